@@ -11,3 +11,6 @@ jobs=$(nproc)
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON -DLUMO_BENCHMARKS=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
+
+# Short bounded fuzzing of the parsers of outside input.
+"$root/scripts/fuzz.sh" "${LUMO_FUZZ_SECONDS:-20}"
