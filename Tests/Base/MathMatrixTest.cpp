@@ -197,6 +197,14 @@ TEST(MathMatrix3, InvertSymmetric)
     symmetric.invertSymmetric();
     EXPECT_TRUE(symmetric.isApproximatelyEqual(general, 1e-6f));
 
+    // A negative determinant keeps its sign: the inverse of a reflection is itself.
+    tqMatrix3 reflection;
+    reflection.setDiagonal(-1.0f, 2.0f, 4.0f);
+    reflection.invertSymmetric();
+    tqMatrix3 expectedReflection;
+    expectedReflection.setDiagonal(-1.0f, 0.5f, 0.25f);
+    EXPECT_TRUE(reflection.isApproximatelyEqual(expectedReflection, 1e-7f));
+
     // Singular: no failure and no infinity; the determinant is taken as 2^-69.
     tqMatrix3 zero;
     zero.setZero();

@@ -37,8 +37,14 @@ void tqMatrix3::invertSymmetric()
 {
     tqVector4 rows[3];
     computeAdjugateRows(*this, rows);
+    // The magnitude is raised, not the signed value: clamping a negative determinant up to +2^-69 would
+    // turn the inverse of any symmetric matrix with a negative determinant into huge wrong numbers.
     constexpr tqReal minimumDeterminant = 1.6940659e-21f; // 2^-69
-    const tqReal det = tqMath::max2(m_cols[0].dot3(rows[0]), minimumDeterminant);
+    tqReal det = m_cols[0].dot3(rows[0]);
+    if (!(tqMath::fabs(det) >= minimumDeterminant))
+    {
+        det = det < 0.0f ? -minimumDeterminant : minimumDeterminant;
+    }
     setFromScaledRows(*this, rows, 1.0f / det);
 }
 

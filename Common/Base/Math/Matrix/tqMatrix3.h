@@ -91,19 +91,18 @@ public:
         }
     }
 
-    // this = a * b (b applied first); this may be a or b.
+    // this = a * b (b applied first); this may be a or b. Each result column is a combination of a's
+    // columns, which keeps the work in four-wide rows the compiler can vectorise.
     void setMul(const tqMatrix3& a, const tqMatrix3& b)
     {
         tqMatrix3 r;
         for (int c = 0; c < 3; ++c)
         {
             const tqVector4& bc = b.m_cols[c];
-            for (int row = 0; row < 3; ++row)
-            {
-                r.m_cols[c].m_quad[row] =
-                    a(row, 0) * bc.m_quad[0] + a(row, 1) * bc.m_quad[1] + a(row, 2) * bc.m_quad[2];
-            }
-            r.m_cols[c].m_quad[3] = 0.0f;
+            r.m_cols[c].setMul4(bc.m_quad[0], a.m_cols[0]);
+            r.m_cols[c].addMul4(bc.m_quad[1], a.m_cols[1]);
+            r.m_cols[c].addMul4(bc.m_quad[2], a.m_cols[2]);
+            r.m_cols[c].clearW();
         }
         *this = r;
     }
@@ -118,7 +117,7 @@ public:
             {
                 r.m_cols[c].m_quad[row] = a.m_cols[row].dot3(b.m_cols[c]);
             }
-            r.m_cols[c].m_quad[3] = 0.0f;
+            r.m_cols[c].clearW();
         }
         *this = r;
     }
@@ -171,8 +170,8 @@ public:
 
     // Inverse through cofactors. Fails, leaving the matrix unchanged, when |det| <= epsilon^3.
     tqResult invert(tqReal epsilon);
-    // Inverse of a symmetric positive-definite matrix; never fails: the determinant is raised to at
-    // least 2^-69 so that a singular input gives large finite values instead of infinities.
+    // Inverse of a symmetric matrix; never fails: the determinant's magnitude is raised to at least
+    // 2^-69 so that a singular input gives large finite values instead of infinities.
     void invertSymmetric();
 
     tqReal getFrobeniusNorm() const;
@@ -200,14 +199,12 @@ inline const tqMatrix3& tqMatrix3::getIdentity()
 
 inline void tqVector4::setRotatedDir(const tqMatrix3& m, const tqVector4& v)
 {
-    const tqReal x = v.m_quad[0];
-    const tqReal y = v.m_quad[1];
-    const tqReal z = v.m_quad[2];
-    for (int row = 0; row < 3; ++row)
-    {
-        m_quad[row] = m(row, 0) * x + m(row, 1) * y + m(row, 2) * z;
-    }
-    m_quad[3] = 0.0f;
+    tqVector4 r;
+    r.setMul4(v.m_quad[0], m.m_cols[0]);
+    r.addMul4(v.m_quad[1], m.m_cols[1]);
+    r.addMul4(v.m_quad[2], m.m_cols[2]);
+    r.clearW();
+    *this = r;
 }
 
 inline void tqVector4::setRotatedInverseDir(const tqMatrix3& m, const tqVector4& v)

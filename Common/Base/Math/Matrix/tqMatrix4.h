@@ -93,12 +93,11 @@ public:
         tqMatrix4 r;
         for (int c = 0; c < 4; ++c)
         {
-            const tqReal* bc = b.m_cols[c].m_quad;
-            for (int row = 0; row < 4; ++row)
-            {
-                r.m_cols[c].m_quad[row] =
-                    a(row, 0) * bc[0] + a(row, 1) * bc[1] + a(row, 2) * bc[2] + a(row, 3) * bc[3];
-            }
+            const tqVector4& bc = b.m_cols[c];
+            r.m_cols[c].setMul4(bc.m_quad[0], a.m_cols[0]);
+            r.m_cols[c].addMul4(bc.m_quad[1], a.m_cols[1]);
+            r.m_cols[c].addMul4(bc.m_quad[2], a.m_cols[2]);
+            r.m_cols[c].addMul4(bc.m_quad[3], a.m_cols[3]);
         }
         *this = r;
     }

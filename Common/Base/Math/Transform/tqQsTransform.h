@@ -47,7 +47,7 @@ public:
         for (int c = 0; c < 3; ++c)
         {
             out.m_cols[c].setMul4(m_scale.m_quad[c], r.m_cols[c]);
-            out.m_cols[c].m_quad[3] = 0.0f;
+            out.m_cols[c].clearW();
         }
         out.m_cols[3] = m_translation;
         out.m_cols[3].m_quad[3] = 1.0f;
@@ -134,7 +134,7 @@ inline void tqVector4::setTransformedPos(const tqQsTransform& t, const tqVector4
     tqVector4 r;
     r.setRotatedDir(t.m_rotation, scaled);
     r.add4(t.m_translation);
-    r.m_quad[3] = 0.0f;
+    r.clearW();
     *this = r;
 }
 

@@ -56,7 +56,7 @@ public:
         tqVector4 translation;
         translation.setRotatedInverseDir(t.m_rotation, t.m_translation);
         translation.setNeg4(translation);
-        translation.m_quad[3] = 0.0f;
+        translation.clearW();
         m_rotation.setTranspose(t.m_rotation);
         m_translation = translation;
     }
@@ -67,7 +67,7 @@ public:
         tqVector4 translation;
         translation.setRotatedDir(a.m_rotation, b.m_translation);
         translation.add4(a.m_translation);
-        translation.m_quad[3] = 0.0f;
+        translation.clearW();
         m_rotation.setMul(a.m_rotation, b.m_rotation);
         m_translation = translation;
     }
@@ -134,7 +134,7 @@ inline void tqVector4::setTransformedPoint(const tqTransform& t, const tqVector4
     tqVector4 r;
     r.setRotatedDir(t.m_rotation, v);
     r.add4(t.m_translation);
-    r.m_quad[3] = 0.0f;
+    r.clearW();
     *this = r;
 }
 
@@ -150,7 +150,7 @@ inline void tqMatrix4::setTransform(const tqTransform& t)
     for (int c = 0; c < 3; ++c)
     {
         m_cols[c] = t.m_rotation.m_cols[c];
-        m_cols[c].m_quad[3] = 0.0f;
+        m_cols[c].clearW();
     }
     m_cols[3] = t.m_translation;
     m_cols[3].m_quad[3] = 1.0f;

@@ -4,6 +4,10 @@
 
 #include "Common/Base/Math/Scalar/tqMathFunctions.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 class tqMatrix3;
 class tqTransform;
 class tqQsTransform;
@@ -71,6 +75,18 @@ public:
     }
     void setNeg4(const tqVector4& a) { setMul4(-1.0f, a); }
 
+    // Sets w to 0 with one mask operation: writing the single float after four-wide arithmetic makes
+    // the compiler go through memory, and the reloads stall on store forwarding.
+    void clearW()
+    {
+#if defined(__SSE__)
+        const __m128 mask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        _mm_store_ps(m_quad, _mm_and_ps(_mm_load_ps(m_quad), mask));
+#else
+        m_quad[3] = 0.0f;
+#endif
+    }
+
     // Three-component cross product; w becomes 0.
     void setCross(const tqVector4& a, const tqVector4& b)
     {
@@ -84,11 +100,26 @@ public:
     {
         return m_quad[0] * a.m_quad[0] + m_quad[1] * a.m_quad[1] + m_quad[2] * a.m_quad[2];
     }
-    tqReal dot4(const tqVector4& a) const { return dot3(a) + m_quad[3] * a.m_quad[3]; }
-    tqReal lengthSquared3() const { return dot3(*this); }
-    tqReal lengthSquared4() const { return dot4(*this); }
-    tqReal length3() const { return tqMath::sqrt(lengthSquared3()); }
-    tqReal length4() const { return tqMath::sqrt(lengthSquared4()); }
+    tqReal dot4(const tqVector4& a) const
+    {
+        return dot3(a) + m_quad[3] * a.m_quad[3];
+    }
+    tqReal lengthSquared3() const
+    {
+        return dot3(*this);
+    }
+    tqReal lengthSquared4() const
+    {
+        return dot4(*this);
+    }
+    tqReal length3() const
+    {
+        return tqMath::sqrt(lengthSquared3());
+    }
+    tqReal length4() const
+    {
+        return tqMath::sqrt(lengthSquared4());
+    }
 
     // Divide x, y and z by the length; a zero vector (or one whose square underflows) stays as it is.
     void normalize3()
@@ -115,7 +146,10 @@ public:
     {
         return tqMath::isFinite(m_quad[0]) && tqMath::isFinite(m_quad[1]) && tqMath::isFinite(m_quad[2]);
     }
-    tqBool isOk4() const { return isOk3() && tqMath::isFinite(m_quad[3]); }
+    tqBool isOk4() const
+    {
+        return isOk3() && tqMath::isFinite(m_quad[3]);
+    }
     tqBool isNormalized3(tqReal epsilon) const
     {
         return isOk3() && tqMath::fabs(lengthSquared3() - 1.0f) < epsilon;
