@@ -1,6 +1,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 
 #include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/System/Error/tqError.h"
 
 thread_local tqThreadMemory* tqThreadMemory::s_tlsIndex = nullptr;
 
@@ -10,9 +11,6 @@ char* const tqThreadMemory::STACK_AREA_MARK = reinterpret_cast<char*>(UINTPTR_MA
 
 namespace
 {
-// Stands in for the error report until the error handler is in the tree.
-void reportNoStackArea() {}
-
 // Upper bounds of the size rows; 80, 112 and 336 bytes take the next row up.
 const tqInt32 s_rowSizes[tqThreadMemory::NUM_ROWS] = {16,  32,  48,  64,  96,   128,  160,  192,
                                                       256, 320, 512, 544, 1024, 2048, 4096, 8192};
@@ -253,7 +251,10 @@ void* tqThreadMemory::allocateStackBlock(tqInt32 size)
 {
     if (m_stack.m_current == nullptr)
     {
-        reportNoStackArea();
+        TQ_ERROR(0x2BEBBA62, ".\\Memory\\tqThreadMemory", 303,
+                 "The system needs to use a local stack for simulation.\nYou need to call "
+                 "tqThreadMemory::setStackArea() to set up a buffer for this stack. Failure to do this "
+                 "results in lots of heap allocations which can lead to large slowdowns.");
     }
     tqInt32 blockSize = size + STACK_BLOCK_EXTRA;
     if (blockSize < MIN_STACK_BLOCK_SIZE)
