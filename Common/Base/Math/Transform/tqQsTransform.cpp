@@ -1,6 +1,7 @@
 #include "Common/Base/Math/Transform/tqQsTransform.h"
 
 #include "Common/Base/Math/Matrix/tqMatrixDecomposition.h"
+#include "Common/Base/System/Error/tqError.h"
 
 tqBool tqQsTransform::setFromMatrix4(const tqMatrix4& m)
 {
@@ -37,5 +38,14 @@ tqResult tqQsTransform::divideByWeightsAndNormalize(tqQsTransform* transforms, c
     {
         transforms[i].m_rotation.normalize();
     }
-    return badWeights == 0 ? TQ_SUCCESS : TQ_FAILURE;
+    if (badWeights == 0)
+    {
+        return TQ_SUCCESS;
+    }
+    // A zero total weight usually means a blend with no active input; say so rather than hand back a
+    // transform that looks finished.
+    TQ_WARN(0x2C5B41E7, "Common/Base/Math/Transform/tqQsTransform.cpp", __LINE__,
+            badWeights << " of " << count
+                       << " blend weights are zero or not finite; their transforms were left undivided.");
+    return TQ_FAILURE;
 }
