@@ -18,17 +18,20 @@ class tqMemoryStatisticsCollector;
 // tqThreadMemory under MEMORY_CLASS and record their size in m_memSizeAndFlags; delete gives the
 // block back with the same class. Placement new is kept available. new returns null when the thread
 // memory refuses, and then no constructor runs.
-#define TQ_DECLARE_CLASS_ALLOCATOR(MEMORY_CLASS)                                                           \
-    static void* operator new(std::size_t size) noexcept                                                   \
-    {                                                                                                      \
-        return tqReferencedObject::allocateForNew(size, (MEMORY_CLASS));                                   \
-    }                                                                                                      \
-    static void operator delete(void* p, std::size_t size) noexcept                                        \
-    {                                                                                                      \
-        tqReferencedObject::deallocateForDelete(p, size, (MEMORY_CLASS));                                  \
-    }                                                                                                      \
-    static void* operator new(std::size_t, void* place) noexcept { return place; }                         \
-    static void operator delete(void*, void*) noexcept {}                                                  \
+#define TQ_DECLARE_CLASS_ALLOCATOR(MEMORY_CLASS)                                                             \
+    static void* operator new(std::size_t size) noexcept                                                     \
+    {                                                                                                        \
+        return tqReferencedObject::allocateForNew(size, (MEMORY_CLASS));                                     \
+    }                                                                                                        \
+    static void operator delete(void* p, std::size_t size) noexcept                                          \
+    {                                                                                                        \
+        tqReferencedObject::deallocateForDelete(p, size, (MEMORY_CLASS));                                    \
+    }                                                                                                        \
+    static void* operator new(std::size_t, void* place) noexcept                                             \
+    {                                                                                                        \
+        return place;                                                                                        \
+    }                                                                                                        \
+    static void operator delete(void*, void*) noexcept {}                                                    \
     static_assert(true, "")
 
 class tqReferencedObject : public tqBaseObject

@@ -28,4 +28,5 @@ void tqReferencedObjectLock::setLockModeCreatingInstance(tqInt32 mode)
     }
 }
 
-TQ_SINGLETON_REGISTER(tqReferencedObjectLock, TQ_SINGLETON_RANK_REFERENCE_LOCK, &tqReferencedObjectLock::create);
+TQ_SINGLETON_REGISTER(tqReferencedObjectLock, TQ_SINGLETON_RANK_REFERENCE_LOCK,
+                      &tqReferencedObjectLock::create);

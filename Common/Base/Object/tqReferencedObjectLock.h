@@ -13,7 +13,7 @@ public:
     TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_BASE);
 
     // Stored in the calling thread's owner slot while it holds the lock.
-    static const tqUint32 OWNER_MARKER = 0x23DF4554;
+    static constexpr tqUint32 OWNER_MARKER = 0x23DF4554;
 
     tqReferencedObjectLock();
     ~tqReferencedObjectLock() override {}

@@ -24,8 +24,7 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Object/tqReferencedObject.h"
 
-template <class T>
-class tqSingleton
+template <class T> class tqSingleton
 {
 public:
     static T* s_instance;
@@ -52,8 +51,7 @@ protected:
     ~tqSingleton() {}
 };
 
-template <class T>
-T* tqSingleton<T>::s_instance = nullptr;
+template <class T> T* tqSingleton<T>::s_instance = nullptr;
 
 // Registration order of this program's singletons: 1st, 2nd, ... as the base system expects them.
 enum tqSingletonRank
@@ -94,8 +92,7 @@ struct tqSingletonInitNode
 // Head of the list of start-up records.
 extern tqSingletonInitNode* tqSingletonInitList;
 
-template <class T>
-struct tqSingletonSlot
+template <class T> struct tqSingletonSlot
 {
     static tqReferencedObject* get() { return tqSingleton<T>::s_instance; }
     static void set(tqReferencedObject* instance) { tqSingleton<T>::s_instance = static_cast<T*>(instance); }
@@ -107,7 +104,11 @@ struct tqSingletonRegistrar
     explicit tqSingletonRegistrar(tqSingletonInitNode* node) { tqSingletonInitNode::registerNode(node); }
 };
 
-#define TQ_SINGLETON_REGISTER(TYPE, RANK, CREATE_FUNCTION)                                                 \
-    tqSingletonInitNode TYPE##_singletonInitNode = {(CREATE_FUNCTION), nullptr, &tqSingletonSlot<TYPE>::get, \
-                                                    &tqSingletonSlot<TYPE>::set, #TYPE, (RANK)};           \
+#define TQ_SINGLETON_REGISTER(TYPE, RANK, CREATE_FUNCTION)                                                   \
+    tqSingletonInitNode TYPE##_singletonInitNode = {(CREATE_FUNCTION),                                       \
+                                                    nullptr,                                                 \
+                                                    &tqSingletonSlot<TYPE>::get,                             \
+                                                    &tqSingletonSlot<TYPE>::set,                             \
+                                                    #TYPE,                                                   \
+                                                    (RANK)};                                                 \
     static tqSingletonRegistrar TYPE##_singletonRegistrar(&TYPE##_singletonInitNode)

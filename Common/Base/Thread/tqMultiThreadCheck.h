@@ -23,8 +23,8 @@ public:
     };
 
     static constexpr tqUint32 UNMARKED = 0xFFFFFFF1u;
-    static constexpr tqUint32 MARKED_RO = 0xFFFFFFE1u;                  // read, RECURSIVE
-    static constexpr tqUint32 MARKED_RO_SELF_ONLY = 0xFFFFFFC1u;        // read, THIS_OBJECT_ONLY
+    static constexpr tqUint32 MARKED_RO = 0xFFFFFFE1u;           // read, RECURSIVE
+    static constexpr tqUint32 MARKED_RO_SELF_ONLY = 0xFFFFFFC1u; // read, THIS_OBJECT_ONLY
     static constexpr tqUint32 CHECKS_DISABLED = 0xFFFFFFD1u;
 
     // A new check is disabled until enableChecks makes it free.

@@ -20,7 +20,7 @@ public:
     };
 
     // Longest name Linux keeps for a thread (16 bytes with the NUL); longer names are cut.
-    static const int MAX_NAME_LENGTH = 15;
+    static constexpr int MAX_NAME_LENGTH = 15;
 
     tqThread();
     // Detaches a thread that is still running; its routine goes on to its end.
