@@ -51,22 +51,22 @@ inline void tqErrorStopInDebugger()
 
 // TEXT is a stream expression, e.g. "size " << size << " too big". The text is composed in a 512-byte
 // buffer on the caller's stack; nothing happens when no handler is installed.
-#define TQ_REPORT_KIND_(KIND, ID, FILE, LINE, TEXT)                                                       \
-    do                                                                                                     \
-    {                                                                                                      \
-        tqError* tqReportHandler_ = tqSingleton<tqError>::s_instance;                                      \
-        if (tqReportHandler_ != nullptr)                                                                   \
-        {                                                                                                  \
-            char tqReportBuffer_[512];                                                                     \
-            {                                                                                              \
-                tqErrStream tqReportStream_(tqReportBuffer_, int(sizeof(tqReportBuffer_)));               \
-                tqReportStream_ << TEXT;                                                                   \
-            }                                                                                              \
-            if (tqReportHandler_->message((KIND), tqUint32(ID), tqReportBuffer_, (FILE), int(LINE)) != 0) \
-            {                                                                                              \
-                tqErrorStopInDebugger();                                                                   \
-            }                                                                                              \
-        }                                                                                                  \
+#define TQ_REPORT_KIND_(KIND, ID, FILE, LINE, TEXT)                                                          \
+    do                                                                                                       \
+    {                                                                                                        \
+        tqError* tqReportHandler_ = tqSingleton<tqError>::s_instance;                                        \
+        if (tqReportHandler_ != nullptr)                                                                     \
+        {                                                                                                    \
+            char tqReportBuffer_[512];                                                                       \
+            {                                                                                                \
+                tqErrStream tqReportStream_(tqReportBuffer_, int(sizeof(tqReportBuffer_)));                  \
+                tqReportStream_ << TEXT;                                                                     \
+            }                                                                                                \
+            if (tqReportHandler_->message((KIND), tqUint32(ID), tqReportBuffer_, (FILE), int(LINE)) != 0)    \
+            {                                                                                                \
+                tqErrorStopInDebugger();                                                                     \
+            }                                                                                                \
+        }                                                                                                    \
     } while (false)
 
 #define TQ_REPORT(ID, FILE, LINE, TEXT) TQ_REPORT_KIND_(tqError::MESSAGE_REPORT, ID, FILE, LINE, TEXT)

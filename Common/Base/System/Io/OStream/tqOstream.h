@@ -5,8 +5,10 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
+#include "Common/Base/Container/Array/tqArray.h"
 
 class tqStreamWriter;
+class tqCharString;
 
 class tqOstream : public tqReferencedObject
 {
@@ -18,6 +20,9 @@ public:
 
     // Writes into a memory block through a buffered writer; see tqBufferedStreamWriter.
     tqOstream(void* block, int size, tqBool isString = false);
+
+    // Appends to a caller's array, which must outlive the stream; a NUL always follows the text.
+    explicit tqOstream(tqArray<char>& array);
 
     ~tqOstream();
 
@@ -45,6 +50,7 @@ public:
     tqOstream& operator<<(double v); // like "%f"
     tqOstream& operator<<(tqInt64 v);
     tqOstream& operator<<(tqUint64 v);
+    tqOstream& operator<<(const tqCharString& s);
     // long long is a type of its own beside tqInt64 (long); route it to the 64-bit forms.
     tqOstream& operator<<(long long v) { return *this << static_cast<tqInt64>(v); }
     tqOstream& operator<<(unsigned long long v) { return *this << static_cast<tqUint64>(v); }

@@ -1,0 +1,192 @@
+#include "Common/Base/System/Io/Archive/tqIArchive.h"
+#include "Common/Base/System/Io/Archive/tqByteSwap.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+
+tqIArchive::tqIArchive(tqStreamReader* reader, tqBool byteSwap)
+    : m_reader(reader), m_byteSwap(byteSwap ? 1 : 0)
+{
+    if (m_reader != nullptr)
+    {
+        m_reader->addReferenceLocked();
+    }
+}
+
+tqIArchive::tqIArchive(const void* data, int size, tqBool byteSwap) : m_byteSwap(byteSwap ? 1 : 0)
+{
+    // The new reader's first reference is the archive's.
+    m_reader = new tqMemoryStreamReader(data, size, tqMemoryStreamReader::MEMORY_REFERENCE);
+}
+
+tqIArchive::~tqIArchive()
+{
+    if (m_reader != nullptr)
+    {
+        m_reader->removeReferenceLocked();
+        m_reader = nullptr;
+    }
+}
+
+void tqIArchive::setStreamReader(tqStreamReader* reader)
+{
+    if (reader != nullptr)
+    {
+        reader->addReferenceLocked();
+    }
+    if (m_reader != nullptr)
+    {
+        m_reader->removeReferenceLocked();
+    }
+    m_reader = reader;
+}
+
+tqBool tqIArchive::isOk() const
+{
+    return m_reader != nullptr && m_reader->isOk();
+}
+
+int tqIArchive::readRaw(void* buffer, int n)
+{
+    return m_reader != nullptr ? m_reader->read(buffer, n) : 0;
+}
+
+void tqIArchive::readArrayGeneric(void* buffer, int elemSize, int count)
+{
+    if (m_reader == nullptr || buffer == nullptr || elemSize <= 0 || count <= 0)
+    {
+        return;
+    }
+    char* dst = static_cast<char*>(buffer);
+    tqInt64 total = tqInt64(elemSize) * count;
+    tqInt64 got = 0;
+    // Readers count in 32-bit lengths; an oversized total goes in element-aligned pieces.
+    const int maxPiece = (1 << 30) / elemSize * elemSize;
+    while (got < total)
+    {
+        const int piece = total - got > maxPiece ? maxPiece : int(total - got);
+        const int n = m_reader->read(dst + got, piece);
+        if (n > 0)
+        {
+            got += n;
+        }
+        if (n < piece)
+        {
+            break;
+        }
+    }
+    if (m_byteSwap)
+    {
+        // Only whole elements were read; the rest keeps the caller's bytes.
+        tqByteSwapElements(buffer, elemSize, int(got / elemSize));
+    }
+}
+
+template <typename T> T tqIArchive::readValue()
+{
+    T v = T(0);
+    readArrayGeneric(&v, int(sizeof(T)), 1);
+    return v;
+}
+
+tqInt8 tqIArchive::read8()
+{
+    tqInt8 v = 0;
+    readRaw(&v, 1);
+    return v;
+}
+
+tqUint8 tqIArchive::read8u()
+{
+    tqUint8 v = 0;
+    readRaw(&v, 1);
+    return v;
+}
+
+tqInt16 tqIArchive::read16()
+{
+    return readValue<tqInt16>();
+}
+
+tqUint16 tqIArchive::read16u()
+{
+    return readValue<tqUint16>();
+}
+
+tqInt32 tqIArchive::read32()
+{
+    return readValue<tqInt32>();
+}
+
+tqUint32 tqIArchive::read32u()
+{
+    return readValue<tqUint32>();
+}
+
+tqInt64 tqIArchive::read64()
+{
+    return readValue<tqInt64>();
+}
+
+tqUint64 tqIArchive::read64u()
+{
+    return readValue<tqUint64>();
+}
+
+float tqIArchive::readFloat32()
+{
+    return readValue<float>();
+}
+
+double tqIArchive::readDouble64()
+{
+    return readValue<double>();
+}
+
+void tqIArchive::readArray8(tqInt8* buffer, int count)
+{
+    readArrayGeneric(buffer, 1, count);
+}
+
+void tqIArchive::readArray8(tqUint8* buffer, int count)
+{
+    readArrayGeneric(buffer, 1, count);
+}
+
+void tqIArchive::readArray16(tqInt16* buffer, int count)
+{
+    readArrayGeneric(buffer, 2, count);
+}
+
+void tqIArchive::readArray16(tqUint16* buffer, int count)
+{
+    readArrayGeneric(buffer, 2, count);
+}
+
+void tqIArchive::readArray32(tqInt32* buffer, int count)
+{
+    readArrayGeneric(buffer, 4, count);
+}
+
+void tqIArchive::readArray32(tqUint32* buffer, int count)
+{
+    readArrayGeneric(buffer, 4, count);
+}
+
+void tqIArchive::readArray64(tqInt64* buffer, int count)
+{
+    readArrayGeneric(buffer, 8, count);
+}
+
+void tqIArchive::readArray64(tqUint64* buffer, int count)
+{
+    readArrayGeneric(buffer, 8, count);
+}
+
+void tqIArchive::readArrayFloat32(float* buffer, int count)
+{
+    readArrayGeneric(buffer, 4, count);
+}
+
+void tqIArchive::readArrayDouble64(double* buffer, int count)
+{
+    readArrayGeneric(buffer, 8, count);
+}

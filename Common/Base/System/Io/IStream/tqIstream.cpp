@@ -1,0 +1,359 @@
+#include "Common/Base/System/Io/IStream/tqIstream.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+#include "Common/Base/System/Io/Util/tqCLocale.h"
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/String/tqCharString.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace
+{
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+inline int digitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    return 99;
+}
+
+inline bool isRealChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == 'e' || c == '.' || c == ',';
+}
+
+const int WHITESPACE_LOOKAHEAD = 64;
+const int NUMBER_LOOKAHEAD = 255;
+const int BOOL_LOOKAHEAD = 6;
+} // namespace
+
+tqIstream::tqIstream(tqStreamReader* reader) : m_reader(reader)
+{
+    if (m_reader != nullptr)
+    {
+        m_reader->addReferenceLocked();
+    }
+}
+
+tqIstream::tqIstream(const void* data, int size)
+{
+    // The new reader's first reference is the stream's.
+    m_reader = new tqMemoryStreamReader(data, size, tqMemoryStreamReader::MEMORY_REFERENCE);
+}
+
+tqIstream::~tqIstream()
+{
+    if (m_reader != nullptr)
+    {
+        m_reader->removeReferenceLocked();
+        m_reader = nullptr;
+    }
+}
+
+tqBool tqIstream::isOk() const
+{
+    return m_reader != nullptr && m_reader->isOk();
+}
+
+int tqIstream::read(void* buffer, int n)
+{
+    return m_reader != nullptr ? m_reader->read(buffer, n) : 0;
+}
+
+void tqIstream::skipWhitespace()
+{
+    char buffer[WHITESPACE_LOOKAHEAD];
+    for (;;)
+    {
+        m_reader->setMark(WHITESPACE_LOOKAHEAD);
+        const int n = m_reader->read(buffer, WHITESPACE_LOOKAHEAD);
+        if (n <= 0)
+        {
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            if (!isBlank(buffer[i]))
+            {
+                m_reader->rewindToMark();
+                m_reader->skip(i);
+                return;
+            }
+        }
+    }
+}
+
+tqIstream::ParsedInteger tqIstream::readInteger()
+{
+    ParsedInteger result = {false, false, 0};
+    skipWhitespace();
+    char buffer[NUMBER_LOOKAHEAD];
+    m_reader->setMark(NUMBER_LOOKAHEAD);
+    const int n = m_reader->read(buffer, NUMBER_LOOKAHEAD);
+    if (n <= 0)
+    {
+        m_reader->rewindToMark();
+        return result;
+    }
+    int i = 0;
+    if (buffer[0] == '+' || buffer[0] == '-')
+    {
+        result.m_negative = buffer[0] == '-';
+        i = 1;
+    }
+    // The prefix decides the base only when enough bytes follow to make it a number.
+    int base = 10;
+    const int left = n - i;
+    if (left >= 4 && buffer[i] == '0' && (buffer[i + 1] == 'x' || buffer[i + 1] == 'X') &&
+        digitValue(buffer[i + 2]) < 16)
+    {
+        base = 16;
+        i += 2;
+    }
+    else if (left >= 3 && buffer[i] == '0' && buffer[i + 1] >= '0' && buffer[i + 1] <= '9')
+    {
+        base = 8;
+        i += 1;
+    }
+    const tqUint64 maxMagnitude = std::numeric_limits<tqUint64>::max();
+    for (; i < n; ++i)
+    {
+        const int d = digitValue(buffer[i]);
+        if (d >= base)
+        {
+            break;
+        }
+        if (result.m_magnitude > (maxMagnitude - tqUint64(d)) / tqUint64(base))
+        {
+            result.m_overflow = true; // the digits are still consumed
+            result.m_magnitude = maxMagnitude;
+        }
+        else
+        {
+            result.m_magnitude = result.m_magnitude * tqUint64(base) + tqUint64(d);
+        }
+    }
+    m_reader->rewindToMark();
+    m_reader->skip(i);
+    return result;
+}
+
+template <typename T> void tqIstream::storeInteger(T& v)
+{
+    if (m_reader == nullptr)
+    {
+        return;
+    }
+    const ParsedInteger p = readInteger();
+    typedef typename std::make_signed<T>::type Signed;
+    typedef typename std::make_unsigned<T>::type Unsigned;
+    const tqUint64 unsignedMax = tqUint64(std::numeric_limits<Unsigned>::max());
+    const tqUint64 signedMinMagnitude = tqUint64(std::numeric_limits<Signed>::max()) + 1;
+    if (p.m_negative)
+    {
+        v = (p.m_overflow || p.m_magnitude > signedMinMagnitude) ? T(std::numeric_limits<Signed>::min())
+                                                                 : T(Unsigned(tqUint64(0) - p.m_magnitude));
+    }
+    else
+    {
+        v = (p.m_overflow || p.m_magnitude > unsignedMax) ? std::numeric_limits<T>::max()
+                                                          : T(Unsigned(p.m_magnitude));
+    }
+}
+
+tqIstream& tqIstream::operator>>(tqInt16& v)
+{
+    storeInteger(v);
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqUint16& v)
+{
+    storeInteger(v);
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqInt32& v)
+{
+    storeInteger(v);
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqUint32& v)
+{
+    storeInteger(v);
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqInt64& v)
+{
+    storeInteger(v);
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqUint64& v)
+{
+    storeInteger(v);
+    return *this;
+}
+
+double tqIstream::readReal()
+{
+    skipWhitespace();
+    char buffer[NUMBER_LOOKAHEAD + 1];
+    m_reader->setMark(NUMBER_LOOKAHEAD);
+    const int n = m_reader->read(buffer, NUMBER_LOOKAHEAD);
+    int run = 0;
+    if (n > 0 && ((buffer[0] >= '0' && buffer[0] <= '9') || buffer[0] == '+' || buffer[0] == '-' ||
+                  buffer[0] == '.' || buffer[0] == ','))
+    {
+        while (run < n && isRealChar(buffer[run]))
+        {
+            if (buffer[run] == ',')
+            {
+                buffer[run] = '.';
+            }
+            ++run;
+        }
+    }
+    m_reader->rewindToMark();
+    if (run == 0)
+    {
+        return -1.0;
+    }
+    m_reader->skip(run);
+    buffer[run] = 0;
+    return strtod_l(buffer, nullptr, tqGetCLocale());
+}
+
+tqIstream& tqIstream::operator>>(float& v)
+{
+    if (m_reader != nullptr)
+    {
+        v = float(readReal());
+    }
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(double& v)
+{
+    if (m_reader != nullptr)
+    {
+        v = readReal();
+    }
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqBool& b)
+{
+    if (m_reader == nullptr)
+    {
+        return *this;
+    }
+    skipWhitespace();
+    char buffer[BOOL_LOOKAHEAD];
+    m_reader->setMark(BOOL_LOOKAHEAD);
+    const int n = m_reader->read(buffer, BOOL_LOOKAHEAD);
+    m_reader->rewindToMark();
+    if (n >= 4 && std::memcmp(buffer, "true", 4) == 0 && (n == 4 || isBlank(buffer[4])))
+    {
+        b = true;
+        m_reader->skip(4);
+    }
+    else if (n >= 5 && std::memcmp(buffer, "false", 5) == 0 && (n == 5 || isBlank(buffer[5])))
+    {
+        b = false;
+        m_reader->skip(5);
+    }
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(char& c)
+{
+    if (m_reader != nullptr)
+    {
+        char byte;
+        if (m_reader->read(&byte, 1) == 1)
+        {
+            c = byte;
+        }
+    }
+    return *this;
+}
+
+tqIstream& tqIstream::operator>>(tqCharString& s)
+{
+    if (m_reader == nullptr)
+    {
+        return *this;
+    }
+    skipWhitespace();
+    tqInplaceArray<char, 256> word;
+    for (;;)
+    {
+        m_reader->setMark(1);
+        char c;
+        if (m_reader->read(&c, 1) != 1)
+        {
+            break;
+        }
+        if (isBlank(c))
+        {
+            m_reader->rewindToMark();
+            break;
+        }
+        word.pushBack(c);
+    }
+    s = tqCharString(word.begin(), word.getSize());
+    return *this;
+}
+
+int tqIstream::getline(char* buffer, int size, char delimiter)
+{
+    if (buffer == nullptr || size < 1)
+    {
+        return -1;
+    }
+    buffer[0] = 0;
+    if (m_reader == nullptr)
+    {
+        return -1;
+    }
+    skipWhitespace();
+    int length = 0;
+    for (;;)
+    {
+        m_reader->setMark(1);
+        char c;
+        if (m_reader->read(&c, 1) != 1 || c == delimiter)
+        {
+            break;
+        }
+        if (length == size - 1)
+        {
+            // No room for this byte and the terminator: leave it for the next read.
+            m_reader->rewindToMark();
+            buffer[length] = 0;
+            return -1;
+        }
+        buffer[length++] = c;
+    }
+    buffer[length] = 0;
+    return length;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Parses whitespace-separated text (booleans, integers in three bases, reals, words and lines) from any
+// reader, looking ahead with marks and consuming exactly what it used. Numbers never depend on the
+// process locale.
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/Object/tqReferencedObject.h"
+
+class tqStreamReader;
+class tqCharString;
+
+class tqIstream : public tqReferencedObject
+{
+public:
+    TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_STREAM);
+
+    // Adds a reference to the reader.
+    explicit tqIstream(tqStreamReader* reader);
+
+    // Reads a caller's memory block, which must outlive the stream.
+    tqIstream(const void* data, int size);
+
+    ~tqIstream();
+
+    tqStreamReader* getStreamReader() const { return m_reader; }
+
+    tqBool isOk() const;
+
+    // Raw bytes, nothing skipped.
+    int read(void* buffer, int n);
+
+    // "true" or "false" followed by whitespace or the end; anything else leaves b unchanged.
+    tqIstream& operator>>(tqBool& b);
+    // One raw byte, whitespace included; unchanged at the end of the stream.
+    tqIstream& operator>>(char& c);
+
+    // Decimal, 0x-prefixed hexadecimal or 0-prefixed octal, with an optional sign. The target takes the
+    // low bits of the value (so "-1" and "0xFFFFFFFF" are the same 32 bits) as long as the digits fit the
+    // target's width: a magnitude above its unsigned range, or a negative one beyond its signed minimum,
+    // is clamped to the largest value, or to the bits of the signed minimum, instead of wrapping.
+    tqIstream& operator>>(tqInt16& v);
+    tqIstream& operator>>(tqUint16& v);
+    tqIstream& operator>>(tqInt32& v);
+    tqIstream& operator>>(tqUint32& v);
+    tqIstream& operator>>(tqInt64& v);
+    tqIstream& operator>>(tqUint64& v);
+
+    // A comma is read as the decimal point. -1.0 when no number starts here (nothing is consumed).
+    tqIstream& operator>>(float& v);
+    tqIstream& operator>>(double& v);
+
+    // A word up to whitespace or the end; the whitespace after it is left unread.
+    tqIstream& operator>>(tqCharString& s);
+
+    // Skips leading whitespace, then reads up to the delimiter (consumed, not stored) or the end. The
+    // text is always NUL-terminated; its length is returned, or -1 when the line did not fit in
+    // size - 1 characters (the rest of the line is left unread) or size is below 1.
+    int getline(char* buffer, int size, char delimiter = '\n');
+
+protected:
+    void skipWhitespace();
+
+    // The parsed integer: sign and magnitude, and whether the digits went beyond 64 bits.
+    struct ParsedInteger
+    {
+        tqBool m_negative;
+        tqBool m_overflow;
+        tqUint64 m_magnitude;
+    };
+    ParsedInteger readInteger();
+    template <typename T> void storeInteger(T& v);
+
+    double readReal();
+
+    tqStreamReader* m_reader;
+};
