@@ -124,6 +124,24 @@ public:
         m_size++;
     }
 
+    void pushBack(T&& e)
+    {
+        if (m_size == getCapacity())
+        {
+            T moved(std::move(e)); // e may live in the storage that growing frees
+            if (tqArrayUtil::reserveMore(*this, tqInt32(sizeof(T))) != TQ_SUCCESS)
+            {
+                return;
+            }
+            new (data() + m_size) T(std::move(moved));
+        }
+        else
+        {
+            new (data() + m_size) T(std::move(e));
+        }
+        m_size++;
+    }
+
     // Appends n default-initialised elements and returns the first, or null when the array cannot grow.
     T* expandBy(tqInt32 n)
     {

@@ -9,6 +9,12 @@
 
 #include "Common/Base/tqBaseTypes.h"
 
+struct tqHashMapPair
+{
+    tqUint64 m_key;
+    tqUint64 m_value;
+};
+
 template <class HASH> class tqOpenHashMap
 {
 public:
@@ -21,12 +27,10 @@ public:
     static constexpr tqInt32 DONT_DEALLOCATE_FLAG = tqInt32(0x80000000u);
     static constexpr tqInt32 NUM_ELEMS_MASK = 0x7FFFFFFF;
     static constexpr tqInt32 INITIAL_CAPACITY = 16;
+    // Tables stay below 2 GB.
+    static constexpr tqInt32 MAX_CAPACITY = 1 << 26;
 
-    struct Pair
-    {
-        KeyType m_key;
-        ValueType m_value;
-    };
+    typedef tqHashMapPair Pair;
 
     // 16 empty slots.
     tqOpenHashMap();
@@ -117,11 +121,15 @@ public:
     void setValue(Iterator it, ValueType value) { m_elem[it].m_value = value; }
 
     // The home slot of a key in a table of hashMod + 1 slots.
-    static tqInt32 homeSlot(KeyType key, tqInt32 hashMod) { return tqInt32(HASH::hash(key) & tqUint32(hashMod)); }
+    static tqInt32 homeSlot(KeyType key, tqInt32 hashMod)
+    {
+        return tqInt32(HASH::hash(key) & tqUint32(hashMod));
+    }
 
 protected:
     tqInt32 homeSlot(KeyType key) const { return homeSlot(key, m_hashMod); }
     void insertNew(KeyType key, ValueType value);
+    void initOwnedTable();
 
     Pair* m_elem;
     tqInt32 m_numElems; // bit 31: table not owned

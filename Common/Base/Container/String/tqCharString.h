@@ -15,7 +15,7 @@
 class tqCharString
 {
 public:
-    enum ReplaceType
+    enum ReplaceType : int
     {
         REPLACE_ONE = 0, // the first occurrence only
         REPLACE_ALL = 1  // any value but 0 replaces every occurrence
@@ -69,7 +69,8 @@ public:
     tqCharString asUpperCase() const;
     tqCharString asLowerCase() const;
     tqCharString replace(char from, char to, ReplaceType type = REPLACE_ALL) const;
-    tqCharString replace(const tqCharString& from, const tqCharString& to, ReplaceType type = REPLACE_ALL) const;
+    tqCharString replace(const tqCharString& from, const tqCharString& to,
+                         ReplaceType type = REPLACE_ALL) const;
 
     void makeUpperCase();
     void makeLowerCase();
@@ -132,8 +133,8 @@ public:
 
 private:
     // Builds text with the matches at positions replaced by to, into dst of exactly the result size.
-    static void copyReplacing(char* dst, const char* text, const tqArray<tqInt32>& positions, tqInt32 fromLength,
-                              const char* to, tqInt32 toLength);
+    static void copyReplacing(char* dst, const char* text, const tqArray<tqInt32>& positions,
+                              tqInt32 fromLength, const char* to, tqInt32 toLength);
 
     // Makes this string the bytes given, in new storage of exactly length + 1 bytes (memory class 23).
     void assignExact(const char* a, tqInt32 lengthA, const char* b = nullptr, tqInt32 lengthB = 0);

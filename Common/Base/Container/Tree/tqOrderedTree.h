@@ -30,7 +30,8 @@ public:
 
     // Null callbacks take the defaults: a three-way comparison of the values, the value itself as
     // the copy, nothing on destruction.
-    explicit tqOrderedTree(CompareFunc compare = nullptr, CopyFunc copy = nullptr, DestroyFunc destroy = nullptr);
+    explicit tqOrderedTree(CompareFunc compare = nullptr, CopyFunc copy = nullptr,
+                           DestroyFunc destroy = nullptr);
     ~tqOrderedTree();
 
     tqOrderedTree(const tqOrderedTree&) = delete;

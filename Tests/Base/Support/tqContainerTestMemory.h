@@ -1,0 +1,147 @@
+#pragma once
+// A memory manager for container tests that sees every block: its thread memory keeps no free lists,
+// so each allocation and release reaches it. It records the size of every live block (a release with a
+// different size is counted as a mismatch) and can refuse requests, to drive the out-of-memory paths.
+//
+//   TEST(Foo, Bar) { tqContainerTestMemory memory; memory.refuseFrom(4096); ... }
+
+#include <cstdlib>
+#include <unordered_map>
+
+#include "Common/Base/Memory/tqMemory.h"
+#include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/Memory/tqThreadMemory.h"
+
+class tqCountingMemory : public tqMemory
+{
+public:
+    tqCountingMemory() : tqMemory(0) {}
+
+    void allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
+    {
+        for (tqInt32 i = 0; i < count; i++)
+        {
+            blocksOut[i] = allocateChunk(size, memoryClass);
+        }
+    }
+    void deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
+    {
+        for (tqInt32 i = 0; i < count; i++)
+        {
+            deallocateChunk(blocks[i], size, memoryClass);
+        }
+    }
+    void* allocateChunk(tqInt32 size, tqInt32 memoryClass) override
+    {
+        (void)memoryClass;
+        if (size < 0 || size >= m_refuseFrom)
+        {
+            m_refused++;
+            return nullptr;
+        }
+        const std::size_t rounded = (std::size_t(size) + 15) & ~std::size_t(15);
+        void* block = std::aligned_alloc(16, rounded > 0 ? rounded : 16);
+        m_live[block] = size;
+        m_allocations++;
+        return block;
+    }
+    void deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClass) override
+    {
+        (void)memoryClass;
+        if (block == nullptr)
+        {
+            return;
+        }
+        auto it = m_live.find(block);
+        if (it == m_live.end() || it->second != size)
+        {
+            m_mismatches++;
+        }
+        if (it != m_live.end())
+        {
+            m_live.erase(it);
+        }
+        m_deallocations++;
+        std::free(block);
+    }
+
+    void* allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass) override
+    {
+        return allocateChunk(size, memoryClass);
+    }
+    void deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 memoryClass) override
+    {
+        deallocateChunk(block, size, memoryClass);
+    }
+    void preAllocateRuntimeBlock(tqInt32, tqInt32) override {}
+    void provideRuntimeBlock(void*, tqInt32, tqInt32) override {}
+    void freeRuntimeBlocks() override {}
+    void printStatistics(tqOstream&) override {}
+    void calculateStatistics(tqMemoryStatistics& statistics) override { statistics = tqMemoryStatistics(); }
+
+    // Requests of at least size bytes get null from now on.
+    void refuseFrom(tqInt32 size) { m_refuseFrom = size; }
+    void refuseNothing() { m_refuseFrom = 0x7FFFFFFF; }
+
+    tqInt32 m_refuseFrom = 0x7FFFFFFF;
+    tqInt32 m_refused = 0;
+    tqInt32 m_allocations = 0;
+    tqInt32 m_deallocations = 0;
+    tqInt32 m_mismatches = 0;
+    std::unordered_map<void*, tqInt32> m_live;
+};
+
+// Installs a thread memory over a tqCountingMemory for the calling thread, with a stack area; whatever
+// was installed before comes back at destruction.
+class tqContainerTestMemory
+{
+public:
+    enum
+    {
+        STACK_SIZE = 64 * 1024
+    };
+
+    tqContainerTestMemory()
+    {
+        m_memory = new tqCountingMemory();
+        m_previousThreadMemory = tqThreadMemory::s_tlsIndex;
+        if (m_previousThreadMemory != nullptr)
+        {
+            m_previousThreadMemory->addReference();
+        }
+        m_threadMemory = new tqThreadMemory(m_memory);
+        tqThreadMemory::replaceInstance(m_threadMemory);
+        m_threadMemory->removeReference(); // the thread-local slot holds it now
+        m_stackArea = m_threadMemory->allocate(STACK_SIZE, TQ_MEMORY_CLASS_BASE);
+        m_threadMemory->setStackArea(m_stackArea, STACK_SIZE);
+        m_baseline = liveBlocks();
+    }
+
+    ~tqContainerTestMemory()
+    {
+        m_memory->refuseNothing();
+        m_threadMemory->deallocate(m_stackArea);
+        tqThreadMemory::replaceInstance(m_previousThreadMemory);
+        if (m_previousThreadMemory != nullptr)
+        {
+            m_previousThreadMemory->removeReference();
+        }
+        m_memory->removeReference();
+    }
+
+    tqContainerTestMemory(const tqContainerTestMemory&) = delete;
+    tqContainerTestMemory& operator=(const tqContainerTestMemory&) = delete;
+
+    tqCountingMemory& memory() { return *m_memory; }
+    void refuseFrom(tqInt32 size) { m_memory->refuseFrom(size); }
+    void refuseNothing() { m_memory->refuseNothing(); }
+    // Blocks allocated since construction and not yet released.
+    tqInt32 liveBlocks() const { return tqInt32(m_memory->m_live.size()) - m_baseline; }
+
+private:
+    tqCountingMemory* m_memory;
+    tqThreadMemory* m_threadMemory;
+    tqThreadMemory* m_previousThreadMemory;
+    void* m_stackArea;
+    tqInt32 m_baseline = 0;
+};
