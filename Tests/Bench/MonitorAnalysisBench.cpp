@@ -18,20 +18,26 @@ void buildCapture(tqTestMonitorStream& s, std::size_t bytes)
     static const char* const begins[] = {"TtCollide", "TtNarrowphase", "TtSolve", "TtIntegrate"};
     static const char* const ends[] = {"EtCollide", "EtNarrowphase", "EtSolve", "EtIntegrate"};
     tqUint32 t = 0xFFFF0000u; // the counter wraps during the capture
+    auto at = [&t](tqUint32 step) {
+        t += step;
+        return t;
+    };
     int i = 0;
     while (s.size() < bytes)
     {
-        s.timer("TtPhysics", t, t / 2);
+        s.timer("TtPhysics", at(0), t / 2);
         s.command("PtJobs");
         for (int k = 0; k < 4; k++)
         {
-            s.timer(begins[(i + k) % 4], t += 17, t / 2);
+            s.timer(begins[(i + k) % 4], at(17), t / 2);
             s.value("MtBodies", float(k + i % 100));
-            s.timer(ends[(i + k) % 4], t += 230, t / 2);
+            s.timer(ends[(i + k) % 4], at(230), t / 2);
         }
-        s.list("LtSolver", t += 3, t / 2, "StSetup").timer("StIterate", t += 40, t / 2).timer("lt", t += 90, t / 2);
+        s.list("LtSolver", at(3), t / 2, "StSetup");
+        s.timer("StIterate", at(40), t / 2);
+        s.timer("lt", at(90), t / 2);
         s.command("pt");
-        s.timer("EtPhysics", t += 5, t / 2);
+        s.timer("EtPhysics", at(5), t / 2);
         i++;
     }
 }
