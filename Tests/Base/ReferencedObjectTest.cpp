@@ -312,6 +312,13 @@ TEST_F(ReferencedObject, RefusedAllocationGivesNullAndConstructsNothing)
     EXPECT_EQ(0, onStack.m_memSizeAndFlags);
 }
 
+TEST(ReferencedObjectWithoutMemory, NewGivesNullOnAThreadWithoutThreadMemory)
+{
+    bool gotNull = false;
+    std::thread([&] { gotNull = new Counted() == nullptr; }).join();
+    EXPECT_TRUE(gotNull);
+}
+
 TEST_F(ReferencedObject, CopiesAreNewObjects)
 {
     Counted* original = new Counted();

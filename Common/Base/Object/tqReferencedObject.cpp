@@ -82,7 +82,13 @@ tqBool holdsLock()
 
 void* tqReferencedObject::allocateForNew(std::size_t size, tqInt32 memoryClass) noexcept
 {
-    void* p = tqThreadMemory::getInstance().allocateChunk(static_cast<tqInt32>(size), memoryClass);
+    // A thread that was never given a thread memory gets null from new instead of crashing.
+    tqThreadMemory* threadMemory = tqThreadMemory::s_tlsIndex;
+    if (threadMemory == nullptr)
+    {
+        return nullptr;
+    }
+    void* p = threadMemory->allocateChunk(static_cast<tqInt32>(size), memoryClass);
     if (p != nullptr)
     {
         pushPending(p, size);

@@ -14,9 +14,9 @@ class tqClass;
 class tqCriticalSection;
 class tqMemoryStatisticsCollector;
 
-// Placed in a class body: objects of the class made with new come from the calling thread's
-// tqThreadMemory under MEMORY_CLASS and record their size in m_memSizeAndFlags; delete gives the
-// block back with the same class. Placement new is kept available. new returns null when the thread
+// Placed in the body of a class derived from tqReferencedObject: objects of the class made with new come from
+// the calling thread's tqThreadMemory under MEMORY_CLASS and record their size in m_memSizeAndFlags; delete
+// gives the block back with the same class. Placement new is kept available. new returns null when the thread
 // memory refuses, and then no constructor runs.
 #define TQ_DECLARE_CLASS_ALLOCATOR(MEMORY_CLASS)                                                             \
     static void* operator new(std::size_t size) noexcept                                                     \
