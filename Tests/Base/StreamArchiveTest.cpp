@@ -2,15 +2,18 @@
 
 #include "Common/Base/System/Io/Archive/tqIArchive.h"
 #include "Common/Base/System/Io/Archive/tqOArchive.h"
+#include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -287,4 +290,50 @@ TEST_F(StreamArchiveTest, SwappingStreamsBetweenArchives)
     r->removeReference();
     EXPECT_EQ(in.getStreamReader(), r);
     EXPECT_EQ(in.read8(), 9);
+}
+
+TEST_F(StreamArchiveTest, FileArchivesGoThroughTheFileSystem)
+{
+    char name[] = "/tmp/tqArchiveFileXXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+
+    // Without a file system there is nothing to open.
+    tqFileSystem* previous = tqSingleton<tqFileSystem>::s_instance;
+    tqSingleton<tqFileSystem>::s_instance = nullptr;
+    {
+        tqOArchive none(name, true);
+        none.m_memSizeAndFlags = 0;
+        EXPECT_FALSE(none.isOk());
+        none.write32(1); // harmless
+    }
+
+    tqNativeFileSystem* fileSystem = new tqNativeFileSystem;
+    tqSingleton<tqFileSystem>::s_instance = fileSystem;
+    {
+        tqOArchive out(name, true);
+        out.m_memSizeAndFlags = 0;
+        EXPECT_TRUE(out.getByteSwap());
+        out.write32u(0x01020304u);
+        out.write16(-2);
+    }
+    {
+        tqIArchive in(name);
+        in.m_memSizeAndFlags = 0;
+        EXPECT_FALSE(in.getByteSwap());
+        EXPECT_EQ(in.read32u(), 0x04030201u);
+        in.setByteSwap(true);
+        EXPECT_EQ(in.read16(), -2);
+        EXPECT_TRUE(in.isOk());
+    }
+    {
+        tqIArchive missing("/nonexistent-dir/for/sure/file", true);
+        missing.m_memSizeAndFlags = 0;
+        EXPECT_FALSE(missing.isOk());
+        EXPECT_EQ(missing.read32(), 0);
+    }
+    tqSingleton<tqFileSystem>::s_instance = previous;
+    fileSystem->removeReference();
+    std::remove(name);
 }

@@ -1,6 +1,8 @@
 // Text output: the fixed formats, manipulators and the bounded printf.
 
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
+#include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
@@ -14,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -143,4 +146,45 @@ TEST_F(StreamOstreamTest, StreamWithoutWriterWritesNothing)
     os << "now";
     EXPECT_EQ(std::string(bytes.begin(), size_t(bytes.getSize())), "now");
     EXPECT_EQ(os.getStreamWriter(), w);
+}
+
+TEST_F(StreamOstreamTest, FileStreamsGoThroughTheFileSystem)
+{
+    char name[] = "/tmp/tqTextFileXXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    tqFileSystem* previous = tqSingleton<tqFileSystem>::s_instance;
+    tqSingleton<tqFileSystem>::s_instance = nullptr;
+    {
+        tqOstream none(name);
+        none.m_memSizeAndFlags = 0;
+        EXPECT_FALSE(none.isOk());
+        tqIstream nothing(name);
+        nothing.m_memSizeAndFlags = 0;
+        EXPECT_FALSE(nothing.isOk());
+    }
+    tqNativeFileSystem* fileSystem = new tqNativeFileSystem;
+    tqSingleton<tqFileSystem>::s_instance = fileSystem;
+    {
+        tqOstream out(name);
+        out.m_memSizeAndFlags = 0;
+        ASSERT_TRUE(out.isOk());
+        out << "width " << 640 << " scale " << 0.5f << endl;
+    }
+    {
+        tqIstream in(name);
+        in.m_memSizeAndFlags = 0;
+        ASSERT_TRUE(in.isOk());
+        tqCharString word;
+        tqInt32 width = 0;
+        float scale = 0;
+        in >> word >> width >> word >> scale;
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(scale, 0.5f);
+        EXPECT_STREQ(word.cString(), "scale");
+    }
+    tqSingleton<tqFileSystem>::s_instance = previous;
+    fileSystem->removeReference();
+    std::remove(name);
 }

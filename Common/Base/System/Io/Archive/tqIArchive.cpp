@@ -1,6 +1,7 @@
 #include "Common/Base/System/Io/Archive/tqIArchive.h"
 #include "Common/Base/System/Io/Archive/tqByteSwap.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+#include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 
 tqIArchive::tqIArchive(tqStreamReader* reader, tqBool byteSwap)
     : m_reader(reader), m_byteSwap(byteSwap ? 1 : 0)
@@ -15,6 +16,16 @@ tqIArchive::tqIArchive(const void* data, int size, tqBool byteSwap) : m_byteSwap
 {
     // The new reader's first reference is the archive's.
     m_reader = new tqMemoryStreamReader(data, size, tqMemoryStreamReader::MEMORY_REFERENCE);
+}
+
+void tqIArchive::openFile(const char* fileName)
+{
+    // The new reader's first reference is the archive's.
+    tqFileSystem* fileSystem = tqSingleton<tqFileSystem>::s_instance;
+    if (fileSystem != nullptr)
+    {
+        m_reader = fileSystem->openReader(fileName);
+    }
 }
 
 tqIArchive::~tqIArchive()

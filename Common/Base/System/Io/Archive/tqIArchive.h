@@ -7,6 +7,8 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
 
+#include <type_traits>
+
 class tqStreamReader;
 
 class tqIArchive : public tqReferencedObject
@@ -16,6 +18,14 @@ public:
 
     // Adds a reference to the reader.
     tqIArchive(tqStreamReader* reader, tqBool byteSwap = false);
+    // Reads a file through the file system singleton; without one the archive has no reader. The flag
+    // must be a tqBool, so that (data, size) never reads as (file name, flag).
+    template <typename B, typename = std::enable_if_t<std::is_same_v<B, tqBool>>>
+    tqIArchive(const char* fileName, B byteSwap) : m_reader(nullptr), m_byteSwap(byteSwap ? 1 : 0)
+    {
+        openFile(fileName);
+    }
+    explicit tqIArchive(const char* fileName) : tqIArchive(fileName, false) {}
     // Reads a caller's memory block, which must outlive the archive.
     tqIArchive(const void* data, int size, tqBool byteSwap = false);
     ~tqIArchive();
@@ -57,6 +67,7 @@ public:
     void setStreamReader(tqStreamReader* reader);
 
 protected:
+    void openFile(const char* fileName);
     template <typename T> T readValue();
 
     tqStreamReader* m_reader;

@@ -2,6 +2,7 @@
 #include "Common/Base/System/Io/Archive/tqByteSwap.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
+#include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 
 #include <cstring>
 
@@ -28,6 +29,16 @@ tqOArchive::tqOArchive(void* block, int size, tqBool byteSwap) : m_byteSwap(byte
 tqOArchive::tqOArchive(tqArray<char>& array, tqBool byteSwap) : m_byteSwap(byteSwap ? 1 : 0)
 {
     m_writer = new tqArrayStreamWriter(&array, tqArrayStreamWriter::ARRAY_BORROW);
+}
+
+void tqOArchive::openFile(const char* fileName)
+{
+    // The new writer's first reference is the archive's.
+    tqFileSystem* fileSystem = tqSingleton<tqFileSystem>::s_instance;
+    if (fileSystem != nullptr)
+    {
+        m_writer = fileSystem->openWriter(fileName);
+    }
 }
 
 tqOArchive::~tqOArchive()

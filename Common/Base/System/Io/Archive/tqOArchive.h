@@ -7,6 +7,8 @@
 #include "Common/Base/Object/tqReferencedObject.h"
 #include "Common/Base/Container/Array/tqArray.h"
 
+#include <type_traits>
+
 class tqStreamWriter;
 
 class tqOArchive : public tqReferencedObject
@@ -16,6 +18,14 @@ public:
 
     // Adds a reference to the writer.
     tqOArchive(tqStreamWriter* writer, tqBool byteSwap = false);
+    // Writes a file through the file system singleton; without one the archive has no writer. The flag
+    // must be a tqBool, so that (block, size) never reads as (file name, flag).
+    template <typename B, typename = std::enable_if_t<std::is_same_v<B, tqBool>>>
+    tqOArchive(const char* fileName, B byteSwap) : m_writer(nullptr), m_byteSwap(byteSwap ? 1 : 0)
+    {
+        openFile(fileName);
+    }
+    explicit tqOArchive(const char* fileName) : tqOArchive(fileName, false) {}
     // Fills a caller's memory block (no NUL termination).
     tqOArchive(void* block, int size, tqBool byteSwap = false);
     // Appends to a caller's array, which must outlive the archive.
@@ -60,6 +70,8 @@ public:
     void setStreamWriter(tqStreamWriter* writer);
 
 protected:
+    void openFile(const char* fileName);
+
     tqStreamWriter* m_writer;
     tqUint8 m_byteSwap;
 };

@@ -3,6 +3,7 @@
 #include "Common/Base/System/Io/Util/tqCLocale.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,16 @@ tqIstream::tqIstream(tqStreamReader* reader) : m_reader(reader)
     if (m_reader != nullptr)
     {
         m_reader->addReferenceLocked();
+    }
+}
+
+tqIstream::tqIstream(const char* fileName) : m_reader(nullptr)
+{
+    // The new reader's first reference is the stream's.
+    tqFileSystem* fileSystem = tqSingleton<tqFileSystem>::s_instance;
+    if (fileSystem != nullptr)
+    {
+        m_reader = fileSystem->openReader(fileName);
     }
 }
 

@@ -18,6 +18,9 @@ public:
     // Adds a reference to the reader.
     explicit tqIstream(tqStreamReader* reader);
 
+    // Reads a file through the file system singleton; without one the stream has no reader.
+    explicit tqIstream(const char* fileName);
+
     // Reads a caller's memory block, which must outlive the stream.
     tqIstream(const void* data, int size);
 

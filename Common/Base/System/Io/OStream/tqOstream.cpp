@@ -3,6 +3,7 @@
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 
 #include <charconv>
@@ -26,6 +27,16 @@ tqOstream::tqOstream(tqStreamWriter* writer) : m_writer(writer)
     if (m_writer != nullptr)
     {
         m_writer->addReferenceLocked();
+    }
+}
+
+tqOstream::tqOstream(const char* fileName) : m_writer(nullptr)
+{
+    // The new writer's first reference is the stream's.
+    tqFileSystem* fileSystem = tqSingleton<tqFileSystem>::s_instance;
+    if (fileSystem != nullptr)
+    {
+        m_writer = fileSystem->openWriter(fileName);
     }
 }
 

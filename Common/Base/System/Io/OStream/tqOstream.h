@@ -18,6 +18,9 @@ public:
     // Adds a reference to the writer (which may be null if no output is ever made).
     explicit tqOstream(tqStreamWriter* writer);
 
+    // Writes a file through the file system singleton; without one the stream has no writer.
+    explicit tqOstream(const char* fileName);
+
     // Writes into a memory block through a buffered writer; see tqBufferedStreamWriter.
     tqOstream(void* block, int size, tqBool isString = false);
 
