@@ -55,6 +55,7 @@ struct TracerState
 {
     void* m_library;
     int m_liveCount;
+    tqBool m_loadTried; // during the current run of live tracers
     tqBool m_bannerPrinted;
     Dwfl* m_session;
     DwflCallbacks m_callbacks;
@@ -98,6 +99,7 @@ template <typename F> bool lookUp(F& out, const char* name)
 
 void openLibrary()
 {
+    s_state.m_loadTried = true;
     s_state.m_library = dlopen(LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
     if (s_state.m_library == nullptr)
     {
@@ -116,6 +118,7 @@ void openLibrary()
         // Call none of them: the tracer then records and prints nothing.
         dlclose(s_state.m_library);
         forgetEntryPoints();
+        s_state.m_loadTried = true;
         return;
     }
     s_state.m_callbacks.findElf = s_state.m_findElf;
@@ -147,15 +150,24 @@ void closeLibrary()
     }
     forgetEntryPoints();
 }
+
+// The library is loaded on the first use by a live tracer rather than by the first constructor: the
+// default handler makes a tracer for every assert and error but, recording no frames, never uses it,
+// and loading the library and reading the process's modules for each report would cost far more
+// than the report itself.
+void ensureLibrary()
+{
+    if (s_state.m_liveCount > 0 && !s_state.m_loadTried)
+    {
+        openLibrary();
+    }
+}
 } // namespace
 
 tqStackTracer::tqStackTracer()
 {
     std::lock_guard<std::recursive_mutex> lock(stateLock());
-    if (s_state.m_liveCount++ == 0)
-    {
-        openLibrary();
-    }
+    s_state.m_liveCount++;
 }
 
 tqStackTracer::~tqStackTracer()
@@ -170,6 +182,7 @@ tqStackTracer::~tqStackTracer()
 tqBool tqStackTracer::isSymbolLookupAvailable()
 {
     std::lock_guard<std::recursive_mutex> lock(stateLock());
+    ensureLibrary();
     return s_state.m_session != nullptr;
 }
 
@@ -183,6 +196,7 @@ int tqStackTracer::getStackTrace(tqUlong* addresses, int maxCount)
 void tqStackTracer::dumpStackTrace(const tqUlong* addresses, int count, printFunc print, void* context)
 {
     std::lock_guard<std::recursive_mutex> lock(stateLock());
+    ensureLibrary();
     if (s_state.m_session == nullptr || print == nullptr || addresses == nullptr)
     {
         return;

@@ -14,8 +14,8 @@ public:
     // Called with each finished text line, which it must write unchanged.
     typedef void (*printFunc)(const char* text, void* context);
 
-    // The first live tracer loads the library and opens symbol handling for the process; the last one
-    // closes it again.
+    // Symbol handling for the process is opened when a live tracer first needs it, and closed again
+    // when the last live tracer goes.
     tqStackTracer();
     ~tqStackTracer();
 
@@ -25,6 +25,7 @@ public:
     // One line "file(line):'name'" per address; stops before a frame of the program's entry function.
     void dumpStackTrace(const tqUlong* addresses, int count, printFunc print, void* context);
 
-    // Whether the library and every entry point were found (test and diagnostic use).
+    // Whether the library and every entry point were found; false while no tracer is alive (test and
+    // diagnostic use).
     static tqBool isSymbolLookupAvailable();
 };
