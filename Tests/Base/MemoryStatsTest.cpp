@@ -43,6 +43,22 @@ std::vector<char> operator+(std::vector<char> a, const std::vector<char>& b)
     return a;
 }
 
+// Records as readable text, for comparisons that say where they differ.
+std::string decode(const std::vector<char>& r)
+{
+    std::string s;
+    for (std::size_t at = 0; at + 6 <= r.size();)
+    {
+        const int n = tqUint8(r[at + 1]);
+        char line[400];
+        std::snprintf(line, sizeof(line), "%c %d %d %.*s\n", r[at], tqUint8(r[at + 2]) | (tqUint8(r[at + 3]) << 8),
+                      tqUint8(r[at + 4]) | (tqUint8(r[at + 5]) << 8), n, n > 0 ? &r[at + 6] : "");
+        s += line;
+        at += 6 + std::size_t(n);
+    }
+    return s;
+}
+
 std::vector<char> recordsOf(const tqStreamStatisticsCollector& c)
 {
     return std::vector<char>(c.getRecords().begin(), c.getRecords().end());
@@ -324,4 +340,152 @@ TEST_F(MemoryStatsTest, SizeTextsAndTypeNames)
     {
         EXPECT_STREQ(tqStatisticsCollector::getMemoryTypeName(t == 6 ? -1 : t), names[t]) << t;
     }
+}
+
+// Reflected member walk over hand-made descriptors of C++ types of the test.
+
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/Member/tqClassMember.h"
+#include "Common/Base/Reflection/Variant/tqVariant.h"
+
+namespace
+{
+struct Inner
+{
+    const char* m_text;
+    tqInt32 m_plain;
+};
+
+class Holder : public tqReferencedObject
+{
+public:
+    const tqClass* getClassType() const override;
+    void collectMemoryStatistics(tqMemoryStatisticsCollector* collector, const tqClass* cls) const override
+    {
+        tqStatisticsCollector::fromCollectorParameter(collector)->collectReferencedObjectMembers(this, cls);
+    }
+
+    const char* m_name = nullptr;
+    const char* m_notOwned = nullptr;
+    tqArray<tqInt32> m_values;
+    tqArray<Inner> m_inners;
+    tqArray<tqInt32> m_borrowed;
+    Holder* m_child = nullptr;
+    tqSimpleArray m_simple = {nullptr, 0};
+    tqHomogeneousArray m_homogeneous = {nullptr, nullptr, 0};
+    tqVariant m_variant;
+    tqInt32 m_count = 0;
+};
+
+template <typename T> tqUint16 offsetIn(const Holder& h, const T& field)
+{
+    return tqUint16(reinterpret_cast<const char*>(&field) - reinterpret_cast<const char*>(&h));
+}
+
+tqClassMember member(const char* name, int type, int subtype, const tqClass* cls, tqUint16 offset, int flags = 0)
+{
+    tqClassMember m = {};
+    m.m_name = name;
+    m.m_class = cls;
+    m.m_type = tqUint8(type);
+    m.m_subtype = tqUint8(subtype);
+    m.m_flags = tqUint16(flags);
+    m.m_offset = offset;
+    return m;
+}
+
+tqClassMember g_innerMembers[2];
+tqClassMember g_holderMembers[11];
+const tqClass g_referencedObjectClass("tqReferencedObject", nullptr, sizeof(tqReferencedObject), nullptr, 1, nullptr, 0,
+                                      nullptr, 0, nullptr, nullptr, 0, 0);
+const tqClass g_innerClass("Inner", nullptr, sizeof(Inner), nullptr, 0, nullptr, 0, g_innerMembers, 2, nullptr,
+                           nullptr, 0, 0);
+const tqClass g_holderClass("Holder", &g_referencedObjectClass, sizeof(Holder), nullptr, 0, nullptr, 0,
+                            g_holderMembers, 11, nullptr, nullptr, 0, 0);
+
+const tqClass* Holder::getClassType() const
+{
+    return &g_holderClass;
+}
+
+void describeHolder()
+{
+    typedef tqClassMember M;
+    g_innerMembers[0] = member("text", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, offsetof(Inner, m_text));
+    g_innerMembers[1] = member("plain", M::TYPE_INT32, M::TYPE_VOID, nullptr, offsetof(Inner, m_plain));
+    Holder h;
+    int i = 0;
+    g_holderMembers[i++] = member("name", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, offsetIn(h, h.m_name));
+    g_holderMembers[i++] = member("notOwned", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, offsetIn(h, h.m_notOwned),
+                                  M::NOT_OWNED);
+    g_holderMembers[i++] = member("values", M::TYPE_ARRAY, M::TYPE_INT32, nullptr, offsetIn(h, h.m_values));
+    g_holderMembers[i++] = member("inners", M::TYPE_ARRAY, M::TYPE_STRUCT, &g_innerClass, offsetIn(h, h.m_inners));
+    g_holderMembers[i++] = member("borrowed", M::TYPE_ARRAY, M::TYPE_INT32, nullptr, offsetIn(h, h.m_borrowed));
+    g_holderMembers[i++] = member("child", M::TYPE_POINTER, M::TYPE_STRUCT, &g_holderClass, offsetIn(h, h.m_child));
+    g_holderMembers[i++] = member("simple", M::TYPE_SIMPLEARRAY, M::TYPE_UINT16, nullptr, offsetIn(h, h.m_simple));
+    g_holderMembers[i++] = member("homogeneous", M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, nullptr,
+                                  offsetIn(h, h.m_homogeneous));
+    g_holderMembers[i++] = member("variant", M::TYPE_VARIANT, M::TYPE_VOID, nullptr, offsetIn(h, h.m_variant));
+    g_holderMembers[i++] = member("count", M::TYPE_INT32, M::TYPE_VOID, nullptr, offsetIn(h, h.m_count));
+    g_holderMembers[i++] = member("void", M::TYPE_ARRAY, M::TYPE_VOID, nullptr, offsetIn(h, h.m_values));
+}
+} // namespace
+
+TEST_F(MemoryStatsTest, ReflectedMembersReportWhatTheObjectOwns)
+{
+    describeHolder();
+    EXPECT_TRUE(tqStatisticsCollector::containsOwnedMemory(&g_innerClass));
+    const tqClass plainClass("Plain", nullptr, 8, nullptr, 0, nullptr, 0, g_innerMembers + 1, 1, nullptr, nullptr, 0,
+                             0);
+    EXPECT_FALSE(tqStatisticsCollector::containsOwnedMemory(&plainClass));
+
+    Holder* holder = new Holder();
+    Holder* child = new Holder();
+    holder->m_name = "abc";
+    holder->m_notOwned = "skipped";
+    holder->m_values.pushBack(1);
+    holder->m_values.pushBack(2);
+    holder->m_values.pushBack(3); // capacity 4
+    Inner inner = {"xy", 7};
+    holder->m_inners.pushBack(inner);
+    tqInt32 buffer[4];
+    holder->m_borrowed.setDataUserFree(buffer, 2, 4);
+    holder->m_child = child;
+    child->m_child = holder; // reached twice: reported once
+    tqUint16 shorts[5] = {};
+    holder->m_simple = {shorts, 5};
+    Inner elements[2] = {{"p", 0}, {nullptr, 0}};
+    holder->m_homogeneous = {&g_innerClass, elements, 2};
+    Inner pointed = {"qrs", 0};
+    holder->m_variant.m_object = &pointed;
+    holder->m_variant.m_class = &g_innerClass;
+
+    tqStreamStatisticsCollector c(nullptr, 4096);
+    c.addReferencedObject("holder", holder, 0);
+
+    const tqInt32 holderSize = tqInt32(sizeof(Holder));
+    auto emptyArray = [this](const char* name) {
+        return record('P', name, 0, 0) + record('C', name, 0, allocated(allocated(0))) + record('p', nullptr, 0, 0);
+    };
+    const tqInt32 innerSize = tqInt32(sizeof(Inner));
+    const std::vector<char> expected =
+        record('P', "holder", holderSize, allocated(holderSize)) + record('C', "name", 4, allocated(4)) +
+        record('P', "values", 0, 0) + record('C', "values", 12, allocated(16)) + record('p', nullptr, 0, 0) +
+        record('P', "inners", 0, 0) + record('C', "inners", innerSize, allocated(innerSize)) +
+        record('C', "text", 3, allocated(3)) + record('p', nullptr, 0, 0) +
+        // The child: its empty arrays own their (empty) storage and are reported with what a block of
+        // 0 bytes takes; the holder it points back to is not reported again.
+        record('P', "child", holderSize, allocated(holderSize)) + emptyArray("values") + emptyArray("inners") +
+        emptyArray("borrowed") + emptyArray("simple") + record('p', nullptr, 0, 0) +
+        record('P', "simple", 0, 0) + record('C', "simple", 10, allocated(10)) + record('p', nullptr, 0, 0) +
+        record('P', "homogeneous", 0, 0) + record('C', "homogeneous", 2 * innerSize, allocated(2 * innerSize)) +
+        record('C', "text", 2, allocated(2)) + record('p', nullptr, 0, 0) +
+        record('P', "variant", innerSize, allocated(innerSize)) + record('C', "text", 4, allocated(4)) +
+        record('p', nullptr, 0, 0) + record('p', nullptr, 0, 0);
+    EXPECT_EQ(decode(recordsOf(c)), decode(expected));
+    EXPECT_EQ(recordsOf(c), expected);
+
+    holder->m_borrowed.setDataUserFree(nullptr, 0, 0);
+    child->removeReference();
+    holder->removeReference();
 }

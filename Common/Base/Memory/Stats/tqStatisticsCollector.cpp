@@ -3,6 +3,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
 
 tqStatisticsCollector::tqStatisticsCollector(const tqVtableClassRegistry* registry)
     : m_classRegistry(registry), m_countUnownedMemory(0)
@@ -16,7 +17,17 @@ const tqClass* tqStatisticsCollector::getObjectClass(const tqReferencedObject* o
 
 tqInt32 tqStatisticsCollector::getObjectSize(const tqReferencedObject* object) const
 {
-    return object != nullptr ? tqInt32(object->m_memSizeAndFlags & 0x7FFF) : 0;
+    if (object == nullptr)
+    {
+        return 0;
+    }
+    const tqInt32 size = tqInt32(object->m_memSizeAndFlags & 0x7FFF);
+    if (size == 0 && m_countUnownedMemory != 0)
+    {
+        const tqClass* cls = getObjectClass(object);
+        return cls != nullptr ? cls->getObjectSize() : 0;
+    }
+    return size;
 }
 
 tqInt32 tqStatisticsCollector::getAllocatedSize(tqInt32 bytes)

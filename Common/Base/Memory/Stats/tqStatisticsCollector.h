@@ -41,8 +41,22 @@ public:
 
     // The object's class as its getClassType tells it; null when it has none.
     const tqClass* getObjectClass(const tqReferencedObject* object) const;
-    // The low 15 bits of the object's memSizeAndFlags.
+    // The low 15 bits of the object's memSizeAndFlags; when they are 0 and m_countUnownedMemory is
+    // set, the object size of its class.
     tqInt32 getObjectSize(const tqReferencedObject* object) const;
+
+    // Reports what the reflected members of object own: the declared members of cls and of every
+    // class above it. Members flagged NOT_OWNED are skipped.
+    void collectMembers(const void* object, const tqClass* cls);
+
+    // What a referenced object without an override of collectMemoryStatistics reports: its members,
+    // when cls is given, is not tqReferencedObject's own descriptor, and some class of its chain below
+    // tqReferencedObject declares members.
+    void collectReferencedObjectMembers(const tqReferencedObject* object, const tqClass* cls);
+
+    // Whether the struct class owns memory of its own: false when all its members (through its
+    // parents) are plain values, NOT_OWNED, or structs that own none.
+    static tqBool containsOwnedMemory(const tqClass* cls);
     // What a block of that many bytes really takes from the memory manager.
     static tqInt32 getAllocatedSize(tqInt32 bytes);
 

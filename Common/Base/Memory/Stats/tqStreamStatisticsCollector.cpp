@@ -6,6 +6,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 
@@ -207,9 +208,9 @@ void tqStreamStatisticsCollector::addReferencedObject(const char* name, const tq
     popGroup();
 }
 
-void tqStreamStatisticsCollector::addObject(const tqClass*, const char* name, const void* object, tqInt32 flags)
+void tqStreamStatisticsCollector::addObject(const tqClass* cls, const char* name, const void* object, tqInt32 flags)
 {
-    if (!hasRoom() || object == nullptr)
+    if (!hasRoom() || object == nullptr || cls == nullptr)
     {
         return;
     }
@@ -219,12 +220,15 @@ void tqStreamStatisticsCollector::addObject(const tqClass*, const char* name, co
         return;
     }
     m_reportedObjects.insert(key, 1);
-    if ((flags & FLAG_EMBEDDED) == 0)
+    if ((flags & FLAG_EMBEDDED) != 0)
     {
-        // The size of objects known only by their class comes from reflection.
-        appendRecord('P', name, 0, 0);
-        popGroup();
+        collectMembers(object, cls);
+        return;
     }
+    const tqInt32 size = cls->getObjectSize();
+    appendRecord('P', name, size, getAllocatedSize(size));
+    collectMembers(object, cls);
+    popGroup();
 }
 
 void tqStreamStatisticsCollector::setStreamData(const void* data, tqInt32 size, tqBool byteSwap)
