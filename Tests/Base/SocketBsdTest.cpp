@@ -676,6 +676,7 @@ TEST_F(SocketBsdTest, FirstSocketStartsThePlatformOnce)
     EXPECT_EQ(tqSocket::s_platformQuitFunction, &tqBsdSocket::platformQuit);
     EXPECT_NE(tqBsdSocket::s_winsockStarted, 0) << "the fixture's socket ran the platform start-up";
 
+    s_inits = 0;
     tqSocket::s_platformInitFunction = []() { ++s_inits; };
     tqSocket::s_platformNetInitialized = 0;
     {
