@@ -51,7 +51,8 @@ std::string decode(const std::vector<char>& r)
     {
         const int n = tqUint8(r[at + 1]);
         char line[400];
-        std::snprintf(line, sizeof(line), "%c %d %d %.*s\n", r[at], tqUint8(r[at + 2]) | (tqUint8(r[at + 3]) << 8),
+        std::snprintf(line, sizeof(line), "%c %d %d %.*s\n", r[at],
+                      tqUint8(r[at + 2]) | (tqUint8(r[at + 3]) << 8),
                       tqUint8(r[at + 4]) | (tqUint8(r[at + 5]) << 8), n, n > 0 ? &r[at + 6] : "");
         s += line;
         at += 6 + std::size_t(n);
@@ -137,8 +138,8 @@ TEST_F(MemoryStatsTest, RecordLayout)
     c.pushGroup("abcd");  // 4 and the NUL: 5, padded to 6
     c.popGroup();
     c.pushGroup(nullptr);
-    EXPECT_EQ(recordsOf(c), record('P', "abcde", 0, 0) + record('P', "abcd", 0, 0) + record('p', nullptr, 0, 0) +
-                                record('P', nullptr, 0, 0));
+    EXPECT_EQ(recordsOf(c), record('P', "abcde", 0, 0) + record('P', "abcd", 0, 0) +
+                                record('p', nullptr, 0, 0) + record('P', nullptr, 0, 0));
     EXPECT_EQ(c.getRecords().getSize(), 12 + 12 + 6 + 6);
 }
 
@@ -202,8 +203,8 @@ TEST_F(MemoryStatsTest, ObjectsAreReportedOnce)
     c.addReferencedObject("null", nullptr, 0);
     const tqInt32 size = object->m_memSizeAndFlags & 0x7FFF;
     EXPECT_EQ(size, tqInt32(sizeof(TestObject)));
-    EXPECT_EQ(recordsOf(c), record('P', "obj", size, allocated(size)) + record('C', "buffer", 10, allocated(16)) +
-                                record('p', nullptr, 0, 0));
+    EXPECT_EQ(recordsOf(c), record('P', "obj", size, allocated(size)) +
+                                record('C', "buffer", 10, allocated(16)) + record('p', nullptr, 0, 0));
     EXPECT_EQ(object->m_visits, 1);
 
     // An embedded object opens no group of its own.
@@ -231,16 +232,16 @@ TEST_F(MemoryStatsTest, NodeTree)
          record('C', "x", 10, 0) + record('C', "x", 5, 8) + record('C', nullptr, 1, 1),
          "/(16,19;0){x(15,18;2) ?(1,1;1)}"},
         {"a group without own size has no self",
-         record('P', "g", 0, 0) + record('C', "c", 3, 4) + record('p', nullptr, 0, 0) + record('p', nullptr, 0, 0) +
-             record('C', "d", 1, 1),
+         record('P', "g", 0, 0) + record('C', "c", 3, 4) + record('p', nullptr, 0, 0) +
+             record('p', nullptr, 0, 0) + record('C', "d", 1, 1),
          "/(4,5;0){g(3,4;1){c(3,4;1)} d(1,1;1)}"},
         {"another tag stops at once, without totals",
-         record('P', "a", 100, 112) + record('C', "b", 40, 48) + record('X', "z", 1, 1) + record('C', "c", 1, 1),
+         record('P', "a", 100, 112) + record('C', "b", 40, 48) + record('X', "z", 1, 1) +
+             record('C', "c", 1, 1),
          "/(0,0;0){a(100,112;1){b(40,48;1)}}"},
         {"a truncated record stops", record('C', "a", 5, 5) + std::vector<char>{'C', 4, 1, 0, 1, 0, 'b'},
          "/(0,0;0){a(5,5;1)}"},
-        {"a short header stops", record('C', "a", 5, 5) + std::vector<char>{'C', 0, 1},
-         "/(0,0;0){a(5,5;1)}"},
+        {"a short header stops", record('C', "a", 5, 5) + std::vector<char>{'C', 0, 1}, "/(0,0;0){a(5,5;1)}"},
         {"a name must end inside its record",
          record('C', "a", 5, 5) + std::vector<char>{'C', 2, 1, 0, 1, 0, 'b', 'c'} + record('C', "d", 1, 1),
          "/(0,0;0){a(5,5;1)}"},
@@ -253,17 +254,18 @@ TEST_F(MemoryStatsTest, NodeTree)
 
 TEST_F(MemoryStatsTest, ByteSwappedRecords)
 {
-    const std::vector<char> big = record('P', "a", 0x1234, 0x1300, true) + record('C', "b", 0x0102, 0x0304, true) +
-                                  record('p', nullptr, 0, 0, true);
-    const std::vector<char> little = record('P', "a", 0x1234, 0x1300) + record('C', "b", 0x0102, 0x0304) +
-                                     record('p', nullptr, 0, 0);
+    const std::vector<char> big = record('P', "a", 0x1234, 0x1300, true) +
+                                  record('C', "b", 0x0102, 0x0304, true) + record('p', nullptr, 0, 0, true);
+    const std::vector<char> little =
+        record('P', "a", 0x1234, 0x1300) + record('C', "b", 0x0102, 0x0304) + record('p', nullptr, 0, 0);
     tqStreamStatisticsCollector c(nullptr, 128);
     c.setStreamData(big.data(), tqInt32(big.size()), true);
     EXPECT_EQ(recordsOf(c), little);
     EXPECT_EQ(treeOf(big, true), treeOf(little, false));
 
     // A record that runs past the end is left as received.
-    std::vector<char> cut = record('C', "b", 0x0102, 0x0304, true) + record('C', "long name", 0x0506, 0, true);
+    std::vector<char> cut =
+        record('C', "b", 0x0102, 0x0304, true) + record('C', "long name", 0x0506, 0, true);
     cut.resize(cut.size() - 3);
     c.setStreamData(cut.data(), tqInt32(cut.size()), true);
     std::vector<char> expected = record('C', "b", 0x0102, 0x0304) + record('C', "long name", 0x0506, 0, true);
@@ -274,7 +276,8 @@ TEST_F(MemoryStatsTest, ByteSwappedRecords)
 TEST_F(MemoryStatsTest, TreeKeepsTheFirstRootAndMergesLaterDumps)
 {
     tqStreamStatisticsCollector c(nullptr, 128);
-    const std::vector<char> dump = record('P', "World", 10, 10) + record('C', "Body", 5, 6) + record('p', nullptr, 0, 0);
+    const std::vector<char> dump =
+        record('P', "World", 10, 10) + record('C', "Body", 5, 6) + record('p', nullptr, 0, 0);
     tqArray<Node*> roots;
     roots.pushBack(new Node(nullptr, "/", tqMonitorStreamAnalyzer::NODE_GROUP));
     roots.pushBack(new Node(nullptr, "/", tqMonitorStreamAnalyzer::NODE_GROUP));
@@ -326,9 +329,10 @@ TEST_F(MemoryStatsTest, SizeTextsAndTypeNames)
     {
         tqInt64 bytes;
         const char* text;
-    } sizes[] = {{0, "0 Bytes"},        {1000, "1000 Bytes"},     {1023, "1023 Bytes"},  {1024, "1.0 Kb"},
-                 {2048, "2.0 Kb"},      {10239, "10.0 Kb"},       {10240, "10 Kb"},      {20480, "20 Kb"},
-                 {1048575, "1023 Kb"}, {1048576, "1.00 Mb"},     {1572864, "1.50 Mb"},  {5000000000ll, "4768.37 Mb"}};
+    } sizes[] = {{0, "0 Bytes"},       {1000, "1000 Bytes"}, {1023, "1023 Bytes"},
+                 {1024, "1.0 Kb"},     {2048, "2.0 Kb"},     {10239, "10.0 Kb"},
+                 {10240, "10 Kb"},     {20480, "20 Kb"},     {1048575, "1023 Kb"},
+                 {1048576, "1.00 Mb"}, {1572864, "1.50 Mb"}, {5000000000ll, "4768.37 Mb"}};
     for (const auto& s : sizes)
     {
         tqCharString text;
@@ -382,7 +386,8 @@ template <typename T> tqUint16 offsetIn(const Holder& h, const T& field)
     return tqUint16(reinterpret_cast<const char*>(&field) - reinterpret_cast<const char*>(&h));
 }
 
-tqClassMember member(const char* name, int type, int subtype, const tqClass* cls, tqUint16 offset, int flags = 0)
+tqClassMember member(const char* name, int type, int subtype, const tqClass* cls, tqUint16 offset,
+                     int flags = 0)
 {
     tqClassMember m = {};
     m.m_name = name;
@@ -396,10 +401,10 @@ tqClassMember member(const char* name, int type, int subtype, const tqClass* cls
 
 tqClassMember g_innerMembers[2];
 tqClassMember g_holderMembers[11];
-const tqClass g_referencedObjectClass("tqReferencedObject", nullptr, sizeof(tqReferencedObject), nullptr, 1, nullptr, 0,
-                                      nullptr, 0, nullptr, nullptr, 0, 0);
-const tqClass g_innerClass("Inner", nullptr, sizeof(Inner), nullptr, 0, nullptr, 0, g_innerMembers, 2, nullptr,
-                           nullptr, 0, 0);
+const tqClass g_referencedObjectClass("tqReferencedObject", nullptr, sizeof(tqReferencedObject), nullptr, 1,
+                                      nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
+const tqClass g_innerClass("Inner", nullptr, sizeof(Inner), nullptr, 0, nullptr, 0, g_innerMembers, 2,
+                           nullptr, nullptr, 0, 0);
 const tqClass g_holderClass("Holder", &g_referencedObjectClass, sizeof(Holder), nullptr, 0, nullptr, 0,
                             g_holderMembers, 11, nullptr, nullptr, 0, 0);
 
@@ -416,16 +421,21 @@ void describeHolder()
     Holder h;
     int i = 0;
     g_holderMembers[i++] = member("name", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, offsetIn(h, h.m_name));
-    g_holderMembers[i++] = member("notOwned", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, offsetIn(h, h.m_notOwned),
-                                  M::NOT_OWNED);
+    g_holderMembers[i++] =
+        member("notOwned", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, offsetIn(h, h.m_notOwned), M::NOT_OWNED);
     g_holderMembers[i++] = member("values", M::TYPE_ARRAY, M::TYPE_INT32, nullptr, offsetIn(h, h.m_values));
-    g_holderMembers[i++] = member("inners", M::TYPE_ARRAY, M::TYPE_STRUCT, &g_innerClass, offsetIn(h, h.m_inners));
-    g_holderMembers[i++] = member("borrowed", M::TYPE_ARRAY, M::TYPE_INT32, nullptr, offsetIn(h, h.m_borrowed));
-    g_holderMembers[i++] = member("child", M::TYPE_POINTER, M::TYPE_STRUCT, &g_holderClass, offsetIn(h, h.m_child));
-    g_holderMembers[i++] = member("simple", M::TYPE_SIMPLEARRAY, M::TYPE_UINT16, nullptr, offsetIn(h, h.m_simple));
-    g_holderMembers[i++] = member("homogeneous", M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, nullptr,
-                                  offsetIn(h, h.m_homogeneous));
-    g_holderMembers[i++] = member("variant", M::TYPE_VARIANT, M::TYPE_VOID, nullptr, offsetIn(h, h.m_variant));
+    g_holderMembers[i++] =
+        member("inners", M::TYPE_ARRAY, M::TYPE_STRUCT, &g_innerClass, offsetIn(h, h.m_inners));
+    g_holderMembers[i++] =
+        member("borrowed", M::TYPE_ARRAY, M::TYPE_INT32, nullptr, offsetIn(h, h.m_borrowed));
+    g_holderMembers[i++] =
+        member("child", M::TYPE_POINTER, M::TYPE_STRUCT, &g_holderClass, offsetIn(h, h.m_child));
+    g_holderMembers[i++] =
+        member("simple", M::TYPE_SIMPLEARRAY, M::TYPE_UINT16, nullptr, offsetIn(h, h.m_simple));
+    g_holderMembers[i++] =
+        member("homogeneous", M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, nullptr, offsetIn(h, h.m_homogeneous));
+    g_holderMembers[i++] =
+        member("variant", M::TYPE_VARIANT, M::TYPE_VOID, nullptr, offsetIn(h, h.m_variant));
     g_holderMembers[i++] = member("count", M::TYPE_INT32, M::TYPE_VOID, nullptr, offsetIn(h, h.m_count));
     g_holderMembers[i++] = member("void", M::TYPE_ARRAY, M::TYPE_VOID, nullptr, offsetIn(h, h.m_values));
 }
@@ -435,8 +445,8 @@ TEST_F(MemoryStatsTest, ReflectedMembersReportWhatTheObjectOwns)
 {
     describeHolder();
     EXPECT_TRUE(tqStatisticsCollector::containsOwnedMemory(&g_innerClass));
-    const tqClass plainClass("Plain", nullptr, 8, nullptr, 0, nullptr, 0, g_innerMembers + 1, 1, nullptr, nullptr, 0,
-                             0);
+    const tqClass plainClass("Plain", nullptr, 8, nullptr, 0, nullptr, 0, g_innerMembers + 1, 1, nullptr,
+                             nullptr, 0, 0);
     EXPECT_FALSE(tqStatisticsCollector::containsOwnedMemory(&plainClass));
 
     Holder* holder = new Holder();
@@ -464,8 +474,10 @@ TEST_F(MemoryStatsTest, ReflectedMembersReportWhatTheObjectOwns)
     c.addReferencedObject("holder", holder, 0);
 
     const tqInt32 holderSize = tqInt32(sizeof(Holder));
-    auto emptyArray = [this](const char* name) {
-        return record('P', name, 0, 0) + record('C', name, 0, allocated(allocated(0))) + record('p', nullptr, 0, 0);
+    auto emptyArray = [this](const char* name)
+    {
+        return record('P', name, 0, 0) + record('C', name, 0, allocated(allocated(0))) +
+               record('p', nullptr, 0, 0);
     };
     const tqInt32 innerSize = tqInt32(sizeof(Inner));
     const std::vector<char> expected =
@@ -475,10 +487,11 @@ TEST_F(MemoryStatsTest, ReflectedMembersReportWhatTheObjectOwns)
         record('C', "text", 3, allocated(3)) + record('p', nullptr, 0, 0) +
         // The child: its empty arrays own their (empty) storage and are reported with what a block of
         // 0 bytes takes; the holder it points back to is not reported again.
-        record('P', "child", holderSize, allocated(holderSize)) + emptyArray("values") + emptyArray("inners") +
-        emptyArray("borrowed") + emptyArray("simple") + record('p', nullptr, 0, 0) +
+        record('P', "child", holderSize, allocated(holderSize)) + emptyArray("values") +
+        emptyArray("inners") + emptyArray("borrowed") + emptyArray("simple") + record('p', nullptr, 0, 0) +
         record('P', "simple", 0, 0) + record('C', "simple", 10, allocated(10)) + record('p', nullptr, 0, 0) +
-        record('P', "homogeneous", 0, 0) + record('C', "homogeneous", 2 * innerSize, allocated(2 * innerSize)) +
+        record('P', "homogeneous", 0, 0) +
+        record('C', "homogeneous", 2 * innerSize, allocated(2 * innerSize)) +
         record('C', "text", 2, allocated(2)) + record('p', nullptr, 0, 0) +
         record('P', "variant", innerSize, allocated(innerSize)) + record('C', "text", 4, allocated(4)) +
         record('p', nullptr, 0, 0) + record('p', nullptr, 0, 0);

@@ -97,7 +97,8 @@ TEST_F(MonitorReportTest, HeaderOnly)
 TEST_F(MonitorReportTest, TotalTimes)
 {
     // Sum of stream 0 scaled by 1 / 2 frames; Physics and Solver were counted twice.
-    const std::string expected = HEADER + "\n\n" + STARS_33 + "********** Total Times    *******\n" + STARS_33 +
+    const std::string expected = HEADER + "\n\n" + STARS_33 + "********** Total Times    *******\n" +
+                                 STARS_33 +
                                  "Timers are added together\n"
                                  "Physics     ( 1.0) 200.000\n"
                                  "\tSolver      ( 1.0) 50.000\n"
@@ -108,7 +109,8 @@ TEST_F(MonitorReportTest, TotalTimes)
 TEST_F(MonitorReportTest, PerFrameTimes)
 {
     // Average 200: frame 0 (100) at column 10, frame 1 (300) at column 30.
-    const std::string expected = HEADER + "\n\n" + STARS_33 + "********** Per Frame Time *******\n" + STARS_33 +
+    const std::string expected = HEADER + "\n\n" + STARS_33 + "********** Per Frame Time *******\n" +
+                                 STARS_33 +
                                  "Ascii Art all frames overview\n"
                                  "\t\t  # \t\t\t\t\t\t\t"
                                  "0 Physics      100.000000\n"
@@ -134,20 +136,22 @@ TEST_F(MonitorReportTest, CombinedSummaries)
 TEST_F(MonitorReportTest, SeparateSummariesWithoutCombining)
 {
     const std::string expected =
-        HEADER + "\n" + STARS_40 + "****** Summary Frame:0 Thread:0 ******\n" + STARS_40 + "Thread0\n" + FRAME_0_TREE +
-        "\n" + STARS_40 + "****** Summary Frame:0 Thread:1 ******\n" + STARS_40 + "Spu0\n" + SPU_FRAME_0_TREE +
-        "\n" + STARS_40 + "****** Summary Frame:1 Thread:0 ******\n" + STARS_40 + "Thread0\n" + FRAME_1_TREE +
-        "\n" + STARS_40 + "****** Summary Frame:1 Thread:1 ******\n" + STARS_40 + "Spu0\n" + SPU_FRAME_1_TREE;
+        HEADER + "\n" + STARS_40 + "****** Summary Frame:0 Thread:0 ******\n" + STARS_40 + "Thread0\n" +
+        FRAME_0_TREE + "\n" + STARS_40 + "****** Summary Frame:0 Thread:1 ******\n" + STARS_40 + "Spu0\n" +
+        SPU_FRAME_0_TREE + "\n" + STARS_40 + "****** Summary Frame:1 Thread:0 ******\n" + STARS_40 +
+        "Thread0\n" + FRAME_1_TREE + "\n" + STARS_40 + "****** Summary Frame:1 Thread:1 ******\n" + STARS_40 +
+        "Spu0\n" + SPU_FRAME_1_TREE;
     EXPECT_EQ(report(4, false), expected);
 }
 
 TEST_F(MonitorReportTest, Details)
 {
     const std::string expected =
-        HEADER + "\n\n" + STARS_39 + "***** Details Frame-0 Thread:0 ******\n" + STARS_39 + "Thread0\n" + FRAME_0_TREE +
-        "\n\n" + STARS_39 + "***** Details Frame-0 Spu:0 ******\n" + STARS_39 + "Spu0\n" + SPU_FRAME_0_TREE +
-        "\n\n" + STARS_39 + "***** Details Frame-1 Thread:0 ******\n" + STARS_39 + "Thread0\n" + FRAME_1_TREE +
-        "\n\n" + STARS_39 + "***** Details Frame-1 Spu:0 ******\n" + STARS_39 + "Spu0\n" + SPU_FRAME_1_TREE;
+        HEADER + "\n\n" + STARS_39 + "***** Details Frame-0 Thread:0 ******\n" + STARS_39 + "Thread0\n" +
+        FRAME_0_TREE + "\n\n" + STARS_39 + "***** Details Frame-0 Spu:0 ******\n" + STARS_39 + "Spu0\n" +
+        SPU_FRAME_0_TREE + "\n\n" + STARS_39 + "***** Details Frame-1 Thread:0 ******\n" + STARS_39 +
+        "Thread0\n" + FRAME_1_TREE + "\n\n" + STARS_39 + "***** Details Frame-1 Spu:0 ******\n" + STARS_39 +
+        "Spu0\n" + SPU_FRAME_1_TREE;
     EXPECT_EQ(report(8), expected);
 }
 
@@ -180,7 +184,8 @@ TEST(MonitorReportLinesTest, PerFrameLinesAtTheEdges)
         tqMonitorStreamAnalyzer::writeStatistics(stream, roots, 1, 0, 2, "Physics", true);
     }
     // Average = 500 / 5 frames = 100: p = 0, 20, 80 (held at 39) and 10.
-    const std::string expected = HEADER + "\n\n" + STARS_33 + "********** Per Frame Time *******\n" + STARS_33 +
+    const std::string expected = HEADER + "\n\n" + STARS_33 + "********** Per Frame Time *******\n" +
+                                 STARS_33 +
                                  "Ascii Art all frames overview\n"
                                  "#   \t\t\t\t\t\t\t\t\t0 Physics      0.000000\n"
                                  "\t\t\t\t    #\t\t\t\t\t1 Physics      100.000000\n"
@@ -209,10 +214,9 @@ TEST(MonitorReportLinesTest, PrintTreeScalesColumnsByTheLargestCount)
         tqMonitorStreamAnalyzer::printTree(stream, &root, 0, 1.0f);
         tqMonitorStreamAnalyzer::printTree(stream, a, 2, 0.5f);
     }
-    EXPECT_EQ(std::string(text.begin(), std::size_t(text.getSize())),
-              "A           (3) 6.000: 6.000\n"
-              "Z               0.000\n"
-              "\tA           ( 1.5) 3.000: 3.000\n");
+    EXPECT_EQ(std::string(text.begin(), std::size_t(text.getSize())), "A           (3) 6.000: 6.000\n"
+                                                                      "Z               0.000\n"
+                                                                      "\tA           ( 1.5) 3.000: 3.000\n");
 }
 
 TEST(MonitorReportLinesTest, ColumnTableWithTreeMarkersAndAverages)
@@ -241,11 +245,12 @@ TEST(MonitorReportLinesTest, ColumnTableWithTreeMarkersAndAverages)
     }
     // Widest: C at depth 2 (1 + 2 x 2 + 8); Hidden is below a collapsed node.
     EXPECT_EQ(layout.m_nameColumnWidth, 13);
-    EXPECT_EQ(std::string(text.begin(), std::size_t(text.getSize())),
-              "Timer Name   Thread 0      Thread 1      Spu 0         Spu 1         Average Cpu   Average Spu\n\n"
-              " +A (5)      2.000  (1)    4.000  (1)    8.000  (2)    16.000 (1)    3.000  (2)    12.000 (3)\n"
-              " -B (1)      1.000  (1)    0.000  (0)    0.000  (0)    0.000  (0)    0.500  (1)    0.000  (0)\n"
-              "+   C (1)     1.000  (1)    0.000  (0)    0.000  (0)    0.000  (0)    0.500  (1)    0.000  (0)\n");
+    EXPECT_EQ(
+        std::string(text.begin(), std::size_t(text.getSize())),
+        "Timer Name   Thread 0      Thread 1      Spu 0         Spu 1         Average Cpu   Average Spu\n\n"
+        " +A (5)      2.000  (1)    4.000  (1)    8.000  (2)    16.000 (1)    3.000  (2)    12.000 (3)\n"
+        " -B (1)      1.000  (1)    0.000  (0)    0.000  (0)    0.000  (0)    0.500  (1)    0.000  (0)\n"
+        "+   C (1)     1.000  (1)    0.000  (0)    0.000  (0)    0.000  (0)    0.500  (1)    0.000  (0)\n");
     EXPECT_EQ(tqMonitorStreamAnalyzer::getMaxNameWidth(&root, 0, 2, false), 18); // "Hidden" counts now
 }
 

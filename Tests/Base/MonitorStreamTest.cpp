@@ -125,7 +125,8 @@ TEST(MonitorStringMapTest, ApplyTranslatesIdsToHandlesInBothByteOrders)
         tqPtrHashMap map;
         stream.learnNames(names, map);
 
-        char* end = tqMonitorStreamAnalyzer::applyStringMap(stream.begin(), stream.end(), map, names, bigEndian);
+        char* end =
+            tqMonitorStreamAnalyzer::applyStringMap(stream.begin(), stream.end(), map, names, bigEndian);
         ASSERT_EQ(end, stream.end());
         const char* p = stream.begin();
         EXPECT_EQ(wordAt(p, 0), 3u); // a filler stays a filler, in host order
@@ -155,13 +156,20 @@ TEST(MonitorStringMapTest, TranslationCutsTheStreamWhereItStops)
         std::size_t translated;
     };
     const Case cases[] = {
-        {"unknown id", [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).word(0x12345678).timer("EtA", 3, 4); },
-         12},
+        {"unknown id",
+         [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).word(0x12345678).timer("EtA", 3, 4); }, 12},
         {"unknown letter", [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).timer("XtBad", 0, 0); }, 12},
-        {"first split unknown", [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).word(s.id("LtL")).word(0).word(0).word(77); },
+        {"first split unknown",
+         [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).word(s.id("LtL")).word(0).word(0).word(77); }, 12},
+        {"truncated record", [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).word(s.id("EtA")).word(5); },
          12},
-        {"truncated record", [](tqTestMonitorStream& s) { s.timer("TtA", 1, 2).word(s.id("EtA")).word(5); }, 12},
-        {"trailing bytes", [](tqTestMonitorStream& s) { s.command("Pt"); s.bytes().push_back(1); }, 4},
+        {"trailing bytes",
+         [](tqTestMonitorStream& s)
+         {
+             s.command("Pt");
+             s.bytes().push_back(1);
+         },
+         4},
     };
     for (const Case& c : cases)
     {
@@ -174,7 +182,8 @@ TEST(MonitorStringMapTest, TranslationCutsTheStreamWhereItStops)
             tqPtrHashMap map;
             stream.learnNames(names, map);
             std::vector<char> original = stream.bytes();
-            char* end = tqMonitorStreamAnalyzer::applyStringMap(stream.begin(), stream.end(), map, names, bigEndian);
+            char* end =
+                tqMonitorStreamAnalyzer::applyStringMap(stream.begin(), stream.end(), map, names, bigEndian);
             EXPECT_EQ(std::size_t(end - stream.begin()), c.translated) << c.what;
             // Bytes past the cut are left as received.
             EXPECT_EQ(std::memcmp(stream.begin() + c.translated, original.data() + c.translated,

@@ -61,9 +61,10 @@ public:
 };
 
 tqMonitorStreamAnalyzer::DrawThreadsOptions options(int numFrames, int width, float fixedSpan,
-                                                   const tqMonitorStreamColorTable* table = nullptr)
+                                                    const tqMonitorStreamColorTable* table = nullptr)
 {
-    tqMonitorStreamAnalyzer::DrawThreadsOptions o = {0, numFrames, 10, 2, 0, width, fixedSpan, 0.0f, 0, table};
+    tqMonitorStreamAnalyzer::DrawThreadsOptions o = {0,     numFrames, 10,   2, 0,
+                                                     width, fixedSpan, 0.0f, 0, table};
     return o;
 }
 
@@ -74,7 +75,8 @@ public:
     Image(Capture& capture, const tqMonitorStreamAnalyzer::DrawThreadsOptions& o, float* span = nullptr)
         : m_width(o.m_width)
     {
-        tqMonitorStreamAnalyzer::drawThreadsToImage(capture.m_roots, o, capture.m_infos, &m_pixels, &m_height, span);
+        tqMonitorStreamAnalyzer::drawThreadsToImage(capture.m_roots, o, capture.m_infos, &m_pixels, &m_height,
+                                                    span);
     }
     ~Image()
     {
@@ -208,8 +210,8 @@ TEST_F(MonitorTimelineTest, GridLines)
         tqMonitorStreamAnalyzer::DrawThreadsOptions o = options(1, 200, 33333);
         o.m_startOffset = 1500;
         Image image(capture, o);
-        EXPECT_TRUE(image.columnIs(3, BLUE));     // k = 1: -3 + 6
-        EXPECT_TRUE(image.columnIs(96, GREEN));   // -3 + 99
+        EXPECT_TRUE(image.columnIs(3, BLUE));   // k = 1: -3 + 6
+        EXPECT_TRUE(image.columnIs(96, GREEN)); // -3 + 99
         EXPECT_TRUE(image.columnIs(0, 0u));
     }
 }
@@ -241,7 +243,8 @@ TEST_F(MonitorTimelineTest, FrameLabelsInTheLabelColumn)
             for (int col = 1; col < 8; col++)
             {
                 const bool set = ((glyphs[f][row] >> (28 - 4 * col)) & 0xF) != 0;
-                EXPECT_EQ(image.at(21 + col, bandBottom - 6 + row), set ? 0xFF000000u : 0u) << f << " " << row << " " << col;
+                EXPECT_EQ(image.at(21 + col, bandBottom - 6 + row), set ? 0xFF000000u : 0u)
+                    << f << " " << row << " " << col;
             }
         }
         // The thousands, hundreds and tens are zeros.
@@ -297,15 +300,16 @@ TEST_F(MonitorTimelineTest, HitTest)
     const tqMonitorStreamAnalyzer::DrawThreadsOptions o = options(1, 100, 100);
     // 24 rows; y counts from the bottom. Stream 0's band is rows 2..11 from the top, stream 1's 14..23.
     auto pick = [&](int x, int rowFromTop) {
-        return tqMonitorStreamAnalyzer::getTimerAtPixel(x, 23 - rowFromTop, capture.m_roots, o, capture.m_infos);
+        return tqMonitorStreamAnalyzer::getTimerAtPixel(x, 23 - rowFromTop, capture.m_roots, o,
+                                                        capture.m_infos);
     };
     EXPECT_EQ(pick(5, 5), solver);
     EXPECT_EQ(pick(15, 5), inner);
     EXPECT_EQ(pick(25, 20), other);
-    EXPECT_EQ(pick(5, 20), nullptr);   // before stream 1's first timer
-    EXPECT_EQ(pick(5, 1), nullptr);    // band gap
-    EXPECT_EQ(pick(60, 5), nullptr);   // after the last timer
-    EXPECT_EQ(pick(100, 5), nullptr);  // beyond the width
+    EXPECT_EQ(pick(5, 20), nullptr);  // before stream 1's first timer
+    EXPECT_EQ(pick(5, 1), nullptr);   // band gap
+    EXPECT_EQ(pick(60, 5), nullptr);  // after the last timer
+    EXPECT_EQ(pick(100, 5), nullptr); // beyond the width
     EXPECT_EQ(tqMonitorStreamAnalyzer::getTimerAtPixel(5, -1, capture.m_roots, o, capture.m_infos), nullptr);
     EXPECT_EQ(tqMonitorStreamAnalyzer::getTimerAtPixel(5, 24, capture.m_roots, o, capture.m_infos), nullptr);
 
@@ -338,7 +342,8 @@ TEST_F(MonitorTimelineTest, DeepestNodeSearchesChildrenInStartOrder)
         EXPECT_EQ(tqMonitorStreamAnalyzer::findDeepestNodeAtTime(&root, &root, 10.0 * i + 2.5, 0),
                   i == 13 ? nested : timers[i])
             << i;
-        EXPECT_EQ(tqMonitorStreamAnalyzer::findDeepestNodeAtTime(&root, &root, 10.0 * i + 7.5, 0), &root) << i;
+        EXPECT_EQ(tqMonitorStreamAnalyzer::findDeepestNodeAtTime(&root, &root, 10.0 * i + 7.5, 0), &root)
+            << i;
     }
     EXPECT_EQ(tqMonitorStreamAnalyzer::findDeepestNodeAtTime(&root, &root, 132.0, 0), nested);
     EXPECT_EQ(tqMonitorStreamAnalyzer::findDeepestNodeAtTime(nullptr, &root, 132.0, 9), nullptr);
@@ -352,8 +357,8 @@ TEST_F(MonitorTimelineTest, TgaHeaderAndPixelOrder)
         tqOstream stream(file);
         EXPECT_EQ(tqMonitorStreamAnalyzer::writeTga(pixels, stream, 2, 1), TQ_SUCCESS);
     }
-    const unsigned char expected[26] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0,
-                                        0x33, 0x22, 0x11, 0xAA, 0x77, 0x66, 0x55, 0x44};
+    const unsigned char expected[26] = {0, 0, 2, 0,  0, 0,    0,    0,    0,    0,    0,    0,    2,
+                                        0, 1, 0, 32, 0, 0x33, 0x22, 0x11, 0xAA, 0x77, 0x66, 0x55, 0x44};
     ASSERT_EQ(file.getSize(), 26);
     EXPECT_EQ(std::memcmp(file.begin(), expected, 26), 0);
 
@@ -371,8 +376,9 @@ TEST_F(MonitorTimelineTest, TgaFileOfADrawing)
     tqArray<char> file;
     {
         tqOstream stream(file);
-        EXPECT_EQ(tqMonitorStreamAnalyzer::writeThreadsToTga(capture.m_roots, o, capture.m_infos, stream, nullptr),
-                  TQ_SUCCESS);
+        EXPECT_EQ(
+            tqMonitorStreamAnalyzer::writeThreadsToTga(capture.m_roots, o, capture.m_infos, stream, nullptr),
+            TQ_SUCCESS);
     }
     ASSERT_EQ(file.getSize(), 18 + 300 * 12 * 4);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.begin());

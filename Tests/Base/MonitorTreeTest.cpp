@@ -17,8 +17,8 @@ namespace
 std::string describe(const Node* node)
 {
     char buffer[128];
-    std::snprintf(buffer, sizeof(buffer), "%s(%d,%d:%g,%g)", node->m_name ? node->m_name : "?", node->m_count[0],
-                  node->m_count[1], double(node->m_value[0]), double(node->m_value[1]));
+    std::snprintf(buffer, sizeof(buffer), "%s(%d,%d:%g,%g)", node->m_name ? node->m_name : "?",
+                  node->m_count[0], node->m_count[1], double(node->m_value[0]), double(node->m_value[1]));
     std::string s = buffer;
     if (node->m_children.getSize() > 0)
     {
@@ -70,34 +70,52 @@ TEST_P(MonitorTreeTest, TimerTreesFromStreams)
         const char* tree;
     };
     const Case cases[] = {
-        {"nesting", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 100).timer("TtB", 10, 110).timer("EtB", 30, 170).timer("EtA", 50, 200); },
+        {"nesting",
+         [](tqTestMonitorStream& s)
+         { s.timer("TtA", 0, 100).timer("TtB", 10, 110).timer("EtB", 30, 170).timer("EtA", 50, 200); },
          false, "/(0,0:0,0){A(1,1:50,100){B(1,1:20,60)}}"},
-        {"empty end name closes any timer", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("Et", 7, 9); },
-         false, "/(0,0:0,0){A(1,1:7,9)}"},
-        {"mismatched end stops the parse", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("EtB", 5, 5).timer("TtC", 6, 6); },
-         false, "/(0,0:0,0){A(0,0:0,0)}"},
+        {"empty end name closes any timer",
+         [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("Et", 7, 9); }, false,
+         "/(0,0:0,0){A(1,1:7,9)}"},
+        {"mismatched end stops the parse",
+         [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("EtB", 5, 5).timer("TtC", 6, 6); }, false,
+         "/(0,0:0,0){A(0,0:0,0)}"},
         {"end without begin stops", [](tqTestMonitorStream& s) { s.timer("EtA", 1, 1).timer("TtB", 2, 2); },
          false, "/(0,0:0,0)"},
-        {"without merge two nodes", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("EtA", 2, 2).timer("TtA", 3, 3).timer("EtA", 6, 6); },
+        {"without merge two nodes",
+         [](tqTestMonitorStream& s)
+         { s.timer("TtA", 0, 0).timer("EtA", 2, 2).timer("TtA", 3, 3).timer("EtA", 6, 6); },
          false, "/(0,0:0,0){A(1,1:2,2) A(1,1:3,3)}"},
-        {"merge sums equal names", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("EtA", 2, 2).timer("TtA", 3, 3).timer("EtA", 6, 6); },
+        {"merge sums equal names",
+         [](tqTestMonitorStream& s)
+         { s.timer("TtA", 0, 0).timer("EtA", 2, 2).timer("TtA", 3, 3).timer("EtA", 6, 6); },
          true, "/(0,0:0,0){A(2,2:5,5)}"},
-        {"list with splits", [](tqTestMonitorStream& s) { s.list("LtLst", 0, 0, "StS1").timer("StS2", 4, 40).timer("lt", 10, 100); },
+        {"list with splits",
+         [](tqTestMonitorStream& s)
+         { s.list("LtLst", 0, 0, "StS1").timer("StS2", 4, 40).timer("lt", 10, 100); },
          false, "/(0,0:0,0){Lst(1,1:10,100){S1(1,1:4,40) S2(1,1:6,60)}}"},
         {"list end needs a list", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("lt", 5, 5); },
          false, "/(0,0:0,0){A(0,0:0,0)}"},
-        {"split without begin stops", [](tqTestMonitorStream& s) { s.timer("StS", 0, 0); }, false, "/(0,0:0,0)"},
-        {"counter wrap-around", [](tqTestMonitorStream& s) { s.timer("TtA", 0xFFFFFFF0u, 0xFFFFFF00u).timer("EtA", 0x10, 0x100); },
+        {"split without begin stops", [](tqTestMonitorStream& s) { s.timer("StS", 0, 0); }, false,
+         "/(0,0:0,0)"},
+        {"counter wrap-around",
+         [](tqTestMonitorStream& s) { s.timer("TtA", 0xFFFFFFF0u, 0xFFFFFF00u).timer("EtA", 0x10, 0x100); },
          false, "/(0,0:0,0){A(1,1:32,512)}"},
-        {"values and groups", [](tqTestMonitorStream& s) { s.command("PtG").value("MtV", 1.5f).value("MtV", 2.0f).command("Nt").command("pt").command("Ft"); },
+        {"values and groups",
+         [](tqTestMonitorStream& s) {
+             s.command("PtG").value("MtV", 1.5f).value("MtV", 2.0f).command("Nt").command("pt").command("Ft");
+         },
          true, "/(0,0:0,0){G(0,0:0,0){V(2,0:3.5,0)}}"},
-        {"pop past the root stops", [](tqTestMonitorStream& s) { s.command("pt").command("PtG"); }, false, "/(0,0:0,0)"},
-        {"fillers are skipped", [](tqTestMonitorStream& s) { s.word(0).word(9).timer("TtA", 1, 1).word(5).timer("EtA", 4, 4); },
+        {"pop past the root stops", [](tqTestMonitorStream& s) { s.command("pt").command("PtG"); }, false,
+         "/(0,0:0,0)"},
+        {"fillers are skipped",
+         [](tqTestMonitorStream& s) { s.word(0).word(9).timer("TtA", 1, 1).word(5).timer("EtA", 4, 4); },
          false, "/(0,0:0,0){A(1,1:3,3)}"},
-        {"open records receive nothing", [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("TtB", 1, 1); },
-         false, "/(0,0:0,0){A(0,0:0,0){B(0,0:0,0)}}"},
-        {"short command strings have empty names", [](tqTestMonitorStream& s) { s.timer("T", 0, 0).timer("E", 3, 3); },
-         false, "/(0,0:0,0){(1,1:3,3)}"},
+        {"open records receive nothing",
+         [](tqTestMonitorStream& s) { s.timer("TtA", 0, 0).timer("TtB", 1, 1); }, false,
+         "/(0,0:0,0){A(0,0:0,0){B(0,0:0,0)}}"},
+        {"short command strings have empty names",
+         [](tqTestMonitorStream& s) { s.timer("T", 0, 0).timer("E", 3, 3); }, false, "/(0,0:0,0){(1,1:3,3)}"},
     };
     for (const Case& c : cases)
     {
@@ -106,7 +124,8 @@ TEST_P(MonitorTreeTest, TimerTreesFromStreams)
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, MonitorTreeTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "BigEndian" : "LittleEndian"; });
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "BigEndian" : "LittleEndian"; });
 
 TEST(MonitorTreeBuildTest, ColumnsFactorsAndAbsoluteStartTimes)
 {
@@ -180,8 +199,8 @@ TEST(MonitorTreeBuildTest, ParsesOnlyWhatTranslationLetThrough)
     // A raw word that is no handle of the table ends a parse as well.
     const tqUint32 raw[] = {0xDEAD0000, 1, 2};
     root = tqMonitorStreamAnalyzer::makeTreeForFrame(reinterpret_cast<const char*>(raw),
-                                                     reinterpret_cast<const char*>(raw + 3), timerInfo(), "/", false,
-                                                     translated.m_names);
+                                                     reinterpret_cast<const char*>(raw + 3), timerInfo(), "/",
+                                                     false, translated.m_names);
     EXPECT_EQ(root->m_children.getSize(), 0);
     delete root;
 }

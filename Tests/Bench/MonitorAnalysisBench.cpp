@@ -18,7 +18,8 @@ void buildCapture(tqTestMonitorStream& s, std::size_t bytes)
     static const char* const begins[] = {"TtCollide", "TtNarrowphase", "TtSolve", "TtIntegrate"};
     static const char* const ends[] = {"EtCollide", "EtNarrowphase", "EtSolve", "EtIntegrate"};
     tqUint32 t = 0xFFFF0000u; // the counter wraps during the capture
-    auto at = [&t](tqUint32 step) {
+    auto at = [&t](tqUint32 step)
+    {
         t += step;
         return t;
     };
@@ -49,8 +50,8 @@ struct Fixture
         buildCapture(m_stream, bytes);
         m_stream.learnNames(m_names, m_map);
         m_translated = m_stream.bytes();
-        m_end = tqMonitorStreamAnalyzer::applyStringMap(m_translated.data(), m_translated.data() + m_translated.size(),
-                                                        m_map, m_names, bigEndian);
+        m_end = tqMonitorStreamAnalyzer::applyStringMap(
+            m_translated.data(), m_translated.data() + m_translated.size(), m_map, m_names, bigEndian);
     }
 
     tqTestMonitorStream m_stream;
@@ -70,8 +71,8 @@ static void BM_TranslateStream(benchmark::State& state)
     for (auto _ : state)
     {
         std::memcpy(work.data(), f.m_stream.begin(), work.size());
-        char* end = tqMonitorStreamAnalyzer::applyStringMap(work.data(), work.data() + work.size(), f.m_map, f.m_names,
-                                                            f.m_bigEndian);
+        char* end = tqMonitorStreamAnalyzer::applyStringMap(work.data(), work.data() + work.size(), f.m_map,
+                                                            f.m_names, f.m_bigEndian);
         benchmark::DoNotOptimize(end);
     }
     state.SetBytesProcessed(tqInt64(state.iterations()) * tqInt64(work.size()));
@@ -87,8 +88,8 @@ static void BM_BuildTree(benchmark::State& state)
     const bool merge = state.range(1) != 0;
     for (auto _ : state)
     {
-        tqMonitorStreamAnalyzer::Node* root =
-            tqMonitorStreamAnalyzer::makeTreeForFrame(f.m_translated.data(), f.m_end, info, "/", merge, f.m_names);
+        tqMonitorStreamAnalyzer::Node* root = tqMonitorStreamAnalyzer::makeTreeForFrame(
+            f.m_translated.data(), f.m_end, info, "/", merge, f.m_names);
         benchmark::DoNotOptimize(root);
         delete root;
     }

@@ -16,8 +16,8 @@
 namespace
 {
 // The writer's ids are 16 + 4 x index into this vocabulary; other words stay unknown.
-const char* const COMMANDS[] = {"TtA", "EtA", "Et", "TtB", "EtB", "LtList", "StS1", "StS2", "lt",
-                                "MtV", "PtG", "pt", "Nt", "Ft", "T", "", "Xbad", "Sx", "L"};
+const char* const COMMANDS[] = {"TtA", "EtA", "Et", "TtB", "EtB", "LtList", "StS1", "StS2", "lt", "MtV",
+                                "PtG", "pt",  "Nt", "Ft",  "T",   "",       "Xbad", "Sx",   "L"};
 
 void monitorStream(const char* data, std::size_t size, tqUint8 plan)
 {
@@ -40,9 +40,10 @@ void monitorStream(const char* data, std::size_t size, tqUint8 plan)
     tqArray<tqMonitorStreamAnalyzer::FrameInfos> infos;
     for (int s = 0; s < 2; s++)
     {
-        tqMonitorStreamAnalyzer::Node* root = new tqMonitorStreamAnalyzer::Node(nullptr, "/", tqMonitorStreamAnalyzer::NODE_GROUP);
-        root->m_children.pushBack(
-            tqMonitorStreamAnalyzer::makeTreeForFrame(bytes.data(), end, info, "F", (plan & 0x80) != 0, names));
+        tqMonitorStreamAnalyzer::Node* root =
+            new tqMonitorStreamAnalyzer::Node(nullptr, "/", tqMonitorStreamAnalyzer::NODE_GROUP);
+        root->m_children.pushBack(tqMonitorStreamAnalyzer::makeTreeForFrame(bytes.data(), end, info, "F",
+                                                                            (plan & 0x80) != 0, names));
         roots.pushBack(root);
         tqMonitorStreamAnalyzer::FrameInfos list;
         list.pushBack(info);

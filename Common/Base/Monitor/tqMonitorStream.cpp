@@ -49,7 +49,8 @@ void tqMonitorStream::quit()
     {
         s_tlsIndex = nullptr;
     }
-    tqThreadMemory::getInstance().deallocateChunk(this, tqInt32(sizeof(tqMonitorStream)), TQ_MEMORY_CLASS_MONITOR);
+    tqThreadMemory::getInstance().deallocateChunk(this, tqInt32(sizeof(tqMonitorStream)),
+                                                  TQ_MEMORY_CLASS_MONITOR);
 }
 
 void tqMonitorStream::resize(tqInt32 size)
@@ -64,7 +65,8 @@ void tqMonitorStream::resize(tqInt32 size)
         return;
     }
     freeBuffer();
-    char* buffer = static_cast<char*>(tqThreadMemory::getInstance().allocateChunk(size, TQ_MEMORY_CLASS_MONITOR));
+    char* buffer =
+        static_cast<char*>(tqThreadMemory::getInstance().allocateChunk(size, TQ_MEMORY_CLASS_MONITOR));
     if (buffer == nullptr)
     {
         return; // stays without buffer: records are dropped

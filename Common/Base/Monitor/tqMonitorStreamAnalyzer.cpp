@@ -4,7 +4,8 @@
 
 tqReal tqMonitorStreamAnalyzer::s_timelineSpan = 16666.6f;
 
-tqMonitorStreamAnalyzer::tqMonitorStreamAnalyzer(tqInt32 dataCapacity, tqInt32 numThreads, tqInt32 numSpuStreams)
+tqMonitorStreamAnalyzer::tqMonitorStreamAnalyzer(tqInt32 dataCapacity, tqInt32 numThreads,
+                                                 tqInt32 numSpuStreams)
     : m_numThreads(0), m_numSpuStreams(0), m_rootTimerName("Physics")
 {
     if (dataCapacity > 0)
@@ -53,7 +54,8 @@ tqBool tqMonitorStreamAnalyzer::captureFrameDetails(const char* streamStart, con
     }
     tqMonitorStreamFrameInfo copy = frameInfo;
     // The heading is kept in the analyser's own table, so that the caller's text may go away.
-    copy.m_heading = m_names.getName(m_names.addName(frameInfo.m_heading != nullptr ? frameInfo.m_heading : ""));
+    copy.m_heading =
+        m_names.getName(m_names.addName(frameInfo.m_heading != nullptr ? frameInfo.m_heading : ""));
     copy.m_frameStreamStart = m_capturedData.getSize();
     copy.m_frameStreamEnd = copy.m_frameStreamStart + tqInt32(length);
 
@@ -70,7 +72,8 @@ tqBool tqMonitorStreamAnalyzer::captureFrameDetails(const char* streamStart, con
     return true;
 }
 
-tqMonitorStreamAnalyzer::Node* tqMonitorStreamAnalyzer::makeTreesForThread(tqInt32 streamIndex, tqBool merge) const
+tqMonitorStreamAnalyzer::Node* tqMonitorStreamAnalyzer::makeTreesForThread(tqInt32 streamIndex,
+                                                                           tqBool merge) const
 {
     Node* root = new Node(nullptr, "/", NODE_GROUP);
     if (root == nullptr || streamIndex < 0 || streamIndex >= m_frameInfos.getSize())
@@ -87,8 +90,8 @@ tqMonitorStreamAnalyzer::Node* tqMonitorStreamAnalyzer::makeTreesForThread(tqInt
             continue;
         }
         const char* heading = info.m_heading != nullptr ? info.m_heading : "";
-        Node* frame = makeTreeForFrame(data + info.m_frameStreamStart, data + info.m_frameStreamEnd, info, heading,
-                                       merge, m_names);
+        Node* frame = makeTreeForFrame(data + info.m_frameStreamStart, data + info.m_frameStreamEnd, info,
+                                       heading, merge, m_names);
         if (frame != nullptr)
         {
             root->m_children.pushBack(frame);
@@ -128,7 +131,8 @@ void tqMonitorStreamAnalyzer::writeStatistics(tqOstream& stream, tqInt32 flags) 
     writeStatistics(stream, trees.m_roots, m_numThreads, m_numSpuStreams, flags, m_rootTimerName, true);
 }
 
-tqResult tqMonitorStreamAnalyzer::writeThreadsToTga(tqOstream& stream, const DrawThreadsOptions& options) const
+tqResult tqMonitorStreamAnalyzer::writeThreadsToTga(tqOstream& stream,
+                                                    const DrawThreadsOptions& options) const
 {
     StreamTrees trees(*this);
     return writeThreadsToTga(trees.m_roots, options, m_frameInfos, stream, nullptr);

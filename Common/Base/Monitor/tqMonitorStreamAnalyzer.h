@@ -70,7 +70,7 @@ public:
         tqArray<Node*> m_children; // in order of creation
         tqDouble64 m_absoluteStartTime;
         Node* m_parent;
-        const char* m_name; // not owned
+        const char* m_name;   // not owned
         tqUint32 m_userFlags; // FLAG_EXPANDED for the tree views and text rows
         tqUint32 m_type;      // a NodeType
     };
@@ -82,7 +82,7 @@ public:
         tqInt32 m_columnWidth;
         tqInt32 m_indentPerLevel;
         tqInt32 m_columnShiftPerLevel; // value columns move right by this much per tree level
-        tqBool m_treeMarkers; // selection and expand marks; collapsed nodes hide their children
+        tqBool m_treeMarkers;          // selection and expand marks; collapsed nodes hide their children
         const Node* m_selectedNode;
         char m_closedMark;
         char m_openMark;
@@ -92,7 +92,7 @@ public:
     struct DrawThreadsOptions
     {
         tqInt32 m_firstFrame;
-        tqInt32 m_numFrames; // limited to the frames stream 0 has from the first one
+        tqInt32 m_numFrames;  // limited to the frames stream 0 has from the first one
         tqInt32 m_bandHeight; // rows of one stream's band
         tqInt32 m_bandGap;    // rows between the bands of two streams
         tqInt32 m_frameGap;   // extra rows per frame
@@ -166,8 +166,9 @@ public:
 
     // The tree of one frame's translated records; malformed records end the parse and leave the tree
     // built so far. The caller deletes it.
-    static Node* makeTreeForFrame(const char* start, const char* end, const tqMonitorStreamFrameInfo& frameInfo,
-                                  const char* rootName, tqBool merge, const tqMonitorStreamNameTable& names);
+    static Node* makeTreeForFrame(const char* start, const char* end,
+                                  const tqMonitorStreamFrameInfo& frameInfo, const char* rootName,
+                                  tqBool merge, const tqMonitorStreamNameTable& names);
 
     // With merge, the first child of that name (exact comparison); otherwise, or when none matches, a
     // new child (null when no memory is left).
@@ -203,7 +204,8 @@ public:
                                 tqInt32 numSpuStreams, const ReportLayout& layout);
     // The widest name length + depth x indent + 8 over the subtree (not below collapsed nodes when
     // expandedOnly).
-    static tqInt32 getMaxNameWidth(const Node* node, tqInt32 depth, tqInt32 indentPerLevel, tqBool expandedOnly);
+    static tqInt32 getMaxNameWidth(const Node* node, tqInt32 depth, tqInt32 indentPerLevel,
+                                   tqBool expandedOnly);
 
     // Timeline image (tqMonitorStreamTimeline.cpp). frameInfos holds one list per stream.
 
@@ -224,7 +226,8 @@ public:
     // stored; the frame and the stream are both found from its distance to the top of the image, and
     // a pixel in a gap between bands finds nothing.
     static const Node* getTimerAtPixel(tqInt32 x, tqInt32 y, const tqArray<Node*>& roots,
-                                       const DrawThreadsOptions& options, const tqArray<FrameInfos>& frameInfos);
+                                       const DrawThreadsOptions& options,
+                                       const tqArray<FrameInfos>& frameInfos);
 
     // A 7 x 8 digit glyph with its top-left corner at (x, yTop), yTop counted from the top of the
     // image; clipped to the image.

@@ -36,7 +36,8 @@ public:
     const char* getName(tqUint32 handle) const
     {
         const tqUint32 index = handle - FIRST_HANDLE;
-        return handle >= FIRST_HANDLE && index < tqUint32(m_names.getSize()) ? m_names[tqInt32(index)] : nullptr;
+        return handle >= FIRST_HANDLE && index < tqUint32(m_names.getSize()) ? m_names[tqInt32(index)]
+                                                                             : nullptr;
     }
 
     tqInt32 getNumNames() const { return m_names.getSize(); }

@@ -189,8 +189,9 @@ static void blendChildren(Node* destination, const Node* source, int column, int
     }
 }
 
-void tqMonitorStreamAnalyzer::blendTreeIntoColumn(Node* destination, const Node* source, tqInt32 destinationColumn,
-                                                  tqInt32 sourceColumn, tqReal factor)
+void tqMonitorStreamAnalyzer::blendTreeIntoColumn(Node* destination, const Node* source,
+                                                  tqInt32 destinationColumn, tqInt32 sourceColumn,
+                                                  tqReal factor)
 {
     scaleColumn(destination, destinationColumn, factor);
     if (destinationColumn < 0 || sourceColumn < 0 || sourceColumn >= NUM_VALUES)

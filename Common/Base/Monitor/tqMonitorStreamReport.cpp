@@ -114,7 +114,8 @@ tqReal rootTimerTime(const Node* frame, const char* rootTimerName, const char** 
     bool found = false;
     for (const Node* child : frame->m_children)
     {
-        if (child->m_name != nullptr && rootTimerName != nullptr && std::strcmp(child->m_name, rootTimerName) == 0)
+        if (child->m_name != nullptr && rootTimerName != nullptr &&
+            std::strcmp(child->m_name, rootTimerName) == 0)
         {
             t += child->m_value[0];
             *label = child->m_name;
@@ -243,8 +244,9 @@ tqInt32 tqMonitorStreamAnalyzer::getMaxNameWidth(const Node* node, tqInt32 depth
     return width;
 }
 
-void tqMonitorStreamAnalyzer::writeColumnHeadings(const Node* root, tqInt32 numCpuThreads, tqInt32 numSpuStreams,
-                                                  tqOstream& stream, ReportLayout& layout)
+void tqMonitorStreamAnalyzer::writeColumnHeadings(const Node* root, tqInt32 numCpuThreads,
+                                                  tqInt32 numSpuStreams, tqOstream& stream,
+                                                  ReportLayout& layout)
 {
     const Columns columns(numCpuThreads, numSpuStreams);
     layout.m_nameColumnWidth = getMaxNameWidth(root, 0, layout.m_indentPerLevel, layout.m_treeMarkers);
@@ -299,7 +301,8 @@ void tqMonitorStreamAnalyzer::writeColumnRows(tqOstream& stream, const Node* nod
         }
         if (layout.m_treeMarkers)
         {
-            line.appendChar(node->m_children.getSize() == 0 ? ' ' : (expanded ? layout.m_openMark : layout.m_closedMark));
+            line.appendChar(
+                node->m_children.getSize() == 0 ? ' ' : (expanded ? layout.m_openMark : layout.m_closedMark));
         }
         const tqInt32 numColumns = columns.m_cpu + columns.m_spu;
         tqInt32 countSum = 0;
@@ -352,9 +355,9 @@ void tqMonitorStreamAnalyzer::writeColumnRows(tqOstream& stream, const Node* nod
     }
 }
 
-void tqMonitorStreamAnalyzer::writeStatistics(tqOstream& stream, const tqArray<Node*>& roots, tqInt32 numCpuThreads,
-                                              tqInt32 numSpuStreams, tqInt32 flags, const char* rootTimerName,
-                                              tqBool combineStreams)
+void tqMonitorStreamAnalyzer::writeStatistics(tqOstream& stream, const tqArray<Node*>& roots,
+                                              tqInt32 numCpuThreads, tqInt32 numSpuStreams, tqInt32 flags,
+                                              const char* rootTimerName, tqBool combineStreams)
 {
     stream.printf("Tarqo version: %s\n", RELEASE_TAG);
 

@@ -62,7 +62,8 @@ bool isTimer(const Node* node)
 const Node* getFrame(const tqArray<Node*>& roots, tqInt32 stream, tqInt32 frame)
 {
     const Node* root = roots[stream];
-    return root != nullptr && frame >= 0 && frame < root->m_children.getSize() ? root->m_children[frame] : nullptr;
+    return root != nullptr && frame >= 0 && frame < root->m_children.getSize() ? root->m_children[frame]
+                                                                               : nullptr;
 }
 
 // The value column that holds a frame's timer lengths, or -1 when the description names none.
@@ -332,8 +333,8 @@ void drawGrid(tqUint32* pixels, tqInt32 width, tqInt32 height, const Layout& lay
 }
 } // namespace
 
-const Node* tqMonitorStreamAnalyzer::findDeepestNodeAtTime(const Node* fallback, const Node* node, tqDouble64 time,
-                                                           tqInt32 column)
+const Node* tqMonitorStreamAnalyzer::findDeepestNodeAtTime(const Node* fallback, const Node* node,
+                                                           tqDouble64 time, tqInt32 column)
 {
     if (node == nullptr || column < 0 || column >= NUM_VALUES)
     {
@@ -393,8 +394,8 @@ const Node* tqMonitorStreamAnalyzer::findDeepestNodeAtTime(const Node* fallback,
     }
 }
 
-void tqMonitorStreamAnalyzer::drawDigit(tqUint32* pixels, tqInt32 width, tqInt32 height, tqInt32 x, tqInt32 yTop,
-                                        tqInt32 digit, tqUint32 color)
+void tqMonitorStreamAnalyzer::drawDigit(tqUint32* pixels, tqInt32 width, tqInt32 height, tqInt32 x,
+                                        tqInt32 yTop, tqInt32 digit, tqUint32 color)
 {
     const tqUint32* glyph = DIGIT_GLYPHS[((digit % 10) + 10) % 10];
     for (int row = 0; row < 7; row++)
@@ -409,8 +410,8 @@ void tqMonitorStreamAnalyzer::drawDigit(tqUint32* pixels, tqInt32 width, tqInt32
     }
 }
 
-void tqMonitorStreamAnalyzer::drawNumber(tqUint32* pixels, tqInt32 width, tqInt32 height, tqInt32 x, tqInt32 yTop,
-                                         tqInt32 number, tqUint32 color)
+void tqMonitorStreamAnalyzer::drawNumber(tqUint32* pixels, tqInt32 width, tqInt32 height, tqInt32 x,
+                                         tqInt32 yTop, tqInt32 number, tqUint32 color)
 {
     // Four places; a larger number shows its last four digits.
     const tqInt32 n = number >= 0 ? number : -number;
@@ -420,7 +421,8 @@ void tqMonitorStreamAnalyzer::drawNumber(tqUint32* pixels, tqInt32 width, tqInt3
     drawDigit(pixels, width, height, x + 21, yTop, n % 10, color);
 }
 
-void tqMonitorStreamAnalyzer::drawThreadsToImage(const tqArray<Node*>& roots, const DrawThreadsOptions& options,
+void tqMonitorStreamAnalyzer::drawThreadsToImage(const tqArray<Node*>& roots,
+                                                 const DrawThreadsOptions& options,
                                                  const tqArray<FrameInfos>& frameInfos, tqUint32** pixelsOut,
                                                  tqInt32* heightOut, tqReal* spanOut)
 {
@@ -439,7 +441,8 @@ void tqMonitorStreamAnalyzer::drawThreadsToImage(const tqArray<Node*>& roots, co
     const tqInt32 width = options.m_width;
     const tqInt32 height = layout.m_imageHeight;
     const tqInt32 bytes = width * height * 4;
-    tqUint32* pixels = static_cast<tqUint32*>(tqThreadMemory::getInstance().allocate(bytes, TQ_MEMORY_CLASS_TIMELINE_IMAGE));
+    tqUint32* pixels =
+        static_cast<tqUint32*>(tqThreadMemory::getInstance().allocate(bytes, TQ_MEMORY_CLASS_TIMELINE_IMAGE));
     if (pixels == nullptr)
     {
         return;
@@ -466,7 +469,8 @@ void tqMonitorStreamAnalyzer::drawThreadsToImage(const tqArray<Node*>& roots, co
             const tqInt32 top = layout.getBandTop(options, i, s);
             for (tqInt32 x = 0; x < layout.m_barWidth; x++)
             {
-                const Node* timer = sampleBand(root, layout.m_columns[i], layout.m_frameStarts[i], timePerPixel, x);
+                const Node* timer =
+                    sampleBand(root, layout.m_columns[i], layout.m_frameStarts[i], timePerPixel, x);
                 if (timer == nullptr)
                 {
                     continue;
@@ -518,7 +522,8 @@ const Node* tqMonitorStreamAnalyzer::getTimerAtPixel(tqInt32 x, tqInt32 y, const
                       layout.m_span / layout.m_barWidth, x - layout.m_labelColumn);
 }
 
-tqResult tqMonitorStreamAnalyzer::writeTga(const tqUint32* pixels, tqOstream& stream, tqInt32 width, tqInt32 height)
+tqResult tqMonitorStreamAnalyzer::writeTga(const tqUint32* pixels, tqOstream& stream, tqInt32 width,
+                                           tqInt32 height)
 {
     if (width < 0 || height < 0 || width > MAX_TGA_SIZE || height > MAX_TGA_SIZE ||
         (pixels == nullptr && width > 0 && height > 0))
@@ -558,7 +563,8 @@ tqResult tqMonitorStreamAnalyzer::writeTga(const tqUint32* pixels, tqOstream& st
     return ok ? TQ_SUCCESS : TQ_FAILURE;
 }
 
-tqResult tqMonitorStreamAnalyzer::writeThreadsToTga(const tqArray<Node*>& roots, const DrawThreadsOptions& options,
+tqResult tqMonitorStreamAnalyzer::writeThreadsToTga(const tqArray<Node*>& roots,
+                                                    const DrawThreadsOptions& options,
                                                     const tqArray<FrameInfos>& frameInfos, tqOstream& stream,
                                                     tqReal* spanOut)
 {

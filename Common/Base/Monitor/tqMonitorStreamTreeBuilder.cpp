@@ -66,7 +66,9 @@ bool namesEqual(const char* a, const char* b)
 class TreeBuilder
 {
 public:
-    TreeBuilder(const tqMonitorStreamFrameInfo& info, tqBool merge) : m_info(info), m_merge(merge), m_depth(0) {}
+    TreeBuilder(const tqMonitorStreamFrameInfo& info, tqBool merge) : m_info(info), m_merge(merge), m_depth(0)
+    {
+    }
 
     // Steps into a child of current; false when the tree would grow too deep or no memory is left.
     bool descend(Node*& current, const char* name, tqUint32 type)
@@ -112,8 +114,9 @@ public:
 } // namespace
 
 Node* tqMonitorStreamAnalyzer::makeTreeForFrame(const char* start, const char* end,
-                                                const tqMonitorStreamFrameInfo& frameInfo, const char* rootName,
-                                                tqBool merge, const tqMonitorStreamNameTable& names)
+                                                const tqMonitorStreamFrameInfo& frameInfo,
+                                                const char* rootName, tqBool merge,
+                                                const tqMonitorStreamNameTable& names)
 {
     Node* root = new Node(nullptr, rootName, NODE_GROUP);
     if (root == nullptr)
@@ -155,7 +158,8 @@ Node* tqMonitorStreamAnalyzer::makeTreeForFrame(const char* start, const char* e
             ok = b.descend(current, name, NODE_TIMER) && b.push(command, t0, t1);
             break;
         case 'E':
-            if (stack.getSize() == 0 || (name[0] != 0 && !namesEqual(name, getCommandName(stack.back().m_command))))
+            if (stack.getSize() == 0 ||
+                (name[0] != 0 && !namesEqual(name, getCommandName(stack.back().m_command))))
             {
                 ok = false;
                 break;

@@ -88,14 +88,15 @@ struct tqTranslatedMonitorStream
     {
         stream.learnNames(m_names, m_map);
         m_bytes = stream.bytes();
-        m_end = tqMonitorStreamAnalyzer::applyStringMap(m_bytes.data(), m_bytes.data() + m_bytes.size(), m_map,
-                                                        m_names, bigEndian);
+        m_end = tqMonitorStreamAnalyzer::applyStringMap(m_bytes.data(), m_bytes.data() + m_bytes.size(),
+                                                        m_map, m_names, bigEndian);
     }
 
     tqMonitorStreamAnalyzer::Node* makeTree(const tqMonitorStreamFrameInfo& info, bool merge = false,
                                             const char* rootName = "/")
     {
-        return tqMonitorStreamAnalyzer::makeTreeForFrame(m_bytes.data(), m_end, info, rootName, merge, m_names);
+        return tqMonitorStreamAnalyzer::makeTreeForFrame(m_bytes.data(), m_end, info, rootName, merge,
+                                                         m_names);
     }
 
     const char* begin() const { return m_bytes.data(); }

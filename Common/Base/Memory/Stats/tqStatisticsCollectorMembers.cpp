@@ -164,9 +164,9 @@ private:
         }
         const char* name = m.getName();
         m_collector.pushGroup(name);
-        m_collector.addChunk(tqStatisticsCollector::MEMORY_TYPE_ARRAY, name, data,
-                             clampSize(tqInt64(size) * elemSize),
-                             tqStatisticsCollector::getAllocatedSize(clampSize(tqInt64(capacity) * elemSize)));
+        m_collector.addChunk(
+            tqStatisticsCollector::MEMORY_TYPE_ARRAY, name, data, clampSize(tqInt64(size) * elemSize),
+            tqStatisticsCollector::getAllocatedSize(clampSize(tqInt64(capacity) * elemSize)));
         if (data != nullptr)
         {
             reportElements(name, data, size, m);
@@ -214,7 +214,8 @@ private:
             std::memcpy(&a, address, sizeof(a));
             if ((a.m_capacityAndFlags & DONT_DEALLOCATE) == 0 || m_collector.m_countUnownedMemory != 0)
             {
-                reportArray(m, static_cast<const char*>(a.m_data), a.m_size, a.m_capacityAndFlags & CAPACITY_MASK);
+                reportArray(m, static_cast<const char*>(a.m_data), a.m_size,
+                            a.m_capacityAndFlags & CAPACITY_MASK);
             }
             break;
         }
@@ -233,14 +234,16 @@ private:
             {
                 const tqInt32 elemSize = a.m_class->getObjectSize();
                 m_collector.pushGroup(name);
-                m_collector.addChunk(tqStatisticsCollector::MEMORY_TYPE_ARRAY, name, a.m_data,
-                                     clampSize(tqInt64(a.m_size) * elemSize),
-                                     tqStatisticsCollector::getAllocatedSize(clampSize(tqInt64(a.m_size) * elemSize)));
+                m_collector.addChunk(
+                    tqStatisticsCollector::MEMORY_TYPE_ARRAY, name, a.m_data,
+                    clampSize(tqInt64(a.m_size) * elemSize),
+                    tqStatisticsCollector::getAllocatedSize(clampSize(tqInt64(a.m_size) * elemSize)));
                 if (elemSize > 0 && tqStatisticsCollector::containsOwnedMemory(a.m_class))
                 {
                     for (tqInt32 i = 0; i < a.m_size; i++)
                     {
-                        reportEmbedded(name, static_cast<const char*>(a.m_data) + tqInt64(i) * elemSize, a.m_class);
+                        reportEmbedded(name, static_cast<const char*>(a.m_data) + tqInt64(i) * elemSize,
+                                       a.m_class);
                     }
                 }
                 m_collector.popGroup();
@@ -275,7 +278,8 @@ void tqStatisticsCollector::collectMembers(const void* object, const tqClass* cl
     }
 }
 
-void tqStatisticsCollector::collectReferencedObjectMembers(const tqReferencedObject* object, const tqClass* cls)
+void tqStatisticsCollector::collectReferencedObjectMembers(const tqReferencedObject* object,
+                                                           const tqClass* cls)
 {
     if (object == nullptr || cls == nullptr || std::strcmp(cls->getName(), "tqReferencedObject") == 0)
     {

@@ -20,8 +20,9 @@ tqUint16 saturate(tqInt64 size)
     {
         return 0;
     }
-    return size >= tqStreamStatisticsCollector::MAX_RECORDED_SIZE ? tqUint16(tqStreamStatisticsCollector::MAX_RECORDED_SIZE)
-                                                                   : tqUint16(size);
+    return size >= tqStreamStatisticsCollector::MAX_RECORDED_SIZE
+               ? tqUint16(tqStreamStatisticsCollector::MAX_RECORDED_SIZE)
+               : tqUint16(size);
 }
 
 tqUint16 readSize(const char* p)
@@ -30,8 +31,8 @@ tqUint16 readSize(const char* p)
 }
 
 // Adds sizes to the child of that name, made (as a group) when there is none.
-Node* addSizes(Node* parent, const char* name, tqInt64 used, tqInt64 allocated, tqArray<tqCharString*>* nameCopies,
-               bool* created)
+Node* addSizes(Node* parent, const char* name, tqInt64 used, tqInt64 allocated,
+               tqArray<tqCharString*>* nameCopies, bool* created)
 {
     *created = false;
     if (allocated == 0)
@@ -52,7 +53,8 @@ Node* addSizes(Node* parent, const char* name, tqInt64 used, tqInt64 allocated, 
         const char* nodeName = name;
         if (nameCopies != nullptr)
         {
-            void* block = tqThreadMemory::getInstance().allocateChunk(tqInt32(sizeof(tqCharString)), TQ_MEMORY_CLASS_STRING);
+            void* block = tqThreadMemory::getInstance().allocateChunk(tqInt32(sizeof(tqCharString)),
+                                                                      TQ_MEMORY_CLASS_STRING);
             if (block == nullptr)
             {
                 return nullptr;
@@ -89,7 +91,8 @@ void finish(Node* node, tqArray<tqCharString*>* nameCopies)
     if (node->m_value[0] != 0.0f)
     {
         bool created;
-        Node* self = addSizes(node, SELF_NAME, tqInt64(node->m_value[0]), tqInt64(node->m_value[1]), nameCopies, &created);
+        Node* self = addSizes(node, SELF_NAME, tqInt64(node->m_value[0]), tqInt64(node->m_value[1]),
+                              nameCopies, &created);
         if (created && self == children.back())
         {
             children.popBack();
@@ -108,7 +111,8 @@ void finish(Node* node, tqArray<tqCharString*>* nameCopies)
 }
 } // namespace
 
-tqStreamStatisticsCollector::tqStreamStatisticsCollector(const tqVtableClassRegistry* registry, tqInt32 initialCapacity)
+tqStreamStatisticsCollector::tqStreamStatisticsCollector(const tqVtableClassRegistry* registry,
+                                                         tqInt32 initialCapacity)
     : tqStatisticsCollector(registry)
 {
     if (initialCapacity > 0)
@@ -119,7 +123,8 @@ tqStreamStatisticsCollector::tqStreamStatisticsCollector(const tqVtableClassRegi
 
 tqStreamStatisticsCollector::~tqStreamStatisticsCollector() {}
 
-void tqStreamStatisticsCollector::appendRecord(char tag, const char* name, tqInt64 usedSize, tqInt64 allocatedSize)
+void tqStreamStatisticsCollector::appendRecord(char tag, const char* name, tqInt64 usedSize,
+                                               tqInt64 allocatedSize)
 {
     if (!hasRoom())
     {
@@ -185,7 +190,8 @@ void tqStreamStatisticsCollector::popGroup()
     appendRecord('p', nullptr, 0, 0);
 }
 
-void tqStreamStatisticsCollector::addReferencedObject(const char* name, const tqReferencedObject* object, tqInt32 flags)
+void tqStreamStatisticsCollector::addReferencedObject(const char* name, const tqReferencedObject* object,
+                                                      tqInt32 flags)
 {
     if (!hasRoom() || object == nullptr)
     {
@@ -208,7 +214,8 @@ void tqStreamStatisticsCollector::addReferencedObject(const char* name, const tq
     popGroup();
 }
 
-void tqStreamStatisticsCollector::addObject(const tqClass* cls, const char* name, const void* object, tqInt32 flags)
+void tqStreamStatisticsCollector::addObject(const tqClass* cls, const char* name, const void* object,
+                                            tqInt32 flags)
 {
     if (!hasRoom() || object == nullptr || cls == nullptr)
     {
@@ -267,7 +274,8 @@ void tqStreamStatisticsCollector::reset()
     m_records.clear();
 }
 
-void tqStreamStatisticsCollector::buildNodeTree(tqArray<Node*>& roots, tqArray<tqCharString*>* nameCopies) const
+void tqStreamStatisticsCollector::buildNodeTree(tqArray<Node*>& roots,
+                                                tqArray<tqCharString*>* nameCopies) const
 {
     if (roots.getSize() == 0)
     {
@@ -345,7 +353,8 @@ void tqStreamStatisticsCollector::deleteNameCopies(tqArray<tqCharString*>& nameC
     for (tqCharString* copy : nameCopies)
     {
         copy->~tqCharString();
-        tqThreadMemory::getInstance().deallocateChunk(copy, tqInt32(sizeof(tqCharString)), TQ_MEMORY_CLASS_STRING);
+        tqThreadMemory::getInstance().deallocateChunk(copy, tqInt32(sizeof(tqCharString)),
+                                                      TQ_MEMORY_CLASS_STRING);
     }
     nameCopies.clearAndDeallocate();
 }

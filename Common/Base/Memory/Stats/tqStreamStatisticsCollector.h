@@ -51,7 +51,8 @@ public:
     // live only until the buffer changes. Records with another tag, names that do not end inside
     // their record, records that run past the end or nest too deeply stop the walk at once, and the
     // group totals are then not computed.
-    void buildNodeTree(tqArray<tqMonitorStreamAnalyzer::Node*>& roots, tqArray<tqCharString*>* nameCopies) const;
+    void buildNodeTree(tqArray<tqMonitorStreamAnalyzer::Node*>& roots,
+                       tqArray<tqCharString*>* nameCopies) const;
 
     static void deleteNameCopies(tqArray<tqCharString*>& nameCopies);
 
