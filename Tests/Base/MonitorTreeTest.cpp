@@ -350,7 +350,7 @@ TEST(MonitorTreeOpsTest, Navigation)
     EXPECT_EQ(a2->m_userFlags & Node::FLAG_EXPANDED, 0u);
     EXPECT_EQ(tqMonitorStreamAnalyzer::navigate(false, false, false, true, a2), a2);
     EXPECT_NE(a2->m_userFlags & Node::FLAG_EXPANDED, 0u);
-    // Left from a child of a collapsed... of an expanded parent moves there and collapses it.
+    // Left from a collapsed child moves to its expanded parent and collapses it.
     EXPECT_EQ(tqMonitorStreamAnalyzer::navigate(false, false, true, false, a1), a);
     EXPECT_EQ(a->m_userFlags & Node::FLAG_EXPANDED, 0u);
     EXPECT_EQ(tqMonitorStreamAnalyzer::navigate(false, false, false, false, nullptr), nullptr);
