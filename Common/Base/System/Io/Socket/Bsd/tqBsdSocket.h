@@ -49,7 +49,9 @@ public:
     // code of its own for a failed lookup.
     static const int ERROR_HOST_NOT_FOUND;
 
+    // Set once the network start-up was asked for; it is never asked for again.
     static tqUint8 s_winsockStarted;
+    // Null until an event layer installs itself; set before sockets select and kept while they live.
     static tqSocketEventLayer* s_eventLayer;
 
 protected:
