@@ -307,3 +307,29 @@ TEST(MonitorAnalyzerTest, CaptureBuildsTreesPerStreamAndRefusesWhatDoesNotFit)
     analyzer.setNumThreads(3, 0);
     EXPECT_EQ(analyzer.getFrameInfos().getSize(), 3);
 }
+
+TEST(MonitorReportLinesTest, StreamsBeyondTheEightColumnsGetNoColumnOfTheirOwn)
+{
+    tqTestMemory memory;
+    tqArray<Node*> roots;
+    for (int s = 0; s < 10; s++)
+    {
+        Node* root = new Node(nullptr, "/", tqMonitorStreamAnalyzer::NODE_GROUP);
+        timer(frame(root, "T"), "A", float(s + 1));
+        roots.pushBack(root);
+    }
+    tqArray<char> text;
+    {
+        tqOstream stream(text);
+        tqMonitorStreamAnalyzer::writeStatistics(stream, roots, 10, 0, 4, "A", true);
+    }
+    const std::string report(text.begin(), std::size_t(text.getSize()));
+    EXPECT_NE(report.find("Thread 7"), std::string::npos);
+    EXPECT_EQ(report.find("Thread 8"), std::string::npos);
+    // Streams from 6 on are added up in column 6: 7 + 8 + 9 + 10.
+    EXPECT_NE(report.find("34.000 (1)"), std::string::npos);
+    for (Node* root : roots)
+    {
+        delete root;
+    }
+}

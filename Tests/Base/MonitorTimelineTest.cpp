@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Common/Base/Memory/tqThreadMemory.h"
@@ -252,6 +253,18 @@ TEST_F(MonitorTimelineTest, FrameLabelsInTheLabelColumn)
         // The bar starts after the label column.
         EXPECT_EQ(image.at(32 + 10, bandBottom), 0xFFFFFFFFu);
     }
+}
+
+TEST_F(MonitorTimelineTest, NumbersShowTheirLastFourDigits)
+{
+    tqUint32 a[40 * 7] = {};
+    tqUint32 b[40 * 7] = {};
+    tqMonitorStreamAnalyzer::drawNumber(a, 40, 7, 0, 0, 12345, 1);
+    tqMonitorStreamAnalyzer::drawNumber(b, 40, 7, 0, 0, 2345, 1);
+    EXPECT_EQ(std::memcmp(a, b, sizeof(a)), 0);
+    // Clipped at the image's edges.
+    tqMonitorStreamAnalyzer::drawNumber(a, 40, 7, 30, -3, 8888, 1);
+    tqMonitorStreamAnalyzer::drawDigit(a, 40, 7, -5, 4, 8, 1);
 }
 
 TEST_F(MonitorTimelineTest, AutomaticSpan)
