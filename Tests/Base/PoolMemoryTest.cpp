@@ -19,6 +19,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
+#include "Support/tqRecordingError.h"
 #include "Support/tqTestMemory.h"
 
 class tqPoolMemoryTestAccess
@@ -61,38 +62,7 @@ namespace
 {
 using Access = tqPoolMemoryTestAccess;
 
-// Records every report instead of printing it; installed for the lifetime of the object.
-class RecordingError : public tqError
-{
-public:
-    struct Report
-    {
-        int kind;
-        tqUint32 id;
-        std::string text;
-        std::string file;
-        int line;
-    };
-    RecordingError() : m_previous(tqSingleton<tqError>::s_instance)
-    {
-        tqSingleton<tqError>::s_instance = this;
-    }
-    ~RecordingError() override { tqSingleton<tqError>::s_instance = m_previous; }
-    int message(int kind, tqUint32 id, const char* text, const char* file, int line) override
-    {
-        m_reports.push_back({kind, id, text, file, line});
-        return 0;
-    }
-    void setEnabled(tqUint32, tqBool) override {}
-    tqBool isEnabled(tqUint32) override { return true; }
-    void enableAll() override {}
-    void sectionBegin(tqUint32, const char*) override {}
-    void sectionEnd() override {}
-    std::vector<Report> m_reports;
-
-private:
-    tqError* m_previous;
-};
+using RecordingError = tqRecordingError;
 
 const tqInt32 SYSTEM_PAGE = 8256;
 const tqInt32 ROW_SIZES[17] = {0,   16,  32,  48,  64,   96,   128,  160, 192,

@@ -20,6 +20,7 @@
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqSocketEventLayer.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
+#include "Support/tqRecordingError.h"
 
 namespace
 {
@@ -71,42 +72,7 @@ struct NullSink : public tqSocketMessageSink
     void postMessage(tqUint32, tqUlong, tqUint32) override {}
 };
 
-// Collects every report so that texts, kinds, ids and sites can be checked.
-class CapturingError : public tqError
-{
-public:
-    struct Report
-    {
-        int m_kind;
-        tqUint32 m_id;
-        std::string m_text;
-        std::string m_file;
-        int m_line;
-    };
-    std::vector<Report> m_reports;
-
-    CapturingError()
-    {
-        m_memSizeAndFlags = 0;
-        m_previous = tqSingleton<tqError>::s_instance;
-        tqSingleton<tqError>::s_instance = this;
-    }
-    ~CapturingError() override { tqSingleton<tqError>::s_instance = m_previous; }
-
-    int message(int kind, tqUint32 id, const char* text, const char* file, int line) override
-    {
-        m_reports.push_back({kind, id, text, file, line});
-        return 0;
-    }
-    void setEnabled(tqUint32, tqBool) override {}
-    tqBool isEnabled(tqUint32) override { return true; }
-    void enableAll() override {}
-    void sectionBegin(tqUint32, const char*) override {}
-    void sectionEnd() override {}
-
-private:
-    tqError* m_previous;
-};
+using CapturingError = tqRecordingError;
 
 // Sockets are reference-counted; these let go of them at the end of a test whatever happens.
 struct SocketRef
@@ -339,11 +305,11 @@ TEST_F(SocketBsdTest, ListenAndAcceptAreReported)
     }
     ASSERT_EQ(errors.m_reports.size(), 1u);
     const CapturingError::Report& listening = errors.m_reports[0];
-    EXPECT_EQ(listening.m_kind, tqError::MESSAGE_REPORT);
-    EXPECT_EQ(listening.m_id, 0xFFFFFFFFu);
-    EXPECT_EQ(listening.m_file, ".\\System\\Io\\Socket\\Bsd\\tqBsdSocket");
-    EXPECT_EQ(listening.m_line, 364);
-    EXPECT_EQ(listening.m_text,
+    EXPECT_EQ(listening.kind, tqError::MESSAGE_REPORT);
+    EXPECT_EQ(listening.id, 0xFFFFFFFFu);
+    EXPECT_EQ(listening.file, ".\\System\\Io\\Socket\\Bsd\\tqBsdSocket");
+    EXPECT_EQ(listening.line, 364);
+    EXPECT_EQ(listening.text,
               std::string("Listening on host[") + hostName + "] port " + std::to_string(port));
 
     SocketRef client(new tqBsdSocket());
@@ -364,10 +330,10 @@ TEST_F(SocketBsdTest, ListenAndAcceptAreReported)
     SocketRef server(static_cast<tqBsdSocket*>(accepted));
     ASSERT_EQ(errors.m_reports.size(), 2u);
     const CapturingError::Report& got = errors.m_reports[1];
-    EXPECT_EQ(got.m_kind, tqError::MESSAGE_REPORT);
-    EXPECT_EQ(got.m_id, 0xFFFFFFFFu);
-    EXPECT_EQ(got.m_line, 403);
-    EXPECT_EQ(got.m_text,
+    EXPECT_EQ(got.kind, tqError::MESSAGE_REPORT);
+    EXPECT_EQ(got.id, 0xFFFFFFFFu);
+    EXPECT_EQ(got.line, 403);
+    EXPECT_EQ(got.text,
               "Socket got connection from [127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "]\n");
 }
 

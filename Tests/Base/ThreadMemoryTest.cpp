@@ -15,6 +15,7 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Support/tqRecordingError.h"
 #include "Support/tqTestMemory.h"
 
 class tqThreadMemoryTestAccess
@@ -30,38 +31,7 @@ namespace
 {
 using Access = tqThreadMemoryTestAccess;
 
-// Records every report instead of printing it; installed for the lifetime of the object.
-class RecordingError : public tqError
-{
-public:
-    struct Report
-    {
-        int kind;
-        tqUint32 id;
-        std::string text;
-        std::string file;
-        int line;
-    };
-    RecordingError() : m_previous(tqSingleton<tqError>::s_instance)
-    {
-        tqSingleton<tqError>::s_instance = this;
-    }
-    ~RecordingError() override { tqSingleton<tqError>::s_instance = m_previous; }
-    int message(int kind, tqUint32 id, const char* text, const char* file, int line) override
-    {
-        m_reports.push_back({kind, id, text, file, line});
-        return 0;
-    }
-    void setEnabled(tqUint32, tqBool) override {}
-    tqBool isEnabled(tqUint32) override { return true; }
-    void enableAll() override {}
-    void sectionBegin(tqUint32, const char*) override {}
-    void sectionEnd() override {}
-    std::vector<Report> m_reports;
-
-private:
-    tqError* m_previous;
-};
+using RecordingError = tqRecordingError;
 
 // Stands behind a thread memory and records every call it gets; blocks come from the runtime.
 class RecordingMemory : public tqMemory
