@@ -100,10 +100,10 @@ void clearValues(Node* node)
 class TestObject : public tqReferencedObject
 {
 public:
-    void collectMemoryStatistics(tqMemoryStatisticsCollector* collector, const tqClass*) const override
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const override
     {
         m_visits++;
-        tqStatisticsCollector::fromCollectorParameter(collector)->addNormalChunk("buffer", this, 10, 16);
+        collector->addNormalChunk("buffer", this, 10, 16);
     }
     mutable int m_visits = 0;
     char m_payload[40];
@@ -364,9 +364,9 @@ class Holder : public tqReferencedObject
 {
 public:
     const tqClass* getClassType() const override;
-    void collectMemoryStatistics(tqMemoryStatisticsCollector* collector, const tqClass* cls) const override
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override
     {
-        tqStatisticsCollector::fromCollectorParameter(collector)->collectReferencedObjectMembers(this, cls);
+        collector->collectReferencedObjectMembers(this, cls);
     }
 
     const char* m_name = nullptr;

@@ -1,5 +1,6 @@
 #include "Common/Base/Object/tqReferencedObject.h"
 
+#include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Object/tqReferencedObjectLock.h"
 
@@ -122,9 +123,12 @@ const tqClass* tqReferencedObject::getClassType() const
     return nullptr;
 }
 
-void tqReferencedObject::collectMemoryStatistics(tqMemoryStatisticsCollector*, const tqClass*) const
+void tqReferencedObject::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const
 {
-    // Objects without reflection data have nothing beyond their own block to report.
+    if (collector != nullptr)
+    {
+        collector->collectReferencedObjectMembers(this, cls);
+    }
 }
 
 void tqReferencedObject::addReferenceLocked() const

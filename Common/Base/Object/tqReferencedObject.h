@@ -12,7 +12,7 @@
 
 class tqClass;
 class tqCriticalSection;
-class tqMemoryStatisticsCollector;
+class tqStatisticsCollector;
 
 // Placed in the body of a class derived from tqReferencedObject: objects of the class made with new come from
 // the calling thread's tqThreadMemory under MEMORY_CLASS and record their size in m_memSizeAndFlags; delete
@@ -48,7 +48,7 @@ public:
 
     // The reflection descriptor of the object's class; null for classes without one.
     virtual const tqClass* getClassType() const;
-    virtual void collectMemoryStatistics(tqMemoryStatisticsCollector* collector, const tqClass* cls) const;
+    virtual void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const;
 
     // Plain forms: no lock, nothing happens when m_memSizeAndFlags is 0. The last removeReference
     // deletes the object.

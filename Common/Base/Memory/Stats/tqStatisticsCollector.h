@@ -8,7 +8,6 @@
 class tqClass;
 class tqCharString;
 class tqVtableClassRegistry;
-class tqMemoryStatisticsCollector;
 
 class tqStatisticsCollector : public tqReferencedObject
 {
@@ -71,16 +70,6 @@ public:
     static const char* getMemoryTypeName(tqInt32 type);
     // "%i Bytes" below 1024, "%.1f Kb" below 10240, "%i Kb" below 1048576, else "%.2f Mb".
     static void formatSize(tqInt64 bytes, tqCharString& out);
-
-    // The collector as the parameter of tqReferencedObject::collectMemoryStatistics names it.
-    tqMemoryStatisticsCollector* asCollectorParameter()
-    {
-        return reinterpret_cast<tqMemoryStatisticsCollector*>(this);
-    }
-    static tqStatisticsCollector* fromCollectorParameter(tqMemoryStatisticsCollector* collector)
-    {
-        return reinterpret_cast<tqStatisticsCollector*>(collector);
-    }
 
     const tqVtableClassRegistry* m_classRegistry;
     // Also count arrays whose storage is not owned and objects whose memSizeAndFlags is 0.

@@ -205,12 +205,12 @@ void tqStreamStatisticsCollector::addReferencedObject(const char* name, const tq
     m_reportedObjects.insert(key, 1);
     if ((flags & FLAG_EMBEDDED) != 0)
     {
-        object->collectMemoryStatistics(asCollectorParameter(), getObjectClass(object));
+        object->collectMemoryStatistics(this, getObjectClass(object));
         return;
     }
     const tqInt32 size = getObjectSize(object);
     appendRecord('P', name, size, getAllocatedSize(size));
-    object->collectMemoryStatistics(asCollectorParameter(), getObjectClass(object));
+    object->collectMemoryStatistics(this, getObjectClass(object));
     popGroup();
 }
 
