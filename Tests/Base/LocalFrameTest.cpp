@@ -368,9 +368,10 @@ TEST_F(LocalFrameTest, LoadedFramesAreFinishedAndCleanedUpInPlace)
     EXPECT_EQ(collector.names(), (std::vector<std::string>{"loadedRoot", "loadedChild"}));
 
     // Loaded objects are never counted, so cleaning up releases nothing and leaves the not-owned array
-    // storage alone.
-    tqSimpleLocalFrame::cleanupLoadedObject(&frames[1]);
+    // storage alone. A frame's destructor still calls its children and its group, so those are cleaned
+    // up after it.
     tqSimpleLocalFrame::cleanupLoadedObject(&frames[0]);
+    tqSimpleLocalFrame::cleanupLoadedObject(&frames[1]);
     tqLocalFrameGroup::cleanupLoadedObject(&groupBlock);
     EXPECT_EQ(childList[0], reinterpret_cast<tqLocalFrame*>(&frames[1]));
 }
