@@ -29,7 +29,10 @@ struct Found
 class RecordingCollector : public tqLocalFrameCollector
 {
 public:
-    void addFrame(const tqLocalFrame* frame, tqReal distance) override { m_found.push_back({frame, distance}); }
+    void addFrame(const tqLocalFrame* frame, tqReal distance) override
+    {
+        m_found.push_back({frame, distance});
+    }
 
     std::vector<std::string> names() const
     {
@@ -135,8 +138,8 @@ TEST_F(LocalFrameTest, TransformsComposeFromTheRootDown)
 TEST_F(LocalFrameTest, NearbyFramesComeDepthFirstWithParentSpaceDistances)
 {
     // The root turns its space a quarter turn about z: its x axis points along the parent's y axis.
-    tqSimpleLocalFrame* root = makeFrame("root", makeTransform(tqVector4(0, 0, 1), 1.5707964f, tqVector4(10, 0, 0)),
-                                         nullptr);
+    tqSimpleLocalFrame* root =
+        makeFrame("root", makeTransform(tqVector4(0, 0, 1), 1.5707964f, tqVector4(10, 0, 0)), nullptr);
     tqSimpleLocalFrame* a = makeFrame("a", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(1, 0, 0)), root);
     makeFrame("a1", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(0, 0, 0)), a);
     makeFrame("a2", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(0, 0, 0.5f)), a);
@@ -162,7 +165,8 @@ TEST_F(LocalFrameTest, NearbyFramesComeDepthFirstWithParentSpaceDistances)
 
 TEST_F(LocalFrameTest, NearbyFramesEdgeCases)
 {
-    tqSimpleLocalFrame* leaf = makeFrame("leaf", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(3, 4, 0)), nullptr);
+    tqSimpleLocalFrame* leaf =
+        makeFrame("leaf", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(3, 4, 0)), nullptr);
     RecordingCollector exact;
     leaf->getNearbyFrames(tqVector4(0, 0, 0, 99), 5.0f, exact);
     ASSERT_EQ(exact.m_found.size(), 1u) << "w is ignored; a point at the limit counts";
@@ -265,7 +269,8 @@ TEST_F(LocalFrameTest, InterfaceOperationsWorkOnAnyImplementation)
     EXPECT_EQ(position(0), 7.0f);
     EXPECT_EQ(position(2), 9.0f);
 
-    tqSimpleLocalFrame* child = makeFrame("child", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(1, 0, 0)), nullptr);
+    tqSimpleLocalFrame* child =
+        makeFrame("child", makeTransform(tqVector4(0, 0, 1), 0, tqVector4(1, 0, 0)), nullptr);
     child->setParentFrame(&bare);
     child->getPositionInRoot(position);
     EXPECT_EQ(position(0), 8.0f);
@@ -313,9 +318,8 @@ TEST_F(LocalFrameTest, LoadedFramesAreFinishedAndCleanedUpInPlace)
     std::memset(frames, 0, sizeof(frames));
     std::memset(&groupBlock, 0, sizeof(groupBlock));
 
-    auto put = [](void* block, std::size_t offset, const void* value, std::size_t size) {
-        std::memcpy(static_cast<unsigned char*>(block) + offset, value, size);
-    };
+    auto put = [](void* block, std::size_t offset, const void* value, std::size_t size)
+    { std::memcpy(static_cast<unsigned char*>(block) + offset, value, size); };
     const tqInt16 one = 1;
     tqLocalFrame* childList[1] = {reinterpret_cast<tqLocalFrame*>(&frames[1])};
     const char* names[2] = {"loadedRoot", "loadedChild"};

@@ -39,7 +39,8 @@ public:
 const tqClassEnumItem s_colourItems[] = {{1, "RED"}, {2, "GREEN"}};
 const tqClassEnumItem s_shapeItems[] = {{0, "BOX"}};
 const tqClassEnum s_baseEnums[] = {{"Colour", s_colourItems, 2, nullptr, 0}};
-const tqClassEnum s_leafEnums[] = {{"Shape", s_shapeItems, 1, nullptr, 0}, {"Colour", s_colourItems, 1, nullptr, 0}};
+const tqClassEnum s_leafEnums[] = {{"Shape", s_shapeItems, 1, nullptr, 0},
+                                   {"Colour", s_colourItems, 1, nullptr, 0}};
 
 struct BaseDefaults
 {
@@ -81,7 +82,8 @@ protected:
                         tqTestMember("triple", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, 3),
                         tqTestMember("flags", M::TYPE_FLAGS, M::TYPE_UINT32, nullptr, &s_baseEnums[0]),
                         tqTestMember("embedded", M::TYPE_STRUCT, M::TYPE_VOID, &s_otherClass)},
-          m_base(tqTestClass("Base", nullptr, m_baseMembers, 2, 1, s_baseEnums, 1, &s_baseDefaults, &s_attributes)),
+          m_base(tqTestClass("Base", nullptr, m_baseMembers, 2, 1, s_baseEnums, 1, &s_baseDefaults,
+                             &s_attributes)),
           m_mid(tqTestClass("Mid", &m_base, m_midMembers, 2)),
           m_leaf(tqTestClass("Leaf", &m_mid, m_leafMembers, 6, 0, s_leafEnums, 2, &m_leafDefaults))
     {
@@ -115,8 +117,8 @@ TEST_F(ClassChainTest, MembersFormOneIndexSpaceFromTheRoot)
     ASSERT_EQ(m_leaf.getNumMembers(), 10);
     EXPECT_EQ(m_mid.getNumMembers(), 4);
     EXPECT_EQ(m_base.getNumMembers(), 2);
-    const char* expected[] = {"alpha", "shared", "beta", "shared", "gamma", "delta", "pointer", "triple", "flags",
-                              "embedded"};
+    const char* expected[] = {"alpha", "shared",  "beta",   "shared", "gamma",
+                              "delta", "pointer", "triple", "flags",  "embedded"};
     for (int i = 0; i < 10; ++i)
     {
         EXPECT_STREQ(m_leaf.getMember(i).getName(), expected[i]) << i;
@@ -245,10 +247,8 @@ TEST_F(ClassChainTest, MissingDefaultsFailAndWriteNothing)
         const char* m_why;
     };
     const Case cases[] = {
-        {1, "offset -1 in the root's block"},
-        {2, "declaring class without defaults block"},
-        {4, "offset -1 in the leaf's block"},
-        {-1, "negative index"},
+        {1, "offset -1 in the root's block"}, {2, "declaring class without defaults block"},
+        {4, "offset -1 in the leaf's block"}, {-1, "negative index"},
         {10, "index past the chain"},
     };
     for (const Case& c : cases)
@@ -322,7 +322,8 @@ TEST(ReflectionTypedUnion, SetElementaryCopiesTheTableSize)
     EXPECT_EQ(std::memcmp(value.getElementaryAddress(), source, 64), 0);
     EXPECT_EQ(reinterpret_cast<tqUlong>(value.getElementaryAddress()) % 16, 0u);
 
-    for (M::Type type : {M::TYPE_VOID, M::TYPE_ZERO, M::TYPE_STRUCT, M::TYPE_ENUM, M::TYPE_FLAGS, M::TYPE_MAX})
+    for (M::Type type :
+         {M::TYPE_VOID, M::TYPE_ZERO, M::TYPE_STRUCT, M::TYPE_ENUM, M::TYPE_FLAGS, M::TYPE_MAX})
     {
         EXPECT_EQ(value.setElementary(type, source), TQ_FAILURE) << type;
         EXPECT_EQ(value.getType(), M::TYPE_TRANSFORM) << type;
@@ -337,9 +338,10 @@ tqInternalClassMember s_tableMembers[] = {
 };
 const tqInternalClassEnumItem s_tableItems[] = {{0, "OFF"}, {1, "ON"}};
 const tqInternalClassEnum s_tableEnums[] = {{"State", s_tableItems, 2, nullptr, 0}};
-constinit tqClass s_tableRoot("TableRoot", nullptr, 0, nullptr, 1, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
-constinit tqClass s_tableClass("Table", &s_tableRoot, 0, nullptr, 0, s_tableEnums, 1, s_tableMembers, 2, nullptr,
-                               nullptr, 0, 3);
+constinit tqClass s_tableRoot("TableRoot", nullptr, 0, nullptr, 1, nullptr, 0, nullptr, 0, nullptr, nullptr,
+                              0, 0);
+constinit tqClass s_tableClass("Table", &s_tableRoot, 0, nullptr, 0, s_tableEnums, 1, s_tableMembers, 2,
+                               nullptr, nullptr, 0, 3);
 
 TEST(ReflectionClassTable, ConstantInitialisedTablesAreUsable)
 {

@@ -39,9 +39,9 @@ TEST(ReflectionEnum, ValueOfNameIgnoresAsciiCase)
         int m_value;
     };
     const Case cases[] = {
-        {"TYPE_INT8", TQ_SUCCESS, 3},      {"type_int8", TQ_SUCCESS, 3},    {"Type_Int8", TQ_SUCCESS, 3},
+        {"TYPE_INT8", TQ_SUCCESS, 3},         {"type_int8", TQ_SUCCESS, 3},  {"Type_Int8", TQ_SUCCESS, 3},
         {"deprecated_enum_8", TQ_SUCCESS, 8}, {"not_timed", TQ_SUCCESS, -1}, {"TYPE_INT", TQ_FAILURE, 77},
-        {"TYPE_INT88", TQ_FAILURE, 77},    {"", TQ_FAILURE, 77},
+        {"TYPE_INT88", TQ_FAILURE, 77},       {"", TQ_FAILURE, 77},
     };
     for (const Case& c : cases)
     {

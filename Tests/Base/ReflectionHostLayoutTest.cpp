@@ -34,11 +34,11 @@ tqClassMember at(tqClassMember m, std::size_t offset)
     return m;
 }
 
-tqClass described(const char* name, const tqClass* parent, std::size_t size, int interfaces, tqClassMember* members,
-                  int numMembers)
+tqClass described(const char* name, const tqClass* parent, std::size_t size, int interfaces,
+                  tqClassMember* members, int numMembers)
 {
-    return tqClass(name, parent, int(size), nullptr, interfaces, nullptr, 0, members, numMembers, nullptr, nullptr, 0,
-                   0);
+    return tqClass(name, parent, int(size), nullptr, interfaces, nullptr, 0, members, numMembers, nullptr,
+                   nullptr, 0, 0);
 }
 
 // The base library's reflected C++ types, described as their class tables describe them.
@@ -70,15 +70,23 @@ struct HostClasses
 
     std::vector<tqClass*> all()
     {
-        return {&m_baseObject,   &m_referencedObject, &m_localFrame,  &m_localFrameGroup,
-                &m_simpleLocalFrame, &m_classEnumItem, &m_classEnum, &m_classMember,
-                &m_class,        &m_customAttributesAttribute, &m_customAttributes};
+        return {&m_baseObject,
+                &m_referencedObject,
+                &m_localFrame,
+                &m_localFrameGroup,
+                &m_simpleLocalFrame,
+                &m_classEnumItem,
+                &m_classEnum,
+                &m_classMember,
+                &m_class,
+                &m_customAttributesAttribute,
+                &m_customAttributes};
     }
 };
 
 HostClasses::HostClasses()
-    : m_referencedMembers{at(tqTestMember("memSizeAndFlags", M::TYPE_UINT16, M::TYPE_VOID, nullptr, nullptr, 0,
-                                          M::SERIALIZE_IGNORED),
+    : m_referencedMembers{at(tqTestMember("memSizeAndFlags", M::TYPE_UINT16, M::TYPE_VOID, nullptr, nullptr,
+                                          0, M::SERIALIZE_IGNORED),
                              offsetof(tqReferencedObject, m_memSizeAndFlags)),
                           at(tqTestMember("referenceCount", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, 0,
                                           M::SERIALIZE_IGNORED),
@@ -98,14 +106,16 @@ HostClasses::HostClasses()
       m_enumMembers{at(tqTestMember("name", M::TYPE_CSTRING), offsetof(tqClassEnum, m_name)),
                     at(tqTestMember("items", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, &m_classEnumItem),
                        offsetof(tqClassEnum, m_items)),
-                    at(tqTestMember("attributes", M::TYPE_POINTER, M::TYPE_STRUCT, &m_customAttributes, nullptr, 0,
-                                    M::SERIALIZE_IGNORED),
+                    at(tqTestMember("attributes", M::TYPE_POINTER, M::TYPE_STRUCT, &m_customAttributes,
+                                    nullptr, 0, M::SERIALIZE_IGNORED),
                        offsetof(tqClassEnum, m_attributes)),
                     at(tqTestMember("flags", M::TYPE_FLAGS, M::TYPE_UINT32), offsetof(tqClassEnum, m_flags))},
       m_memberMembers{
           at(tqTestMember("name", M::TYPE_CSTRING), offsetof(tqClassMember, m_name)),
-          at(tqTestMember("class", M::TYPE_POINTER, M::TYPE_STRUCT, &m_class), offsetof(tqClassMember, m_class)),
-          at(tqTestMember("enum", M::TYPE_POINTER, M::TYPE_STRUCT, &m_classEnum), offsetof(tqClassMember, m_enum)),
+          at(tqTestMember("class", M::TYPE_POINTER, M::TYPE_STRUCT, &m_class),
+             offsetof(tqClassMember, m_class)),
+          at(tqTestMember("enum", M::TYPE_POINTER, M::TYPE_STRUCT, &m_classEnum),
+             offsetof(tqClassMember, m_enum)),
           at(tqTestMember("type", M::TYPE_ENUM, M::TYPE_UINT8), offsetof(tqClassMember, m_type)),
           at(tqTestMember("subtype", M::TYPE_ENUM, M::TYPE_UINT8), offsetof(tqClassMember, m_subtype)),
           at(tqTestMember("cArraySize", M::TYPE_INT16), offsetof(tqClassMember, m_cArraySize)),
@@ -118,12 +128,14 @@ HostClasses::HostClasses()
           at(tqTestMember("name", M::TYPE_CSTRING), offsetof(tqClass, m_name)),
           at(tqTestMember("parent", M::TYPE_POINTER, M::TYPE_STRUCT, &m_class), offsetof(tqClass, m_parent)),
           at(tqTestMember("objectSize", M::TYPE_INT32), offsetof(tqClass, m_objectSize)),
-          at(tqTestMember("numImplementedInterfaces", M::TYPE_INT32), offsetof(tqClass, m_numImplementedInterfaces)),
+          at(tqTestMember("numImplementedInterfaces", M::TYPE_INT32),
+             offsetof(tqClass, m_numImplementedInterfaces)),
           at(tqTestMember("declaredEnums", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, &m_classEnum),
              offsetof(tqClass, m_declaredEnums)),
           at(tqTestMember("declaredMembers", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, &m_classMember),
              offsetof(tqClass, m_declaredMembers)),
-          at(tqTestMember("defaults", M::TYPE_POINTER, M::TYPE_VOID, nullptr, nullptr, 0, M::SERIALIZE_IGNORED),
+          at(tqTestMember("defaults", M::TYPE_POINTER, M::TYPE_VOID, nullptr, nullptr, 0,
+                          M::SERIALIZE_IGNORED),
              offsetof(tqClass, m_defaults)),
           at(tqTestMember("attributes", M::TYPE_POINTER, M::TYPE_STRUCT, &m_customAttributes, nullptr, 0,
                           M::SERIALIZE_IGNORED),
@@ -133,14 +145,15 @@ HostClasses::HostClasses()
       m_attributeMembers{
           at(tqTestMember("name", M::TYPE_CSTRING), offsetof(tqCustomAttributesAttribute, m_name)),
           at(tqTestMember("value", M::TYPE_VARIANT), offsetof(tqCustomAttributesAttribute, m_value))},
-      m_attributesMembers{at(tqTestMember("attributes", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, &m_customAttributesAttribute),
-                             offsetof(tqCustomAttributes, m_attributes))},
+      m_attributesMembers{
+          at(tqTestMember("attributes", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, &m_customAttributesAttribute),
+             offsetof(tqCustomAttributes, m_attributes))},
       m_baseObject(described("tqBaseObject", nullptr, sizeof(tqBaseObject), 1, nullptr, 0)),
-      m_referencedObject(
-          described("tqReferencedObject", &m_baseObject, sizeof(tqReferencedObject), 0, m_referencedMembers, 2)),
+      m_referencedObject(described("tqReferencedObject", &m_baseObject, sizeof(tqReferencedObject), 0,
+                                   m_referencedMembers, 2)),
       m_localFrame(described("tqLocalFrame", &m_referencedObject, sizeof(tqLocalFrame), 0, nullptr, 0)),
-      m_localFrameGroup(
-          described("tqLocalFrameGroup", &m_referencedObject, sizeof(tqLocalFrameGroup), 0, m_groupMembers, 1)),
+      m_localFrameGroup(described("tqLocalFrameGroup", &m_referencedObject, sizeof(tqLocalFrameGroup), 0,
+                                  m_groupMembers, 1)),
       m_simpleLocalFrame(
           described("tqSimpleLocalFrame", &m_localFrame, sizeof(tqSimpleLocalFrame), 0, m_simpleMembers, 5)),
       m_classEnumItem(described("tqClassEnumItem", nullptr, sizeof(tqClassEnumItem), 0, m_itemMembers, 2)),
@@ -211,8 +224,9 @@ TEST(ReflectionHostLayout, EngineReproducesTheCompilersLayout)
         tqDescriptorCopy copy;
         tqClass* c = copy.copyOf(klass);
         tqStructureLayout::DoneSet done;
-        ASSERT_EQ(tqStructureLayout::computeMemberOffsetsInplace(*c, tqStructureLayout::s_hostLayoutRules, done),
-                  TQ_SUCCESS);
+        ASSERT_EQ(
+            tqStructureLayout::computeMemberOffsetsInplace(*c, tqStructureLayout::s_hostLayoutRules, done),
+            TQ_SUCCESS);
         copy.expectSameLayout();
     }
 
@@ -231,7 +245,8 @@ TEST(ReflectionHostLayout, EngineReproducesTheCompilersLayout)
         EXPECT_EQ(after[i]->getObjectSize(), before[i]->getObjectSize()) << before[i]->getName();
         for (int m = 0; m < before[i]->getNumDeclaredMembers(); ++m)
         {
-            EXPECT_EQ(after[i]->getDeclaredMember(m).getOffset(), before[i]->getDeclaredMember(m).getOffset());
+            EXPECT_EQ(after[i]->getDeclaredMember(m).getOffset(),
+                      before[i]->getDeclaredMember(m).getOffset());
         }
     }
 }
@@ -280,7 +295,8 @@ TEST(ReflectionHostLayout, ReferencePlatformLayoutOfTheSameClasses)
         ASSERT_EQ(c->getNumDeclaredMembers(), int(e.m_offsets.size()));
         for (int i = 0; i < c->getNumDeclaredMembers(); ++i)
         {
-            EXPECT_EQ(c->getDeclaredMember(i).getOffset(), e.m_offsets[size_t(i)]) << c->getDeclaredMember(i).getName();
+            EXPECT_EQ(c->getDeclaredMember(i).getOffset(), e.m_offsets[size_t(i)])
+                << c->getDeclaredMember(i).getName();
         }
     }
 }

@@ -36,8 +36,8 @@ protected:
 struct FrameClasses
 {
     FrameClasses()
-        : m_referencedMembers{tqTestMember("memSizeAndFlags", M::TYPE_UINT16, M::TYPE_VOID, nullptr, nullptr, 0,
-                                           M::SERIALIZE_IGNORED),
+        : m_referencedMembers{tqTestMember("memSizeAndFlags", M::TYPE_UINT16, M::TYPE_VOID, nullptr, nullptr,
+                                           0, M::SERIALIZE_IGNORED),
                               tqTestMember("referenceCount", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, 0,
                                            M::SERIALIZE_IGNORED)},
           m_groupMembers{tqTestMember("name", M::TYPE_CSTRING)},
@@ -94,10 +94,10 @@ TEST_F(LayoutTest, BaseTypesAndFramesUnderEveryRuleSet)
     };
     for (const FrameExpectation& e : expectations)
     {
-        SCOPED_TRACE(::testing::Message() << "rules " << int(e.m_rules.m_bytesInPointer) << ","
-                                          << int(e.m_rules.m_littleEndian) << ","
-                                          << int(e.m_rules.m_reusePaddingOptimization) << ","
-                                          << int(e.m_rules.m_emptyBaseClassOptimization));
+        SCOPED_TRACE(::testing::Message()
+                     << "rules " << int(e.m_rules.m_bytesInPointer) << "," << int(e.m_rules.m_littleEndian)
+                     << "," << int(e.m_rules.m_reusePaddingOptimization) << ","
+                     << int(e.m_rules.m_emptyBaseClassOptimization));
         FrameClasses c;
         ASSERT_EQ(layOut(c.m_simple, e.m_rules), TQ_SUCCESS);
         ASSERT_EQ(layOut(c.m_group, e.m_rules), TQ_SUCCESS);
@@ -108,7 +108,8 @@ TEST_F(LayoutTest, BaseTypesAndFramesUnderEveryRuleSet)
         EXPECT_EQ(c.m_frame.getObjectSize(), e.m_frameSize);
         for (int i = 0; i < 5; ++i)
         {
-            EXPECT_EQ(c.m_simpleMembers[i].getOffset(), e.m_simpleOffsets[i]) << c.m_simpleMembers[i].getName();
+            EXPECT_EQ(c.m_simpleMembers[i].getOffset(), e.m_simpleOffsets[i])
+                << c.m_simpleMembers[i].getName();
         }
         EXPECT_EQ(c.m_simple.getObjectSize(), e.m_simpleSize);
         EXPECT_EQ(c.m_groupMembers[0].getOffset(), e.m_groupName);
@@ -188,7 +189,7 @@ TEST_F(LayoutTest, AlignFlagsRaiseTheAlignment)
         {M::TYPE_POINTER, M::ALIGN_8, 8},
         {M::TYPE_POINTER, M::ALIGN_8 | M::ALIGN_16, 8}, // here both flags give 8
         {M::TYPE_ARRAY, M::ALIGN_8 | M::ALIGN_16, 8},
-        {M::TYPE_VECTOR4, M::ALIGN_8, 16},              // never lowered
+        {M::TYPE_VECTOR4, M::ALIGN_8, 16}, // never lowered
         {M::TYPE_INPLACEARRAY, M::ALIGN_8, 8},
     };
     for (const Case& c : cases)
@@ -199,8 +200,9 @@ TEST_F(LayoutTest, AlignFlagsRaiseTheAlignment)
     }
 
     // After an INT8 at 0 an ALIGN_16 INT32 lies at 16, and the class size is a multiple of 16.
-    tqClassMember members[] = {tqTestMember("a", M::TYPE_INT8),
-                               tqTestMember("b", M::TYPE_INT32, M::TYPE_VOID, nullptr, nullptr, 0, M::ALIGN_16)};
+    tqClassMember members[] = {
+        tqTestMember("a", M::TYPE_INT8),
+        tqTestMember("b", M::TYPE_INT32, M::TYPE_VOID, nullptr, nullptr, 0, M::ALIGN_16)};
     tqClass aligned = tqTestClass("Aligned", nullptr, members, 2);
     for (const Rules& rules : {RULES_32, RULES_64})
     {
@@ -339,7 +341,8 @@ TEST_F(LayoutTest, LongChainsOfPointedClassesDoNotExhaustTheStack)
     }
     for (int i = 0; i < n; ++i)
     {
-        members[size_t(i)] = tqTestMember("next", M::TYPE_POINTER, M::TYPE_STRUCT, &classes[size_t((i + 1) % n)]);
+        members[size_t(i)] =
+            tqTestMember("next", M::TYPE_POINTER, M::TYPE_STRUCT, &classes[size_t((i + 1) % n)]);
     }
     tqStructureLayout::DoneSet done;
     ASSERT_EQ(tqStructureLayout::computeMemberOffsetsInplace(classes[0], RULES_64, done), TQ_SUCCESS);
@@ -421,8 +424,9 @@ const tqClass s_readOnlyClass("ReadOnly", nullptr, 8, nullptr, 0, nullptr, 0,
 TEST_F(LayoutTest, MatchingResultsAreNotWritten)
 {
     tqStructureLayout::DoneSet done;
-    EXPECT_EQ(tqStructureLayout::computeMemberOffsetsInplace(const_cast<tqClass&>(s_readOnlyClass), RULES_32, done),
-              TQ_SUCCESS);
+    EXPECT_EQ(
+        tqStructureLayout::computeMemberOffsetsInplace(const_cast<tqClass&>(s_readOnlyClass), RULES_32, done),
+        TQ_SUCCESS);
     EXPECT_EQ(s_readOnlyClass.getObjectSize(), 8);
 }
 } // namespace

@@ -69,8 +69,8 @@ tqClassMember s_baseMembers[] = {
     tqTestMember("triple", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, 3),
     tqTestMember("flag", M::TYPE_BOOL),
 };
-tqClass s_baseClass("AccessBase", nullptr, sizeof(AccessBase), nullptr, 0, nullptr, 0, s_baseMembers, 3, nullptr,
-                    nullptr, 0, 0);
+tqClass s_baseClass("AccessBase", nullptr, sizeof(AccessBase), nullptr, 0, nullptr, 0, s_baseMembers, 3,
+                    nullptr, nullptr, 0, 0);
 
 tqClassMember s_sampleMembers[] = {
     tqTestMember("i8", M::TYPE_INT8),
@@ -95,16 +95,19 @@ tqClassMember s_sampleMembers[] = {
     tqTestMember("inner", M::TYPE_STRUCT, M::TYPE_VOID, &s_innerClass),
 };
 const int s_sampleOffsets[] = {
-    offsetof(AccessSample, m_i8),         offsetof(AccessSample, m_u8),        offsetof(AccessSample, m_u16),
-    offsetof(AccessSample, m_i32),        offsetof(AccessSample, m_u32),       offsetof(AccessSample, m_i64),
-    offsetof(AccessSample, m_u64),        offsetof(AccessSample, m_real),      offsetof(AccessSample, m_ulong),
-    offsetof(AccessSample, m_pointer),    offsetof(AccessSample, m_string),    offsetof(AccessSample, m_vector),
-    offsetof(AccessSample, m_matrix),     offsetof(AccessSample, m_rotation),  offsetof(AccessSample, m_transform),
-    offsetof(AccessSample, m_simpleData), offsetof(AccessSample, m_afterSimple), offsetof(AccessSample, m_arrays),
-    offsetof(AccessSample, m_variant),    offsetof(AccessSample, m_inner),
+    offsetof(AccessSample, m_i8),          offsetof(AccessSample, m_u8),
+    offsetof(AccessSample, m_u16),         offsetof(AccessSample, m_i32),
+    offsetof(AccessSample, m_u32),         offsetof(AccessSample, m_i64),
+    offsetof(AccessSample, m_u64),         offsetof(AccessSample, m_real),
+    offsetof(AccessSample, m_ulong),       offsetof(AccessSample, m_pointer),
+    offsetof(AccessSample, m_string),      offsetof(AccessSample, m_vector),
+    offsetof(AccessSample, m_matrix),      offsetof(AccessSample, m_rotation),
+    offsetof(AccessSample, m_transform),   offsetof(AccessSample, m_simpleData),
+    offsetof(AccessSample, m_afterSimple), offsetof(AccessSample, m_arrays),
+    offsetof(AccessSample, m_variant),     offsetof(AccessSample, m_inner),
 };
-tqClass s_sampleClass("AccessSample", &s_baseClass, sizeof(AccessSample), nullptr, 0, nullptr, 0, s_sampleMembers,
-                      20, nullptr, nullptr, 0, 0);
+tqClass s_sampleClass("AccessSample", &s_baseClass, sizeof(AccessSample), nullptr, 0, nullptr, 0,
+                      s_sampleMembers, 20, nullptr, nullptr, 0, 0);
 
 class MemberAccessTest : public ::testing::Test
 {
@@ -123,7 +126,10 @@ protected:
         std::memset(static_cast<void*>(&m_sample), 0, sizeof(m_sample));
     }
 
-    tqMemberAccess view(const char* name) { return tqMemberAccess(tqVariant(&m_sample, &s_sampleClass), name); }
+    tqMemberAccess view(const char* name)
+    {
+        return tqMemberAccess(tqVariant(&m_sample, &s_sampleClass), name);
+    }
 
     AccessSample m_sample;
 };

@@ -79,14 +79,16 @@ TEST(ReflectionTypeTable, RowsNamesSizesAndAlignments)
 // types occupy.
 TEST(ReflectionTypeTable, PointerRowsAreTheHostLayoutResults)
 {
-    const M::Type types[] = {M::TYPE_POINTER,    M::TYPE_FUNCTIONPOINTER, M::TYPE_ARRAY,   M::TYPE_SIMPLEARRAY,
-                             M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VARIANT,   M::TYPE_CSTRING, M::TYPE_ULONG};
+    const M::Type types[] = {
+        M::TYPE_POINTER,          M::TYPE_FUNCTIONPOINTER, M::TYPE_ARRAY,   M::TYPE_SIMPLEARRAY,
+        M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VARIANT,         M::TYPE_CSTRING, M::TYPE_ULONG};
     const tqStructureLayout::LayoutRules& host = tqStructureLayout::s_hostLayoutRules;
     for (M::Type type : types)
     {
         const tqClassMember m = tqTestMember("m", type, M::TYPE_VOID);
         EXPECT_EQ(m.getSizeInBytes(), tqStructureLayout::getMemberSize(m, host, type)) << type;
-        EXPECT_EQ(m.getAlignment(), tqStructureLayout::getMemberAlignment(m, type, host.m_bytesInPointer)) << type;
+        EXPECT_EQ(m.getAlignment(), tqStructureLayout::getMemberAlignment(m, type, host.m_bytesInPointer))
+            << type;
     }
     EXPECT_EQ(M::getTypeProperties(M::TYPE_ARRAY).m_size, int(sizeof(tqArray<char>)));
     EXPECT_EQ(M::getTypeProperties(M::TYPE_VARIANT).m_size, int(sizeof(tqVariant)));
@@ -95,19 +97,20 @@ TEST(ReflectionTypeTable, PointerRowsAreTheHostLayoutResults)
 }
 
 tqClassMember s_emptyMembers[1];
-tqClass s_emptyClass = tqClass("Empty", nullptr, 5, nullptr, 0, nullptr, 0, s_emptyMembers, 0, nullptr, nullptr, 0, 0);
+tqClass s_emptyClass =
+    tqClass("Empty", nullptr, 5, nullptr, 0, nullptr, 0, s_emptyMembers, 0, nullptr, nullptr, 0, 0);
 tqClassMember s_alignedMembers[] = {tqTestMember("a", M::TYPE_INT8), tqTestMember("b", M::TYPE_INT16)};
-tqClass s_alignedBase = tqClass("AlignedBase", nullptr, 4, nullptr, 0, nullptr, 0, s_alignedMembers, 2, nullptr,
-                                nullptr, 0, 0);
+tqClass s_alignedBase =
+    tqClass("AlignedBase", nullptr, 4, nullptr, 0, nullptr, 0, s_alignedMembers, 2, nullptr, nullptr, 0, 0);
 tqClassMember s_derivedMembers[] = {tqTestMember("c", M::TYPE_INT8)};
-tqClass s_alignedDerived = tqClass("AlignedDerived", &s_alignedBase, 6, nullptr, 0, nullptr, 0, s_derivedMembers,
-                                   1, nullptr, nullptr, 0, 0);
+tqClass s_alignedDerived = tqClass("AlignedDerived", &s_alignedBase, 6, nullptr, 0, nullptr, 0,
+                                   s_derivedMembers, 1, nullptr, nullptr, 0, 0);
 tqClassMember s_vectorMembers[] = {tqTestMember("v", M::TYPE_VECTOR4)};
-tqClass s_vectorClass = tqClass("Vectorial", nullptr, 16, nullptr, 0, nullptr, 0, s_vectorMembers, 1, nullptr,
-                                nullptr, 0, 0);
+tqClass s_vectorClass =
+    tqClass("Vectorial", nullptr, 16, nullptr, 0, nullptr, 0, s_vectorMembers, 1, nullptr, nullptr, 0, 0);
 tqClassMember s_outerMembers[] = {tqTestMember("inner", M::TYPE_STRUCT, M::TYPE_VOID, &s_vectorClass)};
-tqClass s_outerClass = tqClass("Outer", nullptr, 16, nullptr, 0, nullptr, 0, s_outerMembers, 1, nullptr, nullptr,
-                               0, 0);
+tqClass s_outerClass =
+    tqClass("Outer", nullptr, 16, nullptr, 0, nullptr, 0, s_outerMembers, 1, nullptr, nullptr, 0, 0);
 
 TEST(ReflectionMember, SizesAndAlignments)
 {
@@ -135,13 +138,15 @@ TEST(ReflectionMember, SizesAndAlignments)
          "struct alignment over the chain"},
         {tqTestMember("s", M::TYPE_STRUCT, M::TYPE_VOID, &s_outerClass), 16, 16, "nested struct"},
         {tqTestMember("s", M::TYPE_STRUCT, M::TYPE_VOID, nullptr), -1, 1, "struct without class"},
-        {tqTestMember("p", M::TYPE_POINTER, M::TYPE_STRUCT, &s_outerClass, nullptr, 2), 2 * p, p, "pointer [2]"},
+        {tqTestMember("p", M::TYPE_POINTER, M::TYPE_STRUCT, &s_outerClass, nullptr, 2), 2 * p, p,
+         "pointer [2]"},
         {tqTestMember("a", M::TYPE_ARRAY, M::TYPE_REAL), p + 8, p, "array"},
         {tqTestMember("x", M::TYPE_INPLACEARRAY, M::TYPE_INT32), -1, -1, "in-place array"},
         {tqTestMember("z", M::TYPE_ZERO, M::TYPE_INT32), -1, -1, "zero"},
         {tqTestMember("v", M::TYPE_VOID), -1, -1, "void"},
         {tqTestMember("x", 200), -1, -1, "unknown code"},
-        {tqTestMember("x", M::TYPE_MAX, M::TYPE_VOID, nullptr, nullptr, 0, M::ALIGN_8), -1, 8, "flag raises -1"},
+        {tqTestMember("x", M::TYPE_MAX, M::TYPE_VOID, nullptr, nullptr, 0, M::ALIGN_8), -1, 8,
+         "flag raises -1"},
     };
     for (const Case& c : cases)
     {
@@ -190,9 +195,9 @@ TEST(ReflectionMember, EnumValuesFollowTheStorageSize)
         int m_bytesWritten;
     };
     const Case cases[] = {
-        {M::TYPE_INT8, -2, -2, 1},           {M::TYPE_UINT8, 0xFF, -1, 1},      {M::TYPE_INT16, -300, -300, 2},
-        {M::TYPE_UINT16, 0xFFFF, -1, 2},     {M::TYPE_INT32, -70000, -70000, 4}, {M::TYPE_UINT32, 5, 5, 4},
-        {M::TYPE_INT8, 0x1234, 0x34, 1},     {M::TYPE_INT64, 77, 0, 0},         {M::TYPE_VOID, 77, 0, 0},
+        {M::TYPE_INT8, -2, -2, 1},       {M::TYPE_UINT8, 0xFF, -1, 1},       {M::TYPE_INT16, -300, -300, 2},
+        {M::TYPE_UINT16, 0xFFFF, -1, 2}, {M::TYPE_INT32, -70000, -70000, 4}, {M::TYPE_UINT32, 5, 5, 4},
+        {M::TYPE_INT8, 0x1234, 0x34, 1}, {M::TYPE_INT64, 77, 0, 0},          {M::TYPE_VOID, 77, 0, 0},
     };
     for (M::Type type : {M::TYPE_ENUM, M::TYPE_FLAGS})
     {
@@ -224,10 +229,10 @@ TEST(ReflectionMember, EnumValuesFollowTheStorageSize)
 
 tqClassEnum s_namedEnum = {"Motion", nullptr, 0, nullptr, 0};
 tqClassMember s_frameMembers[1];
-tqClass s_frameClass = tqClass("tqLocalFrame", nullptr, 0, nullptr, 0, nullptr, 0, s_frameMembers, 0, nullptr, nullptr,
-                               0, 0);
-tqClass s_templateClass = tqClass("Box<int>", nullptr, 0, nullptr, 0, nullptr, 0, s_frameMembers, 0, nullptr, nullptr,
-                                  0, 0);
+tqClass s_frameClass =
+    tqClass("tqLocalFrame", nullptr, 0, nullptr, 0, nullptr, 0, s_frameMembers, 0, nullptr, nullptr, 0, 0);
+tqClass s_templateClass =
+    tqClass("Box<int>", nullptr, 0, nullptr, 0, nullptr, 0, s_frameMembers, 0, nullptr, nullptr, 0, 0);
 
 std::string typeText(const tqClassMember& m)
 {
@@ -259,9 +264,11 @@ TEST(ReflectionMember, TypeTexts)
         {tqTestMember("m", M::TYPE_POINTER, M::TYPE_REAL), "void*"},
         {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_REAL), "tqArray&lt;tqReal&gt;"},
         {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_CSTRING), "tqArray&lt;char*&gt;"},
-        {tqTestMember("m", M::TYPE_SIMPLEARRAY, M::TYPE_POINTER, &s_frameClass), "tqSimpleArray&lt;tqLocalFrame*&gt;"},
+        {tqTestMember("m", M::TYPE_SIMPLEARRAY, M::TYPE_POINTER, &s_frameClass),
+         "tqSimpleArray&lt;tqLocalFrame*&gt;"},
         {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_POINTER), "tqArray&lt;void*&gt;"},
-        {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_STRUCT, &s_frameClass), "tqArray&lt;struct tqLocalFrame&gt;"},
+        {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_STRUCT, &s_frameClass),
+         "tqArray&lt;struct tqLocalFrame&gt;"},
         {tqTestMember("m", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT), "tqSimpleArray&lt;struct unknown&gt;"},
         {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_VARIANT), "tqArray&lt;struct tqVariant&gt;"},
         {tqTestMember("m", M::TYPE_ARRAY, M::TYPE_ENUM), ""},
@@ -270,7 +277,8 @@ TEST(ReflectionMember, TypeTexts)
         {tqTestMember("m", M::TYPE_FLAGS, M::TYPE_UINT16, nullptr, &s_namedEnum), "flags Motion"},
         {tqTestMember("m", M::TYPE_ENUM, M::TYPE_INT8), "enum unknown"},
         {tqTestMember("m", M::TYPE_STRUCT, M::TYPE_VOID, &s_frameClass), "struct tqLocalFrame"},
-        {tqTestMember("m", M::TYPE_STRUCT, M::TYPE_VOID, &s_frameClass, nullptr, 3), "struct tqLocalFrame[3]"},
+        {tqTestMember("m", M::TYPE_STRUCT, M::TYPE_VOID, &s_frameClass, nullptr, 3),
+         "struct tqLocalFrame[3]"},
         {tqTestMember("m", M::TYPE_STRUCT, M::TYPE_VOID, &s_templateClass), "struct Box<int>"},
         {tqTestMember("m", M::TYPE_FUNCTIONPOINTER), ""},
         {tqTestMember("m", M::TYPE_INPLACEARRAY, M::TYPE_INT32), ""},

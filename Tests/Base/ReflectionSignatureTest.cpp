@@ -95,7 +95,8 @@ TEST(ReflectionSignature, MemberRecordsFollowTheRewriteRules)
         tqTestMember("f", M::TYPE_FLAGS, M::TYPE_UINT16, nullptr, &s_enum, 0, M::ALIGN_16),
         tqTestMember("g", M::TYPE_ENUM, M::TYPE_INT32, nullptr, &s_enum, 0, M::SERIALIZE_IGNORED),
         // An ignored member with a subtype writes it as the extra word.
-        tqTestMember("h", M::TYPE_ARRAY, M::TYPE_REAL, nullptr, nullptr, 0, M::SERIALIZE_IGNORED | M::NOT_OWNED),
+        tqTestMember("h", M::TYPE_ARRAY, M::TYPE_REAL, nullptr, nullptr, 0,
+                     M::SERIALIZE_IGNORED | M::NOT_OWNED),
         tqTestMember("i", M::TYPE_REAL, M::TYPE_VOID, nullptr, nullptr, 3, M::ALIGN_8),
         tqTestMember("neg", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, -1),
     };

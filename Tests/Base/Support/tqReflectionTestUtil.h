@@ -23,15 +23,9 @@ inline tqClassMember tqTestMember(const char* name, int type, int subtype = tqCl
                                   const tqClass* klass = nullptr, const tqClassEnum* enumClass = nullptr,
                                   int cArraySize = 0, int flags = 0)
 {
-    return tqClassMember{name,
-                         klass,
-                         enumClass,
-                         tqUint8(type),
-                         tqUint8(subtype),
-                         tqInt16(cArraySize),
-                         tqUint16(flags),
-                         0,
-                         nullptr};
+    return tqClassMember{
+        name, klass,  enumClass, tqUint8(type), tqUint8(subtype), tqInt16(cArraySize), tqUint16(flags),
+        0,    nullptr};
 }
 
 // A class descriptor with the fields that tests vary.

@@ -86,7 +86,10 @@ public:
     // Start of the embedded object (TYPE_STRUCT).
     void* asStruct() const { return m_address; }
     // The embedded object with the member's class.
-    tqVariant object() const { return tqVariant(m_address, m_member != nullptr ? m_member->m_class : nullptr); }
+    tqVariant object() const
+    {
+        return tqVariant(m_address, m_member != nullptr ? m_member->m_class : nullptr);
+    }
     // The view of a member of the embedded struct; invalid when this member has no class.
     tqMemberAccess member(const char* memberName) const;
 

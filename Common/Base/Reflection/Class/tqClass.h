@@ -31,10 +31,11 @@ public:
     };
 
     // implementedInterfaces is accepted and not kept: interfaces are counted, not described.
-    constexpr tqClass(const char* name, const tqClass* parent, int objectSize, const void* implementedInterfaces,
-                      int numImplementedInterfaces, const tqClassEnum* declaredEnums, int numDeclaredEnums,
-                      tqClassMember* declaredMembers, int numDeclaredMembers, const void* defaults,
-                      const tqCustomAttributes* attributes, tqUint32 flags, int describedVersion)
+    constexpr tqClass(const char* name, const tqClass* parent, int objectSize,
+                      const void* implementedInterfaces, int numImplementedInterfaces,
+                      const tqClassEnum* declaredEnums, int numDeclaredEnums, tqClassMember* declaredMembers,
+                      int numDeclaredMembers, const void* defaults, const tqCustomAttributes* attributes,
+                      tqUint32 flags, int describedVersion)
         : m_name(name), m_parent(parent), m_objectSize(objectSize),
           m_numImplementedInterfaces(numImplementedInterfaces), m_declaredEnums(declaredEnums),
           m_numDeclaredEnums(numDeclaredEnums), m_declaredMembers(declaredMembers),

@@ -123,7 +123,8 @@ int raiseForFlags(int alignment, tqUint16 flags)
         return alignment;
     }
     // Both flags together give 8 here, unlike tqClassMember::getAlignment.
-    const int wanted = (flags & tqClassMember::ALIGN_16) != 0 && (flags & tqClassMember::ALIGN_8) == 0 ? 16 : 8;
+    const int wanted =
+        (flags & tqClassMember::ALIGN_16) != 0 && (flags & tqClassMember::ALIGN_8) == 0 ? 16 : 8;
     return alignment > wanted ? alignment : wanted;
 }
 
@@ -287,7 +288,8 @@ tqResult tqStructureLayout::computeMemberOffsetsOnce(tqClass& klass, DoneSet& do
     return computeMemberOffsetsInplace(klass, m_rules, done);
 }
 
-tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const LayoutRules& rules, DoneSet& done)
+tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const LayoutRules& rules,
+                                                        DoneSet& done)
 {
     if (!isSupported(rules))
     {
@@ -341,7 +343,8 @@ int tqStructureLayout::getMemberSize(const tqClassMember& member, const LayoutRu
     return size > MAX_OBJECT_SIZE ? int(MAX_OBJECT_SIZE) : int(size);
 }
 
-int tqStructureLayout::getMemberAlignment(const tqClassMember& member, tqClassMember::Type type, int pointerSize)
+int tqStructureLayout::getMemberAlignment(const tqClassMember& member, tqClassMember::Type type,
+                                          int pointerSize)
 {
     return memberAlignment(member, type, pointerSize, 0);
 }

@@ -18,9 +18,9 @@ public:
     // and with world snapshots.
     struct LayoutRules
     {
-        tqUint8 m_bytesInPointer;            // size and alignment of pointer-sized fields: 4 or 8
-        tqUint8 m_littleEndian;              // read by serialization, not by the layout
-        tqUint8 m_reusePaddingOptimization;  // members of a derived class may start in its base's tail padding
+        tqUint8 m_bytesInPointer;           // size and alignment of pointer-sized fields: 4 or 8
+        tqUint8 m_littleEndian;             // read by serialization, not by the layout
+        tqUint8 m_reusePaddingOptimization; // members of a derived class may start in its base's tail padding
         tqUint8 m_emptyBaseClassOptimization; // a base without data takes no space
     };
 

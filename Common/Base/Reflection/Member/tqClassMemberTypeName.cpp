@@ -137,7 +137,8 @@ tqClassMember::Type typeOfRange(const char* text, int length)
     for (int type = tqClassMember::TYPE_VOID; type < tqClassMember::TYPE_MAX; ++type)
     {
         const char* rowName = tqClassMember::s_typeProperties[type].m_name;
-        if (tqCharString::strLen(rowName) == nameLength && tqCharString::strNcmp(rowName, text, nameLength) == 0)
+        if (tqCharString::strLen(rowName) == nameLength &&
+            tqCharString::strNcmp(rowName, text, nameLength) == 0)
         {
             return tqClassMember::Type(type);
         }

@@ -12,7 +12,8 @@ void tqLocalFrame::getTransformToRoot(tqTransform& transform) const
     // Composed from the root down, as a recursion through the parents would compose it, but without
     // recursing: the ancestor at each level is found by walking up from this frame.
     int depth = 0;
-    for (const tqLocalFrame* f = getParentFrame(); f != nullptr && depth < MAX_FRAME_DEPTH; f = f->getParentFrame())
+    for (const tqLocalFrame* f = getParentFrame(); f != nullptr && depth < MAX_FRAME_DEPTH;
+         f = f->getParentFrame())
     {
         depth++;
     }
@@ -45,7 +46,8 @@ void tqLocalFrame::getPositionInRoot(tqVector4& position) const
     getLocalPosition(position);
     tqTransform local;
     int depth = 0;
-    for (const tqLocalFrame* f = getParentFrame(); f != nullptr && depth < MAX_FRAME_DEPTH; f = f->getParentFrame())
+    for (const tqLocalFrame* f = getParentFrame(); f != nullptr && depth < MAX_FRAME_DEPTH;
+         f = f->getParentFrame())
     {
         f->getLocalTransform(local);
         tqVector4 inParent;

@@ -31,7 +31,8 @@ public:
     virtual void getLocalPosition(tqVector4& position) const;
     // Reports to the collector every frame of this subtree whose origin lies within maxDistance of point
     // (given in the space of this frame's parent), parents before children.
-    virtual void getNearbyFrames(const tqVector4& point, tqReal maxDistance, tqLocalFrameCollector& collector) const = 0;
+    virtual void getNearbyFrames(const tqVector4& point, tqReal maxDistance,
+                                 tqLocalFrameCollector& collector) const = 0;
     virtual const char* getName() const = 0;
     virtual tqLocalFrame* getParentFrame() const = 0;
     // Stores the pointer only: no reference changes, and the frame is not added to the parent's children.

@@ -22,7 +22,8 @@ void tqLocalFrameGroup::cleanupLoadedObject(void* object)
 const void* tqLocalFrameGroup::getVtable()
 {
     // The table pointer is the first word of every object of the class; a stack instance shows it.
-    static const void* const s_vtable = [] {
+    static const void* const s_vtable = []
+    {
         tqLocalFrameGroup prototype;
         const void* vtable;
         std::memcpy(&vtable, static_cast<const void*>(&prototype), sizeof(vtable));

@@ -139,7 +139,8 @@ void tqSimpleLocalFrame::cleanupLoadedObject(void* object)
 const void* tqSimpleLocalFrame::getVtable()
 {
     // The table pointer is the first word of every object of the class; a stack instance shows it.
-    static const void* const s_vtable = [] {
+    static const void* const s_vtable = []
+    {
         tqSimpleLocalFrame prototype;
         const void* vtable;
         std::memcpy(&vtable, static_cast<const void*>(&prototype), sizeof(vtable));

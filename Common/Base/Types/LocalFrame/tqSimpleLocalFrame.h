@@ -22,7 +22,8 @@ public:
     void getLocalTransform(tqTransform& transform) const override;
     void setLocalTransform(const tqTransform& transform) override;
     void getLocalPosition(tqVector4& position) const override;
-    void getNearbyFrames(const tqVector4& point, tqReal maxDistance, tqLocalFrameCollector& collector) const override;
+    void getNearbyFrames(const tqVector4& point, tqReal maxDistance,
+                         tqLocalFrameCollector& collector) const override;
     const char* getName() const override;
     tqLocalFrame* getParentFrame() const override;
     void setParentFrame(tqLocalFrame* parent) override;
