@@ -8,6 +8,7 @@
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/Layout/tqStructureLayout.h"
 #include "Support/tqReflectionTestUtil.h"
 
 // The sample classes use plain inheritance, for which offsetof is supported by the compiler although
@@ -269,5 +270,33 @@ TEST_F(MemberAccessTest, EmbeddedStructs)
 
     EXPECT_FALSE(inner.member("missing").isOk());
     EXPECT_FALSE(view("i32").member("count").isOk()) << "a member without class has no members";
+}
+} // namespace
+
+namespace
+{
+// The element strides of the pointer-holding accessors are the engine's member sizes under the host
+// rules, so views and objects laid out by the engine agree element for element.
+TEST(ReflectionMemberAccessStrides, StridesAreHostLayoutSizes)
+{
+    const tqStructureLayout::LayoutRules& host = tqStructureLayout::s_hostLayoutRules;
+    struct Case
+    {
+        M::Type m_type;
+        int m_stride;
+    };
+    const Case cases[] = {
+        {M::TYPE_POINTER, tqMemberAccess::POINTER_STRIDE},
+        {M::TYPE_CSTRING, tqMemberAccess::CSTRING_STRIDE},
+        {M::TYPE_ULONG, tqMemberAccess::ULONG_STRIDE},
+        {M::TYPE_SIMPLEARRAY, tqMemberAccess::SIMPLEARRAY_STRIDE},
+        {M::TYPE_ARRAY, tqMemberAccess::ARRAY_STRIDE},
+        {M::TYPE_VARIANT, tqMemberAccess::VARIANT_STRIDE},
+    };
+    for (const Case& c : cases)
+    {
+        const tqClassMember m = tqTestMember("m", c.m_type, M::TYPE_VOID);
+        EXPECT_EQ(c.m_stride, tqStructureLayout::getMemberSize(m, host, c.m_type)) << c.m_type;
+    }
 }
 } // namespace
