@@ -1,0 +1,572 @@
+#include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
+
+#include "Common/Base/System/Io/Reader/tqStreamReader.h"
+
+#include <cstring>
+
+namespace
+{
+const int BLOCK_SIZE = 32;
+
+// Fills buffer from the stream until it holds n bytes or a read returns nothing, so that a stream
+// that hands out a few bytes per read gives the same blocks as one that hands out all it has.
+int readBlock(tqStreamReader* reader, char* buffer, int n)
+{
+    int got = 0;
+    while (got < n)
+    {
+        const int k = reader->read(buffer + got, n - got);
+        if (k <= 0)
+        {
+            break;
+        }
+        got += k;
+    }
+    return got;
+}
+
+tqBool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int indexOf(const char* buffer, int n, char c, int start = 0)
+{
+    for (int i = start; i < n; i++)
+    {
+        if (buffer[i] == c)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Appends raw bytes (0 bytes included) to a byte accumulator.
+tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
+{
+    if (n <= 0)
+    {
+        return TQ_SUCCESS;
+    }
+    char* dst = to.expandBy(n);
+    if (dst == nullptr)
+    {
+        return TQ_FAILURE;
+    }
+    std::memcpy(dst, bytes, size_t(n));
+    return TQ_SUCCESS;
+}
+
+// Makes the string hold exactly these bytes, 0 bytes included.
+void assignBytes(tqCharString& s, const char* bytes, int n)
+{
+    tqArray<char>& a = s.getArray();
+    if (a.setSize(n + 1) != TQ_SUCCESS)
+    {
+        s = "";
+        return;
+    }
+    if (n > 0)
+    {
+        std::memcpy(a.begin(), bytes, size_t(n));
+    }
+    a[n] = 0;
+}
+
+// Names may hold 0 bytes, so they are compared by length and bytes.
+tqBool sameBytes(const tqCharString& a, const tqCharString& b)
+{
+    return a.getLength() == b.getLength() &&
+           std::memcmp(a.cString(), b.cString(), size_t(a.getLength())) == 0;
+}
+
+struct NamedEntity
+{
+    const char* m_name;
+    int m_length;
+    char m_char;
+};
+
+const NamedEntity s_entities[] = {
+    {"lt", 2, '<'}, {"gt", 2, '>'}, {"amp", 3, '&'}, {"quot", 4, '"'}, {"apos", 4, '\''},
+};
+
+// Parses the attributes of a tag from its first blank on. Parsing stops quietly at the first thing
+// that is not a complete name="value" pair; what came before is kept.
+void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
+{
+    int i = 0;
+    for (;;)
+    {
+        while (i < n && isSpace(text[i]))
+        {
+            i++;
+        }
+        if (i >= n)
+        {
+            return;
+        }
+        const int nameStart = i;
+        while (i < n && !isSpace(text[i]) && text[i] != '=')
+        {
+            i++;
+        }
+        if (i >= n)
+        {
+            return;
+        }
+        const int nameEnd = i;
+        while (i < n && isSpace(text[i]))
+        {
+            i++;
+        }
+        if (i >= n || text[i] != '=')
+        {
+            return;
+        }
+        i++;
+        while (i < n && isSpace(text[i]))
+        {
+            i++;
+        }
+        if (i >= n || text[i] != '"')
+        {
+            return;
+        }
+        i++;
+        const int valueStart = i;
+        while (i < n && text[i] != '"')
+        {
+            i++;
+        }
+        if (i >= n)
+        {
+            return;
+        }
+        const int valueEnd = i;
+        i++; // the closing quote
+
+        tqXmlParser::Attribute* a = attributes.expandBy(1);
+        if (a == nullptr)
+        {
+            return;
+        }
+        assignBytes(a->m_name, text + nameStart, nameEnd - nameStart);
+        assignBytes(a->m_value, text + valueStart, valueEnd - valueStart);
+    }
+}
+} // namespace
+
+const char* tqXmlParser::StartElement::getAttribute(const char* name, const char* defaultValue) const
+{
+    for (const Attribute& a : m_attributes)
+    {
+        if (name != nullptr && tqCharString::strCmp(a.m_name.cString(), name) == 0)
+        {
+            return a.m_value.cString();
+        }
+    }
+    return defaultValue;
+}
+
+tqXmlParser::tqXmlParser() : m_lastError("") {}
+
+tqXmlParser::~tqXmlParser()
+{
+    for (Node* node : m_putBack)
+    {
+        delete node;
+    }
+}
+
+void tqXmlParser::destroyNodeValue(void* value)
+{
+    Node* node = *static_cast<Node**>(value);
+    delete node;
+}
+
+void tqXmlParser::putBack(Node* node)
+{
+    m_putBack.pushBack(node);
+}
+
+tqInt32 tqXmlParser::expandEntities(char* text, tqInt32 length)
+{
+    tqInt32 out = 0;
+    for (tqInt32 i = 0; i < length; i++)
+    {
+        if (text[i] != '&')
+        {
+            text[out++] = text[i];
+            continue;
+        }
+        const int semicolon = indexOf(text, length, ';', i + 1);
+        if (semicolon < 0)
+        {
+            return -1;
+        }
+        const char* ref = text + i + 1;
+        const int refLength = semicolon - (i + 1);
+        char value;
+        if (refLength > 0 && ref[0] == '#')
+        {
+            const int digits = refLength - 1;
+            if (digits >= 10)
+            {
+                return -1;
+            }
+            char number[10];
+            std::memcpy(number, ref + 1, size_t(digits));
+            number[digits] = 0;
+            value = char(tqCharString::atoi(number, 0) & 0xFF);
+        }
+        else
+        {
+            const NamedEntity* match = nullptr;
+            for (const NamedEntity& e : s_entities)
+            {
+                // The name is compared as a prefix of the reference, so "ltx" reads as "lt".
+                if (refLength >= e.m_length && std::memcmp(ref, e.m_name, size_t(e.m_length)) == 0)
+                {
+                    match = &e;
+                    break;
+                }
+            }
+            if (match == nullptr)
+            {
+                return -1;
+            }
+            value = match->m_char;
+        }
+        text[out++] = value;
+        i = semicolon;
+    }
+    return out;
+}
+
+tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
+{
+    if (m_putBack.getSize() > 0)
+    {
+        node = m_putBack.back();
+        m_putBack.popBack();
+        return TQ_SUCCESS;
+    }
+
+    node = nullptr;
+    if (reader == nullptr || !reader->isOk())
+    {
+        setError("End of stream");
+        return TQ_FAILURE;
+    }
+
+    tqArray<char> text;
+    char buffer[BLOCK_SIZE];
+    for (;;)
+    {
+        reader->setMark(BLOCK_SIZE);
+        int n = readBlock(reader, buffer, BLOCK_SIZE);
+        if (n == 0)
+        {
+            setError("premature end of stream");
+            return TQ_FAILURE;
+        }
+
+        if (buffer[0] != '<')
+        {
+            const int lt = indexOf(buffer, n, '<');
+            if (lt < 0)
+            {
+                appendBytes(text, buffer, n);
+                continue;
+            }
+            appendBytes(text, buffer, lt);
+            reader->rewindToMark();
+            reader->skip(lt);
+            continue;
+        }
+
+        if (n == 1)
+        {
+            setError("premature end of stream");
+            return TQ_FAILURE;
+        }
+
+        if (buffer[1] == '?')
+        {
+            // A processing instruction: skip through the first '>'.
+            int gt = indexOf(buffer, n, '>');
+            while (gt < 0)
+            {
+                reader->setMark(BLOCK_SIZE);
+                n = readBlock(reader, buffer, BLOCK_SIZE);
+                if (n == 0)
+                {
+                    setError("premature end of stream");
+                    return TQ_FAILURE;
+                }
+                gt = indexOf(buffer, n, '>');
+            }
+            reader->rewindToMark();
+            reader->skip(gt + 1);
+            continue;
+        }
+
+        if (n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-')
+        {
+            // A comment. The counter survives block boundaries; a '-' that does not match keeps it, so
+            // any number of dashes may precede the final '>'.
+            static const char closing[3] = {'-', '-', '>'};
+            int matched = 0;
+            int end = -1;
+            for (;;)
+            {
+                for (int i = 0; i < n; i++)
+                {
+                    if (buffer[i] == closing[matched])
+                    {
+                        if (++matched == 3)
+                        {
+                            end = i;
+                            break;
+                        }
+                    }
+                    else if (buffer[i] != '-')
+                    {
+                        matched = 0;
+                    }
+                }
+                if (end >= 0)
+                {
+                    break;
+                }
+                reader->setMark(BLOCK_SIZE);
+                n = readBlock(reader, buffer, BLOCK_SIZE);
+                if (n == 0)
+                {
+                    setError("premature end of stream");
+                    return TQ_FAILURE;
+                }
+            }
+            reader->rewindToMark();
+            reader->skip(end + 1);
+            continue;
+        }
+
+        // A tag. Text gathered before it is returned first; the tag is read again by the next call.
+        if (text.getSize() > 0)
+        {
+            reader->rewindToMark();
+            tqBool blank = true;
+            for (char c : text)
+            {
+                if (!isSpace(c))
+                {
+                    blank = false;
+                    break;
+                }
+            }
+            if (blank)
+            {
+                text.clear();
+                continue;
+            }
+            const tqInt32 length = expandEntities(text.begin(), text.getSize());
+            if (length < 0)
+            {
+                setError("Bad entity reference in text");
+                return TQ_FAILURE;
+            }
+            Characters* characters = new Characters();
+            if (characters == nullptr)
+            {
+                setError("Out of memory");
+                return TQ_FAILURE;
+            }
+            assignBytes(characters->m_name, text.begin(), length);
+            node = characters;
+            return TQ_SUCCESS;
+        }
+
+        // Collect the tag through its '>' (consumed); the end of the stream ends it too.
+        tqArray<char> tag;
+        for (;;)
+        {
+            const int gt = indexOf(buffer, n, '>');
+            if (gt >= 0)
+            {
+                appendBytes(tag, buffer, gt);
+                reader->rewindToMark();
+                reader->skip(gt + 1);
+                break;
+            }
+            appendBytes(tag, buffer, n);
+            reader->setMark(BLOCK_SIZE);
+            n = readBlock(reader, buffer, BLOCK_SIZE);
+            if (n == 0)
+            {
+                break;
+            }
+        }
+
+        tqInt32 length = expandEntities(tag.begin(), tag.getSize());
+        if (length < 0)
+        {
+            setError("Bad tag");
+            return TQ_FAILURE;
+        }
+        const char* t = tag.begin();
+
+        if (length >= 2 && t[1] == '/')
+        {
+            EndElement* end = new EndElement();
+            if (end == nullptr)
+            {
+                setError("Out of memory");
+                return TQ_FAILURE;
+            }
+            assignBytes(end->m_name, t + 2, length - 2);
+            node = end;
+            return TQ_SUCCESS;
+        }
+
+        tqBool selfClosing = false;
+        if (length >= 2 && t[length - 1] == '/')
+        {
+            selfClosing = true;
+            length--;
+        }
+        int nameEnd = indexOf(t, length, ' ', 1);
+        if (nameEnd < 0)
+        {
+            nameEnd = length;
+        }
+        StartElement* start = new StartElement();
+        if (start == nullptr)
+        {
+            setError("Out of memory");
+            return TQ_FAILURE;
+        }
+        assignBytes(start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0);
+        parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes);
+        if (selfClosing)
+        {
+            EndElement* end = new EndElement();
+            if (end == nullptr)
+            {
+                delete start;
+                setError("Out of memory");
+                return TQ_FAILURE;
+            }
+            end->m_name = start->m_name;
+            putBack(end);
+        }
+        node = start;
+        return TQ_SUCCESS;
+    }
+}
+
+tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* reader)
+{
+    tree.clear();
+    Tree& t = tree.m_tree;
+    Tree::Iter current = t.appendChild(nullptr, &start, tqInt32(sizeof(Node*)));
+    if (current == nullptr)
+    {
+        delete start;
+        setError("Out of memory");
+        return TQ_FAILURE;
+    }
+
+    for (;;)
+    {
+        Node* node = nullptr;
+        if (nextNode(node, reader) != TQ_SUCCESS)
+        {
+            tqCharString message;
+            message.printf("Missing closing tag of '%s'", tree.getNode(current)->getName().cString());
+            m_lastError = message;
+            return TQ_FAILURE;
+        }
+        if (node == nullptr)
+        {
+            continue;
+        }
+        switch (node->getType())
+        {
+        case START_ELEMENT:
+        {
+            Tree::Iter child = t.appendChild(current, &node, tqInt32(sizeof(Node*)));
+            if (child == nullptr)
+            {
+                delete node;
+                setError("Out of memory");
+                return TQ_FAILURE;
+            }
+            current = child;
+            break;
+        }
+        case CHARACTERS:
+            if (t.appendChild(current, &node, tqInt32(sizeof(Node*))) == nullptr)
+            {
+                delete node;
+                setError("Out of memory");
+                return TQ_FAILURE;
+            }
+            break;
+        case END_ELEMENT:
+        {
+            const Node* open = tree.getNode(current);
+            if (open->getType() != START_ELEMENT)
+            {
+                tqCharString message;
+                message.printf("Unexpected end tag '%s'", node->getName().cString());
+                m_lastError = message;
+                delete node;
+                return TQ_FAILURE;
+            }
+            if (!sameBytes(open->getName(), node->getName()))
+            {
+                tqCharString message;
+                message.printf("Expected tag to end '%s' but got '%s'", open->getName().cString(),
+                               node->getName().cString());
+                m_lastError = message;
+                delete node;
+                return TQ_FAILURE;
+            }
+            delete node;
+            current = t.getParent(current);
+            if (current == nullptr)
+            {
+                return TQ_SUCCESS;
+            }
+            break;
+        }
+        default:
+            delete node;
+            break;
+        }
+    }
+}
+
+tqResult tqXmlParser::parseDocument(TreeWithDestroy& tree, tqStreamReader* reader)
+{
+    Node* node = nullptr;
+    if (nextNode(node, reader) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    if (node == nullptr)
+    {
+        return TQ_SUCCESS;
+    }
+    if (node->getType() != START_ELEMENT)
+    {
+        setError("Document does not start with an element.");
+        // The caller never sees the node, so it goes here rather than being lost.
+        delete node;
+        return TQ_FAILURE;
+    }
+    return parse(node, tree, reader);
+}

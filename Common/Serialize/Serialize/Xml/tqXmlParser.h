@@ -1,0 +1,183 @@
+#pragma once
+// A small pull parser for the subset of XML that XML packfiles use: elements, double-quoted attributes,
+// the five named entities and numeric character references; processing instructions and comments are
+// skipped. It turns a byte stream into one node per call (start tag with attributes, end tag or
+// character data) and reads the stream in 32-byte blocks under a mark, so it never holds more than the
+// current tag or run of text. It knows nothing of packfiles.
+//
+// The reader must support marks. Short reads are fine: every block is read until it is full or the
+// stream ends, so a stream that hands out a few bytes per read parses exactly like one that hands out
+// everything at once.
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/Object/tqReferencedObject.h"
+
+class tqStreamReader;
+
+class tqXmlParser : public tqReferencedObject
+{
+public:
+    TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_SERIALIZE);
+
+    enum NodeType
+    {
+        START_ELEMENT = 1,
+        END_ELEMENT = 2,
+        CHARACTERS = 3
+    };
+
+    // A node belongs to whoever took it from the parser; it is destroyed through its virtual destructor
+    // (delete) and never shared.
+    class Node : public tqReferencedObject
+    {
+    public:
+        TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_BASE);
+
+        explicit Node(NodeType type) : m_type(type) {}
+
+        NodeType getType() const { return NodeType(m_type); }
+        // The element name, or the text of character data.
+        const tqCharString& getName() const { return m_name; }
+
+        tqInt32 m_type;
+        tqCharString m_name;
+    };
+
+    struct Attribute
+    {
+        tqCharString m_name;
+        tqCharString m_value;
+    };
+
+    class StartElement : public Node
+    {
+    public:
+        StartElement() : Node(START_ELEMENT) {}
+
+        // The value of the first attribute of exactly that name, else defaultValue.
+        const char* getAttribute(const char* name, const char* defaultValue) const;
+
+        tqArray<Attribute> m_attributes; // in document order
+    };
+
+    class EndElement : public Node
+    {
+    public:
+        EndElement() : Node(END_ELEMENT) {}
+    };
+
+    class Characters : public Node
+    {
+    public:
+        Characters() : Node(CHARACTERS) {}
+
+        // The text may hold 0 bytes (a reference such as "&#0;" stores one); its length is the array's.
+        const tqCharString& getText() const { return m_name; }
+        tqCharString& getText() { return m_name; }
+
+        // Every run of blanks, tabs, line feeds, carriage returns and of the separator characters (may
+        // be null) becomes one blank; leading ones vanish and a trailing blank is removed. Always
+        // succeeds.
+        tqResult canonicalize(const char* separators);
+    };
+
+    // A tree of values of one size. Each node is one block: the links, then the value bytes. The
+    // parser's trees hold node pointers.
+    class Tree
+    {
+    public:
+        struct Block
+        {
+            Block* m_firstChild;
+            Block* m_lastChild;
+            Block* m_nextSibling;
+            Block* m_prevSibling;
+            Block* m_parent;
+        };
+        typedef Block* Iter;
+        typedef void (*DestroyFunction)(void* value);
+
+        explicit Tree(tqInt32 valueSize);
+        // Frees nothing: callers empty the tree first.
+        ~Tree() {}
+
+        Tree(const Tree&) = delete;
+        Tree& operator=(const Tree&) = delete;
+
+        Iter getFirstRoot() const { return m_firstRoot; }
+        Iter getFirstChild(Iter node) const { return node != nullptr ? node->m_firstChild : nullptr; }
+        Iter getNextSibling(Iter node) const { return node != nullptr ? node->m_nextSibling : nullptr; }
+        Iter getParent(Iter node) const { return node != nullptr ? node->m_parent : nullptr; }
+        void* getValue(Iter node) const { return reinterpret_cast<char*>(node) + sizeof(Block); }
+        tqInt32 getValueSize() const { return m_valueSize; }
+        // Parent links above the node: 0 for a root, -1 for null.
+        int getDepth(Iter node) const;
+        // Children of the node, or the number of roots for null.
+        int getNumChildren(Iter node) const;
+        // Depth-first successor: first child, else next sibling, else the next sibling of the nearest
+        // ancestor that has one, else null.
+        Iter iterNext(Iter node) const;
+        // Copies size bytes of value (at most the value size; the rest is zeroed) into a new block, linked
+        // as the last child of parent or as the last root when parent is null. Null when no memory.
+        Iter appendChild(Iter parent, const void* value, tqInt32 size);
+        // Unlinks the node and destroys its subtree without recursion, calling destroy (may be null) on
+        // each value. Returns the removed node's next sibling, else its previous sibling, else null.
+        Iter remove(Iter node, DestroyFunction destroy);
+
+    private:
+        tqInt32 blockSize() const { return tqInt32(sizeof(Block)) + m_valueSize; }
+
+        Iter m_firstRoot;
+        Iter m_lastRoot;
+        tqInt32 m_valueSize;
+    };
+
+    // A tree of node pointers together with the function that destroys its values. Unlike the bare
+    // tree it empties itself when it goes away, so that no path can leave nodes behind.
+    struct TreeWithDestroy
+    {
+        TreeWithDestroy() : m_tree(tqInt32(sizeof(Node*))), m_destroy(&tqXmlParser::destroyNodeValue) {}
+        ~TreeWithDestroy() { clear(); }
+
+        void clear();
+        // The node held by a block.
+        Node* getNode(Tree::Iter node) const { return *static_cast<Node**>(m_tree.getValue(node)); }
+
+        Tree m_tree;
+        Tree::DestroyFunction m_destroy;
+    };
+
+    tqXmlParser();
+    // Destroys the nodes still on the put-back stack.
+    ~tqXmlParser() override;
+
+    // The next node (owned by the caller), or TQ_FAILURE with the last error set. A put-back node comes
+    // first, without touching the stream.
+    virtual tqResult nextNode(Node*& node, tqStreamReader* reader);
+    // The next nextNode returns this node (last pushed, first returned). The parser owns it meanwhile.
+    virtual void putBack(Node* node);
+    // Reads the rest of the element that start opened into the tree, which takes over start. On failure
+    // the tree keeps what was built.
+    virtual tqResult parse(Node* start, TreeWithDestroy& tree, tqStreamReader* reader);
+
+    // The first node must be a start tag; then its element is parsed.
+    tqResult parseDocument(TreeWithDestroy& tree, tqStreamReader* reader);
+
+    const char* getLastError() const { return m_lastError.cString(); }
+
+    // The destroy function of node trees: deletes the node whose pointer is the value.
+    static void destroyNodeValue(void* value);
+
+    // Expands entity and character references of text in place (the result is never longer) and
+    // returns the new length, or -1 for a malformed reference.
+    static tqInt32 expandEntities(char* text, tqInt32 length);
+
+protected:
+    void setError(const char* text) { m_lastError = text; }
+
+    tqArray<Node*> m_putBack;
+    tqCharString m_lastError;
+};

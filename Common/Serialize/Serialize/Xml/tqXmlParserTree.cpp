@@ -1,0 +1,187 @@
+// The parser's value tree and the whitespace normalisation of character data.
+
+#include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
+
+#include "Common/Base/Memory/tqThreadMemory.h"
+
+#include <cstring>
+
+tqXmlParser::Tree::Tree(tqInt32 valueSize)
+    : m_firstRoot(nullptr), m_lastRoot(nullptr), m_valueSize(valueSize > 0 ? valueSize : 0)
+{
+}
+
+int tqXmlParser::Tree::getDepth(Iter node) const
+{
+    if (node == nullptr)
+    {
+        return -1;
+    }
+    int depth = 0;
+    for (Iter p = node->m_parent; p != nullptr; p = p->m_parent)
+    {
+        depth++;
+    }
+    return depth;
+}
+
+int tqXmlParser::Tree::getNumChildren(Iter node) const
+{
+    int n = 0;
+    for (Iter c = node != nullptr ? node->m_firstChild : m_firstRoot; c != nullptr; c = c->m_nextSibling)
+    {
+        n++;
+    }
+    return n;
+}
+
+tqXmlParser::Tree::Iter tqXmlParser::Tree::iterNext(Iter node) const
+{
+    if (node == nullptr)
+    {
+        return nullptr;
+    }
+    if (node->m_firstChild != nullptr)
+    {
+        return node->m_firstChild;
+    }
+    for (Iter n = node; n != nullptr; n = n->m_parent)
+    {
+        if (n->m_nextSibling != nullptr)
+        {
+            return n->m_nextSibling;
+        }
+    }
+    return nullptr;
+}
+
+tqXmlParser::Tree::Iter tqXmlParser::Tree::appendChild(Iter parent, const void* value, tqInt32 size)
+{
+    Block* block =
+        static_cast<Block*>(tqThreadMemory::getInstance().allocateChunk(blockSize(), TQ_MEMORY_CLASS_ARRAY));
+    if (block == nullptr)
+    {
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(block), 0, size_t(blockSize()));
+    const tqInt32 n = size < m_valueSize ? size : m_valueSize;
+    if (value != nullptr && n > 0)
+    {
+        std::memcpy(getValue(block), value, size_t(n));
+    }
+
+    block->m_parent = parent;
+    Iter& first = parent != nullptr ? parent->m_firstChild : m_firstRoot;
+    Iter& last = parent != nullptr ? parent->m_lastChild : m_lastRoot;
+    block->m_prevSibling = last;
+    if (last != nullptr)
+    {
+        last->m_nextSibling = block;
+    }
+    else
+    {
+        first = block;
+    }
+    last = block;
+    return block;
+}
+
+tqXmlParser::Tree::Iter tqXmlParser::Tree::remove(Iter node, DestroyFunction destroy)
+{
+    if (node == nullptr)
+    {
+        return nullptr;
+    }
+    Iter result = node->m_nextSibling != nullptr ? node->m_nextSibling : node->m_prevSibling;
+
+    Iter& first = node->m_parent != nullptr ? node->m_parent->m_firstChild : m_firstRoot;
+    Iter& last = node->m_parent != nullptr ? node->m_parent->m_lastChild : m_lastRoot;
+    if (node->m_prevSibling != nullptr)
+    {
+        node->m_prevSibling->m_nextSibling = node->m_nextSibling;
+    }
+    else
+    {
+        first = node->m_nextSibling;
+    }
+    if (node->m_nextSibling != nullptr)
+    {
+        node->m_nextSibling->m_prevSibling = node->m_prevSibling;
+    }
+    else
+    {
+        last = node->m_prevSibling;
+    }
+    node->m_parent = nullptr;
+    node->m_nextSibling = nullptr;
+    node->m_prevSibling = nullptr;
+
+    // A work list instead of recursion: documents from files may nest arbitrarily deep.
+    tqArray<Block*> work;
+    work.pushBack(node);
+    while (work.getSize() > 0)
+    {
+        Block* b = work.back();
+        work.popBack();
+        for (Block* c = b->m_firstChild; c != nullptr; c = c->m_nextSibling)
+        {
+            work.pushBack(c);
+        }
+        if (destroy != nullptr)
+        {
+            destroy(getValue(b));
+        }
+        tqThreadMemory::getInstance().deallocateChunk(b, blockSize(), TQ_MEMORY_CLASS_ARRAY);
+    }
+    return result;
+}
+
+void tqXmlParser::TreeWithDestroy::clear()
+{
+    while (m_tree.getFirstRoot() != nullptr)
+    {
+        m_tree.remove(m_tree.getFirstRoot(), m_destroy);
+    }
+}
+
+tqResult tqXmlParser::Characters::canonicalize(const char* separators)
+{
+    const tqInt32 length = m_name.getLength();
+    const tqInt32 scratchSize = ((length + 15) & ~15) + 16;
+    tqThreadMemory& memory = tqThreadMemory::getInstance();
+    char* scratch = static_cast<char*>(memory.allocateStack(scratchSize));
+    if (scratch == nullptr)
+    {
+        return TQ_SUCCESS;
+    }
+
+    const char* text = m_name.cString();
+    tqInt32 out = 0;
+    tqBool pendingBlank = false;
+    for (tqInt32 i = 0; i < length; i++)
+    {
+        const char c = text[i];
+        const tqBool separator = c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+                                 (separators != nullptr && c != 0 && std::strchr(separators, c) != nullptr);
+        if (separator)
+        {
+            pendingBlank = out > 0;
+            continue;
+        }
+        if (pendingBlank)
+        {
+            scratch[out++] = ' ';
+            pendingBlank = false;
+        }
+        scratch[out++] = c;
+    }
+
+    tqArray<char>& a = m_name.getArray();
+    if (a.setSize(out + 1) == TQ_SUCCESS)
+    {
+        std::memcpy(a.begin(), scratch, size_t(out));
+        a[out] = 0;
+    }
+    memory.deallocateStack(scratch);
+    return TQ_SUCCESS;
+}
