@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
-#include <locale.h>
 #include <string>
 #include <vector>
 
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Support/tqCommaLocale.h"
 #include "Support/tqContainerTestMemory.h"
 
 namespace
@@ -134,22 +135,22 @@ TEST_F(ContainerCharStringTest, PrintfTextOfExactlyTheCapacityGrows)
 
 TEST_F(ContainerCharStringTest, PrintfUsesTheCLocale)
 {
-    locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
-    if (comma == nullptr)
+    tqCommaLocale commaLocale;
+    if (!commaLocale.isActive())
     {
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        GTEST_SKIP() << "no locale with a decimal comma could be made";
     }
-    locale_t previous = uselocale(comma);
+    char runtime[16];
+    std::snprintf(runtime, sizeof(runtime), "%.1f", 2.5);
+    ASSERT_STREQ(runtime, "2,5"); // the runtime's own formatting does follow the locale
     tqCharString s;
     s.printf("%.2f", 1.5);
     char buffer[16];
     tqCharString::snprintf(buffer, sizeof(buffer), "%.1f", 2.5);
-    const double parsed = tqCharString::atof("3.25");
-    uselocale(previous);
-    freelocale(comma);
     EXPECT_STREQ(s.cString(), "1.50");
     EXPECT_STREQ(buffer, "2.5");
-    EXPECT_EQ(parsed, 3.25);
+    EXPECT_EQ(tqCharString::atof("3.25"), 3.25);
+    EXPECT_EQ(tqCharString::atof("3,25"), 3.0);
 }
 
 TEST_F(ContainerCharStringTest, PrintfFailureLeavesAnEmptyString)
