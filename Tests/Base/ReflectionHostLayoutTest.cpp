@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
+#include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
+#include "Common/Base/Monitor/tqMonitorStreamStringMap.h"
 #include "Common/Base/Object/tqBaseObject.h"
 #include "Common/Base/Object/tqReferencedObject.h"
 #include "Common/Base/Reflection/Attribute/tqCustomAttributes.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
+#include "Common/Base/Thread/tqMultiThreadCheck.h"
 #include "Common/Base/Types/LocalFrame/tqLocalFrame.h"
 #include "Common/Base/Types/LocalFrame/tqLocalFrameGroup.h"
 #include "Common/Base/Types/LocalFrame/tqSimpleLocalFrame.h"
@@ -55,6 +59,12 @@ struct HostClasses
     tqClassMember m_classMembers[10];
     tqClassMember m_attributeMembers[2];
     tqClassMember m_attributesMembers[1];
+    tqClassMember m_checkMembers[3];
+    tqClassMember m_frameInfoMembers[9];
+    tqClassMember m_stringMapEntryMembers[2];
+    tqClassMember m_stringMapMembers[1];
+    tqClassMember m_colorPairMembers[2];
+    tqClassMember m_colorTableMembers[2];
 
     tqClass m_baseObject;
     tqClass m_referencedObject;
@@ -67,6 +77,12 @@ struct HostClasses
     tqClass m_class;
     tqClass m_customAttributesAttribute;
     tqClass m_customAttributes;
+    tqClass m_multiThreadCheck;
+    tqClass m_frameInfo;
+    tqClass m_stringMapEntry;
+    tqClass m_stringMap;
+    tqClass m_colorPair;
+    tqClass m_colorTable;
 
     std::vector<tqClass*> all()
     {
@@ -80,7 +96,13 @@ struct HostClasses
                 &m_classMember,
                 &m_class,
                 &m_customAttributesAttribute,
-                &m_customAttributes};
+                &m_customAttributes,
+                &m_multiThreadCheck,
+                &m_frameInfo,
+                &m_stringMapEntry,
+                &m_stringMap,
+                &m_colorPair,
+                &m_colorTable};
     }
 };
 
@@ -148,6 +170,38 @@ HostClasses::HostClasses()
       m_attributesMembers{
           at(tqTestMember("attributes", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, &m_customAttributesAttribute),
              offsetof(tqCustomAttributes, m_attributes))},
+      m_checkMembers{
+          at(tqTestMember("threadId", M::TYPE_UINT32), offsetof(tqMultiThreadCheck, m_threadId)),
+          at(tqTestMember("markCount", M::TYPE_INT16), offsetof(tqMultiThreadCheck, m_markCount)),
+          at(tqTestMember("markBitStack", M::TYPE_UINT16), offsetof(tqMultiThreadCheck, m_markBitStack))},
+      m_frameInfoMembers{
+          at(tqTestMember("heading", M::TYPE_CSTRING), offsetof(tqMonitorStreamFrameInfo, m_heading)),
+          at(tqTestMember("indexOfTimer0", M::TYPE_INT32),
+             offsetof(tqMonitorStreamFrameInfo, m_indexOfTimer0)),
+          at(tqTestMember("indexOfTimer1", M::TYPE_INT32),
+             offsetof(tqMonitorStreamFrameInfo, m_indexOfTimer1)),
+          at(tqTestMember("absoluteTimeCounter", M::TYPE_ENUM, M::TYPE_UINT32),
+             offsetof(tqMonitorStreamFrameInfo, m_absoluteTimeCounter)),
+          at(tqTestMember("timerFactor0", M::TYPE_REAL), offsetof(tqMonitorStreamFrameInfo, m_timerFactor0)),
+          at(tqTestMember("timerFactor1", M::TYPE_REAL), offsetof(tqMonitorStreamFrameInfo, m_timerFactor1)),
+          at(tqTestMember("threadId", M::TYPE_INT32), offsetof(tqMonitorStreamFrameInfo, m_threadId)),
+          at(tqTestMember("frameStreamStart", M::TYPE_INT32),
+             offsetof(tqMonitorStreamFrameInfo, m_frameStreamStart)),
+          at(tqTestMember("frameStreamEnd", M::TYPE_INT32),
+             offsetof(tqMonitorStreamFrameInfo, m_frameStreamEnd))},
+      m_stringMapEntryMembers{
+          at(tqTestMember("id", M::TYPE_UINT64), offsetof(tqMonitorStreamStringMapStringMap, m_id)),
+          at(tqTestMember("string", M::TYPE_CSTRING), offsetof(tqMonitorStreamStringMapStringMap, m_string))},
+      m_stringMapMembers{at(tqTestMember("map", M::TYPE_ARRAY, M::TYPE_STRUCT, &m_stringMapEntry),
+                            offsetof(tqMonitorStreamStringMap, m_map))},
+      m_colorPairMembers{at(tqTestMember("colorName", M::TYPE_CSTRING),
+                            offsetof(tqMonitorStreamColorTableColorPair, m_colorName)),
+                         at(tqTestMember("color", M::TYPE_ENUM, M::TYPE_UINT32),
+                            offsetof(tqMonitorStreamColorTableColorPair, m_color))},
+      m_colorTableMembers{at(tqTestMember("colorPairs", M::TYPE_ARRAY, M::TYPE_STRUCT, &m_colorPair),
+                             offsetof(tqMonitorStreamColorTable, m_colorPairs)),
+                          at(tqTestMember("defaultColor", M::TYPE_UINT32),
+                             offsetof(tqMonitorStreamColorTable, m_defaultColor))},
       m_baseObject(described("tqBaseObject", nullptr, sizeof(tqBaseObject), 1, nullptr, 0)),
       m_referencedObject(described("tqReferencedObject", &m_baseObject, sizeof(tqReferencedObject), 0,
                                    m_referencedMembers, 2)),
@@ -163,7 +217,19 @@ HostClasses::HostClasses()
       m_customAttributesAttribute(described("tqCustomAttributesAttribute", nullptr,
                                             sizeof(tqCustomAttributesAttribute), 0, m_attributeMembers, 2)),
       m_customAttributes(
-          described("tqCustomAttributes", nullptr, sizeof(tqCustomAttributes), 0, m_attributesMembers, 1))
+          described("tqCustomAttributes", nullptr, sizeof(tqCustomAttributes), 0, m_attributesMembers, 1)),
+      m_multiThreadCheck(
+          described("tqMultiThreadCheck", nullptr, sizeof(tqMultiThreadCheck), 0, m_checkMembers, 3)),
+      m_frameInfo(described("tqMonitorStreamFrameInfo", nullptr, sizeof(tqMonitorStreamFrameInfo), 0,
+                            m_frameInfoMembers, 9)),
+      m_stringMapEntry(described("tqMonitorStreamStringMapStringMap", nullptr,
+                                 sizeof(tqMonitorStreamStringMapStringMap), 0, m_stringMapEntryMembers, 2)),
+      m_stringMap(described("tqMonitorStreamStringMap", nullptr, sizeof(tqMonitorStreamStringMap), 0,
+                            m_stringMapMembers, 1)),
+      m_colorPair(described("tqMonitorStreamColorTableColorPair", nullptr,
+                            sizeof(tqMonitorStreamColorTableColorPair), 0, m_colorPairMembers, 2)),
+      m_colorTable(described("tqMonitorStreamColorTable", &m_referencedObject,
+                             sizeof(tqMonitorStreamColorTable), 0, m_colorTableMembers, 2))
 {
 }
 
