@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
@@ -183,6 +184,41 @@ TEST(MonitorTreeBuildTest, DeepNestingEndsTheParseInsteadOfGrowingWithoutBound)
     }
     EXPECT_EQ(depth, int(tqMonitorStreamAnalyzer::MAX_TREE_DEPTH));
     delete root;
+}
+
+// A frame range that ends inside a record (a received frame end is outside input) stops before that
+// record; each cut is copied into a block of exactly that size, so a read past it is caught.
+TEST(MonitorTreeBuildTest, RecordCutByTheFrameEndIsNotRead)
+{
+    tqTestMemory memory;
+    tqTestMonitorStream stream;
+    stream.timer("TtA", 0, 0).list("LtL", 1, 1, "StS").timer("lt", 3, 3).value("MtV", 2.0f);
+    tqTranslatedMonitorStream translated(stream);
+    ASSERT_EQ(translated.translatedSize(), 48u);
+    struct Case
+    {
+        std::size_t cut;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {48, "/(0,0:0,0){A(0,0:0,0){L(1,1:2,2){S(1,1:2,2)} V(1,0:2,0)}}"},
+        {44, "/(0,0:0,0){A(0,0:0,0){L(1,1:2,2){S(1,1:2,2)}}}"},
+        {40, "/(0,0:0,0){A(0,0:0,0){L(1,1:2,2){S(1,1:2,2)}}}"},
+        {39, "/(0,0:0,0){A(0,0:0,0){L(0,0:0,0){S(0,0:0,0)}}}"},
+        {27, "/(0,0:0,0){A(0,0:0,0)}"},
+        {13, "/(0,0:0,0){A(0,0:0,0)}"},
+        {11, "/(0,0:0,0)"},
+        {3, "/(0,0:0,0)"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<char[]> exact(new char[c.cut]);
+        std::memcpy(exact.get(), translated.begin(), c.cut);
+        Node* root = tqMonitorStreamAnalyzer::makeTreeForFrame(exact.get(), exact.get() + c.cut, timerInfo(),
+                                                               "/", false, translated.m_names);
+        EXPECT_EQ(describe(root), c.tree) << "cut at " << c.cut;
+        delete root;
+    }
 }
 
 TEST(MonitorTreeBuildTest, ParsesOnlyWhatTranslationLetThrough)
