@@ -1,0 +1,133 @@
+#pragma once
+// Turns one received packet into calls on the client's handlers and callbacks. One object serves a live
+// connection and a movie, in three modes: live (everything applied at once), movie indexing (a first
+// pass over the whole movie that creates its persistent display objects and records when each is alive
+// and how it moves) and movie playback (persistent objects are driven from those records, everything
+// else is applied as live). It also holds the client's clock, the result of the version handshake and
+// the viewer-tag filter.
+//
+// Every packet is read from the one received block without copying. A command whose payload cannot be
+// read completely, or whose counts or sizes cannot fit in what is left of the packet, takes no effect.
+
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/tqBaseTypes.h"
+#include "Lumo/Deserializer/tqLumoDeserializerCallbacks.h"
+#include "Lumo/Deserializer/tqLumoMovieGeometryRecord.h"
+#include "Lumo/Util/tqLumoPlainAllocator.h"
+
+class tqLumoPluginHandler;
+class tqLumoDisplayHandler;
+class tqLumoStatsHandler;
+class tqLumoCameraList;
+class tqLumoInspectHandler;
+class tqLumoPacketReader;
+class tqDisplaySerializeIStream;
+
+class tqLumoDeserializer
+{
+public:
+    TQ_LUMO_DECLARE_PLAIN_ALLOCATOR(TQ_MEMORY_CLASS_LUMO);
+
+    enum Mode
+    {
+        MODE_CREATED = 0,
+        MODE_LIVE = 1,
+        MODE_MOVIE_INDEXING = 2,
+        MODE_MOVIE_PLAYBACK = 3
+    };
+
+    // The handlers are borrowed: the client API owns them and destroys them after the deserializer.
+    // Any of them may be null; its commands then take no effect.
+    tqLumoDeserializer(tqLumoPluginHandler* viewerHandler, tqLumoDisplayHandler* displayHandler,
+                       tqLumoStatsHandler* perfStatsHandler, tqLumoStatsHandler* memStatsHandler,
+                       tqLumoCameraList* cameraList, tqLumoTextCallbacks* textCallbacks,
+                       tqLumoInspectHandler* inspectHandler, tqLumoListCallbacks* listCallbacks);
+    ~tqLumoDeserializer();
+
+    tqLumoDeserializer(const tqLumoDeserializer&) = delete;
+    tqLumoDeserializer& operator=(const tqLumoDeserializer&) = delete;
+
+    // Dispatches one packet block: the u32 length L, then L bytes of command byte and payload. 0 handled
+    // (also when the payload was too short), 1 unrecognised or unreadable, or the compatibility result of
+    // a version command (2, 3 or 4). The block must hold L + 4 bytes.
+    tqInt32 processPacket(const tqUint8* block);
+    // The same for a block of known size: a block shorter than its length field says is unreadable.
+    tqInt32 processPacket(const void* block, tqInt32 blockSize);
+
+    // Playback only: shows, hides and moves the movie's persistent objects from frame from to frame to.
+    void replayFrames(tqInt32 fromFrame, tqInt32 toFrame);
+
+    // The tag lists. Adding a present tag or removing an absent one does nothing; removal moves the last
+    // entry into the freed place.
+    void setTagHidden(tqUint32 tag, tqBool hidden);
+    tqBool isTagHidden(tqUint32 tag) const;
+    void setTagSeen(tqUint32 tag, tqBool seen);
+    tqBool isTagSeen(tqUint32 tag) const;
+    void clearTagLists();
+
+    // A tag seen for the first time is reported to the viewer-active callback; a tag passes unless it is
+    // hidden.
+    tqBool passesTagFilter(tqUint32 tag);
+
+    // Forwards to the display handler's reset callback.
+    void resetDisplay(tqInt32 flag);
+
+    // The newest record of the id (searched from the end), or null.
+    tqLumoMovieGeometryRecord* findMovieRecord(tqUint64 id);
+    const tqArray<tqLumoMovieGeometryRecord>& getMovieRecords() const { return m_movieRecords; }
+
+    // Read and written directly by the client API.
+    tqUint32 m_mode;
+    tqLumoStepCallback m_stepCallback;
+    void* m_stepUser;
+    tqLumoVersionCallback m_versionCallback;
+    void* m_versionUser;
+    tqReal m_continuousTime;     // milliseconds: the sum of the frame times of all steps so far
+    tqInt32 m_frameCount;        // steps so far
+    tqInt32 m_currentFrameBytes; // bytes of packets (length fields included) since the last step
+    tqInt32 m_remoteVersion;     // -1 until a version command has been read
+    tqInt32 m_remoteMinimumCompatible;
+    tqCharString m_platformString;
+
+    tqLumoPluginHandler* getViewerHandler() const { return m_viewerHandler; }
+    tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }
+
+protected:
+    void readStep(tqDisplaySerializeIStream& in);
+    void readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readUpdateTransform(tqDisplaySerializeIStream& in);
+    void readUpdateColor(tqDisplaySerializeIStream& in);
+    void readRemoveGeometry(tqDisplaySerializeIStream& in);
+    void readImmediateGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
+                               tqBool withTransform);
+    void readPoint(tqDisplaySerializeIStream& in);
+    void readLine(tqDisplaySerializeIStream& in);
+    void readText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void read3dText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readCamera(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readStructuredRecord(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readNamedIdList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readInspectLayout(tqDisplaySerializeIStream& in);
+    void readInspectObjectAdded(tqDisplaySerializeIStream& in);
+    void readInspectObjectRemoved(tqDisplaySerializeIStream& in);
+    tqInt32 readVersion(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readViewerRegistered(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    void readViewerReset(tqDisplaySerializeIStream& in);
+
+    // Whether the mode applies commands that are skipped while indexing, and whether it filters them.
+    tqBool appliesImmediates() const { return m_mode == MODE_LIVE || m_mode == MODE_MOVIE_PLAYBACK; }
+
+    tqLumoPluginHandler* m_viewerHandler;
+    tqLumoDisplayHandler* m_displayHandler;
+    tqLumoStatsHandler* m_perfStatsHandler;
+    tqLumoStatsHandler* m_memStatsHandler;
+    tqLumoCameraList* m_cameraList;
+    tqLumoListCallbacks* m_listCallbacks;
+    tqLumoTextCallbacks* m_textCallbacks;
+    tqLumoInspectHandler* m_inspectHandler;
+
+    tqArray<tqUint32> m_seenTags;
+    tqArray<tqUint32> m_hiddenTags;
+    tqArray<tqLumoMovieGeometryRecord> m_movieRecords;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// One persistent display object met in the indexing pass of a movie: when it lived and how it moved.
+
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Math/Transform/tqTransform.h"
+#include "Common/Base/tqBaseTypes.h"
+
+struct tqLumoMovieGeometryRecord
+{
+    tqLumoMovieGeometryRecord() : m_id(0), m_firstFrame(0), m_lastFrame(-1), m_tag(0) {}
+
+    // The id under which the client's display objects of a movie are known: an object id that the server
+    // reuses in a later frame gives a new display object. Unsigned 64-bit arithmetic.
+    tqUint64 getDisplayId() const { return m_id + tqUint64(tqInt64(m_firstFrame)) * 256u; }
+
+    tqUint64 m_id;        // as sent
+    tqInt32 m_firstFrame; // the frame count when the add command was read
+    tqInt32 m_lastFrame;  // the frame count when the remove command was read; -1 while alive
+    tqUint32 m_tag;
+    tqArray<tqInt32> m_frames;         // frame count of each key frame, rising
+    tqArray<tqTransform> m_transforms; // one per key frame
+};

@@ -1,0 +1,81 @@
+#pragma once
+// Framing of the server-to-client stream: each packet is a u32 little-endian length L followed by L
+// bytes (command byte and payload). A packet is handed on as one block that keeps the length field in
+// front of the body, which is how packet processing and movie files pass packets around.
+//
+// Two readers share the length rule: the assembler takes a packet from a source that delivers bytes
+// as they arrive (a socket), the whole-packet reader takes one from a source that has them all (a
+// movie file). Both grow their buffer only as bytes arrive, so an announced length alone never makes
+// the client allocate it.
+
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/tqBaseTypes.h"
+
+class tqStreamReader;
+
+enum
+{
+    // The largest packet length L accepted.
+    TQ_LUMO_MAX_PACKET_LENGTH = 0x8000000,
+    // The most body bytes read from a live source per call, so that a very large packet does not keep
+    // the user-interface thread in one read.
+    TQ_LUMO_MAX_RECEIVE_PER_CALL = 0x100000,
+    // Bytes of the length field in front of every packet.
+    TQ_LUMO_PACKET_HEADER_SIZE = 4
+};
+
+// 1 to TQ_LUMO_MAX_PACKET_LENGTH, compared as an unsigned number: a length with the top bit set is too
+// long, never negative.
+inline tqBool tqLumoIsPacketLengthValid(tqUint32 length)
+{
+    return length != 0 && length <= tqUint32(TQ_LUMO_MAX_PACKET_LENGTH);
+}
+
+// The length field of a packet block (little-endian whatever the host).
+inline tqUint32 tqLumoGetPacketLength(const void* block)
+{
+    const tqUint8* b = static_cast<const tqUint8*>(block);
+    return tqUint32(b[0]) | (tqUint32(b[1]) << 8) | (tqUint32(b[2]) << 16) | (tqUint32(b[3]) << 24);
+}
+
+class tqLumoPacketAssembler
+{
+public:
+    enum Status
+    {
+        PACKET_INCOMPLETE = 0, // more bytes are needed; what came is kept
+        PACKET_COMPLETE = 1,   // getPacket holds a whole packet until the next call
+        PACKET_BAD_LENGTH = 2  // the length field breaks the rule; the caller closes the connection
+    };
+
+    tqLumoPacketAssembler() : m_received(0) {}
+
+    // One receive step: reads the missing bytes of the length field and then at most
+    // TQ_LUMO_MAX_RECEIVE_PER_CALL bytes of the body. A source that gives fewer bytes than asked (0 when
+    // nothing is waiting) leaves the packet incomplete for a later call.
+    Status receive(tqStreamReader& source);
+
+    // The last complete packet: length field then body, getPacketSize() bytes.
+    const char* getPacket() const { return m_buffer.begin(); }
+    tqInt32 getPacketSize() const { return m_buffer.getSize(); }
+
+    // Bytes of the current packet received so far, length field included.
+    tqInt32 getReceived() const { return m_received; }
+
+    // Forgets a partial packet (the connection closed); the storage is kept.
+    void reset();
+
+private:
+    tqArray<char> m_buffer;
+    tqInt32 m_received;
+};
+
+// Reads one whole packet into buffer (length field then body). END: the source ended, possibly inside
+// the packet (a truncated last packet reads as the end); BAD_LENGTH: the length field breaks the rule.
+enum tqLumoPacketReadResult
+{
+    TQ_LUMO_PACKET_READ_OK = 0,
+    TQ_LUMO_PACKET_READ_END = 1,
+    TQ_LUMO_PACKET_READ_BAD_LENGTH = 2
+};
+tqLumoPacketReadResult tqLumoReadWholePacket(tqStreamReader& source, tqArray<char>& buffer);
