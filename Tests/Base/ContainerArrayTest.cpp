@@ -7,7 +7,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Support/tqContainerTestMemory.h"
-#include "Support/tqCountingErrorHandler.h"
+#include "Support/tqRecordingError.h"
 
 namespace
 {
@@ -436,16 +436,16 @@ TEST_F(ContainerArrayTest, CopyAndMoveOfNotOwnedStorageCopies)
 // A refused allocation must never become the data pointer: the array stays as it was.
 TEST_F(ContainerArrayTest, RefusedGrowthLeavesArrayAsItWas)
 {
-    tqCountingErrorHandler errors;
+    tqRecordingError errors;
     tqArray<int> a;
     fillTo(a, 4);
     const int* data = a.begin();
     m_memory.refuseFrom(1);
 
     a.pushBack(99);
-    EXPECT_EQ(errors.m_count, 1); // reported, not silently dropped
-    EXPECT_EQ(errors.m_lastKind, tqError::MESSAGE_ERROR);
-    EXPECT_NE(errors.m_lastText.find("Out of memory"), std::string::npos) << errors.m_lastText;
+    ASSERT_EQ(errors.m_reports.size(), 1u); // reported, not silently dropped
+    EXPECT_EQ(errors.m_reports[0].kind, tqError::MESSAGE_ERROR);
+    EXPECT_NE(errors.m_reports[0].text.find("Out of memory"), std::string::npos) << errors.m_reports[0].text;
     EXPECT_EQ(a.begin(), data);
     EXPECT_EQ(a.getSize(), 4);
     EXPECT_EQ(a.getCapacityAndFlags(), 4);

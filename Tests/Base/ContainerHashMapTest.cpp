@@ -9,7 +9,7 @@
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Support/tqContainerTestMemory.h"
-#include "Support/tqCountingErrorHandler.h"
+#include "Support/tqRecordingError.h"
 
 namespace
 {
@@ -393,7 +393,7 @@ TEST_F(ContainerHashMapTest, RefusedTablesLeaveTheMapWorking)
         ASSERT_EQ(map.insert(k * 16, k), TQ_SUCCESS);
     }
     m_memory.refuseFrom(1);
-    tqCountingErrorHandler errors;
+    tqRecordingError errors;
     // Growth is refused: the map keeps its table and goes on taking keys while a slot stays free.
     tqUlong k = 9;
     while (map.insert(k * 16, k) == TQ_SUCCESS)
@@ -402,8 +402,8 @@ TEST_F(ContainerHashMapTest, RefusedTablesLeaveTheMapWorking)
     }
     EXPECT_EQ(map.getCapacity(), 16);
     EXPECT_EQ(map.getSize(), 15);
-    EXPECT_GT(errors.m_count, 0);
-    EXPECT_EQ(errors.m_lastKind, tqError::MESSAGE_ERROR);
+    ASSERT_FALSE(errors.m_reports.empty());
+    EXPECT_EQ(errors.m_reports.back().kind, tqError::MESSAGE_ERROR);
     EXPECT_EQ(map.findKey(0x12345670), 16); // absent keys still end at the empty slot
     EXPECT_EQ(map.resizeTable(64), TQ_FAILURE);
     EXPECT_EQ(map.insert(16, 77), TQ_SUCCESS); // overwriting needs no slot

@@ -1,6 +1,7 @@
 #include "Common/Base/Math/tqMath.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Support/tqMathTestUtil.h"
+#include "Support/tqRecordingError.h"
 
 #include <gtest/gtest.h>
 
@@ -290,40 +291,9 @@ TEST(MathQsTransform, DivideByWeightsNeverProducesNanOrInfinity)
     EXPECT_TRUE(t[2].m_translation.isApproximatelyEqual(tqVector4(0.5f, 1, 1.5f, 0), 0.0f));
 }
 
-// Records the reports raised while it is installed.
-class RecordingError : public tqError
-{
-public:
-    RecordingError() : m_previous(tqSingleton<tqError>::s_instance)
-    {
-        tqSingleton<tqError>::s_instance = this;
-    }
-    ~RecordingError() override { tqSingleton<tqError>::s_instance = m_previous; }
-
-    int message(int kind, tqUint32 id, const char* text, const char*, int) override
-    {
-        m_kinds.push_back(kind);
-        m_ids.push_back(id);
-        m_texts.push_back(text);
-        return 0;
-    }
-    void setEnabled(tqUint32, tqBool) override {}
-    tqBool isEnabled(tqUint32) override { return true; }
-    void enableAll() override {}
-    void sectionBegin(tqUint32, const char*) override {}
-    void sectionEnd() override {}
-
-    std::vector<int> m_kinds;
-    std::vector<tqUint32> m_ids;
-    std::vector<std::string> m_texts;
-
-private:
-    tqError* m_previous;
-};
-
 TEST(MathQsTransform, BadWeightsAreReportedOnce)
 {
-    RecordingError recorder;
+    tqRecordingError recorder;
     std::vector<tqQsTransform> t(3);
     for (tqQsTransform& x : t)
     {
@@ -331,12 +301,12 @@ TEST(MathQsTransform, BadWeightsAreReportedOnce)
     }
     const tqReal good[3] = {1.0f, 2.0f, 3.0f};
     EXPECT_EQ(tqQsTransform::divideByWeightsAndNormalize(t.data(), good, 3), TQ_SUCCESS);
-    EXPECT_TRUE(recorder.m_kinds.empty());
+    EXPECT_TRUE(recorder.m_reports.empty());
     const tqReal bad[3] = {0.0f, 1.0f, 0.0f};
     EXPECT_EQ(tqQsTransform::divideByWeightsAndNormalize(t.data(), bad, 3), TQ_FAILURE);
-    ASSERT_EQ(recorder.m_kinds.size(), 1u);
-    EXPECT_EQ(recorder.m_kinds[0], int(tqError::MESSAGE_WARNING));
-    EXPECT_NE(recorder.m_texts[0].find("2 of 3"), std::string::npos) << recorder.m_texts[0];
+    ASSERT_EQ(recorder.m_reports.size(), 1u);
+    EXPECT_EQ(recorder.m_reports[0].kind, int(tqError::MESSAGE_WARNING));
+    EXPECT_NE(recorder.m_reports[0].text.find("2 of 3"), std::string::npos) << recorder.m_reports[0].text;
 }
 
 // ---- decomposition ----

@@ -11,6 +11,7 @@
 #include "Common/Base/Object/tqReferencedObjectLock.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Support/tqContainerTestMemory.h"
+#include "Support/tqRecordingError.h"
 
 namespace
 {
@@ -555,45 +556,21 @@ TEST_F(ReferenceLock, ConcurrentLockedCountingLosesNothing)
     EXPECT_EQ(1, g_destroyed);
 }
 
-namespace
-{
-class CapturingError : public tqError
-{
-public:
-    int message(int kind, tqUint32 id, const char* text, const char*, int) override
-    {
-        m_kind = kind;
-        m_id = id;
-        m_text = text;
-        return 0;
-    }
-    void setEnabled(tqUint32, tqBool) override {}
-    tqBool isEnabled(tqUint32) override { return true; }
-    void enableAll() override {}
-    void sectionBegin(tqUint32, const char*) override {}
-    void sectionEnd() override {}
-    int m_kind = -1;
-    tqUint32 m_id = 0;
-    std::string m_text;
-};
-} // namespace
-
 TEST_F(ReferencedObject, MisuseIsReportedWithTheCountAndHints)
 {
-    CapturingError handler;
-    tqSingleton<tqError>::s_instance = &handler;
+    tqRecordingError handler;
     Counted* counted = new Counted();
     counted->addReference();
     counted->addReference();
     tqError::reportReferenceCountError(counted, "removeReference");
-    tqSingleton<tqError>::s_instance = nullptr;
 
-    EXPECT_EQ(tqError::MESSAGE_ERROR, handler.m_kind);
-    EXPECT_NE(std::string::npos, handler.m_text.find("with ref count of 3 in removeReference"))
-        << handler.m_text;
-    EXPECT_NE(std::string::npos, handler.m_text.find("delete instead of removeReference")) << handler.m_text;
-    EXPECT_NE(std::string::npos, handler.m_text.find("setLockMode")) << handler.m_text;
-    EXPECT_NE(std::string::npos, handler.m_text.find("32768")) << handler.m_text;
+    ASSERT_EQ(1u, handler.m_reports.size());
+    const tqRecordingError::Report& report = handler.m_reports[0];
+    EXPECT_EQ(tqError::MESSAGE_ERROR, report.kind);
+    EXPECT_NE(std::string::npos, report.text.find("with ref count of 3 in removeReference")) << report.text;
+    EXPECT_NE(std::string::npos, report.text.find("delete instead of removeReference")) << report.text;
+    EXPECT_NE(std::string::npos, report.text.find("setLockMode")) << report.text;
+    EXPECT_NE(std::string::npos, report.text.find("32768")) << report.text;
     counted->removeReference();
     counted->removeReference();
     counted->removeReference();

@@ -8,7 +8,7 @@
 
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
-#include "Support/tqCountingErrorHandler.h"
+#include "Support/tqRecordingError.h"
 #include "Support/tqReflectionTestUtil.h"
 #include "Support/tqTestMemory.h"
 
@@ -353,18 +353,19 @@ TEST_F(LayoutTest, LongChainsOfPointedClassesDoNotExhaustTheStack)
 
 TEST_F(LayoutTest, UnknownTypesAreReportedAndCountZero)
 {
-    tqCountingErrorHandler errors;
+    tqRecordingError errors;
     tqClassMember members[] = {tqTestMember("a", M::TYPE_INT8), tqTestMember("v", M::TYPE_VOID),
                                tqTestMember("u", 40), tqTestMember("z", M::TYPE_ZERO, M::TYPE_ZERO),
                                tqTestMember("b", M::TYPE_INT8)};
     tqClass klass = tqTestClass("Unknown", nullptr, members, 5);
     EXPECT_EQ(layOut(klass, RULES_32), TQ_SUCCESS);
-    EXPECT_EQ(errors.m_count, 3);
-    EXPECT_EQ(errors.m_lastKind, int(tqError::MESSAGE_ERROR));
-    EXPECT_EQ(errors.m_lastId, 0x50A18B58u);
-    EXPECT_EQ(errors.m_lastText, "Unknown class member type in structureLayout::getMemberSize().");
-    EXPECT_EQ(errors.m_lastFile, ".\\Util\\tqStructureLayout");
-    EXPECT_EQ(errors.m_lastLine, 194);
+    ASSERT_EQ(errors.m_reports.size(), 3u);
+    const tqRecordingError::Report& last = errors.m_reports.back();
+    EXPECT_EQ(last.kind, int(tqError::MESSAGE_ERROR));
+    EXPECT_EQ(last.id, 0x50A18B58u);
+    EXPECT_EQ(last.text, "Unknown class member type in structureLayout::getMemberSize().");
+    EXPECT_EQ(last.file, ".\\Util\\tqStructureLayout");
+    EXPECT_EQ(last.line, 194);
     EXPECT_EQ(members[4].getOffset(), 1) << "the layout goes on";
     EXPECT_EQ(klass.getObjectSize(), 2);
 }
