@@ -1,0 +1,305 @@
+#include "Lumo/Display/tqDisplaySerializeIStream.h"
+
+#include "Common/Base/Math/Quaternion/tqQuaternion.h"
+#include "Common/Base/System/Io/Reader/tqStreamReader.h"
+#include "Lumo/Display/tqDisplayGeometries.h"
+
+namespace
+{
+enum
+{
+    // Vertices or triangles read per piece: storage grows with the bytes that are really there,
+    // whatever count the data announces.
+    READ_PIECE = 256
+};
+} // namespace
+
+tqDisplaySerializeIStream::tqDisplaySerializeIStream(tqStreamReader* reader) : tqIArchive(reader, false) {}
+
+void tqDisplaySerializeIStream::readVector3(tqVector4& v)
+{
+    const tqReal x = readFloat32();
+    const tqReal y = readFloat32();
+    const tqReal z = readFloat32();
+    v.set(x, y, z, 0.0f);
+}
+
+void tqDisplaySerializeIStream::readTransform(tqTransform& t)
+{
+    tqVector4 translation;
+    readVector3(translation);
+    translation(3) = 1.0f;
+    float q[4];
+    readArrayFloat32(q, 4);
+    if (!isOk())
+    {
+        q[0] = q[1] = q[2] = 0.0f;
+        q[3] = 1.0f;
+    }
+    const tqQuaternion rotation(q[0], q[1], q[2], q[3]);
+    t.getRotation().setFromQuaternion(rotation);
+    t.setTranslation(translation);
+}
+
+void tqDisplaySerializeIStream::readTriangle(tqUint32 indices[3])
+{
+    indices[0] = read32u();
+    indices[1] = read32u();
+    indices[2] = read32u();
+}
+
+tqBool tqDisplaySerializeIStream::skipElements(tqUint32 count, tqInt32 elemSize)
+{
+    tqUint64 left = tqUint64(count) * tqUint64(elemSize);
+    while (left > 0)
+    {
+        const int piece = left > (1u << 30) ? (1 << 30) : int(left);
+        if (m_reader == nullptr || m_reader->skip(piece) != piece)
+        {
+            return false;
+        }
+        left -= tqUint64(piece);
+    }
+    return isOk();
+}
+
+tqBool tqDisplaySerializeIStream::readTriangleGeometry(tqTriangleGeometry& mesh)
+{
+    const tqUint32 numVertices = read32u();
+    if (!isOk())
+    {
+        return false;
+    }
+    if (!tqDisplayGeometry::isWithinLimit(numVertices))
+    {
+        if (!skipElements(numVertices, 12))
+        {
+            return false;
+        }
+    }
+    else
+    {
+        float xyz[3 * READ_PIECE];
+        for (tqUint32 done = 0; done < numVertices;)
+        {
+            const tqUint32 piece = numVertices - done < READ_PIECE ? numVertices - done : tqUint32(READ_PIECE);
+            readArrayFloat32(xyz, int(3 * piece));
+            if (!isOk())
+            {
+                return false;
+            }
+            tqVector4* v = mesh.m_vertices.expandBy(tqInt32(piece));
+            if (v == nullptr)
+            {
+                return false;
+            }
+            for (tqUint32 i = 0; i < piece; i++)
+            {
+                v[i].set(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], 0.0f);
+            }
+            done += piece;
+        }
+    }
+
+    const tqUint32 numTriangles = read32u();
+    if (!isOk())
+    {
+        return false;
+    }
+    if (!tqDisplayGeometry::isWithinLimit(numTriangles))
+    {
+        if (!skipElements(numTriangles, 12))
+        {
+            return false;
+        }
+    }
+    else
+    {
+        tqUint32 indices[3 * READ_PIECE];
+        for (tqUint32 done = 0; done < numTriangles;)
+        {
+            const tqUint32 piece =
+                numTriangles - done < READ_PIECE ? numTriangles - done : tqUint32(READ_PIECE);
+            readArray32(indices, int(3 * piece));
+            if (!isOk())
+            {
+                return false;
+            }
+            tqTriangleGeometry::Triangle* t = mesh.m_triangles.expandBy(tqInt32(piece));
+            if (t == nullptr)
+            {
+                return false;
+            }
+            for (tqUint32 i = 0; i < piece; i++)
+            {
+                t[i].m_indices[0] = indices[3 * i];
+                t[i].m_indices[1] = indices[3 * i + 1];
+                t[i].m_indices[2] = indices[3 * i + 2];
+            }
+            done += piece;
+        }
+    }
+    mesh.removeInvalidTriangles();
+    return true;
+}
+
+void tqDisplaySerializeIStream::readGeometry(tqDisplayGeometry*& out)
+{
+    out = nullptr;
+    const tqUint8 type = read8u();
+    if (!isOk())
+    {
+        return;
+    }
+    tqTransform transform = tqTransform::getIdentity();
+    const tqBool hasTransform = type == TQ_DISPLAY_GEOMETRY_SPHERE || type == TQ_DISPLAY_GEOMETRY_BOX ||
+                                type == TQ_DISPLAY_GEOMETRY_CONVEX || type == TQ_DISPLAY_GEOMETRY_CAPSULE ||
+                                type == TQ_DISPLAY_GEOMETRY_CYLINDER;
+    if (hasTransform)
+    {
+        readTransform(transform);
+    }
+
+    tqDisplayGeometry* geometry = nullptr;
+    switch (type)
+    {
+    case TQ_DISPLAY_GEOMETRY_SPHERE:
+    {
+        const tqReal radius = readFloat32();
+        tqVector4 center;
+        readVector3(center);
+        const tqInt32 first = read32();
+        const tqInt32 second = read32();
+        if (isOk())
+        {
+            center(3) = radius;
+            geometry = new tqDisplaySphere(center, first, second);
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_BOX:
+    {
+        tqVector4 halfExtents;
+        readVector3(halfExtents);
+        if (isOk())
+        {
+            geometry = new tqDisplayBox(halfExtents);
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_AABB:
+    {
+        tqVector4 minimum;
+        tqVector4 maximum;
+        readVector3(minimum);
+        readVector3(maximum);
+        if (isOk())
+        {
+            geometry = new tqDisplayAABB(minimum, maximum);
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_CONE:
+    {
+        tqVector4 apex;
+        tqVector4 axis;
+        readVector3(apex);
+        readVector3(axis);
+        const tqReal halfAngle = readFloat32();
+        const tqReal length = readFloat32();
+        const tqInt32 numSegments = read32();
+        if (isOk())
+        {
+            geometry = new tqDisplayCone(halfAngle, length, numSegments, axis, apex);
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_SEMICIRCLE:
+    {
+        tqVector4 center;
+        tqVector4 normal;
+        tqVector4 perpendicular;
+        readVector3(center);
+        readVector3(normal);
+        readVector3(perpendicular);
+        const tqReal radius = readFloat32();
+        const tqReal startAngle = readFloat32();
+        const tqReal endAngle = readFloat32();
+        const tqInt32 numSegments = read32();
+        if (isOk())
+        {
+            geometry = new tqDisplaySemiCircle(center, normal, perpendicular, startAngle, endAngle, radius,
+                                               numSegments);
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_CONVEX:
+    {
+        tqTriangleGeometry* mesh = new tqTriangleGeometry();
+        if (mesh == nullptr)
+        {
+            break;
+        }
+        if (!readTriangleGeometry(*mesh) || !isOk())
+        {
+            mesh->removeReference();
+            break;
+        }
+        geometry = new tqDisplayConvex(mesh);
+        if (geometry == nullptr)
+        {
+            mesh->removeReference();
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_PLANE:
+    {
+        tqVector4 center;
+        tqVector4 normal;
+        tqVector4 direction;
+        readVector3(center);
+        readVector3(normal);
+        readVector3(direction);
+        const tqReal extent = readFloat32();
+        if (isOk())
+        {
+            tqVector4 extents;
+            extents.setAll(extent);
+            geometry = new tqDisplayPlane(normal, direction, center, extents);
+        }
+        break;
+    }
+    case TQ_DISPLAY_GEOMETRY_CAPSULE:
+    case TQ_DISPLAY_GEOMETRY_CYLINDER:
+    {
+        const tqReal radius = readFloat32();
+        tqVector4 start;
+        tqVector4 end;
+        readVector3(start);
+        readVector3(end);
+        const tqInt32 circumferential = read32();
+        const tqInt32 axial = read32();
+        if (isOk())
+        {
+            if (type == TQ_DISPLAY_GEOMETRY_CAPSULE)
+            {
+                geometry = new tqDisplayCapsule(start, end, radius, circumferential, axial);
+            }
+            else
+            {
+                geometry = new tqDisplayCylinder(start, end, radius, circumferential, axial);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (geometry != nullptr && hasTransform)
+    {
+        // Replaces the sphere's own placement at its centre as well.
+        geometry->setTransform(transform);
+    }
+    out = geometry;
+}

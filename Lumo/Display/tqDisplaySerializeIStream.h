@@ -1,0 +1,38 @@
+#pragma once
+// Reads the value encodings of the debug protocol and creates the display geometries they describe.
+// Little-endian, never byte-swapped. Everything read here comes from a server or a movie file: a read
+// that runs past the end leaves the archive not ok, and a geometry that cannot be read whole is not
+// created.
+
+#include "Common/Base/System/Io/Archive/tqIArchive.h"
+#include "Common/Base/Math/Transform/tqTransform.h"
+#include "Lumo/Display/tqDisplayGeometry.h"
+
+class tqDisplaySerializeIStream : public tqIArchive
+{
+public:
+    TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_DISPLAY_STREAM);
+
+    explicit tqDisplaySerializeIStream(tqStreamReader* reader);
+
+    // Three f32; w becomes 0.
+    void readVector3(tqVector4& v);
+    // Three f32 translation (w becomes 1), four f32 quaternion x, y, z, w from which the rotation is
+    // built.
+    void readTransform(tqTransform& t);
+    void readTriangle(tqUint32 indices[3]);
+
+    // Appends the counted vertices (w 0) and triangles. A count above TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS
+    // is skipped over rather than read, and triangles that name a vertex the mesh does not have are
+    // dropped, so the mesh is always sound. False when the data ended early.
+    tqBool readTriangleGeometry(tqTriangleGeometry& mesh);
+
+    // Reads the type byte and creates the geometry of that kind (one reference, the caller's). out is
+    // null for a type byte outside the known kinds, when the fields could not be read whole, or when
+    // the thread memory refuses.
+    void readGeometry(tqDisplayGeometry*& out);
+
+protected:
+    // Skips count elements of elemSize bytes; false when the data ended first.
+    tqBool skipElements(tqUint32 count, tqInt32 elemSize);
+};
