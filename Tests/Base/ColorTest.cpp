@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/tqMathTestUtil.h"
+
 namespace
 {
 struct NamedColor
@@ -21,15 +23,7 @@ struct NamedColor
 const NamedColor g_colors[] = {TQ_EXTENDED_COLOR_LIST(TQ_COLOR_TEST_ENTRY)};
 #undef TQ_COLOR_TEST_ENTRY
 
-class SeedGuard
-{
-public:
-    SeedGuard() : m_saved(tqMath::s_randSeed) {}
-    ~SeedGuard() { tqMath::s_randSeed = m_saved; }
-
-private:
-    tqUint32 m_saved;
-};
+using tqMathTest::SeedGuard;
 
 TEST(ColorPacking, FromChars)
 {

@@ -7,18 +7,11 @@
 #include <limits>
 #include <random>
 
+#include "Support/tqMathTestUtil.h"
+
 namespace
 {
-// Restores the global generator so that tests do not depend on each other's draws.
-class SeedGuard
-{
-public:
-    SeedGuard() : m_saved(tqMath::s_randSeed) {}
-    ~SeedGuard() { tqMath::s_randSeed = m_saved; }
-
-private:
-    tqUint32 m_saved;
-};
+using tqMathTest::SeedGuard;
 
 // The generator seen at static initialisation, before any test has drawn from it.
 const tqUint32 g_seedAtStartup = tqMath::s_randSeed;

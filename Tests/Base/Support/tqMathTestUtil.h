@@ -10,6 +10,17 @@
 
 namespace tqMathTest
 {
+// Restores the global generator so that tests do not depend on each other's draws.
+class SeedGuard
+{
+public:
+    SeedGuard() : m_saved(tqMath::s_randSeed) {}
+    ~SeedGuard() { tqMath::s_randSeed = m_saved; }
+
+private:
+    tqUint32 m_saved;
+};
+
 class Random
 {
 public:
