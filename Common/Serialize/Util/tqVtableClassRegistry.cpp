@@ -1,0 +1,68 @@
+#include "Common/Serialize/Util/tqVtableClassRegistry.h"
+
+#include <cstring>
+
+#include "Common/Serialize/Util/tqTypeInfo.h"
+
+void tqVtableClassRegistry::registerVtable(const void* vtable, const tqClass* klass)
+{
+    if (vtable != nullptr)
+    {
+        m_map.insert(reinterpret_cast<tqUlong>(vtable), reinterpret_cast<tqUlong>(klass));
+    }
+}
+
+const tqClass* tqVtableClassRegistry::getClassFromVirtualInstance(const void* object) const
+{
+    if (object == nullptr)
+    {
+        return nullptr;
+    }
+    tqUlong vtable;
+    std::memcpy(&vtable, object, sizeof(vtable));
+    return reinterpret_cast<const tqClass*>(m_map.getWithDefault(vtable, 0));
+}
+
+void tqVtableClassRegistry::getClasses(tqArray<const tqClass*>& classes) const
+{
+    for (tqPtrHashMap::Iterator it = m_map.getIterator(); m_map.isValid(it); it = m_map.getNext(it))
+    {
+        classes.pushBack(reinterpret_cast<const tqClass*>(m_map.getValue(it)));
+    }
+}
+
+void tqVtableClassRegistry::registerList(const tqTypeInfo* const* typeInfos, const tqClass* const* classes)
+{
+    if (typeInfos == nullptr || classes == nullptr)
+    {
+        return;
+    }
+    for (; *typeInfos != nullptr && *classes != nullptr; ++typeInfos, ++classes)
+    {
+        if ((*typeInfos)->getVtable() != nullptr)
+        {
+            registerVtable((*typeInfos)->getVtable(), *classes);
+        }
+    }
+}
+
+void tqVtableClassRegistry::merge(const tqVtableClassRegistry& other)
+{
+    if (&other == this)
+    {
+        return;
+    }
+    for (tqPtrHashMap::Iterator it = other.m_map.getIterator(); other.m_map.isValid(it);
+         it = other.m_map.getNext(it))
+    {
+        m_map.insert(other.m_map.getKey(it), other.m_map.getValue(it));
+    }
+}
+
+tqReferencedObject* tqVtableClassRegistry::create()
+{
+    return new tqVtableClassRegistry();
+}
+
+TQ_SINGLETON_REGISTER(tqVtableClassRegistry, TQ_SINGLETON_RANK_VTABLE_CLASS_REGISTRY,
+                      &tqVtableClassRegistry::create);
