@@ -21,6 +21,7 @@
 #include "Common/Base/System/Io/Socket/Bsd/tqSocketEventLayer.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Support/tqRecordingError.h"
+#include "Support/tqSocketTestUtil.h"
 
 namespace
 {
@@ -74,23 +75,7 @@ struct NullSink : public tqSocketMessageSink
 
 using CapturingError = tqRecordingError;
 
-// Sockets are reference-counted; these let go of them at the end of a test whatever happens.
-struct SocketRef
-{
-    tqBsdSocket* m_socket;
-    explicit SocketRef(tqBsdSocket* s = nullptr) : m_socket(s) {}
-    ~SocketRef()
-    {
-        if (m_socket != nullptr)
-        {
-            m_socket->removeReference();
-        }
-    }
-    SocketRef(const SocketRef&) = delete;
-    SocketRef& operator=(const SocketRef&) = delete;
-    tqBsdSocket* operator->() const { return m_socket; }
-    tqBsdSocket* get() const { return m_socket; }
-};
+using SocketRef = tqSocketRef;
 
 class SocketBsdTest : public ::testing::Test
 {
@@ -121,24 +106,6 @@ protected:
         return nullptr;
     }
 
-    // A port on which nobody listens: bound but not listening, so connects to it are refused, and held
-    // for the test so that no one else takes it.
-    int refusingPort()
-    {
-        m_holder = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address;
-        std::memset(&address, 0, sizeof(address));
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(m_holder, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::getsockname(m_holder, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        {
-            return -1;
-        }
-        return ntohs(address.sin_port);
-    }
-
     static void resetOnClose(tqBsdSocket* socket)
     {
         linger hard;
@@ -163,18 +130,9 @@ protected:
         }
     }
 
-    ~SocketBsdTest() override
-    {
-        if (m_holder >= 0)
-        {
-            ::close(m_holder);
-        }
-    }
-
     tqTestMemory m_memory;
     SocketRef m_listener;
     int m_port = 0;
-    int m_holder = -1;
 };
 
 TEST_F(SocketBsdTest, ConnectsByAddressAndNameAndCarriesBytesBothWays)
@@ -242,7 +200,8 @@ TEST_F(SocketBsdTest, PortsOutsideTheTcpRangeAreRefused)
 
 TEST_F(SocketBsdTest, RefusedConnectClosesTheSocket)
 {
-    const int port = refusingPort();
+    tqRefusingPort refusing;
+    const int port = refusing.getPort();
     ASSERT_GT(port, 0);
     SocketRef client(new tqBsdSocket());
     EXPECT_EQ(client->connect("127.0.0.1", port), TQ_FAILURE);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Base/Support/tqSocketTestUtil.h"
 #include "Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
@@ -36,24 +37,7 @@ struct Event
     tqUlong m_socket;
 };
 
-struct SocketRef
-{
-    tqBsdSocket* m_socket;
-    explicit SocketRef(tqBsdSocket* s = nullptr) : m_socket(s) {}
-    ~SocketRef() { reset(); }
-    SocketRef(const SocketRef&) = delete;
-    SocketRef& operator=(const SocketRef&) = delete;
-    void reset(tqBsdSocket* s = nullptr)
-    {
-        if (m_socket != nullptr)
-        {
-            m_socket->removeReference();
-        }
-        m_socket = s;
-    }
-    tqBsdSocket* operator->() const { return m_socket; }
-    tqBsdSocket* get() const { return m_socket; }
-};
+using SocketRef = tqSocketRef;
 
 class SocketEventsTest : public ::testing::Test
 {
@@ -66,14 +50,7 @@ protected:
         m_port = m_listener->getLocalPort();
     }
 
-    void TearDown() override
-    {
-        m_dispatcher.stopThread();
-        if (m_holder >= 0)
-        {
-            ::close(m_holder);
-        }
-    }
+    void TearDown() override { m_dispatcher.stopThread(); }
 
     // The next event, pumping meanwhile (or waiting for the dispatcher's thread when it runs).
     bool next(Event& out, int timeoutMs = DEADLINE_MS)
@@ -154,28 +131,11 @@ protected:
         ASSERT_NE(server.get(), nullptr);
     }
 
-    int refusingPort()
-    {
-        m_holder = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address;
-        std::memset(&address, 0, sizeof(address));
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(m_holder, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::getsockname(m_holder, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        {
-            return -1;
-        }
-        return ntohs(address.sin_port);
-    }
-
     tqTestMemory m_memory;
     tqSocketMessageQueue m_queue;
     tqSocketEventDispatcher m_dispatcher;
     SocketRef m_listener;
     int m_port = 0;
-    int m_holder = -1;
     bool m_threaded = false;
 };
 
@@ -194,7 +154,8 @@ TEST_F(SocketEventsTest, ConnectIsReportedOnceThenWrite)
 
 TEST_F(SocketEventsTest, RefusedConnectIsAFailedConnect)
 {
-    const int port = refusingPort();
+    tqRefusingPort refusing;
+    const int port = refusing.getPort();
     ASSERT_GT(port, 0);
     SocketRef client(new tqBsdSocket());
     ASSERT_EQ(client->asyncSelect(&m_queue, NOTIFY, 255), TQ_SUCCESS);
