@@ -3,9 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "Common/Base/Memory/Pool/tqPoolMemory.h"
+#include "tqMallocBaseline.h"
 
 namespace
 {
@@ -63,20 +62,7 @@ void BM_PoolBatch(benchmark::State& state)
 
 void BM_Malloc(benchmark::State& state)
 {
-    void* blocks[BLOCKS_PER_ROUND];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < BLOCKS_PER_ROUND; ++i)
-        {
-            blocks[i] = std::malloc(size_t(s_sizes[i]));
-        }
-        benchmark::DoNotOptimize(blocks);
-        for (int i = BLOCKS_PER_ROUND - 1; i >= 0; --i)
-        {
-            std::free(blocks[i]);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * BLOCKS_PER_ROUND);
+    tqMallocRounds(state, s_sizes);
 }
 } // namespace
 

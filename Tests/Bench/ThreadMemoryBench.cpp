@@ -8,6 +8,7 @@
 
 #include "Common/Base/Memory/Pool/tqPoolMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "tqMallocBaseline.h"
 
 namespace
 {
@@ -104,20 +105,7 @@ void BM_ThreadMemoryChurn(benchmark::State& state)
 
 void BM_Malloc(benchmark::State& state)
 {
-    void* blocks[BLOCKS_PER_ROUND];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < BLOCKS_PER_ROUND; ++i)
-        {
-            blocks[i] = std::malloc(size_t(s_sizes[i]));
-        }
-        benchmark::DoNotOptimize(blocks);
-        for (int i = BLOCKS_PER_ROUND - 1; i >= 0; --i)
-        {
-            std::free(blocks[i]);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * BLOCKS_PER_ROUND);
+    tqMallocRounds(state, s_sizes);
 }
 
 void BM_MallocChurn(benchmark::State& state)
