@@ -5,18 +5,12 @@
 
 #include <cmath>
 
+using tqMathTest::axisAngle;
 using tqMathTest::Random;
 using tqMathTest::rotationDistance;
 
 namespace
 {
-tqQuaternion axisAngle(const tqVector4& axis, tqReal angle)
-{
-    tqQuaternion q;
-    q.setAxisAngle(axis, angle);
-    return q;
-}
-
 // ---- tqQuaternion ----
 
 TEST(MathQuaternion, IsOkAcceptsLengthSquaredBelow1001)

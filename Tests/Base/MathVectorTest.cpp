@@ -5,17 +5,11 @@
 
 #include <cmath>
 
+using tqMathTest::axisAngle;
 using tqMathTest::Random;
 
 namespace
 {
-tqQuaternion axisAngle(const tqVector4& axis, tqReal angle)
-{
-    tqQuaternion q;
-    q.setAxisAngle(axis, angle);
-    return q;
-}
-
 // Reference rotation of v by q through the matrix of Rodrigues' formula in double precision.
 tqVector4 referenceRotate(const tqVector4& axis, double angle, const tqVector4& v)
 {

@@ -162,6 +162,14 @@ template <class M> double maxDifference(const M& a, const M& b)
     return d;
 }
 
+// The quaternion of a rotation about a unit axis.
+inline tqQuaternion axisAngle(const tqVector4& axis, tqReal angle)
+{
+    tqQuaternion q;
+    q.setAxisAngle(axis, angle);
+    return q;
+}
+
 // Largest difference between q1 and q2 taken as rotations (q and -q are the same rotation).
 inline tqReal rotationDistance(const tqQuaternion& q1, const tqQuaternion& q2)
 {
