@@ -1,0 +1,62 @@
+#pragma once
+// A movie file: the packets a server sent on one connection, each as its u32 little-endian length
+// followed by that many bytes, exactly as received, with no header, trailer or index. Written while a
+// connection is recorded, read packet by packet for indexing and playback.
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Lumo/Util/tqLumoPlainAllocator.h"
+
+class tqStreamReader;
+class tqStreamWriter;
+
+class tqLumoMovie
+{
+public:
+    TQ_LUMO_DECLARE_PLAIN_ALLOCATOR(TQ_MEMORY_CLASS_LUMO);
+
+    tqLumoMovie();
+    ~tqLumoMovie();
+
+    tqLumoMovie(const tqLumoMovie&) = delete;
+    tqLumoMovie& operator=(const tqLumoMovie&) = delete;
+
+    // Both close first; false (and the movie closed) when the file did not open.
+    tqBool openForWrite(const char* file);
+    tqBool openForRead(const char* file);
+
+    // Appends one packet block (length field and packet) in one write; whether the writer is still ok.
+    // False without a writer.
+    tqBool recordPacket(const tqUint8* packet);
+
+    // The next packet block, valid until the next read; null at the end of the file, on a short read,
+    // and at a length field that the network would refuse too (reported once; reading stays there, so
+    // that what came before it plays as usual and nothing after it is taken for packets).
+    const tqUint8* readPacket();
+
+    // The writer or the reader exists and reports ok.
+    tqBool isOpen() const;
+
+    // Deletes the reader and the writer (closing the file) and empties the name.
+    void close();
+
+    // The reader's position operations; false, -1 without a reader.
+    tqBool seek(tqUint32 offset);
+    tqInt32 tell() const;
+    // The file's length: tell, seek to the end, tell, seek back. -1 without a reader.
+    tqInt32 getLength();
+
+    tqStreamReader* getReader() const { return m_reader; }
+    tqStreamWriter* getWriter() const { return m_writer; }
+    const char* getFileName() const { return m_fileName.cString(); }
+
+protected:
+    tqStreamReader* m_reader;
+    tqStreamWriter* m_writer;
+    tqCharString m_fileName;
+    tqArray<char> m_packetBuffer;
+    // Where a bad length field was found and reported, so that it is reported once; -1 when none.
+    tqInt32 m_badLengthOffset;
+};

@@ -1,0 +1,206 @@
+#include "Lumo/Network/tqLumoNetworkConnection.h"
+
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <thread>
+
+#include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
+#include "Common/Base/System/Io/Socket/tqSocket.h"
+#include "Lumo/Network/tqLumoInterfaceLibrary.h"
+#include "Lumo/Protocol/tqLumoCommand.h"
+
+namespace
+{
+const tqUint8 STEP_ACK = TQ_LUMO_STEP_ACK;
+const tqReal INTERFACE_CLOSE_WAIT_SECONDS = 0.1f;
+} // namespace
+
+tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
+    : m_port(DEFAULT_PORT), m_host("localhost"), m_socket(nullptr),
+      m_sendWriter(&m_sendBuffer, tqArrayStreamWriter::ARRAY_BORROW), m_failed(0), m_connecting(0),
+      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS)
+{
+    // Part of the connection, never counted.
+    m_sendWriter.m_memSizeAndFlags = 0;
+    for (CallbackPair& pair : m_callbacks)
+    {
+        pair.m_function = nullptr;
+        pair.m_user = nullptr;
+    }
+}
+
+tqLumoNetworkConnection::~tqLumoNetworkConnection()
+{
+    close();
+    m_sendWriter.clear();
+    m_sendBuffer.clearAndDeallocate();
+}
+
+tqResult tqLumoNetworkConnection::connect(const char* host, tqInt32 port)
+{
+    tqLumoStartInterfaceThread();
+    m_failed = 0;
+    m_connecting = 1;
+    m_host = (host != nullptr) ? host : "";
+    m_port = port;
+    if (m_socket != nullptr)
+    {
+        close();
+    }
+    m_socket = tqSocket::create();
+    if (m_socket == nullptr)
+    {
+        setConnected(false);
+        return TQ_FAILURE;
+    }
+    enableNotifications(true);
+    const tqResult result = m_socket->connect(m_host.cString(), m_port);
+    if (result != TQ_SUCCESS)
+    {
+        // Whatever event the failure also posts only says the same again.
+        setConnected(false);
+        close();
+    }
+    return result;
+}
+
+tqResult tqLumoNetworkConnection::enableNotifications(tqBool on)
+{
+    if (m_socket == nullptr)
+    {
+        return TQ_FAILURE;
+    }
+    const tqUint32 events = on ? tqUint32(NOTIFY_ALL_EVENTS) : 0u;
+    return m_socket->asyncSelect(m_window, NOTIFY_MESSAGE, events);
+}
+
+void tqLumoNetworkConnection::setConnected(tqBool ok)
+{
+    m_connecting = 0;
+    m_failed = ok ? 0 : 1;
+}
+
+tqBool tqLumoNetworkConnection::isConnected() const
+{
+    return m_socket != nullptr && m_socket->isOk() && m_connecting == 0;
+}
+
+const tqUint8* tqLumoNetworkConnection::receivePacket()
+{
+    if (m_socket == nullptr || !m_socket->isOk())
+    {
+        return nullptr;
+    }
+    const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socket->getReader());
+    if (status == tqLumoPacketAssembler::PACKET_BAD_LENGTH)
+    {
+        close();
+        return nullptr;
+    }
+    if (status != tqLumoPacketAssembler::PACKET_COMPLETE)
+    {
+        return nullptr;
+    }
+    const tqUint8* block = reinterpret_cast<const tqUint8*>(m_receiver.getPacket());
+    if (block[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP)
+    {
+        m_sendWriter.write(&STEP_ACK, 1);
+        flush(true);
+    }
+    return block;
+}
+
+void tqLumoNetworkConnection::keepUnsent(int written)
+{
+    const int left = m_sendBuffer.getSize() - written;
+    std::memmove(m_sendBuffer.begin(), m_sendBuffer.begin() + written, size_t(left));
+    m_sendBuffer.setSize(left);
+    m_sendWriter.seek(left, tqStreamWriter::STREAM_SET);
+}
+
+tqBool tqLumoNetworkConnection::waitWritable(int milliseconds)
+{
+    if (milliseconds <= 0)
+    {
+        return false;
+    }
+    tqBsdSocket* bsd = dynamic_cast<tqBsdSocket*>(m_socket);
+    if (bsd != nullptr && bsd->getHandle() >= 0)
+    {
+        pollfd waiting;
+        waiting.fd = bsd->getHandle();
+        waiting.events = POLLOUT;
+        waiting.revents = 0;
+        int ready;
+        do
+        {
+            ready = ::poll(&waiting, 1, milliseconds);
+        } while (ready < 0 && errno == EINTR);
+        return ready > 0;
+    }
+    // A socket of another kind cannot be waited on: give it a moment before trying again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 1 ? milliseconds : 1));
+    return true;
+}
+
+tqBool tqLumoNetworkConnection::flush(tqBool wait)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;)
+    {
+        const int n = m_sendBuffer.getSize();
+        if (n <= 0)
+        {
+            return true;
+        }
+        if (m_socket == nullptr || !m_socket->isOk())
+        {
+            return false;
+        }
+        const int written = m_socket->write(m_sendBuffer.begin(), n);
+        if (written >= n)
+        {
+            m_sendWriter.clear();
+            return true;
+        }
+        if (written > 0)
+        {
+            keepUnsent(written);
+        }
+        if (!wait)
+        {
+            // The socket posts a write event once it can take more.
+            return m_socket->isOk();
+        }
+        if (!m_socket->isOk())
+        {
+            return false;
+        }
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const int left = m_sendWaitMs - int(spent.count());
+        if (left <= 0 || !waitWritable(left))
+        {
+            // A server that stops reading must not hold the viewer: give up the connection instead.
+            close();
+            return false;
+        }
+    }
+}
+
+void tqLumoNetworkConnection::close()
+{
+    if (m_socket != nullptr)
+    {
+        tqSocket* socket = m_socket;
+        m_socket = nullptr;
+        socket->removeReference();
+    }
+    if (tqLumoIsInterfaceThreadRunning())
+    {
+        tqLumoBusyWait(INTERFACE_CLOSE_WAIT_SECONDS);
+    }
+    m_receiver.reset();
+    m_sendWriter.clear();
+}

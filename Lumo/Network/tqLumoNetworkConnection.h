@@ -1,0 +1,108 @@
+#pragma once
+// The client's end of the TCP link to a debug server. The socket is asynchronous: it posts its read,
+// write, connect and close events to the connection's window (a message sink) as message 0x1634, and
+// the client answers them. The connection reassembles the server's length-prefixed packets, sends the
+// frame acknowledgement after every step packet, and holds the send buffer into which every message to
+// the server is written.
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
+#include "Lumo/Protocol/tqLumoPacketFramer.h"
+#include "Lumo/Util/tqLumoPlainAllocator.h"
+
+class tqSocket;
+class tqSocketMessageSink;
+
+typedef void (*tqLumoNetworkCallback)(void* user);
+
+class tqLumoNetworkConnection
+{
+public:
+    TQ_LUMO_DECLARE_PLAIN_ALLOCATOR(TQ_MEMORY_CLASS_LUMO);
+
+    enum
+    {
+        NOTIFY_MESSAGE = 0x1634,
+        NOTIFY_ALL_EVENTS = 255,
+        DEFAULT_PORT = 25001,
+        // How long a flush that must wait gives a server that stops reading before the connection is
+        // closed: long enough for any server that still reads, short enough not to freeze the viewer.
+        DEFAULT_SEND_WAIT_MS = 2000
+    };
+
+    struct CallbackPair
+    {
+        tqLumoNetworkCallback m_function;
+        void* m_user;
+    };
+
+    explicit tqLumoNetworkConnection(tqSocketMessageSink* window);
+    ~tqLumoNetworkConnection();
+
+    tqLumoNetworkConnection(const tqLumoNetworkConnection&) = delete;
+    tqLumoNetworkConnection& operator=(const tqLumoNetworkConnection&) = delete;
+
+    // Starts an asynchronous connect; the outcome arrives as a connect event. A connect that cannot even
+    // start (no socket, a name that does not resolve, an immediate error) leaves the connection failed at
+    // once, so that it is never left waiting for an event that will not come.
+    tqResult connect(const char* host, tqInt32 port);
+
+    // Asks the socket for all its events (on) or none.
+    tqResult enableNotifications(tqBool on);
+
+    // The outcome of the connect: connecting ends; failed is set when ok is false.
+    void setConnected(tqBool ok);
+
+    // The next complete packet (u32 length, then the length's bytes), or null while it is incomplete
+    // or after the connection was closed for a bad length. Valid until the next call. A step packet has
+    // its acknowledgement written before the packet is returned.
+    const tqUint8* receivePacket();
+
+    // Writes the send buffer to the socket. Without waiting, what the socket does not take now stays
+    // for the next write event; with waiting, the socket is given at most the send-wait limit to accept
+    // it all, after which the connection is closed. False when the socket is gone or failed (the unsent
+    // bytes stay until close).
+    tqBool flush(tqBool wait);
+
+    // Deletes the socket, waits 0.1 s while the interface thread runs, and empties both buffers. Host and
+    // port stay, so the connection can connect again.
+    void close();
+
+    // Whether there is a socket that reports ok and the connect is not still under way.
+    tqBool isConnected() const;
+
+    tqSocket* getSocket() const { return m_socket; }
+    tqStreamWriter& getSendWriter() { return m_sendWriter; }
+    const tqArray<char>& getSendBuffer() const { return m_sendBuffer; }
+    const char* getHost() const { return m_host.cString(); }
+    tqInt32 getPort() const { return m_port; }
+    tqBool isFailed() const { return m_failed != 0; }
+    tqBool isConnecting() const { return m_connecting != 0; }
+    tqSocketMessageSink* getWindow() const { return m_window; }
+
+    void setSendWaitLimit(int milliseconds) { m_sendWaitMs = milliseconds; }
+    int getSendWaitLimit() const { return m_sendWaitMs; }
+
+    CallbackPair m_callbacks[2];
+
+protected:
+    // Waits until the socket can take more bytes or the time is up; false when it is up.
+    tqBool waitWritable(int milliseconds);
+    // Keeps the last remaining bytes of the send buffer as its whole contents.
+    void keepUnsent(int written);
+
+    tqInt32 m_port;
+    tqCharString m_host;
+    tqSocket* m_socket;
+    // The receive buffer: the current packet as far as it has come.
+    tqLumoPacketAssembler m_receiver;
+    tqArray<char> m_sendBuffer;
+    tqArrayStreamWriter m_sendWriter;
+    tqUint8 m_failed;
+    tqUint8 m_connecting;
+    tqSocketMessageSink* m_window;
+    int m_sendWaitMs;
+};
