@@ -1,0 +1,138 @@
+#pragma once
+// Shared by the parts of the XML object reader: the state of one read and the helpers that place bytes
+// in the growing buffer. Offsets only: the buffer moves whenever it grows.
+
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Reflection/Member/tqClassMember.h"
+#include "Common/Base/System/Io/IStream/tqIstream.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
+
+class tqClass;
+class tqRelocationInfo;
+class tqStreamReader;
+
+struct tqXmlObjectReader::Context
+{
+    tqXmlObjectReader& m_owner;
+    tqXmlParser& m_parser;
+    tqStreamReader* m_reader;
+    tqArray<char>& m_buffer;
+    tqRelocationInfo& m_relocations;
+    tqInt64 m_streamEnd; // -1: unknown
+    int m_depth;
+
+    // Bytes after the stream's position, or -1 when unknown.
+    tqInt64 bytesLeft() const;
+};
+
+namespace tqXmlObjectReaderDetail
+{
+typedef tqXmlObjectReader::Context Context;
+
+enum
+{
+    POINTER_SIZE = sizeof(void*),
+    // Every array element needs a start and an end tag of its own in the input: "<a/>" at the least.
+    MIN_ELEMENT_BYTES = 4,
+    // Elements whose tags are already waiting in the parser's put-back stack need no input.
+    PUT_BACK_ALLOWANCE = 16
+};
+
+// Appends size zeroed bytes and pads the buffer to a multiple of 16; the offset of the first byte, or
+// -1 when the buffer cannot grow that far.
+int appendZeroed(tqArray<char>& buffer, tqInt64 size);
+
+// The largest element count the input can still hold, or -1 when the input cannot tell.
+tqInt64 maxElementsLeft(const Context& ctx);
+
+// Whether [offset, offset + size) lies inside [begin, end) and the buffer.
+tqBool fits(const Context& ctx, tqInt64 offset, tqInt64 size, tqInt64 end);
+
+void writeBytes(Context& ctx, int offset, const void* bytes, int size);
+inline void writePointerSlot(Context& ctx, int offset)
+{
+    void* zero = nullptr;
+    writeBytes(ctx, offset, &zero, int(sizeof zero));
+}
+
+// The member's text: its character data node (owned by the caller) or null when it has none. An end
+// tag met instead is given back; a start tag met instead is consumed.
+tqResult takeText(Context& ctx, tqXmlParser::Characters*& text);
+// takeText, then the blanks, parentheses and commas of the text joined into single blanks.
+tqResult takeCanonicalText(Context& ctx, tqXmlParser::Characters*& text);
+
+// Skips nodes up to the end tag that closes the current element and gives that end tag back.
+tqResult skipContent(Context& ctx);
+
+// Stores a string member at offset: null for the single 0 byte, else a copy at the buffer's end with a
+// local fixup from the slot.
+tqResult storeString(Context& ctx, int slotOffset, const tqXmlParser::Characters* text);
+
+// A name made of the bytes [start, start + length) as a terminated text, for fixups and lookups.
+class TokenText
+{
+public:
+    TokenText(const char* start, int length);
+    ~TokenText();
+    const char* get() const { return m_text; }
+
+private:
+    char m_inline[64];
+    char* m_text;
+};
+
+// The blank-separated tokens of a canonical text.
+class Tokens
+{
+public:
+    Tokens(const char* text, int length) : m_text(text), m_length(length), m_position(0) {}
+    // The next token; false at the end.
+    tqBool next(const char*& start, int& length);
+    int count() const;
+    int position() const { return m_position; }
+
+private:
+    const char* m_text;
+    int m_length;
+    int m_position;
+};
+
+// Reads scalar values (one member element of the given type) from the tokens of a canonical text into
+// dst, which holds the type's size; missing tokens read as tqIstream reads an empty text.
+class ValueReader
+{
+public:
+    ValueReader(const char* text, int length);
+    tqBool atEnd() const { return m_tokens.position() >= m_length; }
+    // Reads one element of a scalar type (TYPE_BOOL to TYPE_TRANSFORM, TYPE_ULONG) into elementSize
+    // bytes at dst (the low bytes of wider reads).
+    void readElement(int type, char* dst, int elementSize);
+
+private:
+    // The next token parsed as T; each value takes one token whether or not it parses, so that a bad
+    // token can never stall the reading.
+    template <typename T> T readNumber(T initial);
+
+    tqMemoryStreamReader m_reader;
+    tqIstream m_stream;
+    Tokens m_tokens;
+    int m_length;
+};
+
+// Member values by type, at memberOffset of an object whose region ends at regionEnd.
+tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
+                   const tqXmlParser::StartElement& element);
+tqResult readArray(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
+                   const tqXmlParser::StartElement& element);
+tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
+                              const tqXmlParser::StartElement& element);
+
+// The members of klass at objectOffset, up to the end tag of start; one nesting level deeper.
+tqResult readNestedMembers(Context& ctx, const tqClass& klass, int objectOffset,
+                           const tqXmlParser::StartElement& start);
+
+// The numelements attribute (unsigned, base by prefix); 0 when missing.
+tqUint32 elementCount(const tqXmlParser::StartElement& element);
+} // namespace tqXmlObjectReaderDetail

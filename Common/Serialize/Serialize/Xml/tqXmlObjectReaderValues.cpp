@@ -1,0 +1,634 @@
+// Member values of the XML object reader: the buffer helpers, texts and tokens, and every member type
+// that is not an array.
+
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/Enum/tqClassEnum.h"
+#include "Common/Base/System/Io/Reader/tqStreamReader.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlObjectReaderInternal.h"
+#include "Common/Serialize/Util/tqRelocationInfo.h"
+
+#include <cstring>
+
+namespace tqXmlObjectReaderDetail
+{
+int appendZeroed(tqArray<char>& buffer, tqInt64 size)
+{
+    const tqInt64 start = buffer.getSize();
+    const tqInt64 end = (start + (size > 0 ? size : 0) + 15) & ~tqInt64(15);
+    if (size < 0 || end > tqArrayBase::CAPACITY_MASK)
+    {
+        return -1;
+    }
+    char* space = buffer.expandBy(tqInt32(end - start));
+    if (space == nullptr && end > start)
+    {
+        return -1;
+    }
+    if (end > start)
+    {
+        std::memset(space, 0, size_t(end - start));
+    }
+    return tqInt32(start);
+}
+
+tqInt64 maxElementsLeft(const Context& ctx)
+{
+    const tqInt64 left = ctx.bytesLeft();
+    return left < 0 ? -1 : left / MIN_ELEMENT_BYTES + PUT_BACK_ALLOWANCE;
+}
+
+tqBool fits(const Context& ctx, tqInt64 offset, tqInt64 size, tqInt64 end)
+{
+    return offset >= 0 && size >= 0 && offset + size <= end && offset + size <= ctx.m_buffer.getSize();
+}
+
+void writeBytes(Context& ctx, int offset, const void* bytes, int size)
+{
+    std::memcpy(ctx.m_buffer.begin() + offset, bytes, size_t(size));
+}
+
+tqResult takeText(Context& ctx, tqXmlParser::Characters*& text)
+{
+    text = nullptr;
+    tqXmlParser::Node* node = nullptr;
+    if (ctx.m_parser.nextNode(node, ctx.m_reader) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    if (node == nullptr)
+    {
+        return TQ_SUCCESS;
+    }
+    switch (node->getType())
+    {
+    case tqXmlParser::CHARACTERS:
+        text = static_cast<tqXmlParser::Characters*>(node);
+        break;
+    case tqXmlParser::END_ELEMENT:
+        ctx.m_parser.putBack(node);
+        break;
+    default:
+        delete node;
+        break;
+    }
+    return TQ_SUCCESS;
+}
+
+tqResult takeCanonicalText(Context& ctx, tqXmlParser::Characters*& text)
+{
+    if (takeText(ctx, text) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    if (text != nullptr)
+    {
+        text->canonicalize("(),");
+    }
+    return TQ_SUCCESS;
+}
+
+tqResult skipContent(Context& ctx)
+{
+    int depth = 0;
+    for (;;)
+    {
+        tqXmlParser::Node* node = nullptr;
+        if (ctx.m_parser.nextNode(node, ctx.m_reader) != TQ_SUCCESS)
+        {
+            return TQ_FAILURE;
+        }
+        if (node == nullptr)
+        {
+            continue;
+        }
+        if (node->getType() == tqXmlParser::START_ELEMENT)
+        {
+            depth++;
+        }
+        else if (node->getType() == tqXmlParser::END_ELEMENT)
+        {
+            if (depth == 0)
+            {
+                ctx.m_parser.putBack(node);
+                return TQ_SUCCESS;
+            }
+            depth--;
+        }
+        delete node;
+    }
+}
+
+tqResult storeString(Context& ctx, int slotOffset, const tqXmlParser::Characters* text)
+{
+    const char* bytes = text != nullptr ? text->getText().cString() : "";
+    const int length = text != nullptr ? text->getText().getLength() : 0;
+    if (length == 1 && bytes[0] == 0)
+    {
+        // The writer's mark of a null string.
+        return TQ_SUCCESS;
+    }
+    const int copy = appendZeroed(ctx.m_buffer, tqInt64(length) + 1);
+    if (copy < 0)
+    {
+        return TQ_FAILURE;
+    }
+    if (length > 0)
+    {
+        writeBytes(ctx, copy, bytes, length);
+    }
+    ctx.m_relocations.addLocal(slotOffset, copy);
+    return TQ_SUCCESS;
+}
+
+TokenText::TokenText(const char* start, int length) : m_text(m_inline)
+{
+    if (length >= int(sizeof(m_inline)))
+    {
+        m_text =
+            static_cast<char*>(tqThreadMemory::getInstance().allocate(length + 1, TQ_MEMORY_CLASS_ARRAY));
+        if (m_text == nullptr)
+        {
+            m_text = m_inline;
+            length = int(sizeof(m_inline)) - 1;
+        }
+    }
+    std::memcpy(m_text, start, size_t(length));
+    m_text[length] = 0;
+}
+
+TokenText::~TokenText()
+{
+    if (m_text != m_inline)
+    {
+        tqThreadMemory::getInstance().deallocate(m_text);
+    }
+}
+
+tqBool Tokens::next(const char*& start, int& length)
+{
+    while (m_position < m_length && m_text[m_position] == ' ')
+    {
+        m_position++;
+    }
+    if (m_position >= m_length)
+    {
+        return false;
+    }
+    const int begin = m_position;
+    while (m_position < m_length && m_text[m_position] != ' ')
+    {
+        m_position++;
+    }
+    start = m_text + begin;
+    length = m_position - begin;
+    return true;
+}
+
+int Tokens::count() const
+{
+    Tokens copy(m_text, m_length);
+    const char* start;
+    int length;
+    int n = 0;
+    while (copy.next(start, length))
+    {
+        n++;
+    }
+    return n;
+}
+
+ValueReader::ValueReader(const char* text, int length)
+    : m_reader(text, length, tqMemoryStreamReader::MEMORY_REFERENCE), m_stream(&m_reader),
+      m_tokens(text, length), m_length(length)
+{
+}
+
+template <typename T> T ValueReader::readNumber(T initial)
+{
+    const char* start;
+    int length;
+    T value = initial;
+    if (m_tokens.next(start, length))
+    {
+        m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
+    }
+    else
+    {
+        m_reader.seek(m_length, tqStreamReader::STREAM_SET);
+    }
+    m_stream >> value;
+    return value;
+}
+
+void ValueReader::readElement(int type, char* dst, int elementSize)
+{
+    auto put = [&](int at, const void* v, int size)
+    {
+        if (at + size <= elementSize)
+        {
+            std::memcpy(dst + at, v, size_t(size));
+        }
+    };
+    auto putReals = [&](int at, int count)
+    {
+        for (int i = 0; i < count; i++)
+        {
+            const float f = readNumber<float>(0.0f);
+            put(at + 4 * i, &f, 4);
+        }
+    };
+    const float zero = 0.0f;
+    const float one = 1.0f;
+    switch (type)
+    {
+    case tqClassMember::TYPE_BOOL:
+    {
+        const tqBool b = readNumber<tqBool>(false);
+        const tqUint8 byte = b ? 1 : 0;
+        put(0, &byte, 1);
+        break;
+    }
+    case tqClassMember::TYPE_CHAR:
+    {
+        const char* start;
+        int length;
+        if (m_tokens.next(start, length))
+        {
+            put(0, start, 1);
+        }
+        break;
+    }
+    case tqClassMember::TYPE_INT8:
+    case tqClassMember::TYPE_UINT8:
+    {
+        const tqInt32 v = readNumber<tqInt32>(0);
+        const tqUint8 low = tqUint8(v & 0xFF);
+        put(0, &low, 1);
+        break;
+    }
+    case tqClassMember::TYPE_INT16:
+    {
+        const tqInt16 v = readNumber<tqInt16>(0);
+        put(0, &v, 2);
+        break;
+    }
+    case tqClassMember::TYPE_UINT16:
+    {
+        const tqUint16 v = readNumber<tqUint16>(0);
+        put(0, &v, 2);
+        break;
+    }
+    case tqClassMember::TYPE_INT32:
+    {
+        const tqInt32 v = readNumber<tqInt32>(0);
+        put(0, &v, 4);
+        break;
+    }
+    case tqClassMember::TYPE_UINT32:
+    {
+        const tqUint32 v = readNumber<tqUint32>(0);
+        put(0, &v, 4);
+        break;
+    }
+    case tqClassMember::TYPE_INT64:
+    {
+        const tqInt64 v = readNumber<tqInt64>(0);
+        put(0, &v, 8);
+        break;
+    }
+    case tqClassMember::TYPE_UINT64:
+    {
+        const tqUint64 v = readNumber<tqUint64>(0);
+        put(0, &v, 8);
+        break;
+    }
+    case tqClassMember::TYPE_ULONG:
+    {
+        // The member is pointer-wide on this host, so the whole value is kept.
+        const tqUint64 v = readNumber<tqUint64>(0);
+        const tqUlong wide = tqUlong(v);
+        put(0, &wide, int(sizeof wide));
+        break;
+    }
+    case tqClassMember::TYPE_REAL:
+        putReals(0, 1);
+        break;
+    case tqClassMember::TYPE_VECTOR4:
+    case tqClassMember::TYPE_QUATERNION:
+        putReals(0, 4);
+        break;
+    case tqClassMember::TYPE_MATRIX3:
+    case tqClassMember::TYPE_ROTATION:
+        for (int column = 0; column < 3; column++)
+        {
+            putReals(16 * column, 3);
+            put(16 * column + 12, &zero, 4);
+        }
+        break;
+    case tqClassMember::TYPE_QSTRANSFORM:
+        putReals(0, 3);
+        put(12, &zero, 4);
+        putReals(16, 4);
+        putReals(32, 3);
+        put(44, &zero, 4);
+        break;
+    case tqClassMember::TYPE_MATRIX4:
+        putReals(0, 16);
+        break;
+    case tqClassMember::TYPE_TRANSFORM:
+        for (int column = 0; column < 3; column++)
+        {
+            putReals(16 * column, 3);
+            put(16 * column + 12, &zero, 4);
+        }
+        putReals(48, 3);
+        put(60, &one, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+tqUint32 elementCount(const tqXmlParser::StartElement& element)
+{
+    const char* text = element.getAttribute("numelements", nullptr);
+    return text != nullptr ? tqUint32(tqCharString::atoi(text, 0)) : 0;
+}
+
+namespace
+{
+tqBool isScalarType(int type)
+{
+    return (type >= tqClassMember::TYPE_BOOL && type <= tqClassMember::TYPE_TRANSFORM) ||
+           type == tqClassMember::TYPE_ULONG;
+}
+
+int fixedCount(const tqClassMember& member)
+{
+    return member.getCstyleArraySize() > 0 ? member.getCstyleArraySize() : 1;
+}
+
+tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd)
+{
+    const int size = member.getSizeInBytes();
+    const int n = fixedCount(member);
+    if (size <= 0 || !fits(ctx, memberOffset, size, regionEnd))
+    {
+        return TQ_FAILURE;
+    }
+    const int elementSize = size / n;
+    tqXmlParser::Characters* text = nullptr;
+    if (takeCanonicalText(ctx, text) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    const char* bytes = text != nullptr ? text->getText().cString() : "";
+    const int length = text != nullptr ? text->getText().getLength() : 0;
+    if (member.getType() == tqClassMember::TYPE_CHAR)
+    {
+        // Characters stand one after another, nothing between them.
+        for (int i = 0; i < n && i < length; i++)
+        {
+            writeBytes(ctx, memberOffset + i, bytes + i, 1);
+        }
+    }
+    else
+    {
+        ValueReader values(bytes, length);
+        tqInplaceArray<char, 64> element;
+        if (element.setSize(elementSize) == TQ_SUCCESS)
+        {
+            for (int i = 0; i < n; i++)
+            {
+                std::memset(element.begin(), 0, size_t(elementSize));
+                values.readElement(member.getType(), element.begin(), elementSize);
+                writeBytes(ctx, memberOffset + i * elementSize, element.begin(), elementSize);
+            }
+        }
+    }
+    delete text;
+    return TQ_SUCCESS;
+}
+
+tqResult readCString(Context& ctx, int memberOffset, int regionEnd)
+{
+    if (!fits(ctx, memberOffset, POINTER_SIZE, regionEnd))
+    {
+        return TQ_FAILURE;
+    }
+    tqXmlParser::Characters* text = nullptr;
+    if (takeText(ctx, text) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    const tqResult result = storeString(ctx, memberOffset, text);
+    delete text;
+    return result;
+}
+
+tqResult readPointers(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd)
+{
+    const int n = fixedCount(member);
+    if (!fits(ctx, memberOffset, tqInt64(n) * POINTER_SIZE, regionEnd))
+    {
+        return TQ_FAILURE;
+    }
+    tqXmlParser::Characters* text = nullptr;
+    if (takeCanonicalText(ctx, text) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    if (text != nullptr)
+    {
+        Tokens tokens(text->getText().cString(), text->getText().getLength());
+        const char* start;
+        int length;
+        for (int i = 0; i < n && tokens.next(start, length); i++)
+        {
+            TokenText name(start, length);
+            ctx.m_relocations.addImport(memberOffset + i * POINTER_SIZE, name.get());
+        }
+    }
+    delete text;
+    return TQ_SUCCESS;
+}
+
+tqResult readEnum(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd)
+{
+    const int size = member.getSizeInBytes();
+    if (size < 0 || !fits(ctx, memberOffset, size, regionEnd))
+    {
+        return TQ_FAILURE;
+    }
+    tqXmlParser::Characters* text = nullptr;
+    if (takeText(ctx, text) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    if (text == nullptr || text->getText().getLength() == 0)
+    {
+        delete text;
+        return TQ_SUCCESS;
+    }
+    const char* value = text->getText().cString();
+    const tqClassEnum* klassEnum = member.getEnumClass();
+    int result = 0;
+    if (member.getType() == tqClassMember::TYPE_ENUM)
+    {
+        // Numbers are not item names: they read as 0 like any other unknown name.
+        if (klassEnum == nullptr || klassEnum->getValueOfName(value, &result) != TQ_SUCCESS)
+        {
+            result = 0;
+        }
+    }
+    else
+    {
+        const int length = text->getText().getLength();
+        int start = 0;
+        while (start <= length)
+        {
+            int end = start;
+            while (end < length && value[end] != '|')
+            {
+                end++;
+            }
+            TokenText part(value + start, end - start);
+            const char* p = part.get();
+            if (p[0] >= '0' && p[0] <= '9')
+            {
+                result |= tqCharString::atoi(p, 0);
+            }
+            else
+            {
+                int itemValue = 0;
+                if (klassEnum != nullptr && klassEnum->getValueOfName(p, &itemValue) == TQ_SUCCESS)
+                {
+                    result |= itemValue;
+                }
+            }
+            start = end + 1;
+        }
+    }
+    member.setEnumValue(ctx.m_buffer.begin() + memberOffset, result);
+    delete text;
+    return TQ_SUCCESS;
+}
+
+tqResult readStruct(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd)
+{
+    const tqClass* structClass = member.getStructClass();
+    if (structClass == nullptr)
+    {
+        return TQ_FAILURE;
+    }
+    const int structSize = structClass->getObjectSize();
+    const int n = fixedCount(member);
+    if (structSize < 0 || !fits(ctx, memberOffset, tqInt64(structSize) * n, regionEnd))
+    {
+        return TQ_FAILURE;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        tqXmlParser::Node* node = nullptr;
+        if (ctx.m_parser.nextNode(node, ctx.m_reader) != TQ_SUCCESS || node == nullptr)
+        {
+            return TQ_FAILURE;
+        }
+        if (node->getType() != tqXmlParser::START_ELEMENT)
+        {
+            ctx.m_parser.putBack(node);
+            return TQ_SUCCESS;
+        }
+        // A struct that cannot be read fails the object: half an object is no object.
+        const tqResult result = readNestedMembers(ctx, *structClass, memberOffset + i * structSize,
+                                                  *static_cast<tqXmlParser::StartElement*>(node));
+        delete node;
+        if (result != TQ_SUCCESS)
+        {
+            return TQ_FAILURE;
+        }
+    }
+    return TQ_SUCCESS;
+}
+
+tqResult readVariant(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd)
+{
+    const int n = fixedCount(member);
+    if (!fits(ctx, memberOffset, tqInt64(n) * 2 * POINTER_SIZE, regionEnd))
+    {
+        return TQ_FAILURE;
+    }
+    tqXmlParser::Characters* text = nullptr;
+    if (takeCanonicalText(ctx, text) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    if (text != nullptr)
+    {
+        Tokens tokens(text->getText().cString(), text->getText().getLength());
+        for (int i = 0; i < n; i++)
+        {
+            const char* objectStart;
+            const char* classStart;
+            int objectLength;
+            int classLength;
+            if (!tokens.next(objectStart, objectLength) || !tokens.next(classStart, classLength))
+            {
+                break;
+            }
+            const int at = memberOffset + i * 2 * POINTER_SIZE;
+            TokenText object(objectStart, objectLength);
+            TokenText klass(classStart, classLength);
+            ctx.m_relocations.addImport(at, object.get());
+            ctx.m_relocations.addImport(at + POINTER_SIZE, klass.get());
+        }
+    }
+    delete text;
+    return TQ_SUCCESS;
+}
+} // namespace
+
+tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
+                   const tqXmlParser::StartElement& element)
+{
+    const int type = member.getType();
+    if (isScalarType(type))
+    {
+        return readScalars(ctx, member, memberOffset, regionEnd);
+    }
+    switch (type)
+    {
+    case tqClassMember::TYPE_VOID:
+    case tqClassMember::TYPE_ZERO:
+        return TQ_SUCCESS;
+    case tqClassMember::TYPE_CSTRING:
+        return readCString(ctx, memberOffset, regionEnd);
+    case tqClassMember::TYPE_POINTER:
+        if (member.getSubType() == tqClassMember::TYPE_CHAR)
+        {
+            return readCString(ctx, memberOffset, regionEnd);
+        }
+        return readPointers(ctx, member, memberOffset, regionEnd);
+    case tqClassMember::TYPE_FUNCTIONPOINTER:
+        return readPointers(ctx, member, memberOffset, regionEnd);
+    case tqClassMember::TYPE_ENUM:
+    case tqClassMember::TYPE_FLAGS:
+        return readEnum(ctx, member, memberOffset, regionEnd);
+    case tqClassMember::TYPE_STRUCT:
+        return readStruct(ctx, member, memberOffset, regionEnd);
+    case tqClassMember::TYPE_VARIANT:
+        return readVariant(ctx, member, memberOffset, regionEnd);
+    case tqClassMember::TYPE_ARRAY:
+    case tqClassMember::TYPE_INPLACEARRAY:
+    case tqClassMember::TYPE_SIMPLEARRAY:
+        return readArray(ctx, member, memberOffset, regionEnd, element);
+    case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+        return readHomogeneousArray(ctx, member, memberOffset, regionEnd, element);
+    default:
+        // Codes without a reading: nothing is written, and the element must be empty.
+        return TQ_SUCCESS;
+    }
+}
+} // namespace tqXmlObjectReaderDetail
