@@ -1,11 +1,25 @@
 #pragma once
-// The descriptor of class tqClass: the class of every class descriptor written or copied as an object.
+// The descriptors of the descriptor records themselves: tqClass (the class of every class descriptor
+// written or copied as an object), tqClassMember, tqClassEnum and tqClassEnumItem.
 
-#include "Common/Base/Reflection/Class/tqClass.h"
-
-extern tqClass tqClassClass __attribute__((weak));
+#include "Common/Serialize/Classes/tqBaseClasses.h"
 
 inline const tqClass* tqGetClassOfClasses()
 {
     return &tqClassClass;
+}
+
+inline const tqClass* tqGetClassMemberClass()
+{
+    return &tqClassMemberClass;
+}
+
+inline const tqClass* tqGetClassEnumClass()
+{
+    return &tqClassEnumClass;
+}
+
+inline const tqClass* tqGetClassEnumItemClass()
+{
+    return &tqClassEnumItemClass;
 }

@@ -1,0 +1,312 @@
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileWriter.h"
+
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/System/Io/Writer/tqStreamWriter.h"
+#include "Common/Serialize/Copier/tqClassOfClasses.h"
+#include "Common/Serialize/Serialize/Platform/tqPlatformObjectWriter.h"
+#include "Common/Serialize/Util/tqRelocationInfo.h"
+
+namespace
+{
+class Text
+{
+public:
+    explicit Text(tqStreamWriter* writer) : m_writer(writer), m_ok(true) {}
+
+    void append(const char* s)
+    {
+        const int n = tqCharString::strLen(s);
+        if (n > 0 && m_writer->write(s, n) < n)
+        {
+            m_ok = false;
+        }
+    }
+
+    void appendEscaped(const char* s)
+    {
+        tqArray<char> escaped;
+        tqXmlObjectWriter::escape(s, tqCharString::strLen(s), escaped);
+        escaped.pushBack(0);
+        append(escaped.begin());
+    }
+
+    void markFailed() { m_ok = false; }
+    tqBool isOk() const { return m_ok && m_writer->isOk(); }
+
+private:
+    tqStreamWriter* m_writer;
+    tqBool m_ok;
+};
+
+const int NAME_SIZE = 256;
+} // namespace
+
+PackfileNameFromAddress::PackfileNameFromAddress(const tqPtrHashMap& pendingIndex,
+                                                 const tqPtrHashMap& replaced, const tqPtrHashMap& imports)
+    : m_pendingIndex(pendingIndex), m_replaced(replaced), m_imports(imports)
+{
+}
+
+void PackfileNameFromAddress::addUnnumbered(const void* address)
+{
+    m_numbers.insert(tqUlong(address), 0);
+}
+
+void PackfileNameFromAddress::addAlias(const void* alias, const void* original)
+{
+    if (alias != nullptr && alias != original)
+    {
+        m_aliases.insert(tqUlong(alias), tqUlong(original));
+    }
+}
+
+int PackfileNameFromAddress::nameFromAddress(const void* address, char* buffer, int bufferSize)
+{
+    tqUint64 original = 0;
+    if (address != nullptr && m_aliases.get(tqUlong(address), &original) == TQ_SUCCESS)
+    {
+        address = reinterpret_cast<const void*>(tqUlong(original));
+    }
+    if (address != nullptr && m_replaced.get(tqUlong(address), &original) == TQ_SUCCESS)
+    {
+        address = reinterpret_cast<const void*>(tqUlong(original));
+    }
+    tqUint64 value = 0;
+    if (address == nullptr || m_pendingIndex.get(tqUlong(address), &value) != TQ_SUCCESS)
+    {
+        return tqCharString::snprintf(buffer, bufferSize, "null");
+    }
+    const int index = int(tqInt64(value));
+    if (index == tqPackfileWriter::INDEX_IMPORT)
+    {
+        tqUint64 name = 0;
+        if (m_imports.get(tqUlong(address), &name) == TQ_SUCCESS && name != 0)
+        {
+            return tqCharString::snprintf(buffer, bufferSize, "@%s",
+                                          reinterpret_cast<const char*>(tqUlong(name)));
+        }
+        return tqCharString::snprintf(buffer, bufferSize, "null");
+    }
+    if (index < 0)
+    {
+        return tqCharString::snprintf(buffer, bufferSize, "null");
+    }
+    tqUint64 number = 0;
+    if (m_numbers.get(tqUlong(address), &number) != TQ_SUCCESS)
+    {
+        number = tqUint64(m_numbers.getSize()) + 1;
+        m_numbers.insert(tqUlong(address), number);
+    }
+    if (number == 0)
+    {
+        return tqCharString::snprintf(buffer, bufferSize, "null");
+    }
+    return tqCharString::snprintf(buffer, bufferSize, "#%04i", int(number));
+}
+
+tqXmlPackfileWriter::tqXmlPackfileWriter()
+{
+    sectionTagToIndex(SECTION_TAG_TYPES);
+    setSectionForClass(*tqGetClassOfClasses(), SECTION_TAG_TYPES);
+    setSectionForClass(*tqGetClassMemberClass(), SECTION_TAG_TYPES);
+    setSectionForClass(*tqGetClassEnumClass(), SECTION_TAG_TYPES);
+    setSectionForClass(*tqGetClassEnumItemClass(), SECTION_TAG_TYPES);
+}
+
+namespace
+{
+// One pending object being written, whose dependencies are walked first.
+struct DependencyFrame
+{
+    tqInt32 m_index;
+    tqInt32 m_cursor;      // entry of the dependency chain being followed, -1 at its end
+    tqBool m_started;      // the chain walk has begun
+    tqBool m_childPending; // the object at m_cursor has been handed on
+};
+// The descriptor to write in the place of klass: its copy laid out with the file's rules, whose pointers
+// are named as those of klass.
+const tqClass* describeInLayout(tqPlatformObjectWriter& layouts, PackfileNameFromAddress& names,
+                                const tqClass* klass)
+{
+    const tqClass* described = layouts.getTargetClass(*klass);
+    if (described == nullptr || described == klass)
+    {
+        return described;
+    }
+    names.addAlias(described->getParent(), klass->getParent());
+    const int n = klass->getNumDeclaredMembers() < described->getNumDeclaredMembers()
+                      ? klass->getNumDeclaredMembers()
+                      : described->getNumDeclaredMembers();
+    for (int i = 0; i < n; ++i)
+    {
+        names.addAlias(described->getDeclaredMember(i).getClass(), klass->getDeclaredMember(i).getClass());
+        names.addAlias(described->getDeclaredMember(i).getEnumClass(),
+                       klass->getDeclaredMember(i).getEnumClass());
+    }
+    return described;
+}
+} // namespace
+
+tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& options)
+{
+    if (writer == nullptr || !tqStructureLayout::isSupported(options.m_layoutRules))
+    {
+        return TQ_FAILURE;
+    }
+    // Gives class descriptors in the layout of the options' rules.
+    tqPlatformObjectWriter layouts(options.m_layoutRules);
+    PackfileNameFromAddress names(m_pendingIndex, m_replaced, m_imports);
+    tqXmlObjectWriter objectWriter(&names);
+    const int typesIndex = sectionTagToIndex(SECTION_TAG_TYPES);
+    Text out(writer);
+    char name[NAME_SIZE];
+    char line[512];
+
+    if (!options.m_writeMetaInfo)
+    {
+        for (const PendingWrite& p : m_pendingWrites)
+        {
+            if (p.m_section == typesIndex)
+            {
+                names.addUnnumbered(p.m_reachedObject);
+                if (p.m_object != p.m_reachedObject)
+                {
+                    names.addUnnumbered(p.m_object);
+                }
+            }
+        }
+    }
+
+    out.append("<?xml version=\"1.0\" encoding=\"ascii\"?>\n");
+    char version[64];
+    if (options.m_contentsVersion != nullptr)
+    {
+        tqCharString::snprintf(version, int(sizeof(version)), "%s", options.m_contentsVersion);
+    }
+    else
+    {
+        tqCharString::snprintf(version, int(sizeof(version)), "Tarqo-%i.%i.%i-%s", 6, 5, 0, "r1");
+    }
+    if (m_contentsIndex >= 0)
+    {
+        names.nameFromAddress(m_pendingWrites[m_contentsIndex].m_reachedObject, name, NAME_SIZE);
+    }
+    else
+    {
+        tqCharString::snprintf(name, NAME_SIZE, "null");
+    }
+    tqCharString::snprintf(line, int(sizeof(line)), "<tqpackfile classversion=\"%d\" contentsversion=\"",
+                           CLASS_VERSION);
+    out.append(line);
+    out.appendEscaped(options.m_contentsVersion != nullptr ? options.m_contentsVersion : version);
+    out.append("\" toplevelobject=\"");
+    out.appendEscaped(name);
+    out.append("\">\n");
+    objectWriter.adjustIndent(1);
+    for (const UnregisteredObject& u : m_unregistered)
+    {
+        // Names inside a comment must not end it.
+        tqArray<char> className;
+        tqXmlObjectWriter::escape(
+            u.m_reachedClass->getName() != nullptr ? u.m_reachedClass->getName() : "",
+            u.m_reachedClass->getName() != nullptr ? tqCharString::strLen(u.m_reachedClass->getName()) : 0,
+            className);
+        className.pushBack(0);
+        tqCharString::snprintf(line, int(sizeof(line)), "\t<!-- Skipped %s at address %p -->\n",
+                               className.begin(), u.m_object);
+        out.append(line);
+    }
+
+    tqArray<tqBool> handled;
+    handled.setSize(m_pendingWrites.getSize(), false);
+    tqArray<DependencyFrame> stack;
+    for (int s = 0; s < m_sectionTags.getSize(); ++s)
+    {
+        if (!options.m_writeMetaInfo && s == typesIndex)
+        {
+            continue;
+        }
+        out.append("\n\t<tqsection name=\"");
+        out.appendEscaped(m_sectionTags[s]);
+        out.append("\">\n");
+        objectWriter.adjustIndent(1);
+        for (int start = m_pendingWrites.getSize() - 1; start >= 0; --start)
+        {
+            // Each object after the objects its pointers lead to, on an explicit stack: a long chain of
+            // objects would otherwise take one call frame per pointer.
+            stack.pushBack(DependencyFrame{start, -1, false, false});
+            while (stack.getSize() > 0)
+            {
+                DependencyFrame& f = stack.back();
+                const PendingWrite& p = m_pendingWrites[f.m_index];
+                const tqUlong key = tqUlong(p.m_object);
+                if (!f.m_started)
+                {
+                    if (handled[f.m_index])
+                    {
+                        stack.popBack();
+                        continue;
+                    }
+                    names.nameFromAddress(p.m_object, name, NAME_SIZE); // fixes its number
+                    if (p.m_section != s)
+                    {
+                        if (tqCharString::strCmp(name, "null") == 0)
+                        {
+                            handled[f.m_index] = true;
+                        }
+                        stack.popBack();
+                        continue;
+                    }
+                    handled[f.m_index] = true;
+                    f.m_started = true;
+                    f.m_cursor = m_dependencies.getFirstIndex(key);
+                    continue;
+                }
+                if (f.m_cursor >= 0)
+                {
+                    const int dependency = int(m_dependencies.getValue(f.m_cursor));
+                    if (f.m_childPending)
+                    {
+                        f.m_childPending = false;
+                        f.m_cursor = handled[dependency] ? m_dependencies.removeAt(key, f.m_cursor)
+                                                         : m_dependencies.getNext(f.m_cursor);
+                        continue;
+                    }
+                    names.nameFromAddress(m_pendingWrites[dependency].m_object, name, NAME_SIZE);
+                    f.m_childPending = true;
+                    stack.pushBack(DependencyFrame{dependency, -1, false, false}); // f may move
+                    continue;
+                }
+                names.nameFromAddress(p.m_object, name, NAME_SIZE);
+                char signature[16];
+                tqCharString::snprintf(signature, int(sizeof(signature)), "%#08x", p.m_klass->getSignature());
+                const char* attributes[] = {"signature", signature, nullptr, nullptr, nullptr};
+                tqUint64 exportName = 0;
+                if (m_exports.get(tqUlong(p.m_object), &exportName) == TQ_SUCCESS ||
+                    m_exports.get(tqUlong(p.m_reachedObject), &exportName) == TQ_SUCCESS)
+                {
+                    attributes[2] = "export";
+                    attributes[3] = reinterpret_cast<const char*>(tqUlong(exportName));
+                }
+                const void* object = p.m_object;
+                if (tqCharString::strCmp(p.m_klass->getName(), "tqClass") == 0)
+                {
+                    object = describeInLayout(layouts, names, static_cast<const tqClass*>(p.m_object));
+                }
+                if (object == nullptr || objectWriter.writeObjectWithElement(writer, object, *p.m_klass, name,
+                                                                             attributes) != TQ_SUCCESS)
+                {
+                    out.markFailed();
+                }
+                out.append("\n");
+                stack.popBack();
+            }
+        }
+        objectWriter.adjustIndent(-1);
+        out.append("\n\t</tqsection>");
+    }
+    objectWriter.adjustIndent(-1);
+    out.append("\n\n</tqpackfile>\n");
+    return out.isOk() ? TQ_SUCCESS : TQ_FAILURE;
+}
