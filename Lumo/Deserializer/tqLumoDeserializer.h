@@ -111,6 +111,9 @@ protected:
     void readInspectLayout(tqDisplaySerializeIStream& in);
     void readInspectObjectAdded(tqDisplaySerializeIStream& in);
     void readInspectObjectRemoved(tqDisplaySerializeIStream& in);
+    // The handler reads these payloads itself, from the packet's reader.
+    void readInspectObjectData(tqLumoPacketReader& reader);
+    void readInspectSnapshot(tqLumoPacketReader& reader);
     tqInt32 readVersion(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readViewerRegistered(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readViewerReset(tqDisplaySerializeIStream& in);

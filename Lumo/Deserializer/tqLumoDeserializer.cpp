@@ -1,0 +1,902 @@
+#include "Lumo/Deserializer/tqLumoDeserializer.h"
+
+#include "Common/Base/System/Error/tqError.h"
+#include "Lumo/Display/tqDisplayGeometry.h"
+#include "Lumo/Display/tqDisplaySerializeIStream.h"
+#include "Lumo/Handler/tqLumoCameraList.h"
+#include "Lumo/Handler/tqLumoDisplayHandler.h"
+#include "Lumo/Handler/tqLumoPluginHandler.h"
+#include "Lumo/Protocol/tqLumoCommand.h"
+#include "Lumo/Protocol/tqLumoHandshake.h"
+#include "Lumo/Protocol/tqLumoPacketFramer.h"
+#include "Lumo/Protocol/tqLumoPacketReader.h"
+#include "Lumo/Stats/tqLumoStatsHandler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+enum
+{
+    // Inline room of the local text buffers; only longer texts allocate.
+    TEXT_INLINE_SIZE = 4096,
+    NAME_INLINE_SIZE = 512,
+    // The heap copies handed to the list callbacks.
+    LIST_TEXT_SIZE = 512,
+    // Smallest wire sizes of one entry, for checking counts against the bytes left.
+    WIRE_GEOMETRY_MIN = 1,
+    WIRE_VEC3 = 12,
+    WIRE_TRANSFORM = 28,
+    WIRE_STR16_MIN = 2,
+    WIRE_NAMED_ID_MIN = 8 + WIRE_STR16_MIN,
+    WIRE_PAIR = 8,
+    WIRE_INDEXED_VECTOR = 4 + WIRE_VEC3,
+    WIRE_U32 = 4
+};
+
+const tqReal DEFAULT_FRAME_TIME = 16.6666f;
+const tqReal SMALLEST_FRAME_TIME = 0.000001f;
+
+// Whether count entries of at least entrySize bytes each can still be in the packet.
+tqBool countFits(const tqLumoPacketReader& reader, tqUint32 count, tqUint32 entrySize)
+{
+    return tqUint64(count) * entrySize <= tqUint64(reader.getBytesLeft());
+}
+
+// A str16 into text (terminated); false when it does not fit in the packet.
+tqBool readStr16(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader, tqArray<char>& text)
+{
+    const tqUint16 n = in.read16u();
+    if (!in.isOk() || !countFits(reader, n, 1) || text.setSize(tqInt32(n) + 1) != TQ_SUCCESS)
+    {
+        return false;
+    }
+    if (n > 0)
+    {
+        in.readArrayGeneric(text.begin(), 1, n);
+    }
+    text[n] = 0;
+    return in.isOk();
+}
+
+// A terminated copy of at most size - 1 bytes of text into a new[] buffer of size bytes.
+char* newTextCopy(const tqArray<char>& text, tqInt32 size)
+{
+    char* copy = new char[size_t(size)];
+    const tqInt32 length = text.getSize() > 0 ? text.getSize() - 1 : 0;
+    const tqInt32 keep = length < size - 1 ? length : size - 1;
+    std::memcpy(copy, text.begin(), size_t(keep));
+    copy[keep] = 0;
+    return copy;
+}
+
+void deleteTexts(tqArray<char*>& texts)
+{
+    for (char* text : texts)
+    {
+        delete[] text;
+    }
+    texts.clear();
+}
+
+void releaseGeometries(tqArray<tqDisplayGeometry*>& geometries)
+{
+    for (tqDisplayGeometry* geometry : geometries)
+    {
+        if (geometry != nullptr)
+        {
+            geometry->removeReference();
+        }
+    }
+    geometries.clearAndDeallocate();
+}
+
+// A geometry list; on failure (short packet, count beyond it, unknown geometry
+// type: the bytes after it cannot be interpreted) nothing is kept.
+tqBool readGeometryList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
+                        tqArray<tqDisplayGeometry*>& geometries)
+{
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_GEOMETRY_MIN);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        tqDisplayGeometry* geometry = nullptr;
+        in.readGeometry(geometry);
+        if (geometry != nullptr)
+        {
+            geometries.pushBack(geometry);
+            if (geometries.getSize() != tqInt32(i) + 1)
+            {
+                geometry->removeReference();
+                ok = false;
+            }
+        }
+        ok = ok && geometry != nullptr && in.isOk();
+    }
+    if (!ok)
+    {
+        releaseGeometries(geometries);
+    }
+    return ok;
+}
+
+void toFloats(const tqVector4& v, tqReal out[3])
+{
+    out[0] = v.m_quad[0];
+    out[1] = v.m_quad[1];
+    out[2] = v.m_quad[2];
+}
+} // namespace
+
+tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
+                                       tqLumoDisplayHandler* displayHandler,
+                                       tqLumoStatsHandler* perfStatsHandler,
+                                       tqLumoStatsHandler* memStatsHandler, tqLumoCameraList* cameraList,
+                                       tqLumoTextCallbacks* textCallbacks,
+                                       tqLumoInspectHandler* inspectHandler,
+                                       tqLumoListCallbacks* listCallbacks)
+    : m_mode(MODE_CREATED), m_stepCallback(nullptr), m_stepUser(nullptr), m_versionCallback(nullptr),
+      m_versionUser(nullptr), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
+      m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
+      m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
+      m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
+      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler)
+{
+}
+
+tqLumoDeserializer::~tqLumoDeserializer()
+{
+    m_movieRecords.clearAndDeallocate();
+    m_seenTags.clearAndDeallocate();
+    m_hiddenTags.clearAndDeallocate();
+}
+
+tqInt32 tqLumoDeserializer::processPacket(const tqUint8* block)
+{
+    if (block == nullptr)
+    {
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+    const tqUint32 length = tqLumoGetPacketLength(block);
+    if (!tqLumoIsPacketLengthValid(length))
+    {
+        // No command byte, or no block of that size can have been received.
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+    return processPacket(block, tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE);
+}
+
+tqInt32 tqLumoDeserializer::processPacket(const void* block, tqInt32 blockSize)
+{
+    if (block == nullptr || blockSize < TQ_LUMO_PACKET_HEADER_SIZE)
+    {
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+    const tqUint32 length = tqLumoGetPacketLength(block);
+    if (tqUint64(length) + TQ_LUMO_PACKET_HEADER_SIZE > tqUint64(blockSize))
+    {
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+    const tqInt64 frameBytes = tqInt64(m_currentFrameBytes) + tqInt64(length) + TQ_LUMO_PACKET_HEADER_SIZE;
+    m_currentFrameBytes = frameBytes > 0x7FFFFFFF ? 0x7FFFFFFF : tqInt32(frameBytes);
+    if (length == 0)
+    {
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+
+    // The reader ends where the length says: a command never reads into what follows the packet.
+    tqLumoPacketReader reader(static_cast<const char*>(block) + TQ_LUMO_PACKET_HEADER_SIZE, tqInt32(length));
+    tqDisplaySerializeIStream in(&reader);
+    const tqUint8 command = in.read8u();
+
+    switch (command)
+    {
+    case TQ_LUMO_STEP:
+        readStep(in);
+        break;
+    case TQ_LUMO_ADD_GEOMETRY:
+        readAddGeometry(in, reader);
+        break;
+    case TQ_LUMO_UPDATE_TRANSFORM:
+        readUpdateTransform(in);
+        break;
+    case TQ_LUMO_UPDATE_COLOR:
+        readUpdateColor(in);
+        break;
+    case TQ_LUMO_REMOVE_GEOMETRY:
+        readRemoveGeometry(in);
+        break;
+    case TQ_LUMO_DISPLAY_GEOMETRY_WITH_TRANSFORM:
+        readImmediateGeometry(in, reader, true);
+        break;
+    case TQ_LUMO_DISPLAY_GEOMETRY:
+        readImmediateGeometry(in, reader, false);
+        break;
+    case TQ_LUMO_DISPLAY_POINT:
+        readPoint(in);
+        break;
+    case TQ_LUMO_DISPLAY_LINE:
+        readLine(in);
+        break;
+    case TQ_LUMO_DISPLAY_TEXT:
+        readText(in, reader);
+        break;
+    case TQ_LUMO_DISPLAY_3D_TEXT:
+        read3dText(in, reader);
+        break;
+    case TQ_LUMO_MONITOR_STREAM:
+    case TQ_LUMO_MEMORY_STATS:
+    {
+        tqLumoStatsHandler* handler =
+            command == TQ_LUMO_MONITOR_STREAM ? m_perfStatsHandler : m_memStatsHandler;
+        if (m_remoteVersion >= TQ_LUMO_STATS_MIN_REMOTE_VERSION && m_mode != MODE_MOVIE_INDEXING &&
+            handler != nullptr)
+        {
+            handler->readPacket(&reader);
+        }
+        break;
+    }
+    case TQ_LUMO_UPDATE_CAMERA:
+        readCamera(in, reader);
+        break;
+    case TQ_LUMO_STRUCTURED_RECORD:
+        readStructuredRecord(in, reader);
+        break;
+    case TQ_LUMO_NAMED_ID_LIST:
+        readNamedIdList(in, reader);
+        break;
+    case TQ_LUMO_INSPECT_LAYOUT:
+        readInspectLayout(in);
+        break;
+    case TQ_LUMO_INSPECT_OBJECT_ADDED:
+        readInspectObjectAdded(in);
+        break;
+    case TQ_LUMO_INSPECT_OBJECT_REMOVED:
+        readInspectObjectRemoved(in);
+        break;
+    case TQ_LUMO_INSPECT_OBJECT_DATA:
+        readInspectObjectData(reader);
+        break;
+    case TQ_LUMO_SNAPSHOT:
+        readInspectSnapshot(reader);
+        break;
+    case TQ_LUMO_VERSION_INFO:
+        return readVersion(in, reader);
+    case TQ_LUMO_VIEWER_REGISTERED:
+        readViewerRegistered(in, reader);
+        break;
+    case TQ_LUMO_VIEWER_RESET:
+        readViewerReset(in);
+        break;
+    default:
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+    return TQ_LUMO_RESULT_OK;
+}
+
+void tqLumoDeserializer::readStep(tqDisplaySerializeIStream& in)
+{
+    tqReal frameTime = in.readFloat32();
+    // A step too short to hold its time still ends the frame, with the time of an
+    // empty one. A time that is not a number stays as sent.
+    if (!in.isOk() || frameTime < SMALLEST_FRAME_TIME)
+    {
+        frameTime = DEFAULT_FRAME_TIME;
+    }
+    if (m_displayHandler != nullptr)
+    {
+        m_displayHandler->step(frameTime);
+    }
+    if (m_stepCallback != nullptr)
+    {
+        m_stepCallback(frameTime, m_stepUser);
+    }
+    m_frameCount++;
+    m_continuousTime += frameTime;
+    m_currentFrameBytes = 0;
+}
+
+void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    if (m_mode != MODE_LIVE && m_mode != MODE_MOVIE_INDEXING)
+    {
+        return;
+    }
+    tqArray<tqDisplayGeometry*> geometries;
+    if (!readGeometryList(in, reader, geometries))
+    {
+        return;
+    }
+    tqTransform transform;
+    in.readTransform(transform);
+    const tqUint64 id = in.read64u();
+    const tqUint32 tag = in.read32u();
+    if (in.isOk())
+    {
+        if (m_mode == MODE_LIVE)
+        {
+            if (m_displayHandler != nullptr)
+            {
+                m_displayHandler->addGeometry(&geometries, &transform, id, tag);
+                m_displayHandler->showGeometry(id);
+            }
+        }
+        else
+        {
+            tqLumoMovieGeometryRecord record;
+            record.m_id = id;
+            record.m_firstFrame = m_frameCount;
+            record.m_lastFrame = -1;
+            record.m_tag = tag;
+            record.m_frames.pushBack(m_frameCount);
+            record.m_transforms.pushBack(transform);
+            if (record.m_frames.getSize() == 1 && record.m_transforms.getSize() == 1)
+            {
+                const tqInt32 before = m_movieRecords.getSize();
+                m_movieRecords.pushBack(record);
+                if (m_movieRecords.getSize() > before && m_displayHandler != nullptr)
+                {
+                    m_displayHandler->addGeometry(&geometries, &transform,
+                                                  m_movieRecords.back().getDisplayId(), tag);
+                }
+            }
+        }
+    }
+    releaseGeometries(geometries);
+}
+
+void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
+{
+    if (m_mode != MODE_LIVE && m_mode != MODE_MOVIE_INDEXING)
+    {
+        return;
+    }
+    tqTransform transform;
+    in.readTransform(transform);
+    const tqUint64 id = in.read64u();
+    const tqUint32 tag = in.read32u();
+    if (!in.isOk())
+    {
+        return;
+    }
+    if (m_mode == MODE_LIVE)
+    {
+        if (m_displayHandler != nullptr)
+        {
+            m_displayHandler->updateGeometryTransform(&transform, id, tag);
+        }
+        return;
+    }
+    tqLumoMovieGeometryRecord* record = findMovieRecord(id);
+    if (record == nullptr)
+    {
+        TQ_ERROR(0, "tqLumoDeserializer", 557, "Tried to update geometry with invalid ID");
+        return;
+    }
+    if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)
+    {
+        // Both arrays grow together, or neither does.
+        const tqInt32 before = record->m_frames.getSize();
+        record->m_frames.pushBack(m_frameCount);
+        if (record->m_frames.getSize() == before)
+        {
+            return;
+        }
+        record->m_transforms.pushBack(transform);
+        if (record->m_transforms.getSize() == before)
+        {
+            record->m_frames.popBack();
+        }
+    }
+}
+
+void tqLumoDeserializer::readUpdateColor(tqDisplaySerializeIStream& in)
+{
+    if (m_mode == MODE_CREATED)
+    {
+        return;
+    }
+    const tqUint32 color = in.read32u();
+    const tqUint64 id = in.read64u();
+    const tqUint32 tag = in.read32u();
+    if (!in.isOk() || !passesTagFilter(tag) || m_displayHandler == nullptr)
+    {
+        return;
+    }
+    if (m_mode == MODE_LIVE)
+    {
+        m_displayHandler->updateGeometryColor(color, id, tag);
+        return;
+    }
+    if (const tqLumoMovieGeometryRecord* record = findMovieRecord(id))
+    {
+        m_displayHandler->updateGeometryColor(color, record->getDisplayId(), tag);
+    }
+}
+
+void tqLumoDeserializer::readRemoveGeometry(tqDisplaySerializeIStream& in)
+{
+    if (m_mode != MODE_LIVE && m_mode != MODE_MOVIE_INDEXING)
+    {
+        return;
+    }
+    const tqUint64 id = in.read64u();
+    const tqUint32 tag = in.read32u();
+    if (!in.isOk())
+    {
+        return;
+    }
+    if (m_mode == MODE_LIVE)
+    {
+        if (m_displayHandler != nullptr)
+        {
+            m_displayHandler->hideGeometry(id);
+            m_displayHandler->removeGeometry(id, tag);
+        }
+        return;
+    }
+    if (tqLumoMovieGeometryRecord* record = findMovieRecord(id))
+    {
+        record->m_lastFrame = m_frameCount;
+    }
+}
+
+void tqLumoDeserializer::readImmediateGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
+                                               tqBool withTransform)
+{
+    if (!appliesImmediates())
+    {
+        return;
+    }
+    tqArray<tqDisplayGeometry*> geometries;
+    if (!readGeometryList(in, reader, geometries))
+    {
+        return;
+    }
+    tqTransform transform = tqTransform::getIdentity();
+    if (withTransform)
+    {
+        in.readTransform(transform);
+    }
+    const tqUint32 color = in.read32u();
+    const tqUint32 tag = in.read32u();
+    if (in.isOk() && passesTagFilter(tag) && m_displayHandler != nullptr)
+    {
+        if (withTransform)
+        {
+            m_displayHandler->displayGeometryWithTransform(&geometries, &transform, color, tag);
+        }
+        else
+        {
+            m_displayHandler->displayGeometry(&geometries, color, tag);
+        }
+    }
+    releaseGeometries(geometries);
+}
+
+void tqLumoDeserializer::readPoint(tqDisplaySerializeIStream& in)
+{
+    if (!appliesImmediates())
+    {
+        return;
+    }
+    tqVector4 position;
+    in.readVector3(position);
+    const tqUint32 color = in.read32u();
+    const tqUint32 tag = in.read32u();
+    if (!in.isOk() || (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag)))
+    {
+        return;
+    }
+    if (m_displayHandler != nullptr)
+    {
+        m_displayHandler->addPoint(&position, color, tag);
+    }
+}
+
+void tqLumoDeserializer::readLine(tqDisplaySerializeIStream& in)
+{
+    if (!appliesImmediates())
+    {
+        return;
+    }
+    tqVector4 start;
+    tqVector4 end;
+    in.readVector3(start);
+    in.readVector3(end);
+    const tqUint32 color = in.read32u();
+    const tqUint32 tag = in.read32u();
+    if (!in.isOk() || (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag)))
+    {
+        return;
+    }
+    if (m_displayHandler != nullptr)
+    {
+        m_displayHandler->addLine(&start, &end, color, tag);
+    }
+}
+
+void tqLumoDeserializer::readText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    if (!appliesImmediates())
+    {
+        return;
+    }
+    tqInplaceArray<char, TEXT_INLINE_SIZE> text;
+    if (!readStr16(in, reader, text))
+    {
+        return;
+    }
+    const tqUint32 color = in.read32u();
+    const tqUint32 tag = in.read32u();
+    if (!in.isOk() || (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag)))
+    {
+        return;
+    }
+    if (m_textCallbacks != nullptr && m_textCallbacks->m_textCallback != nullptr)
+    {
+        m_textCallbacks->m_textCallback(text.begin(), color, m_textCallbacks->m_textUser);
+    }
+}
+
+void tqLumoDeserializer::read3dText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    if (!appliesImmediates())
+    {
+        return;
+    }
+    tqInplaceArray<char, TEXT_INLINE_SIZE> text;
+    if (!readStr16(in, reader, text))
+    {
+        return;
+    }
+    const tqUint32 color = in.read32u();
+    const tqUint32 tag = in.read32u();
+    tqReal position[3];
+    position[0] = in.readFloat32();
+    position[1] = in.readFloat32();
+    position[2] = in.readFloat32();
+    if (!in.isOk() || (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag)))
+    {
+        return;
+    }
+    if (m_textCallbacks != nullptr && m_textCallbacks->m_3dTextCallback != nullptr)
+    {
+        m_textCallbacks->m_3dTextCallback(text.begin(), color, position, m_textCallbacks->m_3dTextUser);
+    }
+}
+
+void tqLumoDeserializer::readCamera(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    tqVector4 from;
+    tqVector4 to;
+    tqVector4 up;
+    in.readVector3(from);
+    in.readVector3(to);
+    in.readVector3(up);
+    tqLumoCameraInfo camera;
+    camera.m_near = in.readFloat32();
+    camera.m_far = in.readFloat32();
+    camera.m_fov = in.readFloat32();
+    tqInplaceArray<char, TEXT_INLINE_SIZE> name;
+    if (!in.isOk() || !readStr16(in, reader, name) || m_cameraList == nullptr)
+    {
+        return;
+    }
+    const tqInt32 length = name.getSize() - 1;
+    const tqInt32 keep = length < tqLumoCameraInfo::NAME_SIZE - 1 ? length : tqLumoCameraInfo::NAME_SIZE - 1;
+    std::memcpy(camera.m_name, name.begin(), size_t(keep));
+    camera.m_name[keep] = 0;
+    toFloats(from, camera.m_from);
+    toFloats(to, camera.m_to);
+    toFloats(up, camera.m_up);
+    m_cameraList->updateCamera(&camera);
+}
+
+void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    if (m_listCallbacks == nullptr || m_listCallbacks->m_structuredRecordCallback == nullptr)
+    {
+        return;
+    }
+    tqArray<tqUint32> pairFirsts;
+    tqArray<tqUint32> pairSeconds;
+    tqArray<tqUint32> vectorIndices;
+    tqArray<tqVector4> vectors;
+    tqArray<char*> strings;
+    tqArray<tqTransform> transforms;
+    tqArray<tqUint32> firstList;
+    tqArray<tqUint32> secondList;
+    tqInplaceArray<char, TEXT_INLINE_SIZE> text;
+
+    tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_PAIR);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        const tqUint32 first = in.read32u();
+        const tqUint32 second = in.read32u();
+        pairFirsts.pushBack(first);
+        pairSeconds.pushBack(second);
+        ok = in.isOk() && pairFirsts.getSize() == tqInt32(i) + 1 && pairSeconds.getSize() == tqInt32(i) + 1;
+    }
+    if (ok)
+    {
+        n = in.read32u();
+        ok = in.isOk() && countFits(reader, n, WIRE_INDEXED_VECTOR);
+    }
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        const tqUint32 index = in.read32u();
+        tqVector4 v;
+        in.readVector3(v);
+        vectorIndices.pushBack(index);
+        vectors.pushBack(v);
+        ok = in.isOk() && vectorIndices.getSize() == tqInt32(i) + 1 && vectors.getSize() == tqInt32(i) + 1;
+    }
+    if (ok)
+    {
+        n = in.read32u();
+        ok = in.isOk() && countFits(reader, n, WIRE_STR16_MIN);
+    }
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        ok = readStr16(in, reader, text);
+        if (ok)
+        {
+            strings.pushBack(newTextCopy(text, LIST_TEXT_SIZE));
+            if (strings.getSize() != tqInt32(i) + 1)
+            {
+                ok = false;
+            }
+        }
+    }
+    if (ok)
+    {
+        n = in.read32u();
+        ok = in.isOk() && countFits(reader, n, WIRE_TRANSFORM);
+    }
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        tqTransform t;
+        in.readTransform(t);
+        transforms.pushBack(t);
+        ok = in.isOk() && transforms.getSize() == tqInt32(i) + 1;
+    }
+    tqArray<tqUint32>* lists[2] = {&firstList, &secondList};
+    for (tqArray<tqUint32>* list : lists)
+    {
+        if (ok)
+        {
+            n = in.read32u();
+            ok = in.isOk() && countFits(reader, n, WIRE_U32);
+        }
+        for (tqUint32 i = 0; ok && i < n; ++i)
+        {
+            list->pushBack(in.read32u());
+            ok = in.isOk() && list->getSize() == tqInt32(i) + 1;
+        }
+    }
+
+    if (ok)
+    {
+        // The callback owns the string copies from here on.
+        m_listCallbacks->m_structuredRecordCallback(&pairFirsts, &pairSeconds, &vectorIndices, &vectors,
+                                                    &strings, &firstList, &secondList, &transforms);
+        strings.clear();
+    }
+    deleteTexts(strings);
+}
+
+void tqLumoDeserializer::readNamedIdList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    if (m_listCallbacks == nullptr || m_listCallbacks->m_namedIdListCallback == nullptr)
+    {
+        return;
+    }
+    tqArray<char*> texts;
+    tqArray<tqUint32> ids;
+    tqInplaceArray<char, TEXT_INLINE_SIZE> text;
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_NAMED_ID_MIN);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        const tqUint64 id = in.read64u();
+        ok = in.isOk() && readStr16(in, reader, text);
+        if (ok)
+        {
+            texts.pushBack(newTextCopy(text, LIST_TEXT_SIZE));
+            ids.pushBack(tqUint32(id));
+            ok = texts.getSize() == tqInt32(i) + 1 && ids.getSize() == tqInt32(i) + 1;
+        }
+    }
+    if (ok)
+    {
+        // The callback owns the text buffers from here on.
+        m_listCallbacks->m_namedIdListCallback(&texts, &ids);
+        texts.clear();
+    }
+    deleteTexts(texts);
+}
+
+tqInt32 tqLumoDeserializer::readVersion(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    const tqInt32 version = in.read32();
+    const tqInt32 minimum = in.read32();
+    tqInplaceArray<char, TEXT_INLINE_SIZE> platform;
+    if (!in.isOk() || !readStr16(in, reader, platform))
+    {
+        return tqLumoComputeCompatibility(false, version, minimum);
+    }
+    m_remoteVersion = version;
+    m_remoteMinimumCompatible = minimum;
+    m_platformString = platform.begin();
+    const tqInt32 result = tqLumoComputeCompatibility(true, version, minimum);
+
+    const tqLumoPlatformFlags flags = tqLumoParsePlatformText(m_platformString.cString());
+    g_lumoRemoteIsPS2 = flags.m_isPS2 ? 1 : 0;
+    tqLumoStatsHandler* handlers[2] = {m_perfStatsHandler, m_memStatsHandler};
+    for (tqLumoStatsHandler* handler : handlers)
+    {
+        // Set, never cleared, while the handlers live.
+        if (handler != nullptr && flags.m_bigEndian)
+        {
+            handler->setRemoteBigEndian(true);
+        }
+        if (handler != nullptr && flags.m_pointers64)
+        {
+            handler->setRemote64BitPointers(true);
+        }
+    }
+    if (!g_lumoSuppressVersionCallback && m_versionCallback != nullptr)
+    {
+        m_versionCallback(m_platformString.cString(), m_remoteVersion, m_remoteMinimumCompatible,
+                          m_versionUser);
+    }
+    return result;
+}
+
+void tqLumoDeserializer::readViewerRegistered(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
+    const tqUint32 id = in.read32u();
+    tqInplaceArray<char, NAME_INLINE_SIZE> name;
+    if (in.isOk() && readStr16(in, reader, name) && m_viewerHandler != nullptr)
+    {
+        m_viewerHandler->viewerRegistered(name.begin(), name.getSize() - 1, id);
+    }
+}
+
+void tqLumoDeserializer::readViewerReset(tqDisplaySerializeIStream& in)
+{
+    const tqUint32 id = in.read32u();
+    if (in.isOk() && m_viewerHandler != nullptr)
+    {
+        m_viewerHandler->viewerReset(id);
+    }
+}
+
+void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
+{
+    if (m_mode != MODE_MOVIE_PLAYBACK || fromFrame == toFrame || m_movieRecords.isEmpty() ||
+        m_displayHandler == nullptr)
+    {
+        return;
+    }
+    for (const tqLumoMovieGeometryRecord& record : m_movieRecords)
+    {
+        const tqInt32 first = record.m_firstFrame;
+        const tqInt32 last = record.m_lastFrame;
+        const tqUint64 displayId = record.getDisplayId();
+        if (toFrame > fromFrame)
+        {
+            if (last != -1 && fromFrame <= last && last < toFrame)
+            {
+                m_displayHandler->hideGeometry(displayId);
+            }
+            else if (fromFrame <= first && first < toFrame)
+            {
+                m_displayHandler->showGeometry(displayId);
+            }
+        }
+        else
+        {
+            if (toFrame <= first && first < fromFrame)
+            {
+                m_displayHandler->hideGeometry(displayId);
+            }
+            else if (last != -1 && toFrame <= last && last < fromFrame)
+            {
+                m_displayHandler->showGeometry(displayId);
+            }
+        }
+        if (record.m_transforms.isEmpty())
+        {
+            continue;
+        }
+        // The key frame in force at frame to: the last one below it, the first one
+        // in any case. Key frames rise, so the search halves.
+        const tqInt32 keys = record.m_frames.getSize() < record.m_transforms.getSize()
+                                 ? record.m_frames.getSize()
+                                 : record.m_transforms.getSize();
+        const tqInt32 below =
+            tqInt32(std::lower_bound(record.m_frames.begin(), record.m_frames.begin() + keys, toFrame) -
+                    record.m_frames.begin());
+        const tqInt32 k = below > 0 ? below - 1 : 0;
+        m_displayHandler->updateGeometryTransform(&record.m_transforms[k], displayId, record.m_tag);
+    }
+}
+
+void tqLumoDeserializer::setTagHidden(tqUint32 tag, tqBool hidden)
+{
+    const tqInt32 i = m_hiddenTags.indexOf(tag);
+    if (hidden && i < 0)
+    {
+        m_hiddenTags.pushBack(tag);
+    }
+    else if (!hidden && i >= 0)
+    {
+        m_hiddenTags.removeAt(i);
+    }
+}
+
+tqBool tqLumoDeserializer::isTagHidden(tqUint32 tag) const
+{
+    return m_hiddenTags.indexOf(tag) >= 0;
+}
+
+void tqLumoDeserializer::setTagSeen(tqUint32 tag, tqBool seen)
+{
+    const tqInt32 i = m_seenTags.indexOf(tag);
+    if (seen && i < 0)
+    {
+        m_seenTags.pushBack(tag);
+    }
+    else if (!seen && i >= 0)
+    {
+        m_seenTags.removeAt(i);
+    }
+}
+
+tqBool tqLumoDeserializer::isTagSeen(tqUint32 tag) const
+{
+    return m_seenTags.indexOf(tag) >= 0;
+}
+
+void tqLumoDeserializer::clearTagLists()
+{
+    m_seenTags.clear();
+    m_hiddenTags.clear();
+}
+
+tqBool tqLumoDeserializer::passesTagFilter(tqUint32 tag)
+{
+    if (!isTagSeen(tag))
+    {
+        if (m_viewerHandler != nullptr)
+        {
+            m_viewerHandler->reportViewerActive(tag);
+        }
+        m_seenTags.pushBack(tag);
+    }
+    return m_hiddenTags.isEmpty() || m_hiddenTags.indexOf(tag) < 0;
+}
+
+void tqLumoDeserializer::resetDisplay(tqInt32 flag)
+{
+    if (m_displayHandler != nullptr)
+    {
+        m_displayHandler->resetDisplay(flag);
+    }
+}
+
+tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecord(tqUint64 id)
+{
+    for (tqInt32 i = m_movieRecords.getSize() - 1; i >= 0; --i)
+    {
+        if (m_movieRecords[i].m_id == id)
+        {
+            return &m_movieRecords[i];
+        }
+    }
+    return nullptr;
+}
