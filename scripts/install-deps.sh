@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpng-dev zlib1g-dev libdw-dev
   clang libclang-rt-14-dev
+  libxml2-utils
   locales
 )
 
