@@ -70,6 +70,12 @@ TEST(VersionRegistryTest, TheProgramKnowsAllReleasesAndTheStepsBetweenThem)
     }
     EXPECT_EQ(numRegistries, 34);
     EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[33], &tqBuiltinClassNameRegistry);
+    EXPECT_EQ(
+        tqVersionRegistry::findStaticRegistry(tqVersionRegistry::StaticClassRegistries, "Tarqo-4.6.0-r1"),
+        tqVersionRegistry::StaticClassRegistries[20]);
+    EXPECT_EQ(
+        tqVersionRegistry::findStaticRegistry(tqVersionRegistry::StaticClassRegistries, "Tarqo-4.6.0-R1"),
+        nullptr);
     EXPECT_TRUE(tqBuiltinClassNameRegistry.isReady());
 
     int numSteps = 0;

@@ -145,22 +145,23 @@ void tqVersionRegistry::cache(const char* versionTag, const tqClassNameRegistry*
     m_cache.insert(versionTag, reinterpret_cast<tqUlong>(registry));
 }
 
-const tqClassNameRegistry* tqVersionRegistry::findStaticRegistry(const char* versionTag) const
+const tqClassNameRegistry* tqVersionRegistry::findStaticRegistry(tqClassNameRegistry* const* registries,
+                                                                 const char* versionTag)
 {
-    if (m_registries == nullptr || versionTag == nullptr)
+    if (registries == nullptr || versionTag == nullptr)
     {
         return nullptr;
     }
     tqInt32 count = 0;
-    while (m_registries[count] != nullptr)
+    while (registries[count] != nullptr)
     {
         count++;
     }
     for (tqInt32 i = count - 1; i >= 0; --i)
     {
-        if (sameTag(m_registries[i]->getName(), versionTag))
+        if (sameTag(registries[i]->getName(), versionTag))
         {
-            return m_registries[i];
+            return registries[i];
         }
     }
     return nullptr;

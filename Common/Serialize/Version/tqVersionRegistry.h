@@ -82,7 +82,13 @@ public:
     }
 
     // The static registry whose name equals the tag, searched from the last to the first; null when none.
-    const tqClassNameRegistry* findStaticRegistry(const char* versionTag) const;
+    const tqClassNameRegistry* findStaticRegistry(const char* versionTag) const
+    {
+        return findStaticRegistry(m_registries, versionTag);
+    }
+    // The same over any null-terminated list of registries.
+    static const tqClassNameRegistry* findStaticRegistry(tqClassNameRegistry* const* registries,
+                                                         const char* versionTag);
 
     // Adds, to the cached registry of the registry's own release, the given classes and every class
     // they refer to.
