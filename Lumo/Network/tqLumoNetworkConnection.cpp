@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <thread>
 
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Common/Base/System/Io/Socket/tqSocket.h"
 #include "Lumo/Network/tqLumoInterfaceLibrary.h"
@@ -14,6 +15,7 @@ namespace
 {
 const tqUint8 STEP_ACK = TQ_LUMO_STEP_ACK;
 const tqReal INTERFACE_CLOSE_WAIT_SECONDS = 0.1f;
+const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
 } // namespace
 
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
@@ -183,6 +185,9 @@ tqBool tqLumoNetworkConnection::flush(tqBool wait)
         if (left <= 0 || !waitWritable(left))
         {
             // A server that stops reading must not hold the viewer: give up the connection instead.
+            TQ_WARN(0x5C0E7A31, s_sourceFile, 170,
+                    "The server " << m_host.cString() << ":" << m_port << " took no data for " << m_sendWaitMs
+                                  << " ms; the connection was closed.");
             close();
             return false;
         }

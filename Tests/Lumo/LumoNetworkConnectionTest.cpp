@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Base/Support/tqRecordingError.h"
 #include "Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Network/tqLumoInterfaceLibrary.h"
@@ -228,11 +229,15 @@ TEST_F(LumoConnectionScripted, FlushReportsAFailedSocketAndKeepsTheBytesUntilClo
 
 TEST_F(LumoConnectionScripted, WaitingFlushOnANonBlockingSocketThatTakesNothingIsBounded)
 {
+    tqRecordingError errors;
     m_connection->setSendWaitLimit(50);
     m_socket->m_writeLimit = 0;
     m_connection->getSendWriter().write("abc", 3);
     EXPECT_FALSE(m_connection->flush(true));
     EXPECT_EQ(m_connection->getSocket(), nullptr);
+    ASSERT_EQ(errors.m_reports.size(), 1u);
+    EXPECT_EQ(errors.m_reports[0].kind, tqError::MESSAGE_WARNING);
+    EXPECT_NE(errors.m_reports[0].text.find("took no data for 50 ms"), std::string::npos);
 }
 
 TEST_F(LumoConnectionScripted, CloseDropsAHalfReceivedPacket)
