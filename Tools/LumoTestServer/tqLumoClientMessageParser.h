@@ -1,0 +1,38 @@
+#pragma once
+// Turns the bytes a client sends (command byte and payload, no length field) into one text line per
+// message, for tests to read:
+//   ack
+//   pick-start <x> <y> <z> id=<id>
+//   pick-drag <x> <y> <z>
+//   pick-end
+//   create-viewer <id>
+//   delete-viewer <id>
+//   inspect-request id=<id> class=<class id> flags=<flags>
+//   inspect-update id=<id> class=<class id> path=<i>.<j>... size=<n> value=<hex>
+//   command-e0 <byte>
+//   command-e1 <value> <text>
+//   unknown <hex byte>      (the rest of what was received cannot be framed and is dropped)
+//   oversized               (a message too large to wait for; what was received is dropped)
+
+#include <cstddef>
+#include <string>
+
+class tqLumoClientMessageParser
+{
+public:
+    enum
+    {
+        // A message still incomplete at this many buffered bytes is given up.
+        MAX_PENDING = 1 << 20,
+        // Value bytes shown of a member update.
+        MAX_SHOWN_VALUE = 64
+    };
+
+    void append(const char* data, size_t n) { m_pending.append(data, n); }
+
+    // The next complete message as a line; false when none is complete yet.
+    bool next(std::string& line);
+
+private:
+    std::string m_pending;
+};

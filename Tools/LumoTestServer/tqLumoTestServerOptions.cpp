@@ -1,0 +1,130 @@
+#include "Tools/LumoTestServer/tqLumoTestServerOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+bool toInteger(const char* text, long long low, long long high, long long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < low || v > high)
+    {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool toNumber(const char* text, double low, double high, double& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !(v >= low && v <= high))
+    {
+        return false;
+    }
+    out = v;
+    return true;
+}
+} // namespace
+
+const char* tqLumoTestServerOptions::usage()
+{
+    return "usage: lumo-test-server [options]\n"
+           "Listens on 127.0.0.1, plays a scripted scene to the first client and prints each message the\n"
+           "client sends, one per line.\n"
+           "  --port N          port to listen on, 0 for any free one (default 25001)\n"
+           "  --version N       protocol version sent in the handshake (default 4510)\n"
+           "  --minimum N       oldest client version the server works with (default 4510)\n"
+           "  --platform TEXT   platform text of the handshake (default \"Linux x86-64\")\n"
+           "  --frames N        frames to play, 1 to 1000000 (default 600)\n"
+           "  --seconds S       the program ends after S seconds whatever happens (default 60)\n"
+           "  --interval MS     milliseconds between frames (default 16)\n"
+           "  --frame-time MS   frame time sent with each step (default 16.6666)\n"
+           "  --wait-ack        wait for the client's acknowledgement of each frame\n"
+           "  --linger MS       go on printing messages this long after the last frame (default 500)\n";
+}
+
+bool tqLumoTestServerOptions::parse(int argc, char** argv, std::string& error)
+{
+    for (int i = 1; i < argc; i++)
+    {
+        const char* name = argv[i];
+        if (std::strcmp(name, "-h") == 0 || std::strcmp(name, "--help") == 0)
+        {
+            m_help = true;
+            return true;
+        }
+        if (std::strcmp(name, "--wait-ack") == 0)
+        {
+            m_waitForAck = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+        {
+            error = std::string("missing value after ") + name;
+            return false;
+        }
+        const char* value = argv[++i];
+        long long n = 0;
+        double d = 0.0;
+        bool ok = true;
+        if (std::strcmp(name, "--port") == 0)
+        {
+            ok = toInteger(value, 0, 65535, n);
+            m_port = int(n);
+        }
+        else if (std::strcmp(name, "--version") == 0)
+        {
+            ok = toInteger(value, -2147483648LL, 4294967295LL, m_version);
+        }
+        else if (std::strcmp(name, "--minimum") == 0)
+        {
+            ok = toInteger(value, -2147483648LL, 4294967295LL, m_minimumCompatible);
+        }
+        else if (std::strcmp(name, "--platform") == 0)
+        {
+            m_platform = value;
+        }
+        else if (std::strcmp(name, "--frames") == 0)
+        {
+            ok = toInteger(value, 1, 1000000, n);
+            m_frames = int(n);
+        }
+        else if (std::strcmp(name, "--seconds") == 0)
+        {
+            ok = toNumber(value, 0.0, 86400.0, m_seconds);
+        }
+        else if (std::strcmp(name, "--interval") == 0)
+        {
+            ok = toInteger(value, 0, 60000, n);
+            m_intervalMs = int(n);
+        }
+        else if (std::strcmp(name, "--frame-time") == 0)
+        {
+            ok = toNumber(value, -1e9, 1e9, d);
+            m_frameTime = float(d);
+        }
+        else if (std::strcmp(name, "--linger") == 0)
+        {
+            ok = toInteger(value, 0, 600000, n);
+            m_lingerMs = int(n);
+        }
+        else
+        {
+            error = std::string("unknown option ") + name;
+            return false;
+        }
+        if (!ok)
+        {
+            error = std::string("bad value for ") + name + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The scripted scene of the test debug server, written through the server-side display writer: the
+// nine kinds of persistent geometry added, moved, recoloured and removed; immediate points, lines,
+// triangles, texts and wireframes; a named camera; three viewers. Frame f is the same on every run.
+
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Lumo/Display/Server/tqServerDebugDisplayHandler.h"
+
+class tqLumoTestServerScene
+{
+public:
+    enum
+    {
+        NUM_KINDS = 9,
+        // Tags of the persistent shapes and of the immediates: the ids of the viewers that the scene
+        // announces for them.
+        TAG_SHAPES = 1,
+        TAG_IMMEDIATE = 2,
+        // The kind that leaves the scene for a frame halfway through.
+        CAPSULE = 7
+    };
+
+    tqLumoTestServerScene();
+    ~tqLumoTestServerScene();
+
+    // The handshake packet.
+    static tqResult sendVersion(tqServerDebugDisplayHandler& handler, tqUint32 version, tqUint32 minimum,
+                                const char* platform);
+    static tqResult sendStep(tqServerDebugDisplayHandler& handler, tqReal frameTime);
+    static tqResult sendViewerRegistered(tqServerDebugDisplayHandler& handler, tqUint32 id, const char* name);
+
+    // Everything of frame f of numFrames, ending with the step. The packets of one frame go out under
+    // one hold of the writer's lock.
+    tqResult sendFrame(tqServerDebugDisplayHandler& handler, int f, int numFrames, tqReal frameTime);
+
+    // The object id of kind k (0 to 8), which is also its place in the row of shapes.
+    static tqUlong idOf(int k) { return tqUlong(k + 1); }
+
+    // Whether kind k is in the scene during frame f (after that frame's additions and removals, before
+    // the last frame's closing removals).
+    static bool isPresent(int k, int f, int numFrames);
+
+private:
+    tqResult addShape(tqServerDebugDisplayHandler& handler, int k);
+    tqTransform placeOf(int k, int f) const;
+
+    tqDisplayGeometry* m_shapes[NUM_KINDS];
+    tqArray<tqDisplayGeometry*> m_wireframes;
+};
