@@ -202,6 +202,10 @@ TEST_F(BindingClassNameRegistryTest, TheNewNameOfARenamedClassGivesACopyUnderThe
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->getName(), "tqOldThing");
     EXPECT_EQ(m_registry->getClassByNameLocal("tqOldThing"), copy);
+    // The asked name is not the copy's: asking again finds the same copy rather than making another.
+    const tqInt32 bound = m_registry->getNumBoundClasses();
+    EXPECT_EQ(m_registry->getClassByName("tqNewThing"), copy);
+    EXPECT_EQ(m_registry->getNumBoundClasses(), bound);
 }
 
 TEST_F(BindingClassNameRegistryTest, RenamesAddedLaterApply)

@@ -221,6 +221,12 @@ const tqClass* tqBindingClassNameRegistry::bindLookup(const char* className)
     {
         return nullptr;
     }
+    const tqClass* known = reinterpret_cast<const tqClass*>(
+        m_copiesBySource.getWithDefault(reinterpret_cast<tqUlong>(newer), 0));
+    if (known != nullptr)
+    {
+        return known;
+    }
 
     // Copies are resolved from a work list rather than by recursion, so that a long chain of classes
     // that only the next release knows costs no stack.
@@ -238,6 +244,11 @@ const tqClass* tqBindingClassNameRegistry::bindLookup(const char* className)
         p.m_references->~tqPointerMultiMap();
         freeBlock(p.m_references);
         layout.computeMemberOffsetsOnce(*p.m_copy, done);
+    }
+    const tqPtrHashMap& sources = state.m_sources;
+    for (tqPtrHashMap::Iterator it = sources.getIterator(); sources.isValid(it); it = sources.getNext(it))
+    {
+        m_copiesBySource.insert(sources.getKey(it), sources.getValue(it));
     }
     registerClassMap(state.m_result);
     return copy;
@@ -393,6 +404,10 @@ void tqBindingClassNameRegistry::resolveReferences(const PendingCopy& copy, Bind
         if (target == nullptr)
         {
             target = reinterpret_cast<const tqClass*>(state.m_sources.getWithDefault(r, 0));
+        }
+        if (target == nullptr)
+        {
+            target = reinterpret_cast<const tqClass*>(m_copiesBySource.getWithDefault(r, 0));
         }
         if (target == nullptr)
         {

@@ -6,6 +6,7 @@
 // classes are this registry's classes of the same (old) names, or further copies. Copies are built once
 // per name, laid out for the host and owned by the registry.
 
+#include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Serialize/Util/tqChainedClassNameRegistry.h"
 #include "Common/Serialize/Util/tqClassRenameEntry.h"
@@ -42,6 +43,9 @@ public:
     tqArray<tqClassEnum*> m_separateEnums;
     tqStringMap m_oldToNew;
     tqStringMap m_newToOld;
+    // Next release's class -> its copy, so that a class is copied once even when its copy is filed
+    // under a name other than the one asked for.
+    tqPtrHashMap m_copiesBySource;
 
 private:
     struct PendingCopy;
