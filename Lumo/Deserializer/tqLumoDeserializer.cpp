@@ -159,9 +159,9 @@ tqInt32 tqLumoDeserializer::processPacket(const tqUint8* block)
         return TQ_LUMO_RESULT_UNRECOGNISED;
     }
     const tqUint32 length = tqLumoGetPacketLength(block);
-    if (!tqLumoIsPacketLengthValid(length))
+    if (length > tqUint32(TQ_LUMO_MAX_PACKET_LENGTH))
     {
-        // No command byte, or no block of that size can have been received.
+        // No block of that size can have been received.
         return TQ_LUMO_RESULT_UNRECOGNISED;
     }
     return processPacket(block, tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE);
@@ -292,7 +292,8 @@ void tqLumoDeserializer::readStep(tqDisplaySerializeIStream& in)
     {
         m_stepCallback(frameTime, m_stepUser);
     }
-    m_frameCount++;
+    // The client API may set any count; counting on past the largest wraps instead of overflowing.
+    m_frameCount = tqInt32(tqUint32(m_frameCount) + 1u);
     m_continuousTime += frameTime;
     m_currentFrameBytes = 0;
 }

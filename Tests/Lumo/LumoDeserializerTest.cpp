@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -476,6 +478,21 @@ TEST_F(LumoDeserializer, UnrecognisedCommandsBeforeAndAfterTheHandshake)
     }
 }
 
+TEST_F(LumoDeserializer, EveryOtherCommandByteIsUnrecognised)
+{
+    const tqUint8 known[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0D,
+                             0x0F, 0x11, 0x12, 0x13, 0x20, 0x21, 0x22, 0x24, 0x90, 0xC0, 0xC1, 0xD0};
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_LIVE;
+    handshake();
+    for (int command = 0; command < 256; ++command)
+    {
+        const bool isKnown =
+            std::find(std::begin(known), std::end(known), tqUint8(command)) != std::end(known);
+        // A payload too short for any known command: known ones take no effect and give 0.
+        EXPECT_EQ(process(tqLumoPacketBuilder(tqUint8(command)).u8(1).packet()), isKnown ? 0 : 1) << command;
+    }
+}
+
 TEST_F(LumoDeserializer, TruncatedPayloadsTakeNoEffect)
 {
     const std::vector<CommandPacket> packets = commandPackets(aabbList(2));
@@ -559,8 +576,14 @@ TEST_F(LumoDeserializer, CountsBeyondThePacketAllocateNothing)
 
 TEST_F(LumoDeserializer, LengthFieldsThatTheBlockCannotHold)
 {
-    // Length 0 has no command byte; a block shorter than its length field says is not a packet.
+    // Length 0 has no command byte (its length field still counts); a block shorter than its length
+    // field says is not a packet.
     EXPECT_EQ(process(std::string(4, '\0')), 1);
+    EXPECT_EQ(m_deserializer->processPacket(reinterpret_cast<const tqUint8*>(std::string(4, '\0').data())),
+              1);
+    EXPECT_EQ(m_deserializer->m_currentFrameBytes, 8);
+    EXPECT_EQ(m_deserializer->processPacket(reinterpret_cast<const tqUint8*>("\x01\x00\x00\x80")), 1);
+    EXPECT_EQ(m_deserializer->m_currentFrameBytes, 8);
     const std::string step = tqLumoPacketBuilder(0x00).f32(20).packet();
     EXPECT_EQ(m_deserializer->processPacket(step.data(), tqInt32(step.size()) - 1), 1);
     EXPECT_EQ(m_deserializer->processPacket(step.data(), 3), 1);
@@ -605,6 +628,11 @@ TEST_F(LumoDeserializer, StepsKeepTheClock)
     process(tqLumoPacketBuilder(0x07).vec3(0, 0, 0).u32(0).u32(0).packet());
     process(tqLumoPacketBuilder(0xFF).packet());
     EXPECT_EQ(m_deserializer->m_currentFrameBytes, 25 + 5);
+
+    // The count wraps instead of overflowing.
+    m_deserializer->m_frameCount = 0x7FFFFFFF;
+    process(tqLumoPacketBuilder(0x00).f32(1).packet());
+    EXPECT_EQ(m_deserializer->m_frameCount, tqInt32(0x80000000u));
 
     // A time that is not a number stays as sent.
     process(tqLumoPacketBuilder(0x00).f32(std::nanf("")).packet());
