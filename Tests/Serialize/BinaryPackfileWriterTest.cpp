@@ -293,6 +293,10 @@ TEST_F(BinaryPackfileWriterTest, PointersToObjectsNotWrittenLeaveEmptyTriples)
     tqPackfileWriter::Options options;
     options.m_writeMetaInfo = false;
     const tqArray<char> bytes = save(writer, options);
+    // Saving without the object is told again.
+    ASSERT_EQ(m_errors.m_reports.size(), 2u);
+    EXPECT_EQ(m_errors.m_reports[1].id, 0xABBAABBBu);
+    EXPECT_EQ(m_errors.m_reports[1].kind, tqError::MESSAGE_WARNING);
     const FileView v{bytes};
     const std::uint32_t dataStart = v.word(180);
     const std::uint32_t globals = v.word(188);

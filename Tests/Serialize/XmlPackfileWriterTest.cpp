@@ -368,6 +368,40 @@ TEST_F(XmlPackfileWriterTest, MemberValueTexts)
     EXPECT_TRUE(m_errors.m_reports.empty());
 }
 
+struct Embedding
+{
+    tqFixtureLeaf m_leaf;
+    tqHomogeneousArray m_vertices;
+};
+
+TEST_F(XmlPackfileWriterTest, EmbeddedStructsAndHomogeneousArrays)
+{
+    tqClassMember members[] = {
+        {"leaf", &s_fixtureLeafClass, nullptr, M::TYPE_STRUCT, M::TYPE_VOID, 0, 0, 0, nullptr},
+        {"vertices", nullptr, nullptr, M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, 0, 0,
+         tqUint16(offsetof(Embedding, m_vertices)), nullptr}};
+    tqClass embeddingClass("Embedding", nullptr, sizeof(Embedding), nullptr, 0, nullptr, 0, members, 2,
+                           nullptr, nullptr, 0, 0);
+    tqFixtureLeaf elements[2] = {{1}, {2}};
+    Embedding e = {{5}, {&s_fixtureLeafClass, elements, 2}};
+    Names names;
+    tqXmlObjectWriter writer(&names);
+    writer.adjustIndent(1);
+    tqArray<char> bytes;
+    tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+    tqRelocationInfo unused;
+    ASSERT_EQ(writer.writeObject(&out, &e, embeddingClass, unused), TQ_SUCCESS);
+    EXPECT_EQ(std::string(bytes.begin(), size_t(bytes.getSize())),
+              "\n\t<tqparam name=\"leaf\">\n\t\t<tqobject>\n\t\t\t<tqparam "
+              "name=\"value\">5</tqparam>\n\t\t</tqobject>"
+              "\n\t</tqparam>"
+              "\n\t<tqparam name=\"vertices\" numelements=\"2\">\n\t\t<!-- Homogeneous Class -->#0001"
+              "\n\t\t<tqobject>\n\t\t\t<tqparam name=\"value\">1</tqparam>\n\t\t</tqobject>"
+              "\n\t\t<tqobject>\n\t\t\t<tqparam name=\"value\">2</tqparam>\n\t\t</tqobject></tqparam>");
+    EXPECT_EQ(names.m_known.size(), 1u);
+    EXPECT_EQ(names.m_known[0], &s_fixtureLeafClass);
+}
+
 TEST_F(XmlPackfileWriterTest, RawDataInBase64Lines)
 {
     Names names;
@@ -432,6 +466,8 @@ TEST_F(XmlPackfileWriterTest, UnregisteredObjectsAreCommentedAndNull)
                   static_cast<void*>(&unregistered));
     EXPECT_NE(text.find(comment), std::string::npos) << text;
     EXPECT_NE(text.find("<tqparam name=\"p\">null</tqparam>"), std::string::npos) << text;
+    ASSERT_FALSE(m_errors.m_reports.empty());
+    EXPECT_EQ(m_errors.m_reports.back().id, 0xABBAABBBu);
 }
 
 // Long chains: every object after the one it points to, without a call frame per hop.

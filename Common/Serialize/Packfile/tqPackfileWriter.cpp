@@ -158,6 +158,17 @@ const tqClass* tqPackfileWriter::getExactClass(const void* address, const tqClas
     return registry != nullptr ? registry->getClassFromVirtualInstance(address) : nullptr;
 }
 
+void tqPackfileWriter::reportUnregistered() const
+{
+    if (m_unregistered.getSize() > 0)
+    {
+        TQ_WARN(0xABBAABBB, REPORT_FILE, __LINE__,
+                m_unregistered.getSize() << " object(s) of un-registered classes left out of the saved file; "
+                                            "pointers to them are saved "
+                                            "as NULL.");
+    }
+}
+
 int tqPackfileWriter::getSectionFor(const void* reachedAddress, const tqClass& reachedClass,
                                     const char* defaultTag)
 {

@@ -110,6 +110,8 @@ protected:
     // The class of the object at address: from its virtual table when the declared class has one.
     static const tqClass* getExactClass(const void* address, const tqClass& declared,
                                         const tqVtableClassRegistry* registry);
+    // Tells at save time that objects of unregistered classes are left out of the file.
+    void reportUnregistered() const;
     int getSectionFor(const void* reachedAddress, const tqClass& reachedClass, const char* defaultTag);
     void setPendingIndex(const void* address, int index);
     void walk(const void* address, const tqClass& declared, const tqVtableClassRegistry* registry,

@@ -145,6 +145,7 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
     {
         return TQ_FAILURE;
     }
+    reportUnregistered();
     const tqBool little = rules.m_littleEndian != 0;
     const int numSections = m_sectionTags.getSize();
     const int typesIndex = sectionTagToIndex(SECTION_TAG_TYPES);

@@ -154,6 +154,7 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
     {
         return TQ_FAILURE;
     }
+    reportUnregistered();
     // Gives class descriptors in the layout of the options' rules.
     tqPlatformObjectWriter layouts(options.m_layoutRules);
     PackfileNameFromAddress names(m_pendingIndex, m_replaced, m_imports);
