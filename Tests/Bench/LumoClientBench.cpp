@@ -1,0 +1,166 @@
+// Movie indexing against plain reading of the same file, and frames per second end to end from a server
+// over loopback: the server thread writes each frame and waits for its acknowledgement, the client is
+// driven the way the application's idle loop drives it.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "Common/Base/System/Io/Reader/tqStreamReader.h"
+#include "Lumo/Client/tqLumoClient.h"
+#include "Lumo/Movie/tqLumoMovie.h"
+#include "Lumo/Protocol/tqLumoPacketFramer.h"
+#include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
+#include "Tests/Lumo/Support/tqLumoTestApp.h"
+#include "Tests/Lumo/Support/tqLumoWire.h"
+
+namespace
+{
+typedef tqLumoWire Wire;
+
+const int OBJECTS = 300;
+const int LINES = 40;
+
+// A typical frame: every object moves, some immediate lines, a text line, the step.
+std::string typicalFrame(int frame)
+{
+    std::string bytes;
+    for (int i = 0; i < OBJECTS; ++i)
+    {
+        bytes += Wire::updateTransform(tqUint64(i + 1), 1, float(frame) + float(i) * 0.01f);
+    }
+    for (int i = 0; i < LINES; ++i)
+    {
+        bytes += Wire().vec3(0, 0, 0).vec3(float(i), 1, 0).u32(0xFFFF0000u).u32(1).packet(0x08);
+    }
+    bytes += Wire::text("frame", 0xFFFFFFFF, 1);
+    bytes += Wire::step(16.0f);
+    return bytes;
+}
+
+std::string sceneStart()
+{
+    std::string bytes = Wire::version(4510, 2300, "Linux x64");
+    for (int i = 0; i < OBJECTS; ++i)
+    {
+        bytes += Wire::addGeometry(tqUint64(i + 1), 1, 0.0f);
+    }
+    return bytes;
+}
+
+// A movie file of the given number of frames, written once per process.
+const std::string& movieFile(int frames)
+{
+    static std::string name;
+    if (name.empty())
+    {
+        name = "/tmp/tqLumoClientBench_" + std::to_string(long(::getpid())) + ".tqm";
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        std::string first = sceneStart();
+        std::fwrite(first.data(), 1, first.size(), f);
+        for (int i = 0; i < frames; ++i)
+        {
+            const std::string frame = typicalFrame(i);
+            std::fwrite(frame.data(), 1, frame.size(), f);
+        }
+        std::fclose(f);
+        std::atexit([]() { std::remove(name.c_str()); });
+    }
+    return name;
+}
+
+const int MOVIE_FRAMES = 400;
+
+void BM_MoviePlainRead(benchmark::State& state)
+{
+    tqLumoInitBaseSystem();
+    const std::string& file = movieFile(MOVIE_FRAMES);
+    tqInt64 bytes = 0;
+    for (auto _ : state)
+    {
+        tqLumoMovie movie;
+        movie.openForRead(file.c_str());
+        while (const tqUint8* packet = movie.readPacket())
+        {
+            bytes += tqInt64(tqLumoGetPacketLength(packet)) + 4;
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_MoviePlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_MovieIndexing(benchmark::State& state)
+{
+    tqLumoInitBaseSystem();
+    const std::string& file = movieFile(MOVIE_FRAMES);
+    tqInt64 bytes = 0;
+    tqInt64 frames = 0;
+    for (auto _ : state)
+    {
+        tqLumoMovieFrameIndex index;
+        tqLumoStartMoviePlayback(file.c_str(), &index);
+        while (tqLumoIndexMovieFrame())
+        {
+            ++frames;
+        }
+        bytes += tqInt64(index.m_offsets.isEmpty() ? 0 : index.m_offsets.back());
+        tqLumoCloseMovie();
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MovieIndexing)->Unit(benchmark::kMillisecond);
+
+void BM_LoopbackFrames(benchmark::State& state)
+{
+    tqLumoTestApp app;
+    app.m_logging = false;
+    tqLumoLoopbackPeer server;
+    if (!app.connect(server.port()) || !server.accept())
+    {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    const std::string start = sceneStart();
+    const std::string frame = typicalFrame(1);
+    server.send(start);
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    // The server sends the next frame once the previous one is acknowledged.
+    std::thread writer(
+        [&]()
+        {
+            while (!stop)
+            {
+                if (!server.send(frame))
+                {
+                    break;
+                }
+                ++sent;
+                while (!stop && server.receive(1, 100).empty())
+                {
+                }
+            }
+        });
+    tqInt64 frames = 0;
+    for (auto _ : state)
+    {
+        const int target = app.m_steps + 1;
+        while (app.m_steps < target)
+        {
+            app.pumpMessages(1);
+            app.idle();
+        }
+        ++frames;
+    }
+    stop = true;
+    writer.join();
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(frames * tqInt64(frame.size()));
+}
+BENCHMARK(BM_LoopbackFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
