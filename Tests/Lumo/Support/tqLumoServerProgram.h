@@ -1,0 +1,150 @@
+#pragma once
+// Runs the test debug server program for a client test: standard output on a pipe read line by line
+// with bounded waits (so that a test never blocks on a server that says nothing), killed at the end if
+// it is still running. The program path comes from the build (LUMO_TEST_SERVER).
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+class tqLumoServerProgram
+{
+public:
+    tqLumoServerProgram(const char* program, const std::vector<std::string>& arguments)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+        {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> all = {program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+        {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), environ) != 0)
+        {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        m_output = fds[0];
+    }
+
+    ~tqLumoServerProgram()
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_output >= 0)
+        {
+            ::close(m_output);
+        }
+    }
+
+    tqLumoServerProgram(const tqLumoServerProgram&) = delete;
+    tqLumoServerProgram& operator=(const tqLumoServerProgram&) = delete;
+
+    bool started() const { return m_pid > 0 && m_output >= 0; }
+
+    // The next output line, waiting at most timeoutMs; false at the end of the output or on time-out.
+    bool readLine(std::string& line, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;)
+        {
+            const size_t newline = m_pending.find('\n');
+            if (newline != std::string::npos)
+            {
+                line = m_pending.substr(0, newline);
+                m_pending.erase(0, newline + 1);
+                m_lines.push_back(line);
+                return true;
+            }
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
+            if (left <= 0 || m_output < 0)
+            {
+                return false;
+            }
+            pollfd waiting{m_output, POLLIN, 0};
+            if (::poll(&waiting, 1, left) <= 0)
+            {
+                return false;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(m_output, buffer, sizeof(buffer));
+            if (n < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (n <= 0)
+            {
+                return false;
+            }
+            m_pending.append(buffer, size_t(n));
+        }
+    }
+
+    // The port of the first line, "listening <port>"; -1 when it does not come.
+    int readPort()
+    {
+        std::string line;
+        if (!readLine(line) || line.compare(0, 10, "listening ") != 0)
+        {
+            return -1;
+        }
+        return std::atoi(line.c_str() + 10);
+    }
+
+    // Reads lines until one equals line (or starts with it, when prefix is set).
+    bool waitFor(const std::string& wanted, bool prefix = false, int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string line;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
+            if (!readLine(line, left > 0 ? left : 1))
+            {
+                return false;
+            }
+            if (line == wanted || (prefix && line.compare(0, wanted.size(), wanted) == 0))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every line read so far.
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_pending;
+    std::vector<std::string> m_lines;
+};
