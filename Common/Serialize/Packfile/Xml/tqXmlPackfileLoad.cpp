@@ -1,0 +1,734 @@
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileLoad.h"
+
+#include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/Layout/tqStructureLayout.h"
+#include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Base/System/Error/tqError.h"
+#include "Common/Serialize/Classes/tqClassLayoutClasses.h"
+#include "Common/Serialize/Copier/tqClassOfClasses.h"
+#include "Common/Serialize/Packfile/Xml/tqPatchClassInstanceXmlParser.h"
+#include "Common/Serialize/Packfile/Xml/tqStoredClassCheck.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileUpdateTracker.h"
+#include "Common/Serialize/Packfile/tqPackfileData.h"
+#include "Common/Serialize/Util/tqChainedClassNameRegistry.h"
+#include "Common/Serialize/Util/tqClassMetadataUpgrade.h"
+#include "Common/Serialize/Version/tqVersionRegistry.h"
+
+#include <cstring>
+
+#define TQ_LOAD_FILE "Common/Serialize/Packfile/Xml/tqXmlPackfileLoad.cpp"
+
+namespace
+{
+tqBool equals(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && tqCharString::strCmp(a, b) == 0;
+}
+
+tqBool contains(const tqPtrHashMap& map, const void* p)
+{
+    return p != nullptr && map.findKey(tqUlong(p)) < map.getCapacity();
+}
+
+tqBool hasKey(const tqStringMap& map, const char* key)
+{
+    return key != nullptr && map.findKey(key) < map.getCapacity();
+}
+
+// Releases whose files wrote data objects and attribute members into their types section.
+const char* const s_patchedVersions[] = {"Tarqo-5.0.0-b1", "Tarqo-5.0.0-r1", "Tarqo-5.1.0-r1", nullptr};
+
+tqBool needsPatching(const char* contentsVersion)
+{
+    if (contentsVersion == nullptr)
+    {
+        return false;
+    }
+    for (const char* const* v = s_patchedVersions; *v != nullptr; ++v)
+    {
+        if (tqCharString::strNcmp(contentsVersion, *v, tqCharString::strLen(*v)) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+const tqUint32 ALL_UPGRADE_PASSES =
+    tqClassMetadataUpgrade::PASS_CONVERT_HAS_VTABLE | tqClassMetadataUpgrade::PASS_CHAR_POINTER |
+    tqClassMetadataUpgrade::PASS_CONSTRAINT_INSTANCE | tqClassMetadataUpgrade::PASS_ZERO_AND_ENUM_SIZE;
+
+// What the layout engine may write into a descriptor: its size and its members' offsets.
+struct LayoutSnapshot
+{
+    tqClass* m_class;
+    tqInt32 m_objectSize;
+    tqArray<tqUint16> m_offsets;
+};
+
+void takeSnapshot(tqClass* klass, tqArray<LayoutSnapshot>& snapshots)
+{
+    LayoutSnapshot* s = snapshots.expandBy(1);
+    if (s == nullptr)
+    {
+        return;
+    }
+    s->m_class = klass;
+    s->m_objectSize = klass->m_objectSize;
+    for (int i = 0; i < klass->m_numDeclaredMembers; i++)
+    {
+        s->m_offsets.pushBack(klass->m_declaredMembers[i].m_offset);
+    }
+}
+
+// Puts the snapshots back; true when anything had changed.
+tqBool restoreSnapshots(tqArray<LayoutSnapshot>& snapshots)
+{
+    tqBool changed = false;
+    for (LayoutSnapshot& s : snapshots)
+    {
+        if (s.m_class->m_objectSize != s.m_objectSize)
+        {
+            s.m_class->m_objectSize = s.m_objectSize;
+            changed = true;
+        }
+        for (int i = 0; i < s.m_offsets.getSize() && i < s.m_class->m_numDeclaredMembers; i++)
+        {
+            if (s.m_class->m_declaredMembers[i].m_offset != s.m_offsets[i])
+            {
+                s.m_class->m_declaredMembers[i].m_offset = s.m_offsets[i];
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+} // namespace
+
+tqXmlPackfileReader::Load::Load(tqXmlPackfileReader& owner, tqStreamReader* reader,
+                                const tqClassNameRegistry* registry)
+    : m_owner(owner), m_reader(reader), m_memory(tqThreadMemory::getInstance()), m_stackBuffer(nullptr),
+      m_parser(nullptr), m_objectReader(nullptr), m_registry(nullptr), m_registryGiven(registry != nullptr),
+      m_classVersion(1), m_topLevelName(nullptr), m_currentSection(0)
+{
+    m_stackBuffer = static_cast<char*>(m_memory.allocateStack(BUFFER_STACK_SIZE));
+    if (m_stackBuffer != nullptr)
+    {
+        m_buffer.setDataUserFree(m_stackBuffer, 0, BUFFER_STACK_SIZE);
+    }
+    m_parser = new tqPatchClassInstanceXmlParser();
+    m_objectReader = new tqXmlObjectReader(m_parser, &m_names);
+    if (m_objectReader != nullptr)
+    {
+        m_objectReader->setClassResolver(this);
+    }
+    m_names.insert("null", 0);
+    m_registry = new tqChainedClassNameRegistry(registry);
+    if (m_registry != nullptr)
+    {
+        m_registry->registerClass(&tqXmlClassClassWithVtable, "tqClass");
+        m_registry->registerClass(&tqXmlClassEnumClass, "tqClassEnum");
+    }
+}
+
+tqXmlPackfileReader::Load::~Load()
+{
+    clearRelocations();
+    for (tqStringMap::Iterator it = m_namePool.getIterator(); m_namePool.isValid(it);
+         it = m_namePool.getNext(it))
+    {
+        m_memory.deallocate(const_cast<char*>(m_namePool.getKey(it)));
+    }
+    if (m_topLevelName != nullptr)
+    {
+        m_memory.deallocate(m_topLevelName);
+    }
+    if (m_registry != nullptr)
+    {
+        m_registry->removeReference();
+    }
+    if (m_objectReader != nullptr)
+    {
+        m_objectReader->removeReference();
+    }
+    if (m_parser != nullptr)
+    {
+        m_parser->removeReference();
+    }
+    m_buffer.clearAndDeallocate();
+    if (m_stackBuffer != nullptr)
+    {
+        m_memory.deallocateStack(m_stackBuffer);
+    }
+}
+
+const char* tqXmlPackfileReader::Load::pool(const char* name)
+{
+    if (name == nullptr)
+    {
+        return nullptr;
+    }
+    const tqInt32 slot = m_namePool.findKey(name);
+    if (slot < m_namePool.getCapacity())
+    {
+        return m_namePool.getKey(slot);
+    }
+    char* copy = tqCharString::strDup(name);
+    if (copy != nullptr)
+    {
+        m_namePool.insert(copy, 0);
+        if (!hasKey(m_namePool, copy))
+        {
+            m_memory.deallocate(copy);
+            return nullptr;
+        }
+    }
+    return copy;
+}
+
+char* tqXmlPackfileReader::Load::copyForData(const char* text)
+{
+    char* copy = tqCharString::strDup(text);
+    m_owner.m_packfileData->addAllocation(copy);
+    return copy;
+}
+
+void tqXmlPackfileReader::Load::clearRelocations()
+{
+    m_relocations.m_local.clear();
+    m_relocations.m_global.clear();
+    m_relocations.m_virtual.clear();
+    m_relocations.m_imports.clear();
+    m_relocations.clearImportNamePool();
+}
+
+tqResult tqXmlPackfileReader::Load::run()
+{
+    if (m_parser == nullptr || m_objectReader == nullptr || m_registry == nullptr)
+    {
+        return TQ_FAILURE;
+    }
+    m_objectReader->beginStream(m_reader);
+    tqResult result = TQ_SUCCESS;
+    for (;;)
+    {
+        tqXmlParser::Node* node = nullptr;
+        // The parser's failure is the end of the document, not an error.
+        if (m_parser->nextNode(node, m_reader) != TQ_SUCCESS)
+        {
+            break;
+        }
+        if (node != nullptr && handleNode(node) != TQ_SUCCESS)
+        {
+            result = TQ_FAILURE;
+            break;
+        }
+    }
+    m_objectReader->endStream();
+    if (result == TQ_SUCCESS)
+    {
+        finish();
+    }
+    return result;
+}
+
+tqResult tqXmlPackfileReader::Load::handleNode(tqXmlParser::Node* node)
+{
+    tqResult result = TQ_SUCCESS;
+    switch (node->getType())
+    {
+    case tqXmlParser::START_ELEMENT:
+    {
+        auto* start = static_cast<tqXmlParser::StartElement*>(node);
+        if (start->getName() == "tqobject")
+        {
+            return readObject(start); // takes the node
+        }
+        if (start->getName() == "tqpackfile")
+        {
+            result = readHeader(*start);
+        }
+        else if (start->getName() == "tqsection")
+        {
+            readSection(*start);
+        }
+        else
+        {
+            result = TQ_FAILURE;
+        }
+        break;
+    }
+    case tqXmlParser::END_ELEMENT:
+        break;
+    case tqXmlParser::CHARACTERS:
+    {
+        auto* text = static_cast<tqXmlParser::Characters*>(node);
+        text->canonicalize("(),");
+        if (text->getText().getLength() != 0)
+        {
+            result = TQ_FAILURE;
+        }
+        break;
+    }
+    default:
+        TQ_ERROR(ERROR_UNHANDLED_TAG, TQ_LOAD_FILE, __LINE__, "Unhandled tag in XML");
+        break;
+    }
+    delete node;
+    return result;
+}
+
+tqResult tqXmlPackfileReader::Load::readHeader(const tqXmlParser::StartElement& header)
+{
+    const char* topLevel = header.getAttribute("toplevelobject", nullptr);
+    if (m_topLevelName != nullptr)
+    {
+        m_memory.deallocate(m_topLevelName);
+        m_topLevelName = nullptr;
+    }
+    if (topLevel != nullptr)
+    {
+        m_topLevelName = tqCharString::strDup(topLevel);
+    }
+
+    const char* classVersion = header.getAttribute("classversion", nullptr);
+    m_classVersion = classVersion != nullptr ? tqUint32(tqCharString::atoi(classVersion, 0)) : 1;
+    if (m_classVersion == 0 || m_classVersion > 6)
+    {
+        return TQ_FAILURE;
+    }
+    const char* version = "Tarqo-3.0.0";
+    if (m_classVersion >= 2)
+    {
+        version = header.getAttribute("contentsversion", "Tarqo-3.1.0");
+    }
+    m_owner.setContentsVersion(version);
+
+    if (m_classVersion >= 5)
+    {
+        m_registry->registerClass(tqGetClassOfClasses(), "tqClass");
+        m_registry->registerClass(tqGetClassEnumClass(), "tqClassEnum");
+    }
+    else if (m_classVersion >= 2)
+    {
+        m_registry->registerClass(&tqXmlClassClassWithDefaults, "tqClass");
+    }
+
+    if (!m_registryGiven)
+    {
+        const tqClassNameRegistry* next = nullptr;
+        if (tqVersionRegistry::s_instance != nullptr)
+        {
+            next = tqVersionRegistry::s_instance->getClassNameRegistry(m_owner.getContentsVersion());
+        }
+        m_registry->setNextRegistry(next);
+    }
+    return TQ_SUCCESS;
+}
+
+void tqXmlPackfileReader::Load::readSection(const tqXmlParser::StartElement& section)
+{
+    const char* tag = section.getAttribute("name", "__data__");
+    if (needsPatching(m_owner.getContentsVersion()))
+    {
+        // Patching is on exactly inside a types section, whatever the order and number of sections.
+        const tqBool types = equals(tag, "__types__");
+        m_parser->setInTypes(types);
+        m_parser->setDisableCount(types ? 0 : 1);
+    }
+    tqUlong index = 0;
+    if (m_owner.m_sectionIndex.get(tag, &index) != TQ_SUCCESS)
+    {
+        const char* copy = copyForData(tag);
+        if (copy == nullptr)
+        {
+            m_currentSection = -1;
+            return;
+        }
+        index = tqUlong(m_owner.m_sectionTags.getSize());
+        m_owner.m_sectionTags.pushBack(copy);
+        m_owner.m_sectionIndex.insert(copy, index);
+    }
+    m_currentSection = int(index);
+}
+
+tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
+{
+    const char* className = start->getAttribute("class", nullptr);
+    const char* objectName = pool(start->getAttribute("name", nullptr));
+    const tqClass* klass = findOrRegisterClass(className);
+    if (klass == nullptr)
+    {
+        TQ_ERROR(ERROR_UNKNOWN_CLASS, TQ_LOAD_FILE, __LINE__,
+                 "Class '" << (className != nullptr ? className : "(none)") << "' of object '"
+                           << (objectName != nullptr ? objectName : "(unnamed)")
+                           << "' is neither registered nor described in the file.");
+        delete start;
+        return TQ_FAILURE;
+    }
+    const char* exportAttribute = start->getAttribute("export", nullptr);
+    const char* exportName = exportAttribute != nullptr ? copyForData(exportAttribute) : nullptr;
+
+    m_parser->putBack(start);
+    m_buffer.clear();
+    clearRelocations();
+    if (m_objectReader->readObjectElement(m_reader, m_buffer, *klass, m_relocations) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+
+    const tqBool isDescription = equals(klass->getName(), "tqClass");
+    void* object = nullptr;
+    tqBool standIn = false;
+    if (isDescription && m_buffer.getSize() >= int(sizeof(tqClass)))
+    {
+        m_relocations.applyLocalAndGlobal(m_buffer.begin());
+        const tqClass* described =
+            findOrRegisterClass(reinterpret_cast<const tqClass*>(m_buffer.begin())->m_name);
+        if (described != nullptr)
+        {
+            // The program's own descriptor stands for the description, which is dropped.
+            object = const_cast<tqClass*>(described);
+            standIn = true;
+            if (!contains(m_storedClasses, described))
+            {
+                m_standIns.insert(tqUlong(described), 0);
+            }
+        }
+    }
+    char* block = nullptr;
+    if (!standIn)
+    {
+        block = static_cast<char*>(m_memory.allocate(m_buffer.getSize(), TQ_MEMORY_CLASS_EXPORT));
+        if (block == nullptr)
+        {
+            return TQ_FAILURE;
+        }
+        std::memcpy(block, m_buffer.begin(), size_t(m_buffer.getSize()));
+        m_relocations.applyLocalAndGlobal(block);
+        m_owner.m_packfileData->addAllocation(block);
+        object = block;
+        if (isDescription)
+        {
+            m_storedClasses.insert(tqUlong(block), 0);
+        }
+        else if (equals(klass->getName(), "tqClassEnum"))
+        {
+            m_storedEnums.insert(tqUlong(block), 0);
+        }
+    }
+
+    if (exportName != nullptr)
+    {
+        m_owner.m_packfileData->addExport(exportName, object);
+    }
+    tqXmlPackfileUpdateTracker& tracker = *m_owner.m_tracker;
+    if (objectName != nullptr)
+    {
+        m_names.insert(objectName, tqUlong(object));
+        const tqInt32 slot = m_pendingReferences.findKey(objectName);
+        if (slot < m_pendingReferences.getCapacity())
+        {
+            tracker.resolvePendingLocations(object, tqInt32(m_pendingReferences.getValue(slot)));
+            m_pendingReferences.remove(slot);
+        }
+    }
+    if (!standIn)
+    {
+        if (m_relocations.m_virtual.getSize() > 0)
+        {
+            const tqRelocationInfo::Virtual& v = m_relocations.m_virtual[0];
+            tracker.addFinish(block + v.m_fromOffset, v.m_toClassName);
+        }
+        linkImports(block);
+    }
+
+    if (isDescription)
+    {
+        if (!standIn)
+        {
+            const char* described = reinterpret_cast<const tqClass*>(block)->m_name;
+            if (described != nullptr)
+            {
+                m_pendingClasses.insert(described, tqUlong(block));
+            }
+        }
+    }
+    else if (!equals(klass->getName(), "tqClassMember") && !equals(klass->getName(), "tqClassEnum") &&
+             !equals(klass->getName(), "tqClassEnumItem"))
+    {
+        m_owner.m_loadedObjects.pushBack(tqVariant(object, klass));
+        m_objectClasses.insert(tqUlong(object), tqUlong(klass));
+        if (m_currentSection == 0 && tracker.getTopLevelObject() == nullptr)
+        {
+            const tqBool named = m_topLevelName != nullptr;
+            if ((named && equals(objectName, m_topLevelName)) || (!named && m_classVersion < 6))
+            {
+                tracker.setTopLevelObject(object, klass->getName());
+            }
+        }
+    }
+    clearRelocations();
+    return TQ_SUCCESS;
+}
+
+void tqXmlPackfileReader::Load::linkImports(char* object)
+{
+    tqXmlPackfileUpdateTracker& tracker = *m_owner.m_tracker;
+    tqPointerMultiMap& pointers = tracker.getPointers();
+    for (const tqRelocationInfo::Import& import : m_relocations.m_imports)
+    {
+        char* location = object + import.m_fromOffset;
+        tqUlong target = 0;
+        if (m_names.get(import.m_identifier, &target) == TQ_SUCCESS)
+        {
+            tracker.objectPointedBy(reinterpret_cast<void*>(target), location);
+            continue;
+        }
+        // A name not seen yet: the location goes to the front of the name's pending chain.
+        const char* name = pool(import.m_identifier);
+        if (name == nullptr)
+        {
+            continue;
+        }
+        tqUlong first = 0;
+        const tqInt32 next = m_pendingReferences.get(name, &first) == TQ_SUCCESS ? tqInt32(first) : -1;
+        const tqInt32 entry = pointers.addUnkeyed(tqUlong(location), next);
+        if (entry >= 0)
+        {
+            m_pendingReferences.insert(name, tqUlong(entry));
+        }
+    }
+}
+
+void tqXmlPackfileReader::Load::finish()
+{
+    tqPointerMultiMap& pointers = m_owner.m_tracker->getPointers();
+    for (tqStringMap::Iterator it = m_pendingReferences.getIterator(); m_pendingReferences.isValid(it);
+         it = m_pendingReferences.getNext(it))
+    {
+        const char* name = m_pendingReferences.getKey(it);
+        if (name[0] != '@')
+        {
+            continue; // a name that never appeared: its pointers stay null
+        }
+        const char* importName = copyForData(name + 1);
+        if (importName == nullptr)
+        {
+            continue;
+        }
+        for (tqInt32 i = tqInt32(m_pendingReferences.getValue(it)); pointers.isValidIndex(i);
+             i = pointers.getNext(i))
+        {
+            m_owner.m_packfileData->addImport(importName, reinterpret_cast<void**>(pointers.getValue(i)));
+        }
+    }
+    for (const tqVariant& loaded : m_owner.m_loadedObjects)
+    {
+        resolveVariantClasses(*loaded.getClass(), static_cast<char*>(loaded.getObject()), 0);
+    }
+}
+
+const tqClass* tqXmlPackfileReader::Load::findOrRegisterClass(const char* className)
+{
+    if (className == nullptr)
+    {
+        return nullptr;
+    }
+    const tqClass* known = m_registry->getClassByName(className);
+    if (known != nullptr)
+    {
+        return known;
+    }
+    const tqInt32 slot = m_pendingClasses.findKey(className);
+    if (slot >= m_pendingClasses.getCapacity())
+    {
+        return nullptr;
+    }
+    tqClass* description = reinterpret_cast<tqClass*>(m_pendingClasses.getValue(slot));
+    m_pendingClasses.remove(slot);
+    if (prepareStoredClass(*description) != TQ_SUCCESS)
+    {
+        return nullptr;
+    }
+    applyClassFixups(*description);
+    m_registry->registerClass(description, description->m_name);
+    m_registered.insert(tqUlong(description), 0);
+    return description;
+}
+
+tqResult tqXmlPackfileReader::Load::prepareStoredClass(tqClass& klass)
+{
+    tqStoredClassCheck check(m_storedClasses, m_storedEnums, m_standIns);
+    tqArray<tqClass*> stored;
+    tqArray<tqClass*> trusted;
+    if (check.check(&klass, stored, trusted) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    // The program's descriptors are in the current conventions and laid out already: neither the
+    // upgrade nor the layout may touch them.
+    tqArray<LayoutSnapshot> snapshots;
+    for (tqClass* t : trusted)
+    {
+        const tqUint64 bits = m_owner.m_updatedClasses.getWithDefault(tqUlong(t), 0);
+        m_owner.m_updatedClasses.insert(tqUlong(t), bits | ALL_UPGRADE_PASSES);
+        m_laidOut.insert(tqUlong(t), 0);
+        for (tqClass* a = t; a != nullptr; a = const_cast<tqClass*>(a->m_parent))
+        {
+            takeSnapshot(a, snapshots);
+        }
+    }
+    tqClassMetadataUpgrade::upgradeClass(&klass, m_owner.m_updatedClasses, int(m_classVersion));
+    for (tqClass* s : stored)
+    {
+        tqStoredClassCheck::clearReferences(*s);
+    }
+    const tqStructureLayout layout;
+    const tqResult laidOut = layout.computeMemberOffsetsOnce(klass, m_laidOut);
+    // The engine lays out a class's whole parent chain; a program descriptor whose C++ layout the engine
+    // would give differently keeps its own, and the class built on it is refused.
+    if (restoreSnapshots(snapshots) || laidOut != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    return TQ_SUCCESS;
+}
+
+void tqXmlPackfileReader::Load::applyClassFixups(tqClass& klass)
+{
+    struct Fixup
+    {
+        const char* m_className;
+        const char* m_memberName;
+    };
+    static const Fixup fixups[] = {{"tqxSparselyAnimatedEnum", "type"}, {"tqtAttributeDescription", "enum"}};
+    for (const Fixup& f : fixups)
+    {
+        if (!equals(klass.m_name, f.m_className))
+        {
+            continue;
+        }
+        const int i = klass.getDeclaredMemberIndexByName(f.m_memberName);
+        if (i >= 0 && klass.m_declaredMembers[i].m_class == nullptr)
+        {
+            klass.m_declaredMembers[i].m_class = tqGetClassEnumClass();
+        }
+    }
+}
+
+const tqClass* tqXmlPackfileReader::Load::getClassOfObjectName(const char* objectName)
+{
+    tqUlong object = 0;
+    if (objectName == nullptr || m_names.get(objectName, &object) != TQ_SUCCESS || object == 0)
+    {
+        return nullptr;
+    }
+    const tqClass* klass = reinterpret_cast<const tqClass*>(object);
+    return isUsableClass(klass) ? klass : nullptr;
+}
+
+tqBool tqXmlPackfileReader::Load::isUsableClass(const tqClass* klass)
+{
+    if (klass == nullptr)
+    {
+        return false;
+    }
+    if (contains(m_standIns, klass) || contains(m_registered, klass))
+    {
+        return true;
+    }
+    // A description of the file is usable once it is checked and laid out, which its name triggers.
+    return contains(m_storedClasses, klass) && findOrRegisterClass(klass->m_name) == klass;
+}
+
+void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant)
+{
+    if (variant.m_class != nullptr && !isUsableClass(variant.m_class))
+    {
+        // A name that leads to some other kind of object is no class.
+        variant.m_class = nullptr;
+    }
+    if (variant.m_object == nullptr || variant.m_class != nullptr)
+    {
+        return;
+    }
+    tqUlong klass = 0;
+    if (m_objectClasses.get(tqUlong(variant.m_object), &klass) == TQ_SUCCESS)
+    {
+        variant.m_class = reinterpret_cast<const tqClass*>(klass);
+        return;
+    }
+    char address[32];
+    tqCharString::snprintf(address, int(sizeof(address)), "%p", variant.m_object);
+    TQ_WARN(WARNING_VARIANT_CLASS, TQ_LOAD_FILE, __LINE__,
+            "Can not find class pointer for an object at 0x"
+                << address << ".\n"
+                << "You will have to set manually corresponding class pointer in the variant. Otherwise you "
+                   "have to store metadata in the packfile.");
+}
+
+void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char* object, int depth)
+{
+    if (depth > TQ_REFLECTION_MAX_NESTING)
+    {
+        return;
+    }
+    const int numMembers = klass.getNumMembers();
+    for (int i = 0; i < numMembers; i++)
+    {
+        const tqClassMember& m = klass.getMember(i);
+        char* at = object + m.getOffset();
+        const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+        switch (m.getType())
+        {
+        case tqClassMember::TYPE_VARIANT:
+            for (int j = 0; j < n; j++)
+            {
+                resolveVariant(reinterpret_cast<tqVariant*>(at)[j]);
+            }
+            break;
+        case tqClassMember::TYPE_STRUCT:
+            if (m.getStructClass() != nullptr)
+            {
+                for (int j = 0; j < n; j++)
+                {
+                    resolveVariantClasses(*m.getStructClass(), at + j * m.getStructClass()->getObjectSize(),
+                                          depth + 1);
+                }
+            }
+            break;
+        case tqClassMember::TYPE_ARRAY:
+        case tqClassMember::TYPE_SIMPLEARRAY:
+        {
+            const tqSimpleArray& array = *reinterpret_cast<const tqSimpleArray*>(at);
+            char* data = static_cast<char*>(array.m_data);
+            if (data == nullptr)
+            {
+                break;
+            }
+            if (m.getSubType() == tqClassMember::TYPE_VARIANT)
+            {
+                for (int j = 0; j < array.m_size; j++)
+                {
+                    resolveVariant(reinterpret_cast<tqVariant*>(data)[j]);
+                }
+            }
+            else if (m.getSubType() == tqClassMember::TYPE_STRUCT && m.getStructClass() != nullptr)
+            {
+                const int size = m.getStructClass()->getObjectSize();
+                for (int j = 0; j < array.m_size; j++)
+                {
+                    resolveVariantClasses(*m.getStructClass(), data + tqInt64(j) * size, depth + 1);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The state of one XML packfile load: the reusable object buffer, the parser, names and pending
+// references, class descriptions of the file, and the registry chain through which classes are found.
+
+#include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
+#include "Common/Base/Container/StringMap/tqStringMap.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
+#include "Common/Serialize/Util/tqRelocationInfo.h"
+
+class tqChainedClassNameRegistry;
+class tqPatchClassInstanceXmlParser;
+class tqThreadMemory;
+class tqVariant;
+
+struct tqXmlPackfileReader::Load : public tqXmlObjectReader::ClassResolver
+{
+    enum
+    {
+        BUFFER_STACK_SIZE = 16384
+    };
+
+    Load(tqXmlPackfileReader& owner, tqStreamReader* reader, const tqClassNameRegistry* registry);
+    ~Load() override;
+
+    tqResult run();
+
+    const tqClass* getClassOfObjectName(const char* objectName) override;
+
+private:
+    tqResult handleNode(tqXmlParser::Node* node);
+    tqResult readHeader(const tqXmlParser::StartElement& header);
+    void readSection(const tqXmlParser::StartElement& section);
+    tqResult readObject(tqXmlParser::StartElement* start);
+    void linkImports(char* object);
+    void finish();
+
+    // The class of a name: the registry chain, else a description of the file, checked, brought to
+    // the current metadata conventions, laid out for this host and registered. Null when neither knows
+    // it or the description cannot be used.
+    const tqClass* findOrRegisterClass(const char* className);
+    tqResult prepareStoredClass(tqClass& klass);
+    static void applyClassFixups(tqClass& klass);
+
+    // Variant classes left open are taken from the objects they point at; class pointers that lead to
+    // no usable class are cleared first.
+    void resolveVariantClasses(const tqClass& klass, char* object, int depth);
+    void resolveVariant(tqVariant& variant);
+    tqBool isUsableClass(const tqClass* klass);
+
+    const char* pool(const char* name);
+    char* copyForData(const char* text);
+    void clearRelocations();
+
+    tqXmlPackfileReader& m_owner;
+    tqStreamReader* m_reader;
+    tqThreadMemory& m_memory;
+    char* m_stackBuffer;
+    tqArray<char> m_buffer;
+    tqPatchClassInstanceXmlParser* m_parser;
+    tqXmlObjectReader* m_objectReader;
+    tqChainedClassNameRegistry* m_registry;
+    tqBool m_registryGiven;
+    tqRelocationInfo m_relocations;
+
+    tqStringMap m_namePool;          // one owned copy of each name
+    tqStringMap m_pendingClasses;    // described class name -> description read from the file
+    tqStringMap m_pendingReferences; // object name not seen yet -> first entry of its location chain
+    tqStringMap m_names;             // object name -> object
+    tqPtrHashMap m_objectClasses;    // object -> class
+    tqPtrHashMap m_laidOut;          // the layout's done set
+    tqPtrHashMap m_storedClasses;    // descriptions read from the file
+    tqPtrHashMap m_storedEnums;      // enum objects read from the file
+    tqPtrHashMap m_standIns;         // the program's descriptors that stand for descriptions
+    tqPtrHashMap m_registered;       // descriptions of the file in use as classes
+
+    tqUint32 m_classVersion;
+    char* m_topLevelName;
+    int m_currentSection;
+};
