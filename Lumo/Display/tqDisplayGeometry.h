@@ -57,7 +57,10 @@ public:
     tqInt32 getType() const { return m_type; }
 
     // True when a count of elements stays within TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS.
-    static tqBool isWithinLimit(tqInt64 count) { return count >= 0 && count <= TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS; }
+    static tqBool isWithinLimit(tqInt64 count)
+    {
+        return count >= 0 && count <= TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS;
+    }
 
 protected:
     // A new empty mesh stored as the shape's mesh (a previous one is released, so that building twice

@@ -82,7 +82,8 @@ tqBool tqDisplaySerializeIStream::readTriangleGeometry(tqTriangleGeometry& mesh)
         float xyz[3 * READ_PIECE];
         for (tqUint32 done = 0; done < numVertices;)
         {
-            const tqUint32 piece = numVertices - done < READ_PIECE ? numVertices - done : tqUint32(READ_PIECE);
+            const tqUint32 piece =
+                numVertices - done < READ_PIECE ? numVertices - done : tqUint32(READ_PIECE);
             readArrayFloat32(xyz, int(3 * piece));
             if (!isOk())
             {

@@ -72,36 +72,54 @@ std::vector<CountCase> countCases()
     const tqVector4 z(0, 0, 1);
     return {
         {"plane", [=] { return new tqDisplayPlane(y, x, zero, tqVector4(2, 2, 2, 2)); }, 5, 4, 12},
-        {"semicircle 4", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 3.14159f, 2.0f, 4); }, 6, 4, 8},
-        {"semicircle 0", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 3.14159f, 2.0f, 0); }, 2, 0, 0},
+        {"semicircle 4", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 3.14159f, 2.0f, 4); }, 6, 4,
+         8},
+        {"semicircle 0", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 3.14159f, 2.0f, 0); }, 2, 0,
+         0},
         {"cone 4", [=] { return new tqDisplayCone(0.5f, 2.0f, 4, z, zero); }, 5, 4, 16},
         {"cone 1", [=] { return new tqDisplayCone(0.5f, 2.0f, 1, z, zero); }, 2, 1, 4},
         {"cone 300", [=] { return new tqDisplayCone(0.5f, 2.0f, 300, z, zero); }, 301, 300, 1200},
         {"aabb", [=] { return new tqDisplayAABB(zero, tqVector4(1, 2, 3)); }, 8, 12, 24},
         {"box", [=] { return new tqDisplayBox(tqVector4(1, 2, 3)); }, 8, 12, 24},
         {"sphere", [=] { return new tqDisplaySphere(tqVector4(0, 0, 0, 2), 0, 0); }, 312, 320, -1},
-        {"capsule 4x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 2); }, 22, 40, -1},
-        {"capsule 3x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 3, 2); }, 11, 18, -1},
-        {"capsule 4x1", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 1); }, 18, 32, -1},
-        {"capsule 4x0", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 0); }, 18, 32, -1},
+        {"capsule 4x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 2); }, 22, 40,
+         -1},
+        {"capsule 3x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 3, 2); }, 11, 18,
+         -1},
+        {"capsule 4x1", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 1); }, 18, 32,
+         -1},
+        {"capsule 4x0", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 0); }, 18, 32,
+         -1},
         {"capsule 2x1", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 2, 1); }, 6, 8, -1},
-        {"cylinder 4x2", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 4, 2); }, 14, 24, -1},
-        {"cylinder 0x2", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 0, 2); }, 2, 0, -1},
+        {"cylinder 4x2", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 4, 2); }, 14, 24,
+         -1},
+        {"cylinder 0x2", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 0, 2); }, 2, 0,
+         -1},
         // Counts outside the ranges the tessellations are defined for: nothing at all.
         {"cone 0", [=] { return new tqDisplayCone(0.5f, 2.0f, 0, z, zero); }, 0, 0, 0},
         {"cone -3", [=] { return new tqDisplayCone(0.5f, 2.0f, -3, z, zero); }, 0, 0, 0},
         {"cone huge", [=] { return new tqDisplayCone(0.5f, 2.0f, 0x7FFFFFFF, z, zero); }, 0, 0, 0},
         {"semicircle -1", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 1.0f, 2.0f, -1); }, 0, 0, 0},
-        {"semicircle huge", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 1.0f, 2.0f, 1 << 30); }, 0, 0, 0},
+        {"semicircle huge", [=] { return new tqDisplaySemiCircle(zero, z, x, 0.0f, 1.0f, 2.0f, 1 << 30); }, 0,
+         0, 0},
         {"capsule 1x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 1, 2); }, 0, 0, -1},
         {"capsule 0x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 0, 2); }, 0, 0, -1},
-        {"capsule -8x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, -8, 2); }, 0, 0, -1},
+        {"capsule -8x2", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, -8, 2); }, 0, 0,
+         -1},
         {"capsule huge",
-         [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 0x7FFFFFFF, 0x7FFFFFFF); }, 0, 0, -1},
-        {"cylinder 4x0", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 4, 0); }, 0, 0, -1},
-        {"cylinder -1x2", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, -1, 2); }, 0, 0, -1},
-        {"cylinder huge", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 1 << 16, 1 << 16); }, 0,
-         0, -1},
+         [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 0x7FFFFFFF, 0x7FFFFFFF); }, 0, 0,
+         -1},
+        {"cylinder 4x0", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 4, 0); }, 0, 0,
+         -1},
+        {"cylinder -1x2", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, -1, 2); }, 0, 0,
+         -1},
+        {"cylinder huge",
+         [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 1 << 16, 1 << 16); }, 0, 0, -1},
+        {"cylinder largest",
+         [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 0x7FFFFFFF, 0x7FFFFFFF); }, 0, 0,
+         -1},
+        {"capsule largest axial",
+         [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 0x7FFFFFFF); }, 0, 0, -1},
     };
 }
 
@@ -152,13 +170,14 @@ TEST_F(DisplayGeometryTest, ClosedKindsFaceOutwards)
     };
     const tqReal pi = 3.14159265f;
     const std::vector<VolumeCase> cases = {
-        {"aabb", [] { return new tqDisplayAABB(tqVector4(0, 0, 0), tqVector4(1, 2, 3)); }, 6.0f - EPS, 6.0f + EPS},
+        {"aabb", [] { return new tqDisplayAABB(tqVector4(0, 0, 0), tqVector4(1, 2, 3)); }, 6.0f - EPS,
+         6.0f + EPS},
         {"box", [] { return new tqDisplayBox(tqVector4(1, 2, 3)); }, 48.0f - EPS, 48.0f + EPS},
         // A twice-subdivided icosahedron holds a little less than its sphere.
         {"sphere", [] { return new tqDisplaySphere(tqVector4(0, 0, 0, 2), 0, 0); }, 0.9f * 4 / 3 * pi * 8,
          4.0f / 3 * pi * 8},
-        {"capsule", [] { return new tqDisplayCapsule(tqVector4(0, 0, 0), tqVector4(0, 0, 4), 1, 16, 2); }, 0.8f * (4 * pi + 4.0f / 3 * pi),
-         4 * pi + 4.0f / 3 * pi},
+        {"capsule", [] { return new tqDisplayCapsule(tqVector4(0, 0, 0), tqVector4(0, 0, 4), 1, 16, 2); },
+         0.8f * (4 * pi + 4.0f / 3 * pi), 4 * pi + 4.0f / 3 * pi},
         {"cylinder", [] { return new tqDisplayCylinder(tqVector4(0, 0, 0), tqVector4(0, 0, 4), 1, 16, 2); },
          0.9f * 4 * pi, 4 * pi},
     };
@@ -186,7 +205,8 @@ TEST_F(DisplayGeometryTest, PlaneCornersSidesDiagonalsAndFan)
     const int order[12] = {0, 1, 1, 2, 2, 3, 3, 0, 0, 2, 1, 3};
     for (int i = 0; i < 12; i++)
     {
-        expectPoint(points[i], p[order[i]][0], p[order[i]][1], p[order[i]][2], "wireframe " + std::to_string(i));
+        expectPoint(points[i], p[order[i]][0], p[order[i]][1], p[order[i]][2],
+                    "wireframe " + std::to_string(i));
     }
     g->buildGeometry();
     const tqTriangleGeometry& mesh = *g->getGeometry();
@@ -205,14 +225,16 @@ TEST_F(DisplayGeometryTest, SemiCircleArcAndCentreFan)
 {
     GeometryPtr g(new tqDisplaySemiCircle(tqVector4(10, 0, 0), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0.0f,
                                           3.14159265f, 2.0f, 4));
-    const tqReal arc[5][3] = {{12, 0, 0}, {11.41421f, 1.41421f, 0}, {10, 2, 0}, {8.58579f, 1.41421f, 0}, {8, 0, 0}};
+    const tqReal arc[5][3] = {
+        {12, 0, 0}, {11.41421f, 1.41421f, 0}, {10, 2, 0}, {8.58579f, 1.41421f, 0}, {8, 0, 0}};
     tqArray<tqVector4> points;
     g->getWireframeGeometry(points);
     ASSERT_EQ(points.getSize(), 8);
     for (int k = 0; k < 4; k++)
     {
         expectPoint(points[2 * k], arc[k][0], arc[k][1], arc[k][2], "segment start " + std::to_string(k));
-        expectPoint(points[2 * k + 1], arc[k + 1][0], arc[k + 1][1], arc[k + 1][2], "segment end " + std::to_string(k));
+        expectPoint(points[2 * k + 1], arc[k + 1][0], arc[k + 1][1], arc[k + 1][2],
+                    "segment end " + std::to_string(k));
     }
     g->buildGeometry();
     const tqTriangleGeometry& mesh = *g->getGeometry();
@@ -265,10 +287,10 @@ TEST_F(DisplayGeometryTest, ConePerpendicularFollowsTheStrictComparisons)
         tqVector4 m_expected;
     };
     const Case cases[] = {
-        {tqVector4(3, 2, 1), tqVector4(2, -3, 0)},   // |y| < |x|, |z| < |y|: (y, -x, 0)
-        {tqVector4(3, 1, 2), tqVector4(2, 0, -3)},   // |y| < |x|, not |z| < |y|: (z, 0, -x)
-        {tqVector4(2, 3, 1), tqVector4(-3, 2, 0)},   // not |y| < |x|, |z| < |x|: (-y, x, 0)
-        {tqVector4(1, 1, 1), tqVector4(0, r, -r)},   // all equal: (0, z, -y)
+        {tqVector4(3, 2, 1), tqVector4(2, -3, 0)}, // |y| < |x|, |z| < |y|: (y, -x, 0)
+        {tqVector4(3, 1, 2), tqVector4(2, 0, -3)}, // |y| < |x|, not |z| < |y|: (z, 0, -x)
+        {tqVector4(2, 3, 1), tqVector4(-3, 2, 0)}, // not |y| < |x|, |z| < |x|: (-y, x, 0)
+        {tqVector4(1, 1, 1), tqVector4(0, r, -r)}, // all equal: (0, z, -y)
         {tqVector4(0, 0, 1), tqVector4(0, 1, 0)},
     };
     for (const Case& c : cases)
@@ -300,7 +322,8 @@ TEST_F(DisplayGeometryTest, AxisAlignedBoxEdgesAndFaces)
 
     g->buildGeometry();
     const tqTriangleGeometry& mesh = *g->getGeometry();
-    const tqReal v[8][3] = {{0, 0, 0}, {0, 0, 3}, {1, 0, 3}, {1, 0, 0}, {0, 2, 0}, {0, 2, 3}, {1, 2, 3}, {1, 2, 0}};
+    const tqReal v[8][3] = {{0, 0, 0}, {0, 0, 3}, {1, 0, 3}, {1, 0, 0},
+                            {0, 2, 0}, {0, 2, 3}, {1, 2, 3}, {1, 2, 0}};
     for (int i = 0; i < 8; i++)
     {
         expectPoint(mesh.m_vertices[i], v[i][0], v[i][1], v[i][2], "vertex " + std::to_string(i));
@@ -400,7 +423,8 @@ TEST_F(DisplayGeometryTest, CapsuleRingsPolesAndFans)
 
 TEST_F(DisplayGeometryTest, CapsuleFrameFollowsItsAxis)
 {
-    auto vertices = [](const tqVector4& start, const tqVector4& end) {
+    auto vertices = [](const tqVector4& start, const tqVector4& end)
+    {
         tqTriangleGeometry* mesh = nullptr;
         tqBuildCapsuleGeometry(start, end, 1.0f, 2, 4, tqTransform::getIdentity(), &mesh);
         std::vector<tqVector4> out(mesh->m_vertices.begin(), mesh->m_vertices.end());

@@ -100,14 +100,22 @@ TEST_F(DisplayGeometryUtilTest, WeldMergesWithinToleranceOnEveryAxis)
         {"one axis beyond", {tqVector4(0, 0, 0), tqVector4(0.5f, 0.5f, 0.5001f)}, 0.5f, {0, 1}, 2},
         {"w is not compared", {tqVector4(1, 1, 1, 0), tqVector4(1, 1, 1, 9)}, 0.0f, {0, 0}, 1},
         // Q joins P; R is within reach of Q but not of P and is never compared with a merged vertex.
-        {"no chaining", {tqVector4(0, 0, 0), tqVector4(0.4f, 0, 0), tqVector4(0.8f, 0, 0)}, 0.5f, {0, 0, 1}, 2},
+        {"no chaining",
+         {tqVector4(0, 0, 0), tqVector4(0.4f, 0, 0), tqVector4(0.8f, 0, 0)},
+         0.5f,
+         {0, 0, 1},
+         2},
         {"joins the first kept match",
-         {tqVector4(0, 0, 0), tqVector4(5, 0, 0), tqVector4(0.1f, 0, 0), tqVector4(5.1f, 0, 0), tqVector4(0, 0, 0.1f)},
+         {tqVector4(0, 0, 0), tqVector4(5, 0, 0), tqVector4(0.1f, 0, 0), tqVector4(5.1f, 0, 0),
+          tqVector4(0, 0, 0.1f)},
          0.2f,
          {0, 1, 0, 1, 0},
          2},
-        {"not a number never matches", {tqVector4(nan, 0, 0), tqVector4(nan, 0, 0), tqVector4(0, 0, 0)}, 1.0f,
-         {0, 1, 2}, 3},
+        {"not a number never matches",
+         {tqVector4(nan, 0, 0), tqVector4(nan, 0, 0), tqVector4(0, 0, 0)},
+         1.0f,
+         {0, 1, 2},
+         3},
     };
     for (const Case& c : cases)
     {

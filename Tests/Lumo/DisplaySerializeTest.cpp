@@ -99,7 +99,8 @@ TEST_F(DisplaySerializeTest, ValueFieldsAreLittleEndianAndUnswapped)
     const std::vector<Case> cases = {
         {"vec3 drops w", [](tqDisplaySerializeOStream& o) { o.writeVector3(tqVector4(1, -1, 0.5f, 9)); },
          "0000803f 000080bf 0000003f"},
-        {"identity rotation is quaternion (0, 0, 0, 1)", [&](tqDisplaySerializeOStream& o) { o.writeTransform(t); },
+        {"identity rotation is quaternion (0, 0, 0, 1)",
+         [&](tqDisplaySerializeOStream& o) { o.writeTransform(t); },
          "0000803f 00000040 00004040 00000000 00000000 00000000 0000803f"},
         {"half turn about x", [&](tqDisplaySerializeOStream& o) { o.writeTransform(flip); },
          "00000000 00000000 00000000 0000803f 00000000 00000000 00000000"},
@@ -138,12 +139,13 @@ TEST_F(DisplaySerializeTest, GeometriesAgainstHandWorkedBytes)
         {"cone", GeometryPtr(new tqDisplayCone(0.5f, 2.0f, 6, tqVector4(0, 0, 1), tqVector4(1, 2, 3))),
          "04 0000803f 00000040 00004040 00000000 00000000 0000803f 0000003f 00000040 06000000"},
         {"semicircle",
-         GeometryPtr(new tqDisplaySemiCircle(tqVector4(1, 2, 3), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0.5f, 1.0f,
-                                             2.0f, 3)),
+         GeometryPtr(new tqDisplaySemiCircle(tqVector4(1, 2, 3), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0.5f,
+                                             1.0f, 2.0f, 3)),
          "05 0000803f 00000040 00004040 00000000 00000000 0000803f 0000803f 00000000 00000000"
          " 00000040 0000003f 0000803f 03000000"},
         {"convex", GeometryPtr(new tqDisplayConvex(mesh)),
-         std::string("06 ") + IDENTITY + " 01000000 0000803f 00000040 00004040 01000000 00000000 00000000 00000000"},
+         std::string("06 ") + IDENTITY +
+             " 01000000 0000803f 00000040 00004040 01000000 00000000 00000000 00000000"},
         {"plane",
          GeometryPtr(new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3),
                                         tqVector4(0.5f, 0.5f, 0.5f, 0.5f))),
@@ -181,10 +183,15 @@ TEST_F(DisplaySerializeTest, EveryKindRoundTripsAtItsWireSize)
         {"aabb", [] { return new tqDisplayAABB(tqVector4(1, 2, 3), tqVector4(4, 5, 6)); }, 25},
         {"cone", [] { return new tqDisplayCone(0.3f, 2, 12, tqVector4(0, 1, 0), tqVector4(1, 2, 3)); }, 37},
         {"semicircle",
-         [] { return new tqDisplaySemiCircle(tqVector4(1, 2, 3), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0.1f, 2.0f, 3.0f, 9); },
+         []
+         {
+             return new tqDisplaySemiCircle(tqVector4(1, 2, 3), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0.1f,
+                                            2.0f, 3.0f, 9);
+         },
          53},
         {"convex, 8 vertices and 12 triangles",
-         [] {
+         []
+         {
              tqDisplayAABB box(tqVector4(0, 0, 0), tqVector4(1, 2, 3));
              box.buildGeometry();
              tqTriangleGeometry* mesh = box.getGeometry();
@@ -194,10 +201,16 @@ TEST_F(DisplaySerializeTest, EveryKindRoundTripsAtItsWireSize)
          277},
         {"empty convex", [] { return new tqDisplayConvex(new tqTriangleGeometry()); }, 37},
         {"plane",
-         [] { return new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3), tqVector4(5, 5, 5, 5)); },
+         []
+         {
+             return new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3),
+                                       tqVector4(5, 5, 5, 5));
+         },
          41},
-        {"capsule", [] { return new tqDisplayCapsule(tqVector4(1, 2, 3), tqVector4(3, 2, 1), 0.5f, 8, 3); }, 65},
-        {"cylinder", [] { return new tqDisplayCylinder(tqVector4(1, 2, 3), tqVector4(3, 2, 1), 0.5f, 8, 3); }, 65},
+        {"capsule", [] { return new tqDisplayCapsule(tqVector4(1, 2, 3), tqVector4(3, 2, 1), 0.5f, 8, 3); },
+         65},
+        {"cylinder", [] { return new tqDisplayCylinder(tqVector4(1, 2, 3), tqVector4(3, 2, 1), 0.5f, 8, 3); },
+         65},
     };
     for (const Case& c : cases)
     {
@@ -205,7 +218,8 @@ TEST_F(DisplaySerializeTest, EveryKindRoundTripsAtItsWireSize)
         GeometryPtr original(c.m_make());
         const tqInt32 type = original->getType();
         const bool carriesTransform = type == TQ_DISPLAY_GEOMETRY_SPHERE || type == TQ_DISPLAY_GEOMETRY_BOX ||
-                                      type == TQ_DISPLAY_GEOMETRY_CONVEX || type == TQ_DISPLAY_GEOMETRY_CAPSULE ||
+                                      type == TQ_DISPLAY_GEOMETRY_CONVEX ||
+                                      type == TQ_DISPLAY_GEOMETRY_CAPSULE ||
                                       type == TQ_DISPLAY_GEOMETRY_CYLINDER;
         if (carriesTransform)
         {
@@ -220,8 +234,8 @@ TEST_F(DisplaySerializeTest, EveryKindRoundTripsAtItsWireSize)
         ASSERT_NE(decoded.get(), nullptr);
         EXPECT_EQ(left, 0) << "the decoder reads exactly the geometry";
         EXPECT_EQ(decoded->getType(), type);
-        EXPECT_TRUE(decoded->getTransform().isApproximatelyEqual(carriesTransform ? placed : tqTransform::getIdentity(),
-                                                                 1e-6f));
+        EXPECT_TRUE(decoded->getTransform().isApproximatelyEqual(
+            carriesTransform ? placed : tqTransform::getIdentity(), 1e-6f));
         // Everything else travels bit for bit: encoding the decoded shape again gives the same bytes,
         // apart from the rotation, which goes through a matrix and back.
         const std::string again = encodeGeometry(*decoded);
@@ -258,11 +272,12 @@ TEST_F(DisplaySerializeTest, DecodedFieldsOfThePartsEdgeCases)
     // The received transform replaces the placement at the centre; its translation gets w = 1.
     EXPECT_EQ(ds.getTransform().getTranslation()(0), 7.0f);
     EXPECT_EQ(ds.getTransform().getTranslation()(3), 1.0f);
-    EXPECT_TRUE(ds.getTransform().getRotation().isApproximatelyEqual(tqTransform::getIdentity().getRotation(), 0.0f));
+    EXPECT_TRUE(
+        ds.getTransform().getRotation().isApproximatelyEqual(tqTransform::getIdentity().getRotation(), 0.0f));
 
     // A plane written with extent 5 reads back with all four extents 5.
-    GeometryPtr plane(
-        new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3), tqVector4(5, 5, 5, 5)));
+    GeometryPtr plane(new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3),
+                                         tqVector4(5, 5, 5, 5)));
     GeometryPtr p = decodeGeometry(encodeGeometry(*plane));
     ASSERT_NE(p.get(), nullptr);
     const tqVector4& extents = static_cast<const tqDisplayPlane&>(*p).getExtents();
@@ -309,9 +324,11 @@ TEST_F(DisplaySerializeTest, EveryCutOfEveryKindDecodesToNothing)
         GeometryPtr(new tqDisplayBox(tqVector4(1, 2, 3))),
         GeometryPtr(new tqDisplayAABB(tqVector4(1, 2, 3), tqVector4(4, 5, 6))),
         GeometryPtr(new tqDisplayCone(0.3f, 2, 12, tqVector4(0, 1, 0), tqVector4(1, 2, 3))),
-        GeometryPtr(new tqDisplaySemiCircle(tqVector4(1, 2, 3), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0, 2, 3, 9)),
+        GeometryPtr(
+            new tqDisplaySemiCircle(tqVector4(1, 2, 3), tqVector4(0, 0, 1), tqVector4(1, 0, 0), 0, 2, 3, 9)),
         GeometryPtr(new tqDisplayConvex(mesh)),
-        GeometryPtr(new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3), tqVector4(5, 5, 5, 5))),
+        GeometryPtr(new tqDisplayPlane(tqVector4(0, 1, 0), tqVector4(1, 0, 0), tqVector4(1, 2, 3),
+                                       tqVector4(5, 5, 5, 5))),
         GeometryPtr(new tqDisplayCapsule(tqVector4(1, 2, 3), tqVector4(3, 2, 1), 0.5f, 8, 3)),
         GeometryPtr(new tqDisplayCylinder(tqVector4(1, 2, 3), tqVector4(3, 2, 1), 0.5f, 8, 3)),
     };
@@ -333,7 +350,8 @@ std::string convexBytes(tqUint32 numVertices, const std::string& vertices, tqUin
                         const std::string& triangles)
 {
     auto u32 = [](tqUint32 v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-    return tqDisplayHex(std::string("06 ") + IDENTITY) + u32(numVertices) + vertices + u32(numTriangles) + triangles;
+    return tqDisplayHex(std::string("06 ") + IDENTITY) + u32(numVertices) + vertices + u32(numTriangles) +
+           triangles;
 }
 
 std::string vertexBytes(int n)
@@ -377,7 +395,8 @@ TEST_F(DisplaySerializeTest, ConvexCountsThatTheDataCannotHoldGiveNoGeometry)
     const std::vector<Case> cases = {
         {"vertex count far beyond the data", convexBytes(0xFFFFFFFFu, vertexBytes(2), 0, "")},
         {"vertex count one beyond the data", convexBytes(3, vertexBytes(2), 0, "")},
-        {"triangle count far beyond the data", convexBytes(3, vertexBytes(3), 0x40000000u, triangleBytes({0, 1, 2}))},
+        {"triangle count far beyond the data",
+         convexBytes(3, vertexBytes(3), 0x40000000u, triangleBytes({0, 1, 2}))},
         {"no triangle count", convexBytes(3, vertexBytes(3), 0, "").substr(0, 29 + 4 + 36)},
     };
     for (const Case& c : cases)
@@ -393,8 +412,8 @@ TEST_F(DisplaySerializeTest, ConvexCountsAboveTheLimitAreSkippedToAnEmptyMesh)
     // The data is all there, but a mesh this large is not built: the geometry stays readable (the
     // packet goes on after it) and its mesh is empty.
     const int n = TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS + 1;
-    const std::string bytes = convexBytes(tqUint32(n), std::string(size_t(n) * 12, '\0'), 1, triangleBytes({0, 0, 0})) +
-                              "tail";
+    const std::string bytes =
+        convexBytes(tqUint32(n), std::string(size_t(n) * 12, '\0'), 1, triangleBytes({0, 0, 0})) + "tail";
     int left = -1;
     GeometryPtr g = decodeGeometry(bytes, &left);
     ASSERT_NE(g.get(), nullptr);

@@ -60,20 +60,24 @@ struct PacketCase
 
 std::vector<PacketCase> packetCases()
 {
+    // Geometries live as long as the program; the lists are made in each call, on the thread memory of
+    // the test that runs it.
     static tqDisplayAABB unitBox(tqVector4(0, 0, 0), tqVector4(1, 1, 1));
     static tqDisplayBox box(tqVector4(1, 2, 3));
-    static tqArray<tqDisplayGeometry*> boxes;
-    static tqArray<tqDisplayGeometry*> unitBoxes;
-    static tqArray<tqDisplayGeometry*> none;
-    if (boxes.isEmpty())
+    auto listOf = [](tqDisplayGeometry* g)
     {
-        boxes.pushBack(&box);
-        unitBoxes.pushBack(&unitBox);
-    }
+        tqArray<tqDisplayGeometry*> list;
+        if (g != nullptr)
+        {
+            list.pushBack(g);
+        }
+        return list;
+    };
     return {
         {"color", [](tqDebugDisplayHandler& h) { return h.setGeometryColor(0xFF00FF00, 7, 3); },
          "11000000 03 00ff00ff 0700000000000000 03000000"},
-        {"transform", [](tqDebugDisplayHandler& h) { return h.updateGeometry(at(1, 2, 3), 0x0102030405060708ull, 9); },
+        {"transform",
+         [](tqDebugDisplayHandler& h) { return h.updateGeometry(at(1, 2, 3), 0x0102030405060708ull, 9); },
          "29000000 02 " + ONE_TWO_THREE + " 00000000 00000000 00000000 0000803f 0807060504030201 09000000"},
         {"remove", [](tqDebugDisplayHandler& h) { return h.removeGeometry(5, 6, 77); },
          "0d000000 04 0500000000000000 06000000"},
@@ -83,9 +87,8 @@ std::vector<PacketCase> packetCases()
          [](tqDebugDisplayHandler& h) { return h.displayLine(tqVector4(1, 0, 0), tqVector4(0, 2, 0), 1, 2); },
          "21000000 08 0000803f 00000000 00000000 00000000 00000040 00000000 01000000 02000000"},
         {"triangle: a to b, b to c, c to a",
-         [](tqDebugDisplayHandler& h) {
-             return h.displayTriangle(tqVector4(1, 0, 0), tqVector4(0, 1, 0), tqVector4(0, 0, 1), 5, 6);
-         },
+         [](tqDebugDisplayHandler& h)
+         { return h.displayTriangle(tqVector4(1, 0, 0), tqVector4(0, 1, 0), tqVector4(0, 0, 1), 5, 6); },
          "21000000 08 0000803f 00000000 00000000 00000000 0000803f 00000000 05000000 06000000"
          "21000000 08 00000000 0000803f 00000000 00000000 00000000 0000803f 05000000 06000000"
          "21000000 08 00000000 00000000 0000803f 0000803f 00000000 00000000 05000000 06000000"},
@@ -96,9 +99,10 @@ std::vector<PacketCase> packetCases()
         {"3-D text", [](tqDebugDisplayHandler& h) { return h.display3dText("ab", tqVector4(1, 2, 3), 5, 6); },
          "19000000 11 0200 6162 05000000 06000000 " + ONE_TWO_THREE},
         {"camera",
-         [](tqDebugDisplayHandler& h) {
-             return h.updateCamera(tqVector4(1, 0, 0), tqVector4(0, 0, 0), tqVector4(0, 1, 0), 0.5f, 2.0f, 1.0f,
-                                   "cam");
+         [](tqDebugDisplayHandler& h)
+         {
+             return h.updateCamera(tqVector4(1, 0, 0), tqVector4(0, 0, 0), tqVector4(0, 1, 0), 0.5f, 2.0f,
+                                   1.0f, "cam");
          },
          "36000000 0d 0000803f 00000000 00000000 00000000 00000000 00000000 00000000 0000803f 00000000"
          " 0000003f 00000040 0000803f 0300 63616d"},
@@ -108,21 +112,27 @@ std::vector<PacketCase> packetCases()
          "05000000 0f 00000000"},
         {"hold immediate", [](tqDebugDisplayHandler& h) { return h.holdImmediate(); }, "01000000 0b"},
         {"add geometry",
-         [](tqDebugDisplayHandler& h) { return h.addGeometry(unitBoxes, tqTransform::getIdentity(), 1, 2, 99); },
+         [=](tqDebugDisplayHandler& h)
+         { return h.addGeometry(listOf(&unitBox), tqTransform::getIdentity(), 1, 2, 99); },
          // L = 41 + 4 + 25
          "46000000 01 01000000 03 00000000 00000000 00000000 0000803f 0000803f 0000803f " + IDENTITY +
              " 0100000000000000 02000000"},
         {"add without geometries",
-         [](tqDebugDisplayHandler& h) { return h.addGeometry(none, at(1, 2, 3), 0xFFFFFFFFFFull, 0xFFFFFFFF, 0); },
-         "2d000000 01 00000000 " + ONE_TWO_THREE + " 00000000 00000000 00000000 0000803f ffffffffff000000 ffffffff"},
-        {"display geometry", [](tqDebugDisplayHandler& h) { return h.displayGeometry(boxes, 7, 8); },
+         [=](tqDebugDisplayHandler& h)
+         { return h.addGeometry(listOf(nullptr), at(1, 2, 3), 0xFFFFFFFFFFull, 0xFFFFFFFF, 0); },
+         "2d000000 01 00000000 " + ONE_TWO_THREE +
+             " 00000000 00000000 00000000 0000803f ffffffffff000000 ffffffff"},
+        {"display geometry", [=](tqDebugDisplayHandler& h) { return h.displayGeometry(listOf(&box), 7, 8); },
          // L = 9 + 4 + 41
          "36000000 06 01000000 02 " + IDENTITY + " " + ONE_TWO_THREE + " 07000000 08000000"},
         {"display geometry with transform",
-         [](tqDebugDisplayHandler& h) { return h.displayGeometryWithTransform(none, at(0, 0, 1), 3, 4); },
-         "29000000 05 00000000 00000000 00000000 0000803f 00000000 00000000 00000000 0000803f 03000000 04000000"},
+         [=](tqDebugDisplayHandler& h)
+         { return h.displayGeometryWithTransform(listOf(nullptr), at(0, 0, 1), 3, 4); },
+         "29000000 05 00000000 00000000 00000000 0000803f 00000000 00000000 00000000 0000803f 03000000 "
+         "04000000"},
         {"structured record",
-         [](tqDebugDisplayHandler& h) {
+         [](tqDebugDisplayHandler& h)
+         {
              tqArray<tqUint32> firsts, seconds, indices, firstList, secondList;
              tqArray<tqVector4> vectors;
              tqArray<const char*> strings;
@@ -142,7 +152,8 @@ std::vector<PacketCase> packetCases()
          "56000000 12 01000000 01000000 02000000 01000000 03000000 " + ONE_TWO_THREE +
              " 02000000 0100 61 0000 01000000 " + IDENTITY + " 01000000 04000000 00000000"},
         {"structured record of unequal couples",
-         [](tqDebugDisplayHandler& h) {
+         [](tqDebugDisplayHandler& h)
+         {
              tqArray<tqUint32> firsts, seconds, indices, none32;
              tqArray<tqVector4> vectors;
              tqArray<const char*> strings;
@@ -151,7 +162,8 @@ std::vector<PacketCase> packetCases()
              firsts.pushBack(9);
              seconds.pushBack(2);
              vectors.pushBack(tqVector4(1, 2, 3));
-             return h.sendStructuredRecord(firsts, seconds, indices, vectors, strings, none32, none32, transforms);
+             return h.sendStructuredRecord(firsts, seconds, indices, vectors, strings, none32, none32,
+                                           transforms);
          },
          "21000000 12 01000000 01000000 02000000 00000000 00000000 00000000 00000000 00000000"},
     };
@@ -230,20 +242,23 @@ TEST_F(DisplayServerHandlerTest, TextsAreCutToWhatAStr16Holds)
     const std::vector<Case> cases = {
         {"3-D text", [&] { return m_handler->display3dText(text, tqVector4(0, 0, 0), 0, 0); }, 23 + 65535},
         {"camera name",
-         [&] {
-             return m_handler->updateCamera(tqVector4(0, 0, 0), tqVector4(0, 0, 1), tqVector4(0, 1, 0), 1, 2, 3, text);
+         [&]
+         {
+             return m_handler->updateCamera(tqVector4(0, 0, 0), tqVector4(0, 0, 1), tqVector4(0, 1, 0), 1, 2,
+                                            3, text);
          },
          51 + 65535},
         {"record strings",
-         [&] {
+         [&]
+         {
              tqArray<tqUint32> none32;
              tqArray<tqVector4> noVectors;
              tqArray<tqTransform> noTransforms;
              tqArray<const char*> strings;
              strings.pushBack(text);
              strings.pushBack(text);
-             return m_handler->sendStructuredRecord(none32, none32, none32, noVectors, strings, none32, none32,
-                                                    noTransforms);
+             return m_handler->sendStructuredRecord(none32, none32, none32, noVectors, strings, none32,
+                                                    none32, noTransforms);
          },
          25 + 2 * (2 + 65535)},
     };
@@ -307,18 +322,23 @@ TEST_F(DisplayServerHandlerTest, TwoThreadsNeverInterleaveTheirPackets)
 
     const int perThread = 1500;
     const std::string text = "from the text thread";
-    std::thread texts([&] {
-        for (int i = 0; i < perThread; i++)
+    std::thread texts(
+        [&]
         {
-            handler->displayText(text.c_str(), 0x11111111, 1);
-        }
-    });
-    std::thread triangles([&] {
-        for (int i = 0; i < perThread; i++)
+            for (int i = 0; i < perThread; i++)
+            {
+                handler->displayText(text.c_str(), 0x11111111, 1);
+            }
+        });
+    std::thread triangles(
+        [&]
         {
-            handler->displayTriangle(tqVector4(1, 2, 3), tqVector4(4, 5, 6), tqVector4(7, 8, 9), 0x22222222, 2);
-        }
-    });
+            for (int i = 0; i < perThread; i++)
+            {
+                handler->displayTriangle(tqVector4(1, 2, 3), tqVector4(4, 5, 6), tqVector4(7, 8, 9),
+                                         0x22222222, 2);
+            }
+        });
     texts.join();
     triangles.join();
 
@@ -329,7 +349,8 @@ TEST_F(DisplayServerHandlerTest, TwoThreadsNeverInterleaveTheirPackets)
     referenceHandler->displayText(text.c_str(), 0x11111111, 1);
     const std::string textPacket = reference->m_bytes;
     reference->m_bytes.clear();
-    referenceHandler->displayTriangle(tqVector4(1, 2, 3), tqVector4(4, 5, 6), tqVector4(7, 8, 9), 0x22222222, 2);
+    referenceHandler->displayTriangle(tqVector4(1, 2, 3), tqVector4(4, 5, 6), tqVector4(7, 8, 9), 0x22222222,
+                                      2);
     const std::string trianglePackets = reference->m_bytes;
 
     const std::string& b = shared->m_bytes;

@@ -282,11 +282,12 @@ protected:
         tqArray<tqDisplayGeometry*> geometries;
         tqVector4 v;
         tqTransform t;
-        auto problem = [&](const std::string& what) {
+        auto problem = [&](const std::string& what)
+        {
             if (scene.m_problem.empty())
             {
-                scene.m_problem = "frame " + std::to_string(scene.m_frames) + ", command " + std::to_string(command) +
-                                  ": " + what;
+                scene.m_problem = "frame " + std::to_string(scene.m_frames) + ", command " +
+                                  std::to_string(command) + ": " + what;
             }
         };
         switch (command)
@@ -443,8 +444,8 @@ protected:
 TEST_F(DisplayTestServerTest, SceneDecodesWholeAndTheClientsMessagesComeBackAsLines)
 {
     const int numFrames = 12;
-    ServerProcess server({"--port", "0", "--frames", std::to_string(numFrames), "--interval", "0", "--wait-ack",
-                          "--seconds", "30", "--linger", "300"});
+    ServerProcess server({"--port", "0", "--frames", std::to_string(numFrames), "--interval", "0",
+                          "--wait-ack", "--seconds", "30", "--linger", "300"});
     ASSERT_TRUE(server.started());
     const int port = server.readPort();
     ASSERT_GT(port, 0);
@@ -467,18 +468,21 @@ TEST_F(DisplayTestServerTest, SceneDecodesWholeAndTheClientsMessagesComeBackAsLi
         client.send(std::string(1, char(TQ_LUMO_STEP_ACK)));
         if (scene.m_frames == 3)
         {
-            client.send(std::string(1, char(TQ_LUMO_MOUSE_PICK_START)) + f32(1.5f) + f32(2) + f32(-3) + le(7, 8) +
-                        std::string(1, char(TQ_LUMO_MOUSE_PICK_DRAG)) + f32(4) + f32(5) + f32(6) +
-                        std::string(1, char(TQ_LUMO_MOUSE_PICK_END)) + std::string(1, char(TQ_LUMO_CREATE_VIEWER)) +
-                        le(2, 4) + std::string(1, char(TQ_LUMO_DELETE_VIEWER)) + le(3, 4) +
-                        std::string(1, char(TQ_LUMO_INSPECT_REQUEST_DATA)) + le(11, 8) + le(12, 8) + le(3, 1));
+            client.send(
+                std::string(1, char(TQ_LUMO_MOUSE_PICK_START)) + f32(1.5f) + f32(2) + f32(-3) + le(7, 8) +
+                std::string(1, char(TQ_LUMO_MOUSE_PICK_DRAG)) + f32(4) + f32(5) + f32(6) +
+                std::string(1, char(TQ_LUMO_MOUSE_PICK_END)) + std::string(1, char(TQ_LUMO_CREATE_VIEWER)) +
+                le(2, 4) + std::string(1, char(TQ_LUMO_DELETE_VIEWER)) + le(3, 4) +
+                std::string(1, char(TQ_LUMO_INSPECT_REQUEST_DATA)) + le(11, 8) + le(12, 8) + le(3, 1));
             // A member update split over two sends still comes out as one line.
-            const std::string update = std::string(1, char(TQ_LUMO_INSPECT_UPDATE_MEMBER)) + le(11, 8) + le(12, 8) +
-                                       le(2, 2) + le(4, 2) + le(1, 2) + le(4, 4) + le(0xDDCCBBAA, 4);
+            const std::string update = std::string(1, char(TQ_LUMO_INSPECT_UPDATE_MEMBER)) + le(11, 8) +
+                                       le(12, 8) + le(2, 2) + le(4, 2) + le(1, 2) + le(4, 4) +
+                                       le(0xDDCCBBAA, 4);
             client.send(update.substr(0, 10));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             client.send(update.substr(10));
-            client.send(std::string(1, char(TQ_LUMO_CLIENT_COMMAND_E1)) + le(tqUint64(-3), 8) + le(5, 2) + "hello");
+            client.send(std::string(1, char(TQ_LUMO_CLIENT_COMMAND_E1)) + le(tqUint64(-3), 8) + le(5, 2) +
+                        "hello");
         }
     }
     EXPECT_EQ(server.finish(20000), 0);
@@ -496,8 +500,9 @@ TEST_F(DisplayTestServerTest, SceneDecodesWholeAndTheClientsMessagesComeBackAsLi
     // The capsule leaves halfway and comes back: ten additions and ten removals.
     EXPECT_EQ(scene.m_commands[TQ_LUMO_ADD_GEOMETRY], 10);
     EXPECT_EQ(scene.m_commands[TQ_LUMO_REMOVE_GEOMETRY], 10);
-    for (int command : {TQ_LUMO_UPDATE_TRANSFORM, TQ_LUMO_UPDATE_COLOR, TQ_LUMO_DISPLAY_POINT, TQ_LUMO_DISPLAY_TEXT,
-                        TQ_LUMO_DISPLAY_3D_TEXT, TQ_LUMO_DISPLAY_GEOMETRY, TQ_LUMO_DISPLAY_GEOMETRY_WITH_TRANSFORM})
+    for (int command :
+         {TQ_LUMO_UPDATE_TRANSFORM, TQ_LUMO_UPDATE_COLOR, TQ_LUMO_DISPLAY_POINT, TQ_LUMO_DISPLAY_TEXT,
+          TQ_LUMO_DISPLAY_3D_TEXT, TQ_LUMO_DISPLAY_GEOMETRY, TQ_LUMO_DISPLAY_GEOMETRY_WITH_TRANSFORM})
     {
         EXPECT_EQ(scene.m_commands[command], numFrames) << "command " << command;
     }
@@ -509,8 +514,8 @@ TEST_F(DisplayTestServerTest, SceneDecodesWholeAndTheClientsMessagesComeBackAsLi
     EXPECT_EQ(server.count("frame 11"), 1);
     for (const char* line : {"pick-start 1.5 2 -3 id=7", "pick-drag 4 5 6", "pick-end", "create-viewer 2",
                              "delete-viewer 3", "inspect-request id=11 class=12 flags=3",
-                             "inspect-update id=11 class=12 path=4.1 size=4 value=aabbccdd", "command-e1 -3 hello",
-                             "done 12 finished"})
+                             "inspect-update id=11 class=12 path=4.1 size=4 value=aabbccdd",
+                             "command-e1 -3 hello", "done 12 finished"})
     {
         EXPECT_EQ(server.count(line), 1) << line;
     }

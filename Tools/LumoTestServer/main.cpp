@@ -118,7 +118,8 @@ public:
         const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
         do
         {
-            const int slice = std::min(std::min(remainingMs(until), remainingMs(m_deadline)), int(POLL_SLICE_MS));
+            const int slice =
+                std::min(std::min(remainingMs(until), remainingMs(m_deadline)), int(POLL_SLICE_MS));
             if (!pump(slice))
             {
                 return false;

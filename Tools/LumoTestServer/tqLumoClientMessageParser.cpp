@@ -97,8 +97,9 @@ bool tqLumoClientMessageParser::next(std::string& line)
         length = 1 + 8 + 8 + 1;
         if (have >= length)
         {
-            line = format("inspect-request id=%llu class=%llu flags=%u", (unsigned long long)f.unsignedAt(1, 8),
-                          (unsigned long long)f.unsignedAt(9, 8), unsigned(f.unsignedAt(17, 1)));
+            line =
+                format("inspect-request id=%llu class=%llu flags=%u", (unsigned long long)f.unsignedAt(1, 8),
+                       (unsigned long long)f.unsignedAt(9, 8), unsigned(f.unsignedAt(17, 1)));
         }
         break;
     case TQ_LUMO_INSPECT_UPDATE_MEMBER:

@@ -178,7 +178,8 @@ tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, 
     const tqReal wave = tqReal(f % 20) * 0.1f;
     handler.displayPoint(tqVector4(0, 3, wave), 0xFFFFFFFF, TAG_IMMEDIATE);
     handler.displayLine(tqVector4(-12, 3, 0), tqVector4(12, 3, wave), 0xFFFFFF00, TAG_IMMEDIATE);
-    handler.displayTriangle(tqVector4(0, 5, 0), tqVector4(1, 5, 0), tqVector4(0, 5, 1), 0xFF00FFFF, TAG_IMMEDIATE);
+    handler.displayTriangle(tqVector4(0, 5, 0), tqVector4(1, 5, 0), tqVector4(0, 5, 1), 0xFF00FFFF,
+                            TAG_IMMEDIATE);
     char text[64];
     std::snprintf(text, sizeof(text), "frame %d", f);
     handler.displayText(text, 0xFFFFFFFF, TAG_IMMEDIATE);

@@ -55,8 +55,9 @@ void tqDisplayAABB::buildGeometry()
     }
     static const Corner s_vertices[8] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0},
                                          {0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
-    static const tqUint32 s_triangles[12][3] = {{0, 3, 1}, {1, 3, 2}, {2, 6, 5}, {5, 1, 2}, {5, 6, 4}, {4, 6, 7},
-                                                {7, 3, 0}, {0, 4, 7}, {0, 1, 4}, {4, 1, 5}, {2, 3, 6}, {6, 3, 7}};
+    static const tqUint32 s_triangles[12][3] = {{0, 3, 1}, {1, 3, 2}, {2, 6, 5}, {5, 1, 2},
+                                                {5, 6, 4}, {4, 6, 7}, {7, 3, 0}, {0, 4, 7},
+                                                {0, 1, 4}, {4, 1, 5}, {2, 3, 6}, {6, 3, 7}};
     mesh->m_vertices.reserveExactly(8);
     for (const Corner& c : s_vertices)
     {

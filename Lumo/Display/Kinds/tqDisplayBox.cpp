@@ -55,8 +55,9 @@ void tqDisplayBox::buildGeometry()
     // Signs of x, y and z of the half extents for each vertex.
     static const tqReal s_signs[8][3] = {{-1, 1, 1},  {1, 1, 1},  {1, -1, 1},  {-1, -1, 1},
                                          {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
-    static const tqUint32 s_triangles[12][3] = {{3, 2, 1}, {3, 1, 0}, {6, 7, 4}, {6, 4, 5}, {4, 7, 3}, {4, 3, 0},
-                                                {2, 6, 5}, {2, 5, 1}, {7, 6, 2}, {7, 2, 3}, {1, 5, 4}, {1, 4, 0}};
+    static const tqUint32 s_triangles[12][3] = {{3, 2, 1}, {3, 1, 0}, {6, 7, 4}, {6, 4, 5},
+                                                {4, 7, 3}, {4, 3, 0}, {2, 6, 5}, {2, 5, 1},
+                                                {7, 6, 2}, {7, 2, 3}, {1, 5, 4}, {1, 4, 0}};
     const tqVector4& h = m_halfExtents;
     mesh->m_vertices.reserveExactly(8);
     for (const auto& s : s_signs)

@@ -19,13 +19,16 @@ void tqDisplayCylinder::buildGeometry()
     tqTriangleGeometry* mesh = createGeometry();
     const tqInt32 n = m_circumferentialCount;
     const tqInt32 m = m_axialCount;
-    const tqInt64 numVertices = 2 + tqInt64(n) * (tqInt64(m) + 1);
-    const tqInt64 numTriangles = 2 * tqInt64(n) * m + 2 * tqInt64(n);
-    // An axial count of 0 makes the step infinite; a negative circumferential count has no meaning.
-    if (mesh == nullptr || m < 1 || n < 0 || !isWithinLimit(numVertices) || !isWithinLimit(numTriangles))
+    // An axial count of 0 makes the step infinite; a negative circumferential count has no meaning. Each
+    // factor is bounded first, so that the products cannot overflow.
+    if (mesh == nullptr || m < 1 || n < 0 || !isWithinLimit(m) || !isWithinLimit(n) ||
+        !isWithinLimit(2 + tqInt64(n) * (tqInt64(m) + 1)) ||
+        !isWithinLimit(2 * tqInt64(n) * (tqInt64(m) + 1)))
     {
         return;
     }
+    const tqInt64 numVertices = 2 + tqInt64(n) * (tqInt64(m) + 1);
+    const tqInt64 numTriangles = 2 * tqInt64(n) * m + 2 * tqInt64(n);
     if (mesh->m_vertices.reserveExactly(tqInt32(numVertices)) != TQ_SUCCESS ||
         mesh->m_triangles.reserveExactly(tqInt32(numTriangles)) != TQ_SUCCESS)
     {

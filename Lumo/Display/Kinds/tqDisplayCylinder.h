@@ -7,8 +7,8 @@
 class tqDisplayCylinder : public tqDisplayGeometry
 {
 public:
-    tqDisplayCylinder(const tqVector4& start, const tqVector4& end, tqReal radius, tqInt32 circumferentialCount,
-                      tqInt32 axialCount);
+    tqDisplayCylinder(const tqVector4& start, const tqVector4& end, tqReal radius,
+                      tqInt32 circumferentialCount, tqInt32 axialCount);
 
     const tqVector4& getStart() const { return m_start; }
     const tqVector4& getEnd() const { return m_end; }

@@ -7,8 +7,8 @@ tqDisplayPlane::tqDisplayPlane(const tqVector4& normal, const tqVector4& directi
     setParameters(normal, direction, center, extents);
 }
 
-void tqDisplayPlane::setParameters(const tqVector4& normal, const tqVector4& direction, const tqVector4& center,
-                                   const tqVector4& extents)
+void tqDisplayPlane::setParameters(const tqVector4& normal, const tqVector4& direction,
+                                   const tqVector4& center, const tqVector4& extents)
 {
     m_normal = normal;
     m_center = center;

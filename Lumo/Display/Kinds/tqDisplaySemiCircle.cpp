@@ -19,8 +19,8 @@ tqDisplaySemiCircle::tqDisplaySemiCircle(const tqVector4& center, const tqVector
     setParameters(radius, startAngle, endAngle, numSegments, center, normal, perpendicular);
 }
 
-void tqDisplaySemiCircle::setParameters(tqReal radius, tqReal startAngle, tqReal endAngle, tqInt32 numSegments,
-                                        const tqVector4& center, const tqVector4& normal,
+void tqDisplaySemiCircle::setParameters(tqReal radius, tqReal startAngle, tqReal endAngle,
+                                        tqInt32 numSegments, const tqVector4& center, const tqVector4& normal,
                                         const tqVector4& perpendicular)
 {
     m_normal = normal;

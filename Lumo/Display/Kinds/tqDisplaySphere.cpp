@@ -26,9 +26,12 @@ void subdivide(tqTriangleGeometry& mesh, tqInt32 t, tqInt32 depth, tqReal radius
         const tqUint32 v = tqUint32(mesh.m_vertices.getSize());
         const tqInt32 f = mesh.m_triangles.getSize();
 
-        const tqVector4 m01 = scaledMidpoint(mesh.m_vertices[tqInt32(i0)], mesh.m_vertices[tqInt32(i1)], radius);
-        const tqVector4 m12 = scaledMidpoint(mesh.m_vertices[tqInt32(i1)], mesh.m_vertices[tqInt32(i2)], radius);
-        const tqVector4 m02 = scaledMidpoint(mesh.m_vertices[tqInt32(i0)], mesh.m_vertices[tqInt32(i2)], radius);
+        const tqVector4 m01 =
+            scaledMidpoint(mesh.m_vertices[tqInt32(i0)], mesh.m_vertices[tqInt32(i1)], radius);
+        const tqVector4 m12 =
+            scaledMidpoint(mesh.m_vertices[tqInt32(i1)], mesh.m_vertices[tqInt32(i2)], radius);
+        const tqVector4 m02 =
+            scaledMidpoint(mesh.m_vertices[tqInt32(i0)], mesh.m_vertices[tqInt32(i2)], radius);
         mesh.m_vertices.pushBack(m01);
         mesh.m_vertices.pushBack(m12);
         mesh.m_vertices.pushBack(m02);
@@ -53,7 +56,8 @@ void subdivide(tqTriangleGeometry& mesh, tqInt32 t, tqInt32 depth, tqReal radius
 }
 } // namespace
 
-tqDisplaySphere::tqDisplaySphere(const tqVector4& centerAndRadius, tqInt32 firstInteger, tqInt32 secondInteger)
+tqDisplaySphere::tqDisplaySphere(const tqVector4& centerAndRadius, tqInt32 firstInteger,
+                                 tqInt32 secondInteger)
     : tqDisplayGeometry(TQ_DISPLAY_GEOMETRY_SPHERE), m_centerAndRadius(centerAndRadius),
       m_firstInteger(firstInteger), m_secondInteger(secondInteger)
 {
@@ -76,10 +80,10 @@ void tqDisplaySphere::buildGeometry()
     // 1 / sqrt(1 + g^2) and g / sqrt(1 + g^2) for the golden ratio g.
     const tqReal s = 0.5257311f * r;
     const tqReal t = 0.8506508f * r;
-    const tqVector4 icosahedron[12] = {tqVector4(-s, 0, t), tqVector4(s, 0, t),  tqVector4(-s, 0, -t),
-                                       tqVector4(s, 0, -t), tqVector4(0, t, s),  tqVector4(0, t, -s),
+    const tqVector4 icosahedron[12] = {tqVector4(-s, 0, t), tqVector4(s, 0, t),   tqVector4(-s, 0, -t),
+                                       tqVector4(s, 0, -t), tqVector4(0, t, s),   tqVector4(0, t, -s),
                                        tqVector4(0, -t, s), tqVector4(0, -t, -s), tqVector4(t, s, 0),
-                                       tqVector4(-t, s, 0), tqVector4(t, -s, 0), tqVector4(-t, -s, 0)};
+                                       tqVector4(-t, s, 0), tqVector4(t, -s, 0),  tqVector4(-t, -s, 0)};
     static const tqUint32 s_faces[20][3] = {{1, 4, 0},  {4, 9, 0},  {4, 5, 9},  {8, 5, 4},  {1, 8, 4},
                                             {1, 10, 8}, {10, 3, 8}, {8, 3, 5},  {3, 2, 5},  {3, 7, 2},
                                             {3, 10, 7}, {10, 6, 7}, {6, 11, 7}, {6, 0, 11}, {6, 1, 0},

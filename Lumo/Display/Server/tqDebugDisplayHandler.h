@@ -25,25 +25,29 @@ public:
     virtual tqResult updateGeometry(const tqTransform& transform, tqUlong id, tqUint32 tag) = 0;
     virtual tqResult removeGeometry(tqUlong id, tqUint32 tag, tqUlong unused) = 0;
     virtual tqResult updateCamera(const tqVector4& from, const tqVector4& to, const tqVector4& up,
-                                  tqReal nearPlane, tqReal farPlane, tqReal fieldOfView, const char* name) = 0;
+                                  tqReal nearPlane, tqReal farPlane, tqReal fieldOfView,
+                                  const char* name) = 0;
     // Pairs are (pairFirsts[i], pairSeconds[i]) and indexed vectors (vectorIndices[i], vectors[i]), as
     // many as the shorter array of each couple holds.
-    virtual tqResult sendStructuredRecord(const tqArray<tqUint32>& pairFirsts, const tqArray<tqUint32>& pairSeconds,
-                                          const tqArray<tqUint32>& vectorIndices, const tqArray<tqVector4>& vectors,
-                                          const tqArray<const char*>& strings, const tqArray<tqUint32>& firstList,
-                                          const tqArray<tqUint32>& secondList,
-                                          const tqArray<tqTransform>& transforms) = 0;
+    virtual tqResult
+    sendStructuredRecord(const tqArray<tqUint32>& pairFirsts, const tqArray<tqUint32>& pairSeconds,
+                         const tqArray<tqUint32>& vectorIndices, const tqArray<tqVector4>& vectors,
+                         const tqArray<const char*>& strings, const tqArray<tqUint32>& firstList,
+                         const tqArray<tqUint32>& secondList, const tqArray<tqTransform>& transforms) = 0;
     virtual tqResult displayPoint(const tqVector4& position, tqUint32 color, tqUint32 tag) = 0;
-    virtual tqResult displayLine(const tqVector4& start, const tqVector4& end, tqUint32 color, tqUint32 tag) = 0;
-    virtual tqResult displayTriangle(const tqVector4& a, const tqVector4& b, const tqVector4& c, tqUint32 color,
-                                     tqUint32 tag) = 0;
+    virtual tqResult displayLine(const tqVector4& start, const tqVector4& end, tqUint32 color,
+                                 tqUint32 tag) = 0;
+    virtual tqResult displayTriangle(const tqVector4& a, const tqVector4& b, const tqVector4& c,
+                                     tqUint32 color, tqUint32 tag) = 0;
     virtual tqResult displayText(const char* text, tqUint32 color, tqUint32 tag) = 0;
-    virtual tqResult display3dText(const char* text, const tqVector4& position, tqUint32 color, tqUint32 tag) = 0;
+    virtual tqResult display3dText(const char* text, const tqVector4& position, tqUint32 color,
+                                   tqUint32 tag) = 0;
     // Wireframe lines for one frame.
     virtual tqResult displayGeometry(const tqArray<tqDisplayGeometry*>& geometries, tqUint32 color,
                                      tqUint32 tag) = 0;
     virtual tqResult displayGeometryWithTransform(const tqArray<tqDisplayGeometry*>& geometries,
-                                                  const tqTransform& transform, tqUint32 color, tqUint32 tag) = 0;
+                                                  const tqTransform& transform, tqUint32 color,
+                                                  tqUint32 tag) = 0;
     virtual tqResult sendMemStatsDump(const char* data, tqInt32 size) = 0;
     virtual tqResult holdImmediate() = 0;
     virtual void reservedOperation17() {}

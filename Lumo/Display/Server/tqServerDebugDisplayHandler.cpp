@@ -47,8 +47,8 @@ tqServerDebugDisplayLock::~tqServerDebugDisplayLock()
 tqServerDebugDisplayHandler::tqServerDebugDisplayHandler(tqDisplaySerializeOStream* stream)
     : m_stream(stream), m_section(nullptr)
 {
-    void* block = tqThreadMemory::getInstance().allocateChunk(tqInt32(sizeof(tqCriticalSection)),
-                                                              TQ_MEMORY_CLASS_LUMO);
+    void* block =
+        tqThreadMemory::getInstance().allocateChunk(tqInt32(sizeof(tqCriticalSection)), TQ_MEMORY_CLASS_LUMO);
     if (block != nullptr)
     {
         m_section = new (block) tqCriticalSection(SPIN_COUNT);
@@ -127,8 +127,8 @@ tqResult tqServerDebugDisplayHandler::addGeometry(const tqArray<tqDisplayGeometr
 }
 
 tqResult tqServerDebugDisplayHandler::reservedOperation2(const tqArray<tqDisplayGeometry*>& geometries,
-                                                         const tqTransform& transform, tqUlong id, tqUint32 tag,
-                                                         tqUlong unused)
+                                                         const tqTransform& transform, tqUlong id,
+                                                         tqUint32 tag, tqUlong unused)
 {
     (void)geometries;
     (void)transform;
@@ -178,9 +178,9 @@ tqResult tqServerDebugDisplayHandler::removeGeometry(tqUlong id, tqUint32 tag, t
     return getStreamStatus();
 }
 
-tqResult tqServerDebugDisplayHandler::updateCamera(const tqVector4& from, const tqVector4& to, const tqVector4& up,
-                                                   tqReal nearPlane, tqReal farPlane, tqReal fieldOfView,
-                                                   const char* name)
+tqResult tqServerDebugDisplayHandler::updateCamera(const tqVector4& from, const tqVector4& to,
+                                                   const tqVector4& up, tqReal nearPlane, tqReal farPlane,
+                                                   tqReal fieldOfView, const char* name)
 {
     tqServerDebugDisplayLock lock(*this);
     const tqUint16 n = tqDisplaySerializeOStream::getStr16Length(name);
@@ -199,8 +199,9 @@ tqResult tqServerDebugDisplayHandler::updateCamera(const tqVector4& from, const 
 }
 
 tqResult tqServerDebugDisplayHandler::sendStructuredRecord(
-    const tqArray<tqUint32>& pairFirsts, const tqArray<tqUint32>& pairSeconds, const tqArray<tqUint32>& vectorIndices,
-    const tqArray<tqVector4>& vectors, const tqArray<const char*>& strings, const tqArray<tqUint32>& firstList,
+    const tqArray<tqUint32>& pairFirsts, const tqArray<tqUint32>& pairSeconds,
+    const tqArray<tqUint32>& vectorIndices, const tqArray<tqVector4>& vectors,
+    const tqArray<const char*>& strings, const tqArray<tqUint32>& firstList,
     const tqArray<tqUint32>& secondList, const tqArray<tqTransform>& transforms)
 {
     tqServerDebugDisplayLock lock(*this);
@@ -268,8 +269,8 @@ tqResult tqServerDebugDisplayHandler::displayPoint(const tqVector4& position, tq
     return getStreamStatus();
 }
 
-tqResult tqServerDebugDisplayHandler::displayLine(const tqVector4& start, const tqVector4& end, tqUint32 color,
-                                                  tqUint32 tag)
+tqResult tqServerDebugDisplayHandler::displayLine(const tqVector4& start, const tqVector4& end,
+                                                  tqUint32 color, tqUint32 tag)
 {
     tqServerDebugDisplayLock lock(*this);
     if (!beginPacket(1 + 2 * VEC3_SIZE + WORD_SIZE + WORD_SIZE, TQ_LUMO_DISPLAY_LINE))
@@ -283,8 +284,8 @@ tqResult tqServerDebugDisplayHandler::displayLine(const tqVector4& start, const 
     return getStreamStatus();
 }
 
-tqResult tqServerDebugDisplayHandler::displayTriangle(const tqVector4& a, const tqVector4& b, const tqVector4& c,
-                                                      tqUint32 color, tqUint32 tag)
+tqResult tqServerDebugDisplayHandler::displayTriangle(const tqVector4& a, const tqVector4& b,
+                                                      const tqVector4& c, tqUint32 color, tqUint32 tag)
 {
     // One hold of the lock, so the three lines of a triangle stay together.
     tqServerDebugDisplayLock lock(*this);
@@ -307,8 +308,8 @@ tqResult tqServerDebugDisplayHandler::displayText(const char* text, tqUint32 col
     return getStreamStatus();
 }
 
-tqResult tqServerDebugDisplayHandler::display3dText(const char* text, const tqVector4& position, tqUint32 color,
-                                                    tqUint32 tag)
+tqResult tqServerDebugDisplayHandler::display3dText(const char* text, const tqVector4& position,
+                                                    tqUint32 color, tqUint32 tag)
 {
     tqServerDebugDisplayLock lock(*this);
     const tqUint16 n = tqDisplaySerializeOStream::getStr16Length(text);
@@ -323,8 +324,8 @@ tqResult tqServerDebugDisplayHandler::display3dText(const char* text, const tqVe
     return getStreamStatus();
 }
 
-tqResult tqServerDebugDisplayHandler::displayGeometry(const tqArray<tqDisplayGeometry*>& geometries, tqUint32 color,
-                                                      tqUint32 tag)
+tqResult tqServerDebugDisplayHandler::displayGeometry(const tqArray<tqDisplayGeometry*>& geometries,
+                                                      tqUint32 color, tqUint32 tag)
 {
     tqServerDebugDisplayLock lock(*this);
     if (!beginPacket(9 + getGeometriesSize(geometries), TQ_LUMO_DISPLAY_GEOMETRY))
@@ -337,9 +338,8 @@ tqResult tqServerDebugDisplayHandler::displayGeometry(const tqArray<tqDisplayGeo
     return getStreamStatus();
 }
 
-tqResult tqServerDebugDisplayHandler::displayGeometryWithTransform(const tqArray<tqDisplayGeometry*>& geometries,
-                                                                   const tqTransform& transform, tqUint32 color,
-                                                                   tqUint32 tag)
+tqResult tqServerDebugDisplayHandler::displayGeometryWithTransform(
+    const tqArray<tqDisplayGeometry*>& geometries, const tqTransform& transform, tqUint32 color, tqUint32 tag)
 {
     tqServerDebugDisplayLock lock(*this);
     if (!beginPacket(37 + getGeometriesSize(geometries), TQ_LUMO_DISPLAY_GEOMETRY_WITH_TRANSFORM))

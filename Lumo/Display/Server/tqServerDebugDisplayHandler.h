@@ -19,8 +19,8 @@ public:
     explicit tqServerDebugDisplayHandler(tqDisplaySerializeOStream* stream);
     ~tqServerDebugDisplayHandler() override;
 
-    tqResult addGeometry(const tqArray<tqDisplayGeometry*>& geometries, const tqTransform& transform, tqUlong id,
-                         tqUint32 tag, tqUlong unused) override;
+    tqResult addGeometry(const tqArray<tqDisplayGeometry*>& geometries, const tqTransform& transform,
+                         tqUlong id, tqUint32 tag, tqUlong unused) override;
     // Writes nothing; the stream's status.
     tqResult reservedOperation2(const tqArray<tqDisplayGeometry*>& geometries, const tqTransform& transform,
                                 tqUlong id, tqUint32 tag, tqUlong unused) override;
@@ -40,10 +40,13 @@ public:
     tqResult displayTriangle(const tqVector4& a, const tqVector4& b, const tqVector4& c, tqUint32 color,
                              tqUint32 tag) override;
     tqResult displayText(const char* text, tqUint32 color, tqUint32 tag) override;
-    tqResult display3dText(const char* text, const tqVector4& position, tqUint32 color, tqUint32 tag) override;
-    tqResult displayGeometry(const tqArray<tqDisplayGeometry*>& geometries, tqUint32 color, tqUint32 tag) override;
-    tqResult displayGeometryWithTransform(const tqArray<tqDisplayGeometry*>& geometries, const tqTransform& transform,
-                                          tqUint32 color, tqUint32 tag) override;
+    tqResult display3dText(const char* text, const tqVector4& position, tqUint32 color,
+                           tqUint32 tag) override;
+    tqResult displayGeometry(const tqArray<tqDisplayGeometry*>& geometries, tqUint32 color,
+                             tqUint32 tag) override;
+    tqResult displayGeometryWithTransform(const tqArray<tqDisplayGeometry*>& geometries,
+                                          const tqTransform& transform, tqUint32 color,
+                                          tqUint32 tag) override;
     tqResult sendMemStatsDump(const char* data, tqInt32 size) override;
     tqResult holdImmediate() override;
 

@@ -36,14 +36,16 @@ void tqBuildCapsuleGeometry(const tqVector4& start, const tqVector4& end, tqReal
     const tqInt32 h = n / 2;
     const tqInt32 m = axialCount > 1 ? axialCount : 1;
     const tqInt64 rings = 2 * tqInt64(h) + m - 1;
-    const tqInt64 numVertices = 2 + tqInt64(n) * rings;
-    const tqInt64 numTriangles = 2 * tqInt64(n) * rings;
     // With fewer than two points per ring there are no rings, and the pole fans would name vertices
-    // that do not exist.
-    if (n < 2 || !tqDisplayGeometry::isWithinLimit(numVertices) || !tqDisplayGeometry::isWithinLimit(numTriangles))
+    // that do not exist. Each factor is bounded first, so that the products cannot overflow.
+    if (n < 2 || !tqDisplayGeometry::isWithinLimit(n) || !tqDisplayGeometry::isWithinLimit(rings) ||
+        !tqDisplayGeometry::isWithinLimit(2 + tqInt64(n) * rings) ||
+        !tqDisplayGeometry::isWithinLimit(2 * tqInt64(n) * rings))
     {
         return;
     }
+    const tqInt64 numVertices = 2 + tqInt64(n) * rings;
+    const tqInt64 numTriangles = 2 * tqInt64(n) * rings;
 
     tqVector4 axis;
     axis.setSub4(end, start);

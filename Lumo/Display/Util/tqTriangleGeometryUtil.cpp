@@ -7,7 +7,8 @@ namespace
 // Numbers the items of an array after merging: each item joins the first kept item, in index order,
 // that it matches, and is then removed; the kept ones move down in order. Matching never chains
 // through merged items, since an item is only compared with kept ones.
-template <typename T, typename Match> void weldItems(tqArray<T>& items, tqArray<tqInt32>& remap, Match matches)
+template <typename T, typename Match>
+void weldItems(tqArray<T>& items, tqArray<tqInt32>& remap, Match matches)
 {
     const tqInt32 n = items.getSize();
     // Growing takes the larger of twice the capacity and n.
@@ -97,15 +98,17 @@ void tqTransformVertices(const tqReal m[16], tqArray<tqVector4>& vertices)
     }
 }
 
-void tqWeldTriangleGeometryWithRemap(tqTriangleGeometry& mesh, tqReal tolerance, tqArray<tqInt32>& vertexRemap,
-                                     tqArray<tqInt32>& triangleRemap)
+void tqWeldTriangleGeometryWithRemap(tqTriangleGeometry& mesh, tqReal tolerance,
+                                     tqArray<tqInt32>& vertexRemap, tqArray<tqInt32>& triangleRemap)
 {
     const tqInt32 numVertices = mesh.m_vertices.getSize();
     // A difference that is not a number fails every test, so such a vertex never matches.
-    weldItems(mesh.m_vertices, vertexRemap, [tolerance](const tqVector4& a, const tqVector4& b) {
-        return tqMath::fabs(a(0) - b(0)) <= tolerance && tqMath::fabs(a(1) - b(1)) <= tolerance &&
-               tqMath::fabs(a(2) - b(2)) <= tolerance;
-    });
+    weldItems(mesh.m_vertices, vertexRemap,
+              [tolerance](const tqVector4& a, const tqVector4& b)
+              {
+                  return tqMath::fabs(a(0) - b(0)) <= tolerance && tqMath::fabs(a(1) - b(1)) <= tolerance &&
+                         tqMath::fabs(a(2) - b(2)) <= tolerance;
+              });
     if (vertexRemap.getSize() == numVertices)
     {
         for (tqTriangleGeometry::Triangle& t : mesh.m_triangles)
@@ -121,7 +124,8 @@ void tqWeldTriangleGeometryWithRemap(tqTriangleGeometry& mesh, tqReal tolerance,
         }
     }
     weldItems(mesh.m_triangles, triangleRemap,
-              [](const tqTriangleGeometry::Triangle& a, const tqTriangleGeometry::Triangle& b) { return a == b; });
+              [](const tqTriangleGeometry::Triangle& a, const tqTriangleGeometry::Triangle& b)
+              { return a == b; });
 }
 
 void tqWeldTriangleGeometry(tqTriangleGeometry& mesh, tqReal tolerance)

@@ -18,7 +18,7 @@ void tqTransformVertices(const tqReal matrix[16], tqArray<tqVector4>& vertices);
 // Merges every vertex that lies within the tolerance on x, y and z of an earlier kept vertex into it,
 // then drops every triangle whose three indices repeat an earlier kept triangle in the same order. The
 // remap tables get one entry per old vertex and per old triangle: the index that took its place.
-void tqWeldTriangleGeometryWithRemap(tqTriangleGeometry& mesh, tqReal tolerance, tqArray<tqInt32>& vertexRemap,
-                                     tqArray<tqInt32>& triangleRemap);
+void tqWeldTriangleGeometryWithRemap(tqTriangleGeometry& mesh, tqReal tolerance,
+                                     tqArray<tqInt32>& vertexRemap, tqArray<tqInt32>& triangleRemap);
 
 void tqWeldTriangleGeometry(tqTriangleGeometry& mesh, tqReal tolerance);
