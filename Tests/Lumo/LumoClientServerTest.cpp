@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
+#include "Lumo/Support/tqLumoLoopbackPeer.h"
 #include "Lumo/Support/tqLumoTestApp.h"
+#include "Lumo/Support/tqLumoTestFiles.h"
 
 #ifdef LUMO_TEST_SERVER
 
@@ -160,6 +165,260 @@ TEST_F(LumoClientServer, NewerCompatibleAndOlderServersAreServed)
         EXPECT_EQ(tqLumoGetRemoteProtocalVersion(), std::atoi(c.version));
         ASSERT_TRUE(m_server->waitFor("done 3 finished"));
         EXPECT_TRUE(tqLumoCloseNetwork());
+    }
+}
+
+// Stands between the client and the server program: every connection the client makes gets a fresh
+// server process of its own, so that the reconnect that starts a recording meets a server that plays
+// its scene from the start (the program serves one client).
+class ServerRelay
+{
+public:
+    explicit ServerRelay(const std::vector<std::string>& arguments) : m_arguments(arguments)
+    {
+        m_thread = std::thread([this]() { run(); });
+    }
+    ~ServerRelay()
+    {
+        m_stop = true;
+        m_thread.join();
+        dropPair();
+    }
+
+    int port() const { return m_front.port(); }
+
+    // The output of the server of the n-th connection (0 first), once it has ended; empty before.
+    std::vector<std::string> linesOf(size_t n)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return n < m_finished.size() ? m_finished[n] : std::vector<std::string>();
+    }
+    size_t finishedCount()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_finished.size();
+    }
+
+private:
+    void dropPair()
+    {
+        if (m_back >= 0)
+        {
+            ::close(m_back);
+            m_back = -1;
+        }
+        m_front.closeClient();
+        if (m_program)
+        {
+            // The program ends by itself once its client is gone; what it printed is kept.
+            std::string line;
+            while (m_program->readLine(line, 2000) && line.rfind("done ", 0) != 0)
+            {
+            }
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_finished.push_back(m_program->lines());
+            m_program.reset();
+        }
+    }
+
+    bool connectBack(int port)
+    {
+        m_back = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address;
+        std::memset(&address, 0, sizeof(address));
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(port));
+        return m_back >= 0 && ::connect(m_back, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+
+    // Moves what one side has to the other; false when that side is gone.
+    static bool forward(int from, int to)
+    {
+        char buffer[65536];
+        const ssize_t n = ::recv(from, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+        {
+            return false;
+        }
+        for (ssize_t sent = 0; sent < n;)
+        {
+            const ssize_t put = ::send(to, buffer + sent, size_t(n - sent), MSG_NOSIGNAL);
+            if (put <= 0)
+            {
+                return false;
+            }
+            sent += put;
+        }
+        return true;
+    }
+
+    void run()
+    {
+        while (!m_stop)
+        {
+            if (m_front.hasPendingConnection(0))
+            {
+                dropPair();
+                m_front.accept(1000);
+                m_program.reset(new tqLumoServerProgram(LUMO_TEST_SERVER, m_arguments));
+                const int port = m_program->readPort();
+                if (port <= 0 || !connectBack(port))
+                {
+                    dropPair();
+                    continue;
+                }
+            }
+            if (m_back < 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            pollfd both[2] = {{m_front.clientHandle(), POLLIN, 0}, {m_back, POLLIN, 0}};
+            if (::poll(both, 2, 5) <= 0)
+            {
+                continue;
+            }
+            if (((both[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !forward(both[0].fd, m_back)) ||
+                ((both[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !forward(m_back, both[0].fd)))
+            {
+                dropPair();
+            }
+        }
+    }
+
+    std::vector<std::string> m_arguments;
+    tqLumoLoopbackPeer m_front;
+    std::unique_ptr<tqLumoServerProgram> m_program;
+    int m_back = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::vector<std::vector<std::string>> m_finished;
+};
+
+class LumoClientServerMovie : public ::testing::Test
+{
+protected:
+    // What the application does to show frame t of the indexed movie.
+    void goToFrame(int t)
+    {
+        if (m_current == m_index.m_frameCount)
+        {
+            ASSERT_TRUE(tqLumoReopenMovie(m_file.c_str()));
+        }
+        tqLumoMovieReplayFrames(m_current, t);
+        tqLumoMovieSeek(m_index.m_offsets[t > 0 ? t - 1 : 0]);
+        if (t > 0)
+        {
+            ASSERT_EQ(tqLumoProcessPackets(), 2);
+        }
+        tqLumoSetCurrentFrameCount(t);
+        tqLumoSetCurrentContinousTime(m_index.m_times[t]);
+        m_current = t;
+    }
+
+    static std::vector<std::string> withoutAnnouncements(const std::vector<std::string>& log)
+    {
+        std::vector<std::string> kept;
+        for (const std::string& line : log)
+        {
+            if (line.rfind("viewer ", 0) != 0 && line.rfind("camera ", 0) != 0)
+            {
+                kept.push_back(line);
+            }
+        }
+        return kept;
+    }
+
+    tqLumoTestApp m_app;
+    tqLumoTestFolder m_folder;
+    tqLumoMovieFrameIndex m_index;
+    int m_current = 0;
+    std::string m_file;
+};
+
+TEST_F(LumoClientServerMovie, RecordedSceneIndexesPlaysAndSeeksLikeTheLiveRun)
+{
+    // 24 frames: the capsule comes back in a frame in which the scene does not also turn it.
+    const int frames = 24;
+    ServerRelay relay({"--port", "0", "--seconds", "20", "--interval", "0", "--linger", "200", "--wait-ack",
+                       "--minimum", "2300", "--frames", std::to_string(frames)});
+    ASSERT_TRUE(m_app.connect(relay.port()));
+    ASSERT_TRUE(m_app.runFrames(1));
+
+    m_file = m_folder.file("scene.tqm");
+    ASSERT_TRUE(tqLumoStartMovieRecord(m_file.c_str()));
+    m_app.m_log.clear();
+    m_app.m_objects.clear();
+    const int stepsBefore = m_app.m_steps;
+    std::vector<std::string> liveStates;
+    while (int(liveStates.size()) < frames)
+    {
+        ASSERT_TRUE(m_app.runFrames(1));
+        liveStates.push_back(m_app.visibleState());
+    }
+    EXPECT_EQ(m_app.m_steps - stepsBefore, frames);
+    // The nine shapes, turning as the frames go by, the capsule (id 8) away for one frame, none at the end.
+    EXPECT_EQ(std::count(liveStates[0].begin(), liveStates[0].end(), ':'), 9);
+    EXPECT_NE(liveStates[5].find('@'), std::string::npos);
+    EXPECT_EQ(liveStates[frames / 2].find(" 8:"), std::string::npos) << liveStates[frames / 2];
+    EXPECT_NE(liveStates[frames / 2 + 1].find(" 8:"), std::string::npos);
+    EXPECT_EQ(liveStates[frames - 1], "");
+    const std::vector<std::string> liveLog = m_app.streamLog();
+    ASSERT_TRUE(tqLumoCloseMovie());
+    ASSERT_TRUE(tqLumoCloseNetwork());
+    // The server of the recorded connection saw exactly one acknowledgement per frame.
+    for (int i = 0; i < 500 && relay.finishedCount() < 2; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<std::string> recorded = relay.linesOf(1);
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "ack"), frames);
+
+    m_app.m_log.clear();
+    tqLumoStartMoviePlayback(m_file.c_str(), &m_index);
+    int indexed = 0;
+    while (tqLumoIndexMovieFrame())
+    {
+        ++indexed;
+    }
+    ASSERT_TRUE(tqLumoRestartMoviePlayback(m_file.c_str()));
+    // One index entry per frame plus the first.
+    EXPECT_EQ(indexed, frames);
+    EXPECT_EQ(m_index.m_frameCount, frames);
+    ASSERT_EQ(m_index.m_offsets.getSize(), frames + 1);
+    EXPECT_EQ(m_index.m_offsets[frames], tqUint32(tqLumoMovieGetLength()));
+
+    m_app.m_log.clear();
+    std::vector<std::string> playStates;
+    for (int t = 1; t <= frames; ++t)
+    {
+        goToFrame(t);
+        playStates.push_back(m_app.visibleState());
+    }
+    EXPECT_EQ(playStates, liveStates);
+    EXPECT_EQ(withoutAnnouncements(m_app.streamLog()), withoutAnnouncements(liveLog));
+
+    // Seeking anywhere, backwards and forwards, gives the state of playing up to that frame.
+    const int order[] = {frames, 3, 13, 12, 1, frames - 1, 7, 0, 20, 2};
+    for (int t : order)
+    {
+        SCOPED_TRACE(t);
+        goToFrame(t);
+        EXPECT_EQ(m_app.visibleState(), t == 0 ? std::string() : playStates[size_t(t - 1)]);
+    }
+    // Reverse play and single steps.
+    goToFrame(frames);
+    for (int t = frames - 1; t >= 1; --t)
+    {
+        goToFrame(t);
+        EXPECT_EQ(m_app.visibleState(), playStates[size_t(t - 1)]) << t;
+    }
+    for (int t = 2; t <= 5; ++t)
+    {
+        goToFrame(t);
+        EXPECT_EQ(m_app.visibleState(), playStates[size_t(t - 1)]) << t;
     }
 }
 } // namespace

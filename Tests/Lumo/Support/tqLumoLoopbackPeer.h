@@ -54,6 +54,7 @@ public:
     tqLumoLoopbackPeer& operator=(const tqLumoLoopbackPeer&) = delete;
 
     int port() const { return m_port; }
+    int clientHandle() const { return m_client; }
     bool hasClient() const { return m_client >= 0; }
 
     // Takes the next waiting connection (closing the one held before).

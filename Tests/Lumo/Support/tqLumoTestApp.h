@@ -7,6 +7,7 @@
 // The client keeps process-wide state: one test app at a time.
 
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
@@ -28,6 +29,7 @@ public:
     {
         bool m_visible = false;
         float m_x = 0.0f;
+        float m_angle = 0.0f; // of the rotation about z
         unsigned m_color = 0;
     };
 
@@ -143,22 +145,31 @@ public:
         return lines;
     }
 
-    // The visible objects as "id:x" texts, ids taken modulo 256 (movie display ids add frame x 256).
+    // The visible objects as "id:x" texts (with "@angle" when turned about z), ids taken modulo 256 (movie
+    // display ids add frame x 256).
     std::string visibleState() const
     {
-        std::map<unsigned, float> visible;
+        std::map<unsigned, const Object*> visible;
         for (const auto& item : m_objects)
         {
             if (item.second.m_visible)
             {
-                visible[unsigned(item.first & 0xFF)] = item.second.m_x;
+                visible[unsigned(item.first & 0xFF)] = &item.second;
             }
         }
         std::string text;
         for (const auto& item : visible)
         {
             char part[64];
-            std::snprintf(part, sizeof(part), "%u:%g ", item.first, double(item.second));
+            if (item.second->m_angle != 0.0f)
+            {
+                std::snprintf(part, sizeof(part), "%u:%g@%.4f ", item.first, double(item.second->m_x),
+                              double(item.second->m_angle));
+            }
+            else
+            {
+                std::snprintf(part, sizeof(part), "%u:%g ", item.first, double(item.second->m_x));
+            }
             text += part;
         }
         return text;
@@ -180,6 +191,11 @@ public:
 
 private:
     static tqLumoTestApp* self(void* user) { return static_cast<tqLumoTestApp*>(user); }
+    static float angleOf(const tqTransform& transform)
+    {
+        const tqVector4& x = transform.getRotation().getColumn(0);
+        return std::atan2(x(1), x(0));
+    }
     void log(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
         if (!m_logging)
@@ -231,6 +247,7 @@ private:
         Object& object = self(user)->m_objects[id];
         object.m_visible = false;
         object.m_x = transform->getTranslation()(0);
+        object.m_angle = angleOf(*transform);
         self(user)->log("obj add %llu %u %d", (unsigned long long)id, unsigned(tag), geometries->getSize());
     }
     static void onShow(tqUint64 id, void* user)
@@ -254,6 +271,7 @@ private:
         if (found != self(user)->m_objects.end())
         {
             found->second.m_x = transform->getTranslation()(0);
+            found->second.m_angle = angleOf(*transform);
         }
         self(user)->log("obj transform %llu %g", (unsigned long long)id,
                         double(transform->getTranslation()(0)));
