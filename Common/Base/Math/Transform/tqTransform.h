@@ -17,6 +17,7 @@ public:
         m_rotation.setFromQuaternion(q);
     }
     // Copies the sixteen floats; defaulted so that the type stays trivially copyable.
+    tqTransform(const tqTransform&) = default;
     tqTransform& operator=(const tqTransform& t) = default;
 
     static const tqTransform s_identity;
