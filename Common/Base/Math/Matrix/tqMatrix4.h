@@ -15,7 +15,6 @@ public:
     }
     tqMatrix4(const tqMatrix4& m) = default;
     // Copies the sixteen floats in storage order; defaulted so that the type stays trivially copyable.
-    tqMatrix4(const tqMatrix4&) = default;
     tqMatrix4& operator=(const tqMatrix4& m) = default;
 
     // Element (row, column).
