@@ -1,13 +1,12 @@
-// The inspection commands: the deserializer reads the small ones and passes their fields on; the
-// object data and snapshot payloads go to the inspection handler whole, which reads them itself.
-//
-// The inspection handler's class is not part of the client yet, so the handler set has none (the
-// client API's inspection operations say so) and these commands take no effect beyond being checked.
+// The inspection commands: the deserializer reads the small ones and passes their fields on once they
+// were read whole; the object data and snapshot payloads go to the inspection handler as they are, on
+// the packet's reader, which ends where the packet does.
 
 #include "Lumo/Deserializer/tqLumoDeserializer.h"
 
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
 #include "Lumo/Display/tqDisplaySerializeIStream.h"
+#include "Lumo/Inspect/tqLumoInspectHandler.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 
 void tqLumoDeserializer::readInspectLayout(tqDisplaySerializeIStream& in)
@@ -18,27 +17,44 @@ void tqLumoDeserializer::readInspectLayout(tqDisplaySerializeIStream& in)
     rules.m_littleEndian = in.read8u();
     rules.m_reusePaddingOptimization = in.read8u();
     rules.m_emptyBaseClassOptimization = in.read8u();
-    (void)rootClassId;
-    (void)rules;
+    if (in.isOk() && m_inspectHandler != nullptr)
+    {
+        m_inspectHandler->setRootClassID(rootClassId);
+        m_inspectHandler->setLayout(rules);
+    }
 }
 
 void tqLumoDeserializer::readInspectObjectAdded(tqDisplaySerializeIStream& in)
 {
-    in.read64u();
-    in.read64u();
+    const tqUint64 id = in.read64u();
+    const tqUint64 classId = in.read64u();
+    if (in.isOk() && m_inspectHandler != nullptr)
+    {
+        m_inspectHandler->objectAdded(id, classId);
+    }
 }
 
 void tqLumoDeserializer::readInspectObjectRemoved(tqDisplaySerializeIStream& in)
 {
-    in.read64u();
+    const tqUint64 id = in.read64u();
+    if (in.isOk() && m_inspectHandler != nullptr)
+    {
+        m_inspectHandler->objectRemoved(id);
+    }
 }
 
 void tqLumoDeserializer::readInspectObjectData(tqLumoPacketReader& reader)
 {
-    (void)reader;
+    if (m_inspectHandler != nullptr)
+    {
+        m_inspectHandler->readObjectData(&reader);
+    }
 }
 
 void tqLumoDeserializer::readInspectSnapshot(tqLumoPacketReader& reader)
 {
-    (void)reader;
+    if (m_inspectHandler != nullptr)
+    {
+        m_inspectHandler->readSnapshot(&reader);
+    }
 }

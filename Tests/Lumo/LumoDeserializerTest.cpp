@@ -23,6 +23,7 @@
 #include "Lumo/Handler/tqLumoCameraList.h"
 #include "Lumo/Handler/tqLumoDisplayHandler.h"
 #include "Lumo/Handler/tqLumoPluginHandler.h"
+#include "Lumo/Inspect/tqLumoInspectHandler.h"
 #include "Lumo/Protocol/tqLumoHandshake.h"
 #include "Lumo/Protocol/tqLumoLastError.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
@@ -206,8 +207,23 @@ protected:
     void renew()
     {
         delete m_deserializer;
+        delete m_inspect;
+        m_inspect = new tqLumoInspectHandler(nullptr);
+        m_inspect->setObjectCallback(
+            [](tqUint64 id, tqUint64 classId, tqBool added, void* user)
+            { self(user)->note() << "object " << id << " " << classId << " " << added; },
+            this);
+        m_inspect->setDataCallback(
+            [](tqUint64 id, void*, void* user) { self(user)->note() << "data " << id; }, this);
+        m_inspect->setSnapshotCallback(
+            [](tqUint8 a, tqUint8 b, tqUint8 c, tqUint8 d, tqInt32 size, const void* data, void* user)
+            {
+                self(user)->note() << "snapshot " << int(a) << int(b) << int(c) << int(d) << " "
+                                   << std::string(static_cast<const char*>(data), size_t(size));
+            },
+            this);
         m_deserializer = new tqLumoDeserializer(&m_viewers, &m_display, &m_perf, &m_mem, &m_cameras, &m_text,
-                                                nullptr, &m_lists);
+                                                m_inspect, &m_lists);
         m_deserializer->m_stepCallback = [](tqReal t, void* user) { self(user)->note() << "step " << t; };
         m_deserializer->m_stepUser = this;
         m_deserializer->m_versionCallback = [](const char* platform, tqInt32 v, tqInt32 m, void* user)
@@ -215,7 +231,11 @@ protected:
         m_deserializer->m_versionUser = this;
     }
 
-    ~LumoDeserializer() override { delete m_deserializer; }
+    ~LumoDeserializer() override
+    {
+        delete m_deserializer;
+        delete m_inspect;
+    }
 
     static LumoDeserializer* self(void* user) { return static_cast<LumoDeserializer*>(user); }
 
@@ -294,6 +314,7 @@ protected:
     tqLumoCameraList m_cameras;
     tqLumoTextCallbacks m_text;
     tqLumoListCallbacks m_lists;
+    tqLumoInspectHandler* m_inspect = nullptr;
     tqLumoDeserializer* m_deserializer;
 };
 
@@ -401,13 +422,14 @@ TEST_F(LumoDeserializer, EveryCommandInEveryMode)
         {"record", record, record, record, 0},
         {"named", named, named, named, 0},
         {"inspect layout", {}, {}, {}, 0},
-        {"inspect added", {}, {}, {}, 0},
-        {"inspect removed", {}, {}, {}, 0},
+        {"inspect added", {"object 5 99 1"}, {"object 5 99 1"}, {"object 5 99 1"}, 0},
+        {"inspect removed", {"object 5 0 0"}, {"object 5 0 0"}, {"object 5 0 0"}, 0},
+        // Class 99 has not been described yet: the object waits for it.
         {"inspect data", {}, {}, {}, 0},
         {"version", version, version, version, 0},
         {"viewer registered", registered, registered, registered, 0},
         {"viewer reset", reset, reset, reset, 0},
-        {"snapshot", {}, {}, {}, 0},
+        {"snapshot", {"snapshot 4101 abc"}, {"snapshot 4101 abc"}, {"snapshot 4101 abc"}, 0},
     };
     const std::vector<CommandPacket> packets = commandPackets(oneAabb);
     ASSERT_EQ(packets.size(), sizeof(rows) / sizeof(rows[0]));
@@ -1002,6 +1024,18 @@ TEST_F(LumoDeserializer, ReplayShowsHidesAndMovesFromTheRecords)
         m_deserializer->replayFrames(c.from, c.to);
         EXPECT_EQ(takeLog(), c.expected) << c.from << " -> " << c.to;
     }
+}
+
+TEST_F(LumoDeserializer, InspectionLayoutReachesTheInspectionHandler)
+{
+    EXPECT_EQ(process(tqLumoPacketBuilder(0x20).u64(0x1234).u8(8).u8(0).u8(1).u8(0).packet()), 0);
+    EXPECT_EQ(m_inspect->getRootClassID(), 0x1234u);
+    EXPECT_EQ(m_inspect->getRemoteRules().m_bytesInPointer, 8);
+    EXPECT_EQ(m_inspect->getRemoteRules().m_littleEndian, 0);
+    // Cut short, it changes nothing.
+    EXPECT_EQ(process(tqLumoPacketBuilder(0x20).u64(0x99).u8(4).u8(1).u8(0).packet()), 0);
+    EXPECT_EQ(m_inspect->getRootClassID(), 0x1234u);
+    EXPECT_EQ(m_inspect->getRemoteRules().m_bytesInPointer, 8);
 }
 
 TEST_F(LumoDeserializer, ViewerCommandsReachTheViewerHandler)
