@@ -335,6 +335,11 @@ TEST_F(XmlObjectReaderTest, EnumsByNameAndFlagsByParts)
         {"green", "RED | BLUE", 2, 0}, // blanks are not trimmed
         {"2", "8", 0, 8},              // numbers are not item names
         {"PURPLE", "ALPHA|PURPLE", 0, 8},
+        // The writer's form of a value without an item comes back as that value.
+        {"INVALID_VALUE_-5", "", -5, 0},
+        {"INVALID_VALUE_17", "", 17, 0},
+        {"INVALID_VALUE_", "", 0, 0},
+        {"INVALID_VALUE_1x", "", 0, 0},
         {"", "", 0, 0},
     };
     for (const Case& c : cases)

@@ -9,6 +9,7 @@
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReaderInternal.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tqXmlObjectReaderDetail
@@ -455,6 +456,27 @@ tqResult readPointers(Context& ctx, const tqClassMember& member, int memberOffse
     return TQ_SUCCESS;
 }
 
+// An optional minus sign and decimal digits, nothing else.
+tqBool isInteger(const char* text)
+{
+    if (*text == '-')
+    {
+        text++;
+    }
+    if (*text == 0)
+    {
+        return false;
+    }
+    for (; *text != 0; text++)
+    {
+        if (*text < '0' || *text > '9')
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 tqResult readEnum(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd)
 {
     const int size = member.getSizeInBytes();
@@ -477,10 +499,15 @@ tqResult readEnum(Context& ctx, const tqClassMember& member, int memberOffset, i
     int result = 0;
     if (member.getType() == tqClassMember::TYPE_ENUM)
     {
-        // Numbers are not item names: they read as 0 like any other unknown name.
+        // Numbers are not item names: they read as 0 like any other unknown name. A value without an item
+        // comes back from the writer's form for it, so that saving and loading loses nothing.
+        static const char invalidPrefix[] = "INVALID_VALUE_";
+        const int prefixLength = int(sizeof(invalidPrefix)) - 1;
         if (klassEnum == nullptr || klassEnum->getValueOfName(value, &result) != TQ_SUCCESS)
         {
-            result = 0;
+            const tqBool written = tqCharString::strNcmp(value, invalidPrefix, prefixLength) == 0 &&
+                                   isInteger(value + prefixLength);
+            result = written ? int(std::strtol(value + prefixLength, nullptr, 10)) : 0;
         }
     }
     else
