@@ -5,7 +5,6 @@
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Remote/tqLumoReceivedBlock.h"
 #include "Lumo/Stats/tqLumoMonitorStreamConversion.h"
-#include "Lumo/Stats/tqLumoRemoteStatsBlocks.h"
 #include "Lumo/Stats/tqLumoStatsPayload.h"
 
 namespace
@@ -67,11 +66,11 @@ void tqLumoPerfStatsHandler::setFrameInfo(const tqMonitorStreamFrameInfo& info, 
     m_frameInfo = &m_frameInfoStorage;
 }
 
-void tqLumoPerfStatsHandler::learnNames(const tqArray<tqLumoRemoteStringMapEntry>& entries)
+void tqLumoPerfStatsHandler::learnNames(const tqArray<tqLumoRemoteStatsBlocks::StringMapEntry>& entries)
 {
     for (tqInt32 i = 0; i < entries.getSize(); i++)
     {
-        const tqLumoRemoteStringMapEntry& e = entries[i];
+        const tqLumoRemoteStatsBlocks::StringMapEntry& e = entries[i];
         tqUint64 known;
         if (m_nameMap.get(e.m_id, &known) == TQ_SUCCESS)
         {
@@ -129,12 +128,14 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
     tqLumoReceivedBlock mapBlock;
     tqMonitorStreamFrameInfo info;
     tqArray<char> heading;
-    tqArray<tqLumoRemoteStringMapEntry> entries;
+    tqArray<tqLumoRemoteStatsBlocks::StringMapEntry> entries;
     tqUint32 numStreams;
+    const tqStructureLayout::LayoutRules rules = {tqUint8(bytesInPointer), tqUint8(bigEndian ? 0 : 1), 0, 1};
+    m_remoteBlocks.setServerRules(rules);
     if (!tqLumoReadStatsWord(stream, unused) || !frameBlock.read(stream, bytesInPointer, bigEndian) ||
-        !tqLumoReadRemoteFrameInfo(frameBlock, info, heading) || !tqLumoReadStatsWord(stream, unused) ||
-        !mapBlock.read(stream, bytesInPointer, bigEndian) || !tqLumoReadRemoteStringMap(mapBlock, entries) ||
-        !tqLumoReadStatsWord(stream, numStreams))
+        !m_remoteBlocks.readFrameInfo(frameBlock, info, heading) || !tqLumoReadStatsWord(stream, unused) ||
+        !mapBlock.read(stream, bytesInPointer, bigEndian) ||
+        !m_remoteBlocks.readStringMap(mapBlock, entries) || !tqLumoReadStatsWord(stream, numStreams))
     {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
 #include "Common/Base/Monitor/tqMonitorStreamNameTable.h"
+#include "Lumo/Stats/tqLumoRemoteStatsBlocks.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
 
 class tqOstream;
@@ -88,14 +89,15 @@ public:
 protected:
     // Translates one received stream in place and cuts it where the translation stopped.
     void convertStream(tqArray<char>& stream) const;
-    void learnNames(const tqArray<struct tqLumoRemoteStringMapEntry>& entries);
+    void learnNames(const tqArray<tqLumoRemoteStatsBlocks::StringMapEntry>& entries);
     void setFrameInfo(const tqMonitorStreamFrameInfo& info, tqArray<char>& heading);
     tqBool writeTextReport(tqOstream& stream) const;
     tqBool writeTimelineImage(tqOstream& stream) const;
     tqBool writeBinaryDump(tqOstream& stream) const;
 
     tqMonitorStreamNameTable m_names; // the local copies of the server's names
-    tqPtrHashMap m_nameMap;           // server's string id -> handle in m_names; entries are never removed
+    tqLumoRemoteStatsBlocks m_remoteBlocks;
+    tqPtrHashMap m_nameMap; // server's string id -> handle in m_names; entries are never removed
     tqUint8 m_paused;
     tqMonitorStreamFrameInfo* m_frameInfo;       // null, or m_frameInfoStorage
     tqMonitorStreamFrameInfo m_frameInfoStorage; // its heading points into m_frameHeading

@@ -691,11 +691,9 @@ TEST_F(PerfStatsLittle32Test, PacketsCutShortOrMalformedTakeNoEffect)
     tqLumoPutLittle(hugeStream, 1, 4);
     tqLumoPutLittle(hugeStream, 0xFFFFFFF0u, 4);
     hugeStream += "abcd";
-    // A frame description too small for its fields, and one whose heading runs off the image.
+    // A frame description too small for its fields.
     tqLumoTestObjectBlock tiny = m_frame.block(s_servers[0], false);
     tiny.m_image.resize(20);
-    tqLumoTestObjectBlock unterminated = m_frame.block(s_servers[0]);
-    unterminated.m_image.resize(unterminated.m_image.find("Thread") + 6);
     // A string map whose entries run past its image.
     tqLumoTestObjectBlock map = m_names.stringMapBlock();
     map.m_image[4] = char(0x70);
@@ -703,7 +701,6 @@ TEST_F(PerfStatsLittle32Test, PacketsCutShortOrMalformedTakeNoEffect)
         manyStreams,
         hugeStream,
         tqLumoPerfStatsPayload(tiny, m_names.stringMapBlock(), {simulateOnly(m_names, 1)}),
-        tqLumoPerfStatsPayload(unterminated, m_names.stringMapBlock(), {simulateOnly(m_names, 1)}),
         tqLumoPerfStatsPayload(m_frame.block(s_servers[0]), map, {simulateOnly(m_names, 1)}),
     };
     for (const std::string& bytes : malformed)
@@ -716,6 +713,14 @@ TEST_F(PerfStatsLittle32Test, PacketsCutShortOrMalformedTakeNoEffect)
     // The same handler still takes a good packet.
     EXPECT_TRUE(feed(whole));
     EXPECT_EQ(m_received.m_calls, 1);
+
+    // A heading that runs off the image is no heading; the rest of the packet is read.
+    tqLumoTestObjectBlock unterminated = m_frame.block(s_servers[0]);
+    unterminated.m_image.resize(unterminated.m_image.find("Thread") + 6);
+    EXPECT_TRUE(
+        feed(tqLumoPerfStatsPayload(unterminated, m_names.stringMapBlock(), {simulateOnly(m_names, 1)})));
+    EXPECT_EQ(m_handler->getFrameInfo()->m_heading, nullptr);
+    EXPECT_EQ(m_received.m_calls, 2);
 }
 
 // The conversion of 64-bit streams on its own.
