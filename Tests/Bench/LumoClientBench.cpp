@@ -15,6 +15,7 @@
 #include "Lumo/Movie/tqLumoMovie.h"
 #include "Lumo/Protocol/tqLumoPacketFramer.h"
 #include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
+#include "Tests/Lumo/Support/tqLumoServerProgram.h"
 #include "Tests/Lumo/Support/tqLumoTestApp.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
 
@@ -163,4 +164,40 @@ void BM_LoopbackFrames(benchmark::State& state)
     state.SetBytesProcessed(frames * tqInt64(frame.size()));
 }
 BENCHMARK(BM_LoopbackFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+#ifdef LUMO_TEST_SERVER
+// The test debug server's scene (nine shapes, immediates, texts, wireframes), each frame sent once the
+// previous one was acknowledged.
+void BM_TestServerFrames(benchmark::State& state)
+{
+    tqLumoTestApp app;
+    app.m_logging = false;
+    tqLumoServerProgram server(LUMO_TEST_SERVER,
+                               {"--port", "0", "--frames", "1000000", "--wait-ack", "--interval", "0",
+                                "--linger", "0", "--seconds", "120", "--minimum", "2300"});
+    const int port = server.readPort();
+    if (port <= 0 || !app.connect(port))
+    {
+        state.SkipWithError("the test server did not start");
+        return;
+    }
+    tqInt64 frames = 0;
+    for (auto _ : state)
+    {
+        const int target = app.m_steps + 1;
+        while (app.m_steps < target && tqLumoGetNetworkState() == 2)
+        {
+            app.pumpMessages(1);
+            app.idle();
+        }
+        ++frames;
+        if ((frames & 63) == 0)
+        {
+            server.discardOutput();
+        }
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TestServerFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+#endif
 } // namespace

@@ -139,6 +139,18 @@ public:
         return false;
     }
 
+    // Reads and drops whatever output is waiting, so that a long run never fills the pipe and stalls the
+    // program; lines read before are kept.
+    void discardOutput()
+    {
+        char buffer[4096];
+        pollfd waiting{m_output, POLLIN, 0};
+        while (m_output >= 0 && ::poll(&waiting, 1, 0) > 0 && ::read(m_output, buffer, sizeof(buffer)) > 0)
+        {
+        }
+        m_pending.clear();
+    }
+
     // Every line read so far.
     const std::vector<std::string>& lines() const { return m_lines; }
 
