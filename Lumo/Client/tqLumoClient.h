@@ -15,6 +15,7 @@
 #include "Lumo/Handler/tqLumoCameraList.h"
 #include "Lumo/Handler/tqLumoDisplayHandler.h"
 #include "Lumo/Handler/tqLumoPluginHandler.h"
+#include "Lumo/Inspect/tqLumoInspectHandler.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"
 #include "Lumo/Protocol/tqLumoLastError.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
@@ -23,7 +24,6 @@ class tqSocketMessageSink;
 class tqLumoDeserializer;
 class tqLumoMovie;
 class tqLumoStatsHandler;
-class tqLumoInspectHandler;
 class tqMonitorStreamFrameInfo;
 class tqOstream;
 class tqClass;
@@ -182,12 +182,11 @@ tqLumoStatsHandler::Node* tqLumoBuildPerfStatTree(tqMonitorStreamFrameInfo* info
 // Inspection: forwarders to the inspection handler. Without one each stores its text and gives 0.
 
 // An object announced (added true) or removed by the server.
-typedef void (*tqLumoInspectObjectCallback)(tqUint64 id, tqUint64 classId, tqBool added, void* user);
+typedef tqLumoInspectHandler::ObjectCallback tqLumoInspectObjectCallback;
 // An object's data arrived and was stored; data is the stored local copy.
-typedef void (*tqLumoInspectDataCallback)(tqUint64 id, void* data, void* user);
+typedef tqLumoInspectHandler::DataCallback tqLumoInspectDataCallback;
 // A snapshot: the server's four layout bytes, then its packfile data.
-typedef void (*tqLumoSnapshotCallback)(const tqUint8 layoutRules[4], tqUint32 size, const void* data,
-                                       void* user);
+typedef tqLumoInspectHandler::SnapshotCallback tqLumoSnapshotCallback;
 
 void* tqLumoInspectGetDataPtr(tqUint64 id);
 void tqLumoInspectRequestData(tqUint64 id, tqBool optionA, tqBool optionB, tqBool allowResend);

@@ -2,11 +2,6 @@
 
 #include "Common/Base/Container/String/tqCharString.h"
 
-// The inspection handler's class is not part of the client yet: the handler set has none, so every
-// inspection operation finds no handler and says so, as it does before any connection. The stored
-// callbacks are kept for the handler to take up when it joins the set (tqLumoCreateInspectHandler and
-// tqLumoApplyInspectCallbacks).
-
 namespace
 {
 struct InspectCallbacks
@@ -38,10 +33,18 @@ tqBool requireInspectHandler(const char* operation)
 
 void tqLumoCreateInspectHandler()
 {
-    g_lumoInspectHandler = nullptr;
+    g_lumoInspectHandler = new tqLumoInspectHandler(g_lumoConnection);
 }
 
-void tqLumoApplyInspectCallbacks() {}
+void tqLumoApplyInspectCallbacks()
+{
+    if (g_lumoInspectHandler != nullptr)
+    {
+        g_lumoInspectHandler->setObjectCallback(s_stored.m_object, s_stored.m_objectUser);
+        g_lumoInspectHandler->setDataCallback(s_stored.m_data, s_stored.m_dataUser);
+        g_lumoInspectHandler->setSnapshotCallback(s_stored.m_snapshot, s_stored.m_snapshotUser);
+    }
+}
 
 void tqLumoClearInspectCallbacks()
 {
@@ -50,60 +53,67 @@ void tqLumoClearInspectCallbacks()
 
 void tqLumoDestroyInspectHandler()
 {
+    delete g_lumoInspectHandler;
     g_lumoInspectHandler = nullptr;
 }
 
-void* tqLumoInspectGetDataPtr(tqUint64)
+void* tqLumoInspectGetDataPtr(tqUint64 id)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectGetDataPtr");
-    return nullptr;
+    return requireInspectHandler("tqLumoInspectGetDataPtr") ? g_lumoInspectHandler->getDataPtr(id) : nullptr;
 }
 
-void tqLumoInspectRequestData(tqUint64, tqBool, tqBool, tqBool)
+void tqLumoInspectRequestData(tqUint64 id, tqBool optionA, tqBool optionB, tqBool allowResend)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectRequestData");
+    if (requireInspectHandler("tqLumoInspectRequestData"))
+    {
+        g_lumoInspectHandler->requestData(id, optionA, optionB, allowResend);
+    }
 }
 
 tqUint64 tqLumoInspectGetRootClassID()
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectGetRootClassID");
-    return 0;
+    return requireInspectHandler("tqLumoInspectGetRootClassID") ? g_lumoInspectHandler->getRootClassID() : 0;
 }
 
-tqBool tqLumoInspectMakeLive(tqUint64)
+tqBool tqLumoInspectMakeLive(tqUint64 id)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectMakeLive");
-    return false;
+    return requireInspectHandler("tqLumoInspectMakeLive") && g_lumoInspectHandler->makeLive(id, false);
 }
 
-void tqLumoInspectRegisterClassID(tqUint64, tqUint64)
+void tqLumoInspectRegisterClassID(tqUint64 id, tqUint64 classId)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectRegisterClassID");
+    if (requireInspectHandler("tqLumoInspectRegisterClassID"))
+    {
+        g_lumoInspectHandler->registerClassID(id, classId, false);
+    }
 }
 
-tqUint64 tqLumoInspectGetID(const void*)
+tqUint64 tqLumoInspectGetID(const void* object)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectGetID");
-    return 0;
+    return requireInspectHandler("tqLumoInspectGetID") ? g_lumoInspectHandler->getID(object) : 0;
 }
 
-void tqLumoInspectSendUpdatedMember(tqUint64, const tqArray<tqUint16>&, tqInt32, const void*)
+void tqLumoInspectSendUpdatedMember(tqUint64 id, const tqArray<tqUint16>& memberPath, tqInt32 memberType,
+                                    const void* value)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectSendUpdatedMember");
+    if (requireInspectHandler("tqLumoInspectSendUpdatedMember"))
+    {
+        g_lumoInspectHandler->sendUpdatedMember(id, memberPath, tqClassMember::Type(memberType), value);
+    }
 }
 
-tqUint64 tqLumoInspectGetDataClassID(tqUint64)
+tqUint64 tqLumoInspectGetDataClassID(tqUint64 id)
 {
     tqLumoClearLastError();
-    requireInspectHandler("tqLumoInspectGetDataClassID");
-    return 0;
+    return requireInspectHandler("tqLumoInspectGetDataClassID") ? g_lumoInspectHandler->getDataClassID(id)
+                                                                : 0;
 }
 
 tqBool tqLumoSetInspectObjectCallback(tqLumoInspectObjectCallback function, void* user)
@@ -111,6 +121,10 @@ tqBool tqLumoSetInspectObjectCallback(tqLumoInspectObjectCallback function, void
     tqLumoClearLastError();
     s_stored.m_object = function;
     s_stored.m_objectUser = user;
+    if (g_lumoInspectHandler != nullptr)
+    {
+        g_lumoInspectHandler->setObjectCallback(function, user);
+    }
     return true;
 }
 
@@ -119,6 +133,10 @@ tqBool tqLumoSetInspectDataCallback(tqLumoInspectDataCallback function, void* us
     tqLumoClearLastError();
     s_stored.m_data = function;
     s_stored.m_dataUser = user;
+    if (g_lumoInspectHandler != nullptr)
+    {
+        g_lumoInspectHandler->setDataCallback(function, user);
+    }
     return true;
 }
 
@@ -127,5 +145,9 @@ tqBool tqLumoSetSnapshotCallback(tqLumoSnapshotCallback function, void* user)
     tqLumoClearLastError();
     s_stored.m_snapshot = function;
     s_stored.m_snapshotUser = user;
+    if (g_lumoInspectHandler != nullptr)
+    {
+        g_lumoInspectHandler->setSnapshotCallback(function, user);
+    }
     return true;
 }

@@ -388,6 +388,43 @@ TEST_F(LumoClientApi, StatisticsOperationsReachTheHandlersOfTheConnection)
     EXPECT_STRNE((*tqLumoGetPerfStatEnabledGroup(2))[1].begin(), "/Simulate/Solve");
 }
 
+struct InspectLog
+{
+    std::vector<std::string> m_lines;
+    static void onObject(tqUint64 id, tqUint64 classId, tqBool added, void* user)
+    {
+        static_cast<InspectLog*>(user)->m_lines.push_back(std::to_string(id) + " " + std::to_string(classId) +
+                                                          (added ? " added" : " removed"));
+    }
+};
+
+TEST_F(LumoClientApi, InspectionGoesThroughTheHandlerOfTheConnection)
+{
+    InspectLog log;
+    tqLumoSetInspectObjectCallback(&InspectLog::onObject, &log);
+    connect();
+    EXPECT_EQ(tqLumoInspectGetDataClassID(5), 0u);
+    EXPECT_STREQ(tqLumoGetLastError(), "");
+    EXPECT_EQ(tqLumoInspectGetDataPtr(5), nullptr);
+    EXPECT_STREQ(tqLumoGetLastError(), "");
+
+    ASSERT_TRUE(m_server.send(HANDSHAKE + Wire().u64(5).u64(77).packet(0x21) + Wire::step(16.0f)));
+    ASSERT_TRUE(m_app.runFrames(1));
+    EXPECT_EQ(log.m_lines, std::vector<std::string>{"5 77 added"});
+    EXPECT_EQ(tqLumoInspectGetDataClassID(5), 77u);
+    EXPECT_EQ(m_server.receive(1), "\xF0");
+
+    // A request waits in the send buffer and leaves ahead of the next acknowledgement.
+    tqLumoInspectRequestData(5, true, false, false);
+    EXPECT_STREQ(tqLumoGetLastError(), "");
+    EXPECT_EQ(m_server.receiveAvailable(30), "");
+    ASSERT_TRUE(m_server.send(Wire::step(16.0f)));
+    ASSERT_TRUE(m_app.runFrames(1));
+    const std::string expected = Wire().u8(0x23).u64(5).u64(77).u8(2).u8(0xF0).bytes();
+    EXPECT_EQ(m_server.receive(expected.size()), expected);
+    tqLumoSetInspectObjectCallback(nullptr, nullptr);
+}
+
 // ----------------------------------------------------------------------------------------------------
 // Refusals.
 
