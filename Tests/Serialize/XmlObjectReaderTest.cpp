@@ -300,8 +300,9 @@ TEST_F(XmlObjectReaderTest, PiecesArePaddedTo16)
 
 TEST_F(XmlObjectReaderTest, PointersBecomeImports)
 {
+    // A function pointer is never linked: nothing a file names is code.
     const ReadResult r = read(object(param("pointer", "#0002") + param("pointers", "#0003 #0004 #0005") +
-                                     param("function", "") + param("variant", "(#0006 #0007)")));
+                                     param("function", "#0008") + param("variant", "(#0006 #0007)")));
     ASSERT_EQ(r.m_result, TQ_SUCCESS);
     std::map<int, std::string> expected = {
         {int(offsetof(AllTypes, m_pointer)), "#0002"},

@@ -4,10 +4,12 @@
 
 #include "Base/Support/tqContainerTestMemory.h"
 #include "Base/Support/tqRecordingError.h"
+#include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Classes/tqBaseClasses.h"
+#include "Common/Serialize/Packfile/Xml/tqPatchClassInstanceXmlParser.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
@@ -402,6 +404,59 @@ std::string description(const std::string& objectName, const std::string& classN
     return text + "</tqparam>" + param("flags", "0") + param("describedVersion", "0") + "</tqobject>\n";
 }
 
+TEST_F(XmlPackfileReaderTest, PointersLeadOnlyToObjectsOfTheirClass)
+{
+    const std::string text =
+        header(CURRENT + " toplevelobject=\"#0001\"") +
+        section("__types__", description("#0005", "Leaf", "null", {})) +
+        section("__data__",
+                leaf("#0002", 7) + root("#0003", "") +
+                    root("#0001", param("leaf", "#0003") + param("other", "#0005") + param("klass", "#0002") +
+                                      param("variant", "(#0002 #0005)"))) +
+        END;
+    ASSERT_EQ(load(text), TQ_SUCCESS);
+    const Root* r = static_cast<const Root*>(topLevel());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_leaf, nullptr);  // a Root where a Leaf belongs
+    EXPECT_EQ(r->m_other, nullptr); // a class description where a Leaf belongs
+    EXPECT_EQ(r->m_klass, nullptr); // a Leaf where a class belongs
+    // The variant's object is a Leaf and its class says Leaf: kept as it is.
+    ASSERT_NE(r->m_variant.getObject(), nullptr);
+    EXPECT_EQ(r->m_variant.getClass(), &s_leafClass);
+
+    // A variant whose class is not the object's gets the object's own.
+    ASSERT_EQ(load(header(CURRENT + " toplevelobject=\"#0001\"") +
+                   section("__types__", description("#0005", "Root", "null", {})) +
+                   section("__data__", leaf("#0002", 7) + root("#0001", param("variant", "(#0002 #0005)"))) +
+                   END),
+              TQ_SUCCESS);
+    r = static_cast<const Root*>(topLevel());
+    EXPECT_EQ(r->m_variant.getClass(), &s_leafClass);
+    // The cut pointers are no longer recorded: replacing their old targets leaves them alone.
+    Leaf replacement = {1, nullptr};
+    m_reader->getUpdateTracker().replaceObject(r->m_variant.getObject(), &replacement, nullptr);
+    EXPECT_EQ(r->m_variant.getObject(), &replacement);
+}
+
+TEST_F(XmlPackfileReaderTest, MembersIgnoredForSerializationAreNotTakenFromTheFile)
+{
+    m_registry->registerClass(&tqMonitorStreamColorTableClass);
+    m_registry->registerClass(&tqMonitorStreamColorTableColorPairClass);
+    const std::string text =
+        header(CURRENT + " toplevelobject=\"#0001\"") +
+        section("__data__", "<tqobject name=\"#0001\" class=\"tqMonitorStreamColorTable\">" +
+                                param("memSizeAndFlags", "16") + param("referenceCount", "1") +
+                                param("defaultColor", "5") + "</tqobject>") +
+        END;
+    ASSERT_EQ(load(text), TQ_SUCCESS);
+    const auto* table = static_cast<const tqMonitorStreamColorTable*>(topLevel());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->m_defaultColor, 5u);
+    // Never counted, never freed through the allocator: the packfile data owns it.
+    EXPECT_EQ(table->m_memSizeAndFlags, 0);
+    EXPECT_EQ(table->m_referenceCount, 0);
+}
+
 // The C++ layout of the class the file below describes.
 struct DerivedProbe : tqReferencedObject
 {
@@ -581,7 +636,8 @@ TEST_F(XmlPackfileReaderTest, TypesSectionPatchOfThreeReleases)
         {"Tarqo-5.0.0-r1", data + section("__types__", leaf("#0003", 1) + descriptionWithAttributes) + data,
          TQ_SUCCESS, 2},
         {"Tarqo-5.5.0-r1", section("__types__", leaf("#0003", 1)) + data, TQ_SUCCESS, 2},
-        {"Tarqo-5.5.0-r1", section("__types__", descriptionWithAttributes) + data, TQ_FAILURE, 0},
+        // Attributes are ignored for serialization in every current description: skipped all the same.
+        {"Tarqo-5.5.0-r1", section("__types__", descriptionWithAttributes) + data, TQ_SUCCESS, 1},
     };
     for (const Case& c : cases)
     {
@@ -591,6 +647,43 @@ TEST_F(XmlPackfileReaderTest, TypesSectionPatchOfThreeReleases)
             EXPECT_EQ(m_reader->getLoadedObjects().getSize(), c.m_loaded) << c.m_version;
         }
     }
+}
+
+// The nodes the patching parser hands out, as "S:name", "E:name" and "C:text".
+std::string patchedNodes(const std::string& text, tqInt32 disable, tqBool inTypes)
+{
+    tqMemoryStreamReader stream(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqPatchClassInstanceXmlParser parser;
+    parser.setDisableCount(disable);
+    parser.setInTypes(inTypes);
+    std::string out;
+    tqXmlParser::Node* node = nullptr;
+    while (parser.nextNode(node, &stream) == TQ_SUCCESS)
+    {
+        const char kind = node->getType() == tqXmlParser::START_ELEMENT ? 'S'
+                          : node->getType() == tqXmlParser::END_ELEMENT ? 'E'
+                                                                        : 'C';
+        out += std::string(1, kind) + ":" + node->getName().cString() + " ";
+        delete node;
+    }
+    return out;
+}
+
+TEST_F(XmlPackfileReaderTest, PatchingParserDropsDataObjectsAndAttributes)
+{
+    const std::string text = "<tqobject class=\"tqClass\"><tqparam name=\"name\">x</tqparam>"
+                             "<tqparam name=\"attributes\"><a><b/></a></tqparam></tqobject>"
+                             "<tqobject class=\"Leaf\"><tqparam name=\"value\">1</tqparam></tqobject>"
+                             "<tqobject><tqparam name=\"attributes\">y</tqparam></tqobject>";
+    EXPECT_EQ(patchedNodes(text, 0, true),
+              "S:tqobject S:tqparam C:x E:tqparam E:tqobject S:tqobject E:tqobject ");
+    // Outside the types section data objects stay; attributes of descriptions still go.
+    EXPECT_EQ(patchedNodes(text, 0, false),
+              "S:tqobject S:tqparam C:x E:tqparam E:tqobject S:tqobject S:tqparam "
+              "C:1 E:tqparam E:tqobject S:tqobject E:tqobject ");
+    EXPECT_EQ(patchedNodes(text, 1, true),
+              "S:tqobject S:tqparam C:x E:tqparam S:tqparam S:a S:b E:b E:a E:tqparam E:tqobject S:tqobject "
+              "S:tqparam C:1 E:tqparam E:tqobject S:tqobject S:tqparam C:y E:tqparam E:tqobject ");
 }
 
 TEST_F(XmlPackfileReaderTest, NothingIsLeftBehind)

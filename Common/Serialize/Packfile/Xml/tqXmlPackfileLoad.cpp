@@ -457,8 +457,12 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
             }
         }
     }
-    else if (!equals(klass->getName(), "tqClassMember") && !equals(klass->getName(), "tqClassEnum") &&
-             !equals(klass->getName(), "tqClassEnumItem"))
+    else if (equals(klass->getName(), "tqClassMember") || equals(klass->getName(), "tqClassEnum") ||
+             equals(klass->getName(), "tqClassEnumItem"))
+    {
+        m_metadataObjects.insert(tqUlong(object), tqUlong(klass));
+    }
+    else
     {
         m_owner.m_loadedObjects.pushBack(tqVariant(object, klass));
         m_objectClasses.insert(tqUlong(object), tqUlong(klass));
@@ -528,7 +532,7 @@ void tqXmlPackfileReader::Load::finish()
     }
     for (const tqVariant& loaded : m_owner.m_loadedObjects)
     {
-        resolveVariantClasses(*loaded.getClass(), static_cast<char*>(loaded.getObject()), 0);
+        resolveVariantClasses(*loaded.getClass(), static_cast<char*>(loaded.getObject()), 0, true);
     }
 }
 
@@ -645,14 +649,53 @@ tqBool tqXmlPackfileReader::Load::isUsableClass(const tqClass* klass)
     return contains(m_storedClasses, klass) && findOrRegisterClass(klass->m_name) == klass;
 }
 
-void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant)
+const tqClass* tqXmlPackfileReader::Load::getTargetClass(const void* object)
 {
-    if (variant.m_class != nullptr && !isUsableClass(variant.m_class))
+    tqUlong klass = 0;
+    if (m_objectClasses.get(tqUlong(object), &klass) == TQ_SUCCESS ||
+        m_metadataObjects.get(tqUlong(object), &klass) == TQ_SUCCESS)
     {
-        // A name that leads to some other kind of object is no class.
-        variant.m_class = nullptr;
+        return reinterpret_cast<const tqClass*>(klass);
     }
-    if (variant.m_object == nullptr || variant.m_class != nullptr)
+    const tqClass* description = static_cast<const tqClass*>(object);
+    if ((contains(m_standIns, object) || contains(m_storedClasses, object)) && isUsableClass(description))
+    {
+        return tqGetClassOfClasses();
+    }
+    return nullptr;
+}
+
+void tqXmlPackfileReader::Load::checkPointer(const tqClass& declared, void** location)
+{
+    void* target = *location;
+    if (target == nullptr)
+    {
+        return;
+    }
+    const tqClass* klass = getTargetClass(target);
+    if (klass == nullptr || !declared.isSuperClass(*klass))
+    {
+        // Another kind of object than the member holds: whoever follows the pointer would misread it.
+        m_owner.m_tracker->objectPointedBy(nullptr, location);
+    }
+}
+
+void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant, tqBool fill)
+{
+    tqXmlPackfileUpdateTracker& tracker = *m_owner.m_tracker;
+    const tqClass* objectClass = variant.m_object != nullptr ? getTargetClass(variant.m_object) : nullptr;
+    if (variant.m_object != nullptr && objectClass == nullptr)
+    {
+        tracker.objectPointedBy(nullptr, &variant.m_object);
+    }
+    if (variant.m_class != nullptr &&
+        (!isUsableClass(variant.m_class) ||
+         (objectClass != nullptr && !variant.m_class->isSuperClass(*objectClass))))
+    {
+        // A name that leads to no class, or to a class the object is not of.
+        tracker.objectPointedBy(nullptr, const_cast<tqClass**>(&variant.m_class));
+    }
+    if (!fill || variant.m_object == nullptr || variant.m_class != nullptr)
     {
         return;
     }
@@ -671,7 +714,8 @@ void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant)
                    "have to store metadata in the packfile.");
 }
 
-void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char* object, int depth)
+void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char* object, int depth,
+                                                      tqBool fill)
 {
     if (depth > TQ_REFLECTION_MAX_NESTING)
     {
@@ -683,21 +727,31 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
         const tqClassMember& m = klass.getMember(i);
         char* at = object + m.getOffset();
         const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+        const tqClass* memberClass = m.getClass();
         switch (m.getType())
         {
-        case tqClassMember::TYPE_VARIANT:
-            for (int j = 0; j < n; j++)
-            {
-                resolveVariant(reinterpret_cast<tqVariant*>(at)[j]);
-            }
-            break;
-        case tqClassMember::TYPE_STRUCT:
-            if (m.getStructClass() != nullptr)
+        case tqClassMember::TYPE_POINTER:
+            if (memberClass != nullptr && m.getSubType() != tqClassMember::TYPE_CHAR)
             {
                 for (int j = 0; j < n; j++)
                 {
-                    resolveVariantClasses(*m.getStructClass(), at + j * m.getStructClass()->getObjectSize(),
-                                          depth + 1);
+                    checkPointer(*memberClass, reinterpret_cast<void**>(at) + j);
+                }
+            }
+            break;
+        case tqClassMember::TYPE_VARIANT:
+            for (int j = 0; j < n; j++)
+            {
+                resolveVariant(reinterpret_cast<tqVariant*>(at)[j], fill);
+            }
+            break;
+        case tqClassMember::TYPE_STRUCT:
+            if (memberClass != nullptr)
+            {
+                for (int j = 0; j < n; j++)
+                {
+                    resolveVariantClasses(*memberClass, at + j * memberClass->getObjectSize(), depth + 1,
+                                          fill);
                 }
             }
             break;
@@ -710,20 +764,46 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
             {
                 break;
             }
-            if (m.getSubType() == tqClassMember::TYPE_VARIANT)
+            for (int j = 0; j < array.m_size; j++)
             {
-                for (int j = 0; j < array.m_size; j++)
+                switch (m.getSubType())
                 {
-                    resolveVariant(reinterpret_cast<tqVariant*>(data)[j]);
+                case tqClassMember::TYPE_VARIANT:
+                    resolveVariant(reinterpret_cast<tqVariant*>(data)[j], fill);
+                    break;
+                case tqClassMember::TYPE_POINTER:
+                    if (memberClass != nullptr)
+                    {
+                        checkPointer(*memberClass, reinterpret_cast<void**>(data) + j);
+                    }
+                    break;
+                case tqClassMember::TYPE_STRUCT:
+                    if (memberClass != nullptr)
+                    {
+                        resolveVariantClasses(*memberClass, data + tqInt64(j) * memberClass->getObjectSize(),
+                                              depth + 1, fill);
+                    }
+                    break;
+                default:
+                    break;
                 }
             }
-            else if (m.getSubType() == tqClassMember::TYPE_STRUCT && m.getStructClass() != nullptr)
+            break;
+        }
+        case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+        {
+            // Variants of the elements get no classes filled in; their pointers are held to their class.
+            const tqHomogeneousArray& array = *reinterpret_cast<const tqHomogeneousArray*>(at);
+            if (array.m_class == nullptr || array.m_data == nullptr)
             {
-                const int size = m.getStructClass()->getObjectSize();
-                for (int j = 0; j < array.m_size; j++)
-                {
-                    resolveVariantClasses(*m.getStructClass(), data + tqInt64(j) * size, depth + 1);
-                }
+                break;
+            }
+            for (int j = 0; j < array.m_size; j++)
+            {
+                resolveVariantClasses(*array.m_class,
+                                      static_cast<char*>(array.m_data) +
+                                          tqInt64(j) * array.m_class->getObjectSize(),
+                                      depth + 1, false);
             }
             break;
         }

@@ -42,11 +42,16 @@ private:
     tqResult prepareStoredClass(tqClass& klass);
     static void applyClassFixups(tqClass& klass);
 
-    // Variant classes left open are taken from the objects they point at; class pointers that lead to
-    // no usable class are cleared first.
-    void resolveVariantClasses(const tqClass& klass, char* object, int depth);
-    void resolveVariant(tqVariant& variant);
+    // Variant classes left open are taken from the objects they point at. The same walk cuts what a
+    // file may name but the program cannot use: pointers to objects of another class than the member
+    // declares, and classes that are no usable class.
+    // fill: variants without class get their object's (not for the elements of homogeneous arrays).
+    void resolveVariantClasses(const tqClass& klass, char* object, int depth, tqBool fill);
+    void resolveVariant(tqVariant& variant, tqBool fill);
+    void checkPointer(const tqClass& declared, void** location);
     tqBool isUsableClass(const tqClass* klass);
+    // The class of a loaded object as a pointer target, or null when it is none the program can use.
+    const tqClass* getTargetClass(const void* object);
 
     const char* pool(const char* name);
     char* copyForData(const char* text);
@@ -68,6 +73,7 @@ private:
     tqStringMap m_pendingReferences; // object name not seen yet -> first entry of its location chain
     tqStringMap m_names;             // object name -> object
     tqPtrHashMap m_objectClasses;    // object -> class
+    tqPtrHashMap m_metadataObjects;  // member, enum and enum item records read on their own -> class
     tqPtrHashMap m_laidOut;          // the layout's done set
     tqPtrHashMap m_storedClasses;    // descriptions read from the file
     tqPtrHashMap m_storedEnums;      // enum objects read from the file

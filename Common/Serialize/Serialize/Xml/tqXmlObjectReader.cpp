@@ -60,7 +60,9 @@ tqResult readMembersAt(Context& ctx, const tqClass& klass, int objectOffset,
         auto* element = static_cast<tqXmlParser::StartElement*>(node);
         const char* memberName = element->getAttribute("name", nullptr);
         const tqClassMember* member = memberName != nullptr ? klass.getMemberByName(memberName) : nullptr;
-        if (member == nullptr)
+        // Members ignored for serialization are not taken from a file either: they hold run-time state
+        // (reference counts, allocation sizes) that a file must not set.
+        if (member == nullptr || (member->getFlags() & tqClassMember::SERIALIZE_IGNORED) != 0)
         {
             // Members this class does not have are skipped whole, nested elements and all.
             tqXmlParser::TreeWithDestroy scratch;

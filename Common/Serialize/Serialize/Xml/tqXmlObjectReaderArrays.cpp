@@ -183,6 +183,7 @@ tqResult readTextElements(Context& ctx, const tqClassMember& member, int& dataOf
              subtype == tqClassMember::TYPE_VARIANT)
     {
         const int perElement = subtype == tqClassMember::TYPE_VARIANT ? 2 : 1;
+        const tqBool link = subtype != tqClassMember::TYPE_FUNCTIONPOINTER; // nothing in a file is code
         const tqInt32 n = tokens.count() / perElement;
         dataOffset = appendZeroed(ctx.m_buffer, tqInt64(n) * perElement * POINTER_SIZE);
         if (dataOffset < 0)
@@ -192,7 +193,7 @@ tqResult readTextElements(Context& ctx, const tqClassMember& member, int& dataOf
         }
         const char* start;
         int tokenLength;
-        for (tqInt32 i = 0; i < n * perElement && tokens.next(start, tokenLength); i++)
+        for (tqInt32 i = 0; link && i < n * perElement && tokens.next(start, tokenLength); i++)
         {
             TokenText name(start, tokenLength);
             ctx.m_relocations.addImport(dataOffset + i * POINTER_SIZE, name.get());

@@ -615,6 +615,14 @@ tqResult readVariant(Context& ctx, const tqClassMember& member, int memberOffset
     delete text;
     return TQ_SUCCESS;
 }
+
+tqResult skipText(Context& ctx)
+{
+    tqXmlParser::Characters* text = nullptr;
+    const tqResult result = takeText(ctx, text);
+    delete text;
+    return result;
+}
 } // namespace
 
 tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
@@ -639,7 +647,9 @@ tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, 
         }
         return readPointers(ctx, member, memberOffset, regionEnd);
     case tqClassMember::TYPE_FUNCTIONPOINTER:
-        return readPointers(ctx, member, memberOffset, regionEnd);
+        // Never linked: a name in a file can only lead to data, and data is nothing to call. The
+        // writer writes null for every function pointer.
+        return skipText(ctx);
     case tqClassMember::TYPE_ENUM:
     case tqClassMember::TYPE_FLAGS:
         return readEnum(ctx, member, memberOffset, regionEnd);

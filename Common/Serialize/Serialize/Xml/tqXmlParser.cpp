@@ -460,7 +460,7 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
                 return TQ_FAILURE;
             }
             end->m_name = start->m_name;
-            putBack(end);
+            m_putBack.pushBack(end); // not the virtual putBack: no caller gave this node back
         }
         node = start;
         return TQ_SUCCESS;
