@@ -694,6 +694,53 @@ TEST_F(LumoClientMovie, RecordingHoldsTheReconnectedStreamAsItCame)
     EXPECT_EQ(tqLumoTestFolder::readAll(file), expected);
 }
 
+TEST_F(LumoClientMovie, RecordedCamerasAreInTheMovieBetweenTheReceivedPackets)
+{
+    const std::string file = m_folder.file("camera.tqm");
+    connect();
+    ASSERT_TRUE(tqLumoStartMovieRecord(file.c_str()));
+    ASSERT_TRUE(m_server.accept());
+    ASSERT_TRUE(m_server.send(HANDSHAKE + Wire::step(16.0f)));
+    ASSERT_TRUE(m_app.runFrames(1));
+    tqLumoCameraInfo camera = {};
+    std::strcpy(camera.m_name, "Viewport0 Recorded");
+    camera.m_from[0] = 5.0f;
+    camera.m_up[2] = 1.0f;
+    camera.m_near = 0.5f;
+    camera.m_far = 900.0f;
+    camera.m_fov = 1.2f;
+    EXPECT_TRUE(tqLumoMovieRecordCamera(&camera));
+    ASSERT_TRUE(m_server.send(Wire::step(16.0f)));
+    ASSERT_TRUE(m_app.runFrames(1));
+    ASSERT_TRUE(tqLumoCloseMovie());
+    EXPECT_FALSE(tqLumoMovieRecordCamera(&camera));
+    EXPECT_STREQ(tqLumoGetLastError(), "tqLumoMovieRecordCamera: No movie or not recording.");
+
+    // from, to, up, near, far, field of view, name: the camera command as a server writes it.
+    const std::string cameraPacket = Wire()
+                                         .vec3(5, 0, 0)
+                                         .vec3(0, 0, 0)
+                                         .vec3(0, 0, 1)
+                                         .f32(0.5f)
+                                         .f32(900.0f)
+                                         .f32(1.2f)
+                                         .str16("Viewport0 Recorded")
+                                         .packet(0x0D);
+    EXPECT_EQ(tqLumoTestFolder::readAll(file),
+              HANDSHAKE + Wire::step(16.0f) + cameraPacket + Wire::step(16.0f));
+
+    m_app.m_log.clear();
+    openMovie(file);
+    const std::vector<std::string> log = m_app.streamLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "camera Viewport0 Recorded"), log.end());
+    ASSERT_NE(tqLumoGetCameraList(), nullptr);
+    ASSERT_EQ(tqLumoGetCameraList()->getSize(), 1);
+    const tqLumoCameraInfo* played = (*tqLumoGetCameraList())[0];
+    EXPECT_EQ(played->m_near, 0.5f);
+    EXPECT_EQ(played->m_far, 900.0f);
+    EXPECT_EQ(played->m_from[0], 5.0f);
+}
+
 TEST_F(LumoClientMovie, MovieThatFailsToOpenLeavesNothingBehind)
 {
     tqLumoStartMoviePlayback(m_folder.file("missing.tqm").c_str(), &m_index);
