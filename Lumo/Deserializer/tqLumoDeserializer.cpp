@@ -22,7 +22,7 @@ enum
     // Inline room of the local text buffers; only longer texts allocate.
     TEXT_INLINE_SIZE = 4096,
     NAME_INLINE_SIZE = 512,
-    // The heap copies handed to the list callbacks.
+    // The heap copies handed to the list callbacks hold at most this many bytes with the terminator.
     LIST_TEXT_SIZE = 512,
     // Smallest wire sizes of one entry, for checking counts against the bytes left.
     WIRE_GEOMETRY_MIN = 1,
@@ -61,11 +61,13 @@ tqBool readStr16(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader, tqAr
 }
 
 // A terminated copy of at most size - 1 bytes of text into a new[] buffer of size bytes.
+// The copy is cut to size - 1 characters but takes only the room its text needs: a packet of many short
+// entries must not make the client allocate size bytes for each of them.
 char* newTextCopy(const tqArray<char>& text, tqInt32 size)
 {
-    char* copy = new char[size_t(size)];
     const tqInt32 length = text.getSize() > 0 ? text.getSize() - 1 : 0;
     const tqInt32 keep = length < size - 1 ? length : size - 1;
+    char* copy = new char[size_t(keep) + 1];
     std::memcpy(copy, text.begin(), size_t(keep));
     copy[keep] = 0;
     return copy;
