@@ -6,6 +6,7 @@
 #include "Common/Base/Memory/Pool/tqPoolMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/tqBaseSystem.h"
+#include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Lumo/Deserializer/tqLumoDeserializer.h"
 #include "Lumo/Movie/tqLumoMovie.h"
 #include "Lumo/Protocol/tqLumoHandshake.h"
@@ -264,6 +265,8 @@ tqBool tqLumoInitBaseSystem()
     {
         return true;
     }
+    // The registries of the serialization library go on the singleton list before it is resolved.
+    tqRegisterSerializeSingletons();
     tqPoolMemory* pool = new tqPoolMemory(POOL_FREE_LIST_LIMIT);
     tqThreadMemory* threadMemory = new tqThreadMemory(pool);
     tqBaseSystem::init(pool, threadMemory, &writeReport, nullptr);
