@@ -1,0 +1,160 @@
+// XML packfiles of arbitrary bytes, read as the statistics graph reads its colour table from the
+// working folder: format detection, the whole load, and for files of the current release the finished
+// contents, used and destroyed. The parser also reads the bytes as one document.
+//
+// Memory comes from the runtime heap block by block, so that the leak checker sees every block a load
+// leaves behind.
+
+#include "Common/Base/Memory/tqMemory.h"
+#include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+#include "Common/Base/System/tqBaseSystem.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
+#include "Common/Serialize/Packfile/tqPackfileData.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
+#include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Every block straight from the runtime heap; nothing kept, nothing counted.
+class HeapMemory : public tqMemory
+{
+public:
+    HeapMemory() : tqMemory(0) {}
+
+    void allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
+    {
+        for (tqInt32 i = 0; i < count; i++)
+        {
+            blocksOut[i] = allocateChunk(size, memoryClass);
+        }
+    }
+    void deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
+    {
+        for (tqInt32 i = 0; i < count; i++)
+        {
+            deallocateChunk(blocks[i], size, memoryClass);
+        }
+    }
+    void* allocateChunk(tqInt32 size, tqInt32) override
+    {
+        if (size < 0)
+        {
+            return nullptr;
+        }
+        const std::size_t rounded = (std::size_t(size) + 15) & ~std::size_t(15);
+        return std::aligned_alloc(16, rounded > 0 ? rounded : 16);
+    }
+    void deallocateChunk(void* block, tqInt32, tqInt32) override { std::free(block); }
+    void* allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass) override
+    {
+        return allocateChunk(size, memoryClass);
+    }
+    void deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 memoryClass) override
+    {
+        deallocateChunk(block, size, memoryClass);
+    }
+    void preAllocateRuntimeBlock(tqInt32, tqInt32) override {}
+    void provideRuntimeBlock(void*, tqInt32, tqInt32) override {}
+    void freeRuntimeBlocks() override {}
+    void printStatistics(tqOstream&) override {}
+    void calculateStatistics(tqMemoryStatistics& statistics) override { statistics = tqMemoryStatistics(); }
+};
+
+void discardReport(const char*, void*) {}
+
+// The base system with the serialization singletons, started once for the whole run.
+bool startSystem()
+{
+    HeapMemory* memory = new HeapMemory();
+    tqThreadMemory* threadMemory = new tqThreadMemory(memory);
+    tqRegisterSerializeSingletons();
+    if (tqBaseSystem::init(memory, threadMemory, &discardReport, nullptr) != TQ_SUCCESS)
+    {
+        return false;
+    }
+    enum
+    {
+        STACK_SIZE = 256 * 1024
+    };
+    void* stack = tqThreadMemory::getInstance().allocate(STACK_SIZE, TQ_MEMORY_CLASS_BASE);
+    tqThreadMemory::getInstance().setStackArea(stack, STACK_SIZE);
+    return true;
+}
+
+void parseAsDocument(const std::uint8_t* data, std::size_t size)
+{
+    tqMemoryStreamReader stream(data, int(size), tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqXmlParser* parser = new tqXmlParser();
+    {
+        tqXmlParser::TreeWithDestroy tree;
+        parser->parseDocument(tree, &stream);
+        for (auto it = tree.m_tree.getFirstRoot(); it != nullptr; it = tree.m_tree.iterNext(it))
+        {
+            tqXmlParser::Node* node = tree.getNode(it);
+            if (node->getType() == tqXmlParser::CHARACTERS)
+            {
+                static_cast<tqXmlParser::Characters*>(node)->canonicalize("(),");
+            }
+            else if (node->getType() == tqXmlParser::START_ELEMENT)
+            {
+                static_cast<tqXmlParser::StartElement*>(node)->getAttribute("name", nullptr);
+            }
+        }
+    }
+    parser->removeReference();
+}
+
+void load(const std::uint8_t* data, std::size_t size)
+{
+    tqMemoryStreamReader stream(data, int(size), tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqPackfileReader::detectFormat(&stream);
+    tqXmlPackfileReader* reader = new tqXmlPackfileReader();
+    if (reader->loadEntireFile(&stream) != TQ_SUCCESS || !reader->isVersionUpToDate())
+    {
+        // Older releases are finished only after the version conversion has brought them forward.
+        reader->getTopLevelObject();
+        reader->removeReference();
+        return;
+    }
+    tqPackfileData* packfileData = reader->getPackfileData();
+    packfileData->addReference();
+    void* contents = reader->getContents(nullptr);
+    const char* className = reader->getContentsClassName();
+    reader->removeReference();
+    if (contents != nullptr && className != nullptr &&
+        std::strcmp(className, "tqMonitorStreamColorTable") == 0)
+    {
+        // What the statistics graph does with the table.
+        const tqMonitorStreamColorTable* table = static_cast<const tqMonitorStreamColorTable*>(contents);
+        table->findColor("Physics");
+        for (const tqMonitorStreamColorTableColorPair& pair : table->m_colorPairs)
+        {
+            if (pair.m_colorName != nullptr)
+            {
+                table->findColor(pair.m_colorName);
+            }
+        }
+        static_cast<const tqReferencedObject*>(contents)->getClassType();
+    }
+    packfileData->removeReference();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool started = startSystem();
+    if (!started || size > (1 << 20))
+    {
+        return 0;
+    }
+    parseAsDocument(data, size);
+    load(data, size);
+    return 0;
+}
