@@ -542,6 +542,52 @@ TEST_F(XmlObjectReaderTest, HomogeneousArrayNamedByText)
         TQ_FAILURE);
 }
 
+std::string inlineClass(const std::string& members, int count)
+{
+    return "<tqobject>" + param("name", "Elem") + param("parent", "null") + param("objectSize", "999") +
+           param("numImplementedInterfaces", "0") +
+           "<tqparam name=\"declaredEnums\" numelements=\"0\"></tqparam>" +
+           "<tqparam name=\"declaredMembers\" numelements=\"" + std::to_string(count) + "\">" + members +
+           "</tqparam>" + param("flags", "0") + param("describedVersion", "0") + "</tqobject>";
+}
+
+std::string memberRecord(const char* name, const char* type, const char* klass = "null")
+{
+    return "<tqobject>" + param("name", name) + param("class", klass) + param("enum", "null") +
+           param("type", type) + param("subtype", "TYPE_VOID") + param("cArraySize", "0") +
+           param("flags", "0") + param("offset", "77") + "</tqobject>";
+}
+
+TEST_F(XmlObjectReaderTest, HomogeneousArrayWithItsClassInline)
+{
+    const std::string description =
+        inlineClass(memberRecord("a", "TYPE_INT8") + memberRecord("b", "TYPE_REAL"), 2);
+    const std::string e1 = "<tqobject>" + param("a", "1") + param("b", "0.5") + "</tqobject>";
+    const std::string e2 = "<tqobject>" + param("a", "2") + "</tqobject>";
+    const ReadResult r = read(object(
+        param("homogeneous", "<!-- Homogeneous Class -->" + description + e1 + e2, " numelements=\"2\"")));
+    ASSERT_EQ(r.m_result, TQ_SUCCESS);
+    const tqHomogeneousArray& h = r.all().m_homogeneous;
+    ASSERT_NE(h.m_class, nullptr); // the copy, after the object in the same buffer
+    EXPECT_GT(r.offsetOf(h.m_class), int(sizeof(AllTypes)) - 1);
+    EXPECT_STREQ(h.m_class->getName(), "Elem");
+    // Laid out for this host, whatever the description said.
+    EXPECT_EQ(h.m_class->getObjectSize(), 8);
+    ASSERT_EQ(h.m_class->getNumMembers(), 2);
+    EXPECT_EQ(h.m_class->getMember(1).getOffset(), 4);
+    ASSERT_EQ(h.m_size, 2);
+    const char* data = static_cast<const char*>(h.m_data);
+    EXPECT_EQ(data[0], 1);
+    EXPECT_EQ(*reinterpret_cast<const float*>(data + 4), 0.5f);
+    EXPECT_EQ(data[8], 2);
+
+    // A description that needs other classes cannot be used here, nor one with bad codes.
+    const std::string needsOther = inlineClass(memberRecord("s", "TYPE_STRUCT", "#0004"), 1);
+    EXPECT_EQ(read(object(param("homogeneous", needsOther + e1, " numelements=\"1\""))).m_result, TQ_FAILURE);
+    const std::string badCode = inlineClass(memberRecord("x", "TYPE_MAX"), 1);
+    EXPECT_EQ(read(object(param("homogeneous", badCode + e1, " numelements=\"1\""))).m_result, TQ_FAILURE);
+}
+
 TEST_F(XmlObjectReaderTest, ShortReadsGiveTheSameObject)
 {
     const std::string xml = object(param("int32", "42") + param("string", "hello world, a longer string") +

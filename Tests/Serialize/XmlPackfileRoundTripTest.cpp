@@ -7,6 +7,7 @@
 #include "Common/Base/Object/tqBaseObject.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Serialize/Classes/tqBaseClasses.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -642,6 +644,38 @@ TEST_F(XmlPackfileRoundTripTest, ColourTableAsTheStatisticsGraphReadsIt)
     EXPECT_FALSE(loaded->m_colorPairs.isOwned());
     // A virtual call through the loaded object's table.
     EXPECT_EQ(static_cast<tqReferencedObject*>(loaded)->getClassType(), table->getClassType());
+    data->removeReference();
+    table->removeReference();
+}
+TEST_F(XmlPackfileRoundTripTest, ColourTableFromAFileThroughTheFileSystem)
+{
+    tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
+    table->setupDefaultColorTable();
+    const std::string text = write(table, tqMonitorStreamColorTableClass);
+    char path[] = "/tmp/tqColorTableXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
+    close(fd);
+
+    tqFileSystem* files = tqSingleton<tqFileSystem>::s_instance;
+    ASSERT_NE(files, nullptr);
+    tqStreamReader* stream = files->openReader(path);
+    ASSERT_NE(stream, nullptr);
+    tqXmlPackfileReader* reader = new tqXmlPackfileReader();
+    EXPECT_EQ(reader->loadEntireFile(stream), TQ_SUCCESS);
+    stream->removeReference();
+    unlink(path);
+    tqPackfileData* data = reader->getPackfileData();
+    data->addReference();
+    auto* loaded = static_cast<tqMonitorStreamColorTable*>(reader->getContents("tqMonitorStreamColorTable"));
+    reader->removeReference();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->m_colorPairs.getSize(), int(tqMonitorStreamColorTable::NUM_DEFAULT_COLORS));
+    for (int i = 0; i < table->m_colorPairs.getSize(); ++i)
+    {
+        EXPECT_EQ(loaded->findColor(table->m_colorPairs[i].m_colorName), table->m_colorPairs[i].m_color);
+    }
     data->removeReference();
     table->removeReference();
 }
