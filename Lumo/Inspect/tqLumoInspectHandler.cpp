@@ -303,7 +303,9 @@ void tqLumoInspectHandler::readObjectData(tqStreamReader* stream)
     const tqUint64 id = block->getId();
     const tqUint64 classId = block->getClassId();
     m_pendingRequests.remove(id);
-    registerClassID(id, classId, true);
+    // While an image converted with another class is stored, the id keeps that class until the new
+    // block replaces the image, so that the image is never read as an object of a class it is not.
+    registerClassID(id, classId, m_registry.getObject(id) == nullptr);
     if (m_registry.getObject(classId) == nullptr && !isAwaitingClass(classId))
     {
         // The description of the object's class has not arrived: ask for it.
@@ -342,7 +344,7 @@ void tqLumoInspectHandler::readObjectData(tqStreamReader* stream)
 void tqLumoInspectHandler::receiveClassDescriptor(tqLumoReceivedBlock& block)
 {
     const tqUint64 id = block.getId();
-    if (isClassDescriptor(id) && isLiveObject(id))
+    if (isLiveObject(id) && (isClassDescriptor(id) || isEnum(id)))
     {
         // A class description in use stays: objects were converted with it and other descriptions point
         // into it. The server's descriptions do not change while it runs.
@@ -380,6 +382,7 @@ void tqLumoInspectHandler::receiveClassDescriptor(tqLumoReceivedBlock& block)
         return;
     }
     storeObject(id, image, size, fixups, server);
+    registerClassID(id, m_rootClassId, true);
     if (m_dataCallback != nullptr)
     {
         m_dataCallback(id, image, m_dataUser);
@@ -430,6 +433,15 @@ tqBool tqLumoInspectHandler::convertObject(tqLumoReceivedBlock& block)
 {
     const tqUint64 id = block.getId();
     const tqUint64 classId = block.getClassId();
+    if (isLiveObject(id) && (isEnum(id) || isClassDescriptor(id)))
+    {
+        // Descriptions in use stay, as class descriptions do: what was checked against them still holds.
+        if (m_dataCallback != nullptr)
+        {
+            m_dataCallback(id, m_registry.getObject(id), m_dataUser);
+        }
+        return true;
+    }
     tqUint64 position;
     if (m_classForms.get(classId, &position) != TQ_SUCCESS)
     {
@@ -475,6 +487,7 @@ tqBool tqLumoInspectHandler::convertObject(tqLumoReceivedBlock& block)
         return true;
     }
     storeObject(id, image, size, fixups, nullptr);
+    registerClassID(id, classId, true);
     if (isEnumObject && m_registry.getObject(id) == image)
     {
         m_enums.insert(id, 1);

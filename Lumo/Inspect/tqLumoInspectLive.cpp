@@ -127,21 +127,52 @@ void tqLumoInspectHandler::addLive(tqUint64 id)
 
 void tqLumoInspectHandler::removeLive(tqUint64 id)
 {
-    tqUint64 position;
-    if (m_livePositions.get(id, &position) != TQ_SUCCESS)
+    // Whatever is live refers only to live objects: the objects that lead here stop being live too.
+    tqArray<tqUint64> pending;
+    pending.pushBack(id);
+    while (!pending.isEmpty())
     {
-        return;
+        const tqUint64 current = pending.back();
+        pending.popBack();
+        tqUint64 position;
+        if (m_livePositions.get(current, &position) != TQ_SUCCESS)
+        {
+            continue;
+        }
+        // The last entry moves into the freed place.
+        const tqInt32 p = tqInt32(position);
+        const tqInt32 last = m_liveList.getSize() - 1;
+        m_liveList.removeAt(p);
+        m_livePositions.remove(current);
+        if (p != last)
+        {
+            m_livePositions.insert(m_liveList[p], position);
+        }
+        m_validClasses.remove(current);
+
+        tqUint64 at;
+        if (m_referrerIndex.get(current, &at) != TQ_SUCCESS)
+        {
+            continue;
+        }
+        const tqArray<tqUint64>& referrers = m_referrers[tqInt32(at)];
+        for (tqInt32 r = 0; r < referrers.getSize(); r++)
+        {
+            const tqArray<tqLumoGlobalFixup>* fixups = getFixups(referrers[r]);
+            if (!isLiveObject(referrers[r]) || fixups == nullptr)
+            {
+                continue;
+            }
+            for (tqInt32 f = 0; f < fixups->getSize(); f++)
+            {
+                if ((*fixups)[f].m_targetId == current)
+                {
+                    pending.pushBack(referrers[r]);
+                    break;
+                }
+            }
+        }
     }
-    // The last entry moves into the freed place.
-    const tqInt32 p = tqInt32(position);
-    const tqInt32 last = m_liveList.getSize() - 1;
-    m_liveList.removeAt(p);
-    m_livePositions.remove(id);
-    if (p != last)
-    {
-        m_livePositions.insert(m_liveList[p], position);
-    }
-    m_validClasses.remove(id);
 }
 
 void tqLumoInspectHandler::writeSlot(tqUint64 id, const tqLumoGlobalFixup& fixup)

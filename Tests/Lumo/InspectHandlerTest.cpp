@@ -417,6 +417,55 @@ TEST_P(InspectHandlerTest, ObjectsReceivedAgainAreResolvedAgain)
     EXPECT_EQ(b->m_next->m_count, 5);
 }
 
+TEST_P(InspectHandlerTest, LiveObjectsReferOnlyToLiveObjects)
+{
+    sendClasses();
+    send(m_server.objectBlock(&m_a, s_nodeClass));
+    send(m_server.objectBlock(&m_b, s_nodeClass));
+    ASSERT_TRUE(m_handler->makeLive(idA(), false));
+
+    // b arrives again pointing at an object the client does not have: b cannot be resolved, and a,
+    // which leads to b, is not live any more either.
+    TestNode c = m_b;
+    m_b.m_next = &c;
+    send(m_server.objectBlock(&m_b, s_nodeClass));
+    EXPECT_FALSE(m_handler->isLiveObject(idB()));
+    EXPECT_FALSE(m_handler->isLiveObject(idA()));
+    const TestNode* b = static_cast<const TestNode*>(m_handler->getDataPtr(idB()));
+    EXPECT_EQ(tqUlong(b->m_next), tqUlong(m_server.idOf(&c)));
+    // Once c is there, one call makes all three live again.
+    send(m_server.objectBlock(&c, s_nodeClass));
+    EXPECT_TRUE(m_handler->makeLive(idA(), false));
+    EXPECT_TRUE(m_handler->isLiveObject(m_server.idOf(&c)));
+
+    // An enum description in use stays when the server sends it again.
+    const void* color = m_handler->getDataPtr(m_server.idOf(&s_nodeEnums[0]));
+    send(m_server.objectBlock(&s_nodeEnums[0], *tqGetClassEnumClass()));
+    EXPECT_EQ(m_handler->getDataPtr(m_server.idOf(&s_nodeEnums[0])), color);
+}
+
+TEST_P(InspectHandlerTest, AnObjectKeepsItsClassUntilItsNewImageIsStored)
+{
+    send(m_server.classBlock(s_pairClass));
+    send(m_server.classBlock(*tqGetClassEnumClass()));
+    send(m_server.objectBlock(&s_nodeEnums[0], *tqGetClassEnumClass()));
+    // The server reuses a's address for an object of a class whose description has not been sent: the
+    // stored image stays an object of the pair class, and is never taken for the other.
+    TestPair pair = {5, 6.0f};
+    tqLumoTestObjectBlock asPair = m_server.objectBlock(&pair, s_pairClass);
+    asPair.m_id = idA();
+    send(asPair);
+    const void* stored = m_handler->getDataPtr(idA());
+    ASSERT_NE(stored, nullptr);
+    send(m_server.objectBlock(&m_a, s_nodeClass));
+    EXPECT_EQ(m_handler->getDataPtr(idA()), stored);
+    EXPECT_EQ(m_handler->getDataClassID(idA()), m_server.classIdOf(s_pairClass));
+    EXPECT_TRUE(m_handler->isAwaitingClass(idA()));
+    send(m_server.classBlock(s_nodeClass));
+    EXPECT_EQ(m_handler->getDataClassID(idA()), nodeClassId());
+    EXPECT_STREQ(static_cast<const TestNode*>(m_handler->getDataPtr(idA()))->m_label, "first node");
+}
+
 TEST_P(InspectHandlerTest, EditedMembersTravelInTheServersByteOrder)
 {
     const bool swap =
