@@ -338,7 +338,16 @@ void tqLumoInspectHandler::readObjectData(tqStreamReader* stream)
         delete block;
         return;
     }
-    convertWaitingObjects();
+    // Only this object can have become convertible, unless it turns out to be an enum description,
+    // which classes that other objects wait for may have been missing.
+    if (isClassDescriptor(classId) && !isLiveObject(classId))
+    {
+        makeLive(classId, false);
+    }
+    if (convertWaiting(id) && isEnum(id))
+    {
+        convertWaitingObjects();
+    }
 }
 
 void tqLumoInspectHandler::receiveClassDescriptor(tqLumoReceivedBlock& block)
@@ -393,40 +402,53 @@ void tqLumoInspectHandler::receiveClassDescriptor(tqLumoReceivedBlock& block)
 void tqLumoInspectHandler::convertWaitingObjects()
 {
     // Every class that objects wait for gets a chance to become usable, then every object whose class
-    // now is is converted. Ids are collected first, since converting changes the map.
-    tqArray<tqUint64> ids;
-    for (tqUint64HashMap::Iterator it = m_waiting.getIterator(); m_waiting.isValid(it);
-         it = m_waiting.getNext(it))
+    // now is is converted. An enum description among them may complete classes, so the pass repeats
+    // while enums arrive. Ids are collected first, since converting changes the map.
+    tqBool again = true;
+    while (again)
     {
-        ids.pushBack(m_waiting.getKey(it));
-    }
-    for (tqInt32 i = 0; i < ids.getSize(); i++)
-    {
-        tqUint64 value;
-        if (m_waiting.get(ids[i], &value) != TQ_SUCCESS)
+        again = false;
+        tqArray<tqUint64> ids;
+        for (tqUint64HashMap::Iterator it = m_waiting.getIterator(); m_waiting.isValid(it);
+             it = m_waiting.getNext(it))
         {
-            continue;
+            ids.pushBack(m_waiting.getKey(it));
         }
-        const tqUint64 classId = waitingBlock(value)->getClassId();
-        if (isClassDescriptor(classId) && !isLiveObject(classId))
+        for (tqInt32 i = 0; i < ids.getSize(); i++)
         {
-            makeLive(classId, false);
+            tqUint64 value;
+            if (m_waiting.get(ids[i], &value) != TQ_SUCCESS)
+            {
+                continue;
+            }
+            const tqUint64 classId = waitingBlock(value)->getClassId();
+            if (isClassDescriptor(classId) && !isLiveObject(classId))
+            {
+                makeLive(classId, false);
+            }
         }
-    }
-    for (tqInt32 i = 0; i < ids.getSize(); i++)
-    {
-        tqUint64 value;
-        if (m_waiting.get(ids[i], &value) != TQ_SUCCESS)
+        for (tqInt32 i = 0; i < ids.getSize(); i++)
         {
-            continue;
-        }
-        tqLumoReceivedBlock* block = waitingBlock(value);
-        if (convertObject(*block))
-        {
-            m_waiting.remove(ids[i]);
-            delete block;
+            again = convertWaiting(ids[i]) && isEnum(ids[i]) ? true : again;
         }
     }
+}
+
+tqBool tqLumoInspectHandler::convertWaiting(tqUint64 id)
+{
+    tqUint64 value;
+    if (m_waiting.get(id, &value) != TQ_SUCCESS)
+    {
+        return false;
+    }
+    tqLumoReceivedBlock* block = waitingBlock(value);
+    if (!convertObject(*block))
+    {
+        return false;
+    }
+    m_waiting.remove(id);
+    delete block;
+    return true;
 }
 
 tqBool tqLumoInspectHandler::convertObject(tqLumoReceivedBlock& block)

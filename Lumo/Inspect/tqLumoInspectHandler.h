@@ -125,6 +125,8 @@ protected:
     // Storing converted objects.
     void receiveClassDescriptor(tqLumoReceivedBlock& block);
     void convertWaitingObjects();
+    // Converts the waiting object of that id when its class allows; true when it is no longer waiting.
+    tqBool convertWaiting(tqUint64 id);
     tqBool convertObject(tqLumoReceivedBlock& block);
     void storeObject(tqUint64 id, void* image, tqInt32 size, tqArray<tqLumoGlobalFixup>& fixups,
                      void* serverForm);
