@@ -8,12 +8,15 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Lumo/Protocol/tqLumoObjectBlock.h"
+#include "Lumo/Util/tqLumoPlainAllocator.h"
 
 class tqStreamReader;
 
 class tqLumoReceivedBlock
 {
 public:
+    TQ_LUMO_DECLARE_PLAIN_ALLOCATOR(TQ_MEMORY_CLASS_LUMO);
+
     tqLumoReceivedBlock();
     ~tqLumoReceivedBlock();
 
