@@ -13,4 +13,4 @@ jobs=$(nproc)
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
 
 # Short bounded fuzzing of the parsers of outside input.
-"$root/scripts/fuzz.sh" "${LUMO_FUZZ_SECONDS:-20}"
+"$root/scripts/fuzz.sh" "${LUMO_FUZZ_SECONDS:-60}"
