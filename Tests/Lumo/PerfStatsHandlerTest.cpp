@@ -356,6 +356,46 @@ TEST_P(PerfStatsHandlerTest, RecordingTheCurrentFrameAsBinaryDump)
     EXPECT_EQ(dump.commands(dump.m_streams[0][1]), (std::vector<std::string>{"TtSimulate", "Et"}));
 }
 
+TEST_P(PerfStatsHandlerTest, RecordingsInEveryForm)
+{
+    tqLumoTestFolder folder;
+    tqLumoFileSystemScope files;
+    const char* names[] = {"report.txt", "timeline.tga", "dump.bin"};
+    for (int kind = 0; kind < 3; kind++)
+    {
+        const std::string name = folder.file(names[kind]);
+        Completion done;
+        m_handler->startRecording(name.c_str(), kind, 2, completionCallback, &done);
+        ASSERT_TRUE(feedStreams({simulationStream(m_names), simulateOnly(m_names, 40)}));
+        ASSERT_TRUE(feedStreams({simulationStream(m_names, 300), simulateOnly(m_names, 60)}));
+        EXPECT_EQ(done.m_calls, 1);
+        EXPECT_EQ(done.m_written, 1);
+        const std::string bytes = tqLumoTestFolder::readAll(name);
+        switch (kind)
+        {
+        case tqLumoPerfStatsHandler::OUTPUT_TEXT_REPORT:
+            EXPECT_EQ(bytes.rfind("Tarqo version: Tarqo-6.5.0-r1\n", 0), 0u);
+            EXPECT_NE(bytes.find("NarrowPhase"), std::string::npos);
+            EXPECT_NE(bytes.find("Summary Frame:1"), std::string::npos);
+            break;
+        case tqLumoPerfStatsHandler::OUTPUT_TIMELINE_IMAGE:
+            ASSERT_GE(bytes.size(), 18u);
+            EXPECT_EQ(std::uint8_t(bytes[12]) | (std::uint8_t(bytes[13]) << 8), 1800);
+            EXPECT_EQ(std::uint8_t(bytes[16]), 32);
+            break;
+        default:
+        {
+            const Dump dump(bytes);
+            EXPECT_TRUE(dump.m_ok);
+            ASSERT_EQ(dump.m_frames, 2u);
+            ASSERT_EQ(dump.m_streams[1].size(), 2u);
+            EXPECT_EQ(dump.commands(dump.m_streams[1][1]), (std::vector<std::string>{"TtSimulate", "Et"}));
+            break;
+        }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PerfStatsHandlerTest, ::testing::ValuesIn(s_servers),
                          [](const ::testing::TestParamInfo<tqLumoTestServer>& info)
                          { return info.param.m_name; });
