@@ -8,30 +8,15 @@
 #include "Base/Support/tqTestMemory.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMemStatsHandler.h"
+#include "Lumo/Support/tqLumoChannelRecorder.h"
 #include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
 
 namespace
 {
 typedef tqMonitorStreamAnalyzer::Node Node;
 
-struct Received
-{
-    int m_calls = 0;
-    std::vector<Node*> m_nodes;
-    std::vector<std::string> m_paths;
-};
-
-void recordCallback(const tqArray<Node*>& nodes, const tqArray<const char*>& paths, void* user)
-{
-    Received* r = static_cast<Received*>(user);
-    r->m_calls++;
-    r->m_nodes.assign(nodes.begin(), nodes.end());
-    r->m_paths.clear();
-    for (const char* p : paths)
-    {
-        r->m_paths.push_back(p);
-    }
-}
+typedef tqLumoChannelRecorder Received;
+constexpr auto recordCallback = &tqLumoChannelRecorder::record;
 
 // Feeds one payload; returns how many bytes were left unread.
 int feed(tqLumoMemStatsHandler& handler, const std::string& payload)

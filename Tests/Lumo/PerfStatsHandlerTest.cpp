@@ -12,6 +12,7 @@
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMonitorStreamConversion.h"
 #include "Lumo/Stats/tqLumoPerfStatsHandler.h"
+#include "Lumo/Support/tqLumoChannelRecorder.h"
 #include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
 #include "Lumo/Support/tqLumoTestFiles.h"
 
@@ -26,24 +27,8 @@ const tqLumoTestServer s_servers[] = {
     {8, true, "Big64"},
 };
 
-struct Received
-{
-    int m_calls = 0;
-    std::vector<Node*> m_nodes;
-    std::vector<std::string> m_paths;
-};
-
-void recordCallback(const tqArray<Node*>& nodes, const tqArray<const char*>& paths, void* user)
-{
-    Received* r = static_cast<Received*>(user);
-    r->m_calls++;
-    r->m_nodes.assign(nodes.begin(), nodes.end());
-    r->m_paths.clear();
-    for (const char* p : paths)
-    {
-        r->m_paths.push_back(p);
-    }
-}
+typedef tqLumoChannelRecorder Received;
+constexpr auto recordCallback = &tqLumoChannelRecorder::record;
 
 struct Completion
 {

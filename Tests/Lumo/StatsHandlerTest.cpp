@@ -8,6 +8,7 @@
 #include "Base/Support/tqTestMemory.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
+#include "Lumo/Support/tqLumoChannelRecorder.h"
 
 namespace
 {
@@ -25,25 +26,8 @@ public:
     tqArray<Node*>& roots() { return m_rootNodes; }
 };
 
-// What one channel callback received.
-struct Received
-{
-    int m_calls = 0;
-    std::vector<Node*> m_nodes;
-    std::vector<std::string> m_paths;
-};
-
-void recordCallback(const tqArray<Node*>& nodes, const tqArray<const char*>& paths, void* user)
-{
-    Received* r = static_cast<Received*>(user);
-    r->m_calls++;
-    r->m_nodes.assign(nodes.begin(), nodes.end());
-    r->m_paths.clear();
-    for (const char* p : paths)
-    {
-        r->m_paths.push_back(p);
-    }
-}
+typedef tqLumoChannelRecorder Received;
+constexpr auto recordCallback = &tqLumoChannelRecorder::record;
 
 class StatsHandlerTest : public ::testing::Test
 {
