@@ -113,6 +113,102 @@ tqInternalClassMember s_holderMembers[] = {
 tqClass HolderClass("Holder", nullptr, 0, nullptr, 0, nullptr, 0, s_holderMembers, 3, nullptr, nullptr, 0, 0);
 const tqClass* const s_outsideList[] = {&SecretClass, &HolderClass, &VisibleClass, &VisibleClass, nullptr};
 
+// --- A defaults block with every type that has a default, and one member without.
+tqInternalClassEnumItem s_levelItems[] = {{-2, "LOW"}, {200, "HIGH"}};
+tqInternalClassEnum s_levelEnum = {"Level", s_levelItems, 2, nullptr, 0};
+
+struct TuningDefaults
+{
+    tqInt32 m_offsets[24];
+    tqUint8 m_flag;
+    char m_letter;
+    tqInt8 m_i8;
+    tqUint8 m_u8;
+    tqInt16 m_i16;
+    tqUint16 m_u16;
+    tqInt32 m_i32;
+    tqUint32 m_u32;
+    tqInt64 m_i64;
+    tqUint64 m_u64;
+    tqUlong m_ul;
+    tqReal m_r;
+    tqReal m_v[4];
+    tqReal m_q[4];
+    tqReal m_m3[12];
+    tqReal m_rot[12];
+    tqReal m_qs[12];
+    tqReal m_m4[16];
+    tqReal m_tr[16];
+    tqUint8 m_e8;
+    tqInt16 m_e16;
+    tqUint16 m_f16;
+    tqUint32 m_f32;
+};
+
+#define TUNING_OFFSET(FIELD) tqInt32(offsetof(TuningDefaults, FIELD))
+const TuningDefaults s_tuningDefaults = {
+    {TUNING_OFFSET(m_flag), TUNING_OFFSET(m_letter), TUNING_OFFSET(m_i8),  TUNING_OFFSET(m_u8),
+     TUNING_OFFSET(m_i16),  TUNING_OFFSET(m_u16),    TUNING_OFFSET(m_i32), TUNING_OFFSET(m_u32),
+     TUNING_OFFSET(m_i64),  TUNING_OFFSET(m_u64),    TUNING_OFFSET(m_ul),  -1,
+     TUNING_OFFSET(m_r),    TUNING_OFFSET(m_v),      TUNING_OFFSET(m_q),   TUNING_OFFSET(m_m3),
+     TUNING_OFFSET(m_rot),  TUNING_OFFSET(m_qs),     TUNING_OFFSET(m_m4),  TUNING_OFFSET(m_tr),
+     TUNING_OFFSET(m_e8),   TUNING_OFFSET(m_e16),    TUNING_OFFSET(m_f16), TUNING_OFFSET(m_f32)},
+    7, // any byte but 0 is true
+    'q',
+    -8,
+    250,
+    -1600,
+    65535,
+    -123456,
+    4000000000u,
+    -5000000000LL,
+    18446744073709551615ull,
+    4294967297u,
+    1.5f,
+    {1.0f, -2.0f, 0.5f, 0.0f},
+    {0.0f, 0.0f, 0.0f, 1.0f},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+    {0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6, 6.5f, 7, 7.5f},
+    {0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6, 6.5f, 7, 7.5f},
+    200, // above the signed byte range: read back as -56, written in the storage type
+    -2,
+    0xF00F,
+    0x80000001u,
+};
+#undef TUNING_OFFSET
+
+tqInternalClassMember s_tuningMembers[] = {
+    {"flag", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"letter", nullptr, nullptr, M::TYPE_CHAR, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"i8", nullptr, nullptr, M::TYPE_INT8, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"u8", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"i16", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"u16", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"i32", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"u32", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"i64", nullptr, nullptr, M::TYPE_INT64, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"u64", nullptr, nullptr, M::TYPE_UINT64, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"ul", nullptr, nullptr, M::TYPE_ULONG, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"none", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"r", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"v", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"q", nullptr, nullptr, M::TYPE_QUATERNION, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"m3", nullptr, nullptr, M::TYPE_MATRIX3, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"rot", nullptr, nullptr, M::TYPE_ROTATION, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"qs", nullptr, nullptr, M::TYPE_QSTRANSFORM, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"m4", nullptr, nullptr, M::TYPE_MATRIX4, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"tr", nullptr, nullptr, M::TYPE_TRANSFORM, M::TYPE_VOID, 0, 0, 0, nullptr},
+    {"e8", nullptr, &s_levelEnum, M::TYPE_ENUM, M::TYPE_UINT8, 0, 0, 0, nullptr},
+    {"e16", nullptr, &s_levelEnum, M::TYPE_ENUM, M::TYPE_INT16, 0, 0, 0, nullptr},
+    {"f16", nullptr, nullptr, M::TYPE_FLAGS, M::TYPE_UINT16, 0, 0, 0, nullptr},
+    {"f32", nullptr, nullptr, M::TYPE_FLAGS, M::TYPE_UINT32, 0, 0, 0, nullptr},
+};
+tqClass TuningClass("Tuning", nullptr, 0, nullptr, 0, nullptr, 0, s_tuningMembers, 24, &s_tuningDefaults, nullptr,
+                    0, 0);
+const tqClass* const s_defaultsList[] = {&TuningClass, nullptr};
+
 std::string writeSource(const tqClass* const* classes, const char* includeFile = "Test/tqTestClasses.h",
                         tqResult* result = nullptr)
 {
@@ -316,4 +412,90 @@ TEST_F(ClassTableWriterTest, OutsideClassIsDeclaredAndUnserializableOnesLeftOut)
         }) +
         classesArray({"Holder", "Visible"});
     EXPECT_EQ(writeSource(s_outsideList), expected);
+}
+
+TEST_F(ClassTableWriterTest, DefaultsBlockHoldsEveryDefaultType)
+{
+    const char* const TWELVE = "{0.000000f, 1.000000f, 2.000000f, 3.000000f, 4.000000f, 5.000000f, 6.000000f, "
+                               "7.000000f, 8.000000f, 9.000000f, 10.000000f, 11.000000f}";
+    const char* const SIXTEEN = "{0.000000f, 0.500000f, 1.000000f, 1.500000f, 2.000000f, 2.500000f, 3.000000f, "
+                                "3.500000f, 4.000000f, 4.500000f, 5.000000f, 5.500000f, 6.000000f, 6.500000f, "
+                                "7.000000f, 7.500000f}";
+    const std::string offsets =
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_flag),TQ_OFFSET_OF(Tuning_DefaultStruct,m_letter),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_i8),TQ_OFFSET_OF(Tuning_DefaultStruct,m_u8),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_i16),TQ_OFFSET_OF(Tuning_DefaultStruct,m_u16),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_i32),TQ_OFFSET_OF(Tuning_DefaultStruct,m_u32),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_i64),TQ_OFFSET_OF(Tuning_DefaultStruct,m_u64),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_ul),-1,"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_r),TQ_OFFSET_OF(Tuning_DefaultStruct,m_v),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_q),TQ_OFFSET_OF(Tuning_DefaultStruct,m_m3),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_rot),TQ_OFFSET_OF(Tuning_DefaultStruct,m_qs),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_m4),TQ_OFFSET_OF(Tuning_DefaultStruct,m_tr),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_e8),TQ_OFFSET_OF(Tuning_DefaultStruct,m_e16),"
+        "TQ_OFFSET_OF(Tuning_DefaultStruct,m_f16),TQ_OFFSET_OF(Tuning_DefaultStruct,m_f32),";
+    const std::string values = std::string("true,'q',-8,250,-1600,65535,-123456,4000000000,-5000000000,"
+                                           "18446744073709551615,4294967297,1.500000f,"
+                                           "{1.000000f, -2.000000f, 0.500000f, 0.000000f},"
+                                           "{0.000000f, 0.000000f, 0.000000f, 1.000000f},") +
+                               TWELVE + "," + TWELVE + "," + TWELVE + "," + SIXTEEN + "," + SIXTEEN + "," +
+                               "200,-2,61455,2147483649,";
+    const std::string block =
+        lines({
+            "\tnamespace",
+            "\t{",
+            "\t\tstruct Tuning_DefaultStruct",
+            "\t\t{",
+            "\t\t\tint s_defaultOffsets[24];",
+            "\t\t\ttypedef tqInt8 _tqBool;",
+            "\t\t\ttypedef tqReal _tqVector4[4];",
+            "\t\t\ttypedef tqReal _tqQuaternion[4];",
+            "\t\t\ttypedef tqReal _tqMatrix3[12];",
+            "\t\t\ttypedef tqReal _tqRotation[12];",
+            "\t\t\ttypedef tqReal _tqQsTransform[12];",
+            "\t\t\ttypedef tqReal _tqMatrix4[16];",
+            "\t\t\ttypedef tqReal _tqTransform[16];",
+            "\t\t\t_tqBool m_flag;",
+            "\t\t\ttqChar m_letter;",
+            "\t\t\ttqInt8 m_i8;",
+            "\t\t\ttqUint8 m_u8;",
+            "\t\t\ttqInt16 m_i16;",
+            "\t\t\ttqUint16 m_u16;",
+            "\t\t\ttqInt32 m_i32;",
+            "\t\t\ttqUint32 m_u32;",
+            "\t\t\ttqInt64 m_i64;",
+            "\t\t\ttqUint64 m_u64;",
+            "\t\t\ttqUlong m_ul;",
+            "\t\t\ttqReal m_r;",
+            "\t\t\t_tqVector4 m_v;",
+            "\t\t\t_tqQuaternion m_q;",
+            "\t\t\t_tqMatrix3 m_m3;",
+            "\t\t\t_tqRotation m_rot;",
+            "\t\t\t_tqQsTransform m_qs;",
+            "\t\t\t_tqMatrix4 m_m4;",
+            "\t\t\t_tqTransform m_tr;",
+            "\t\t\ttqUint8 m_e8;",
+            "\t\t\ttqInt16 m_e16;",
+            "\t\t\ttqUint16 m_f16;",
+            "\t\t\ttqUint32 m_f32;",
+            "\t\t};",
+            "\t\tconst Tuning_DefaultStruct Tuning_Default =",
+            "\t\t{",
+        }) +
+        "\t\t\t{" + offsets + "},\r\n\t\t\t" + values + "\r\n" + lines({"\t\t};", "\t}"});
+
+    const std::string source = writeSource(s_defaultsList);
+    const std::size_t begin = source.find("\tnamespace\r\n");
+    const std::size_t end = source.find("\ttqClass TuningClass(\r\n");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(source.substr(begin, end - begin), block);
+    // The block follows the member table and the descriptor points at it.
+    EXPECT_EQ(source.compare(begin - 4, 4, "};\r\n"), 0);
+    EXPECT_NE(source.find("\t\tint(sizeof(TuningClass_Members)/sizeof(tqInternalClassMember)),\r\n"
+                          "\t\t&Tuning_Default\r\n\t);\r\n"),
+              std::string::npos);
+    EXPECT_NE(source.find("\t\t{ \"e8\", TQ_NULL, LevelEnum, tqClassMember::TYPE_ENUM, tqClassMember::TYPE_UINT8, "
+                          "0, 0, 0, TQ_NULL },\r\n"),
+              std::string::npos);
 }
