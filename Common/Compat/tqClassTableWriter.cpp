@@ -58,7 +58,8 @@ void writeClassesArray(tqOstream& out, const tqClass* const* classes, const char
         }
     }
     out << "\t\tTQ_NULL\r\n\t};\r\n\r\n";
-    out.printf("\tconst tqStaticClassNameRegistry %s(Classes, ClassVersion, VersionString);\r\n", registryName);
+    out.printf("\tconst tqStaticClassNameRegistry %s(Classes, ClassVersion, VersionString);\r\n",
+               registryName);
 }
 
 void appendText(tqOstream& out, const tqArray<char>& text)
@@ -98,8 +99,8 @@ tqResult tqClassTableWriter::writeHeader(tqOstream& out, const char* guard, cons
     return TQ_SUCCESS;
 }
 
-tqResult tqClassTableWriter::writeSource(tqOstream& out, const tqClass* const* classes, const char* includeFile,
-                                         const char* registryName)
+tqResult tqClassTableWriter::writeSource(tqOstream& out, const tqClass* const* classes,
+                                         const char* includeFile, const char* registryName)
 {
     if (classes == nullptr || registryName == nullptr)
     {

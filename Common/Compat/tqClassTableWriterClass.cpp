@@ -106,11 +106,11 @@ void tqClassTableWriter::writeEnums(tqOstream& out, const tqClass& klass)
             }
             m_emittedEnums.insert(emitted, 1);
             writeEnumItems(itemsOut, enumClass, emitted);
-            blockOut.printf("\t\t{\"%s\", %sEnumItems, %d, TQ_NULL, %d },\r\n", text(enumClass.getName()), emitted,
-                            enumClass.getNumItems(), int(enumClass.m_flags));
-            definitionsOut.printf(
-                "\textern const tqClassEnum* %sEnum = reinterpret_cast<const tqClassEnum*>(&%sEnums[%d]);\r\n",
-                emitted, nameOf(klass), i);
+            blockOut.printf("\t\t{\"%s\", %sEnumItems, %d, TQ_NULL, %d },\r\n", text(enumClass.getName()),
+                            emitted, enumClass.getNumItems(), int(enumClass.m_flags));
+            definitionsOut.printf("\textern const tqClassEnum* %sEnum = "
+                                  "reinterpret_cast<const tqClassEnum*>(&%sEnums[%d]);\r\n",
+                                  emitted, nameOf(klass), i);
         }
         blockOut << "\t};\r\n";
     }
@@ -192,9 +192,19 @@ void tqClassTableWriter::writeDescriptor(tqOstream& out, const tqClass& klass, t
         defaultsField.printf("&%s_Default", name);
     }
     // The object size is left 0: the release's registry computes it when first used.
-    out.printf("\ttqClass %sClass(\r\n\t\t\"%s\",\r\n\t\t%s,\r\n\t\t0,\r\n\t\t%s,\r\n\t\t%d,\r\n\t\t%s,\r\n\t\t%d,\r\n"
-               "\t\t%s,\r\n\t\t%s,\r\n\t\t%s\r\n\t);\r\n",
-               name, name, parentField.cString(), "TQ_NULL", klass.getNumDeclaredInterfaces(), enumsField.cString(),
-               klass.getNumDeclaredEnums(), membersField.cString(), memberCountField.cString(),
-               defaultsField.cString());
+    out.printf("\ttqClass %sClass(\r\n"
+               "\t\t\"%s\",\r\n" // name
+               "\t\t%s,\r\n"     // parent
+               "\t\t0,\r\n"      // object size
+               "\t\t%s,\r\n"     // implemented interfaces
+               "\t\t%d,\r\n"
+               "\t\t%s,\r\n" // enums
+               "\t\t%d,\r\n"
+               "\t\t%s,\r\n" // members
+               "\t\t%s,\r\n"
+               "\t\t%s\r\n" // defaults
+               "\t);\r\n",
+               name, name, parentField.cString(), "TQ_NULL", klass.getNumDeclaredInterfaces(),
+               enumsField.cString(), klass.getNumDeclaredEnums(), membersField.cString(),
+               memberCountField.cString(), defaultsField.cString());
 }

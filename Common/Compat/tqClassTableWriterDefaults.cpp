@@ -1,9 +1,9 @@
 // The defaults block of a class: a struct of one field per member with a default, its offsets table
 // and its initialiser.
 
+#include <bit>
 #include <cinttypes>
 #include <cstring>
-#include <type_traits>
 
 #include "Common/Compat/tqClassTableWriter.h"
 
@@ -17,59 +17,74 @@ using tqClassTableText::text;
 
 typedef tqClassMember M;
 
+static_assert(std::endian::native == std::endian::little,
+              "stored defaults are read as little-endian integers");
+
 namespace
 {
-template <class T> tqUint64 loadBits(const void* address)
+// The integer-like types: bool, char, the sized integers and the pointer-wide unsigned one.
+tqBool isInteger(M::Type type)
 {
-    T value;
-    std::memcpy(&value, address, sizeof(value));
-    if constexpr (std::is_signed_v<T>)
+    return (type >= M::TYPE_BOOL && type <= M::TYPE_UINT64) || type == M::TYPE_ULONG;
+}
+
+tqBool isSigned(M::Type type)
+{
+    return type == M::TYPE_CHAR || type == M::TYPE_INT8 || type == M::TYPE_INT16 || type == M::TYPE_INT32 ||
+           type == M::TYPE_INT64;
+}
+
+// Cuts bits to the type's width, sign-extending the signed types.
+tqUint64 narrow(M::Type type, tqUint64 bits)
+{
+    const int width = 8 * M::getTypeProperties(type).m_size;
+    if (width <= 0 || width >= 64)
     {
-        return tqUint64(tqInt64(value));
+        return bits;
+    }
+    const tqUint64 mask = (tqUint64(1) << width) - 1;
+    const tqUint64 sign = tqUint64(1) << (width - 1);
+    bits &= mask;
+    return (isSigned(type) && (bits & sign) != 0) ? (bits | ~mask) : bits;
+}
+
+// The value of an integer-like type, widened; false for any other type. A bool is read as its byte,
+// which need not be 0 or 1.
+tqBool loadInteger(M::Type type, const void* address, tqUint64& bits)
+{
+    if (!isInteger(type))
+    {
+        return false;
+    }
+    tqUint64 raw = 0;
+    std::memcpy(&raw, address, std::size_t(M::getTypeProperties(type).m_size));
+    bits = narrow(type, raw);
+    return true;
+}
+
+// Prints bits in the type's form after cutting them to its width.
+void printInteger(tqOstream& out, M::Type type, tqUint64 bits)
+{
+    if (!isInteger(type))
+    {
+        return;
+    }
+    bits = narrow(type, bits);
+    if (type == M::TYPE_BOOL)
+    {
+        out << (bits != 0 ? "true" : "false");
+    }
+    else if (type == M::TYPE_CHAR)
+    {
+        out.printf("'%c'", char(bits));
+    }
+    else if (isSigned(type))
+    {
+        out.printf("%" PRIi64, tqInt64(bits));
     }
     else
     {
-        return tqUint64(value);
-    }
-}
-
-// The value of an integer-like type, widened; false for any other type.
-tqBool loadInteger(M::Type type, const void* address, tqUint64& bits)
-{
-    switch (type)
-    {
-    case M::TYPE_BOOL: // read as a byte: a stored bool need not be 0 or 1
-    case M::TYPE_UINT8: bits = loadBits<tqUint8>(address); return true;
-    case M::TYPE_CHAR:
-    case M::TYPE_INT8: bits = loadBits<tqInt8>(address); return true;
-    case M::TYPE_INT16: bits = loadBits<tqInt16>(address); return true;
-    case M::TYPE_UINT16: bits = loadBits<tqUint16>(address); return true;
-    case M::TYPE_INT32: bits = loadBits<tqInt32>(address); return true;
-    case M::TYPE_UINT32: bits = loadBits<tqUint32>(address); return true;
-    case M::TYPE_INT64: bits = loadBits<tqInt64>(address); return true;
-    case M::TYPE_UINT64: bits = loadBits<tqUint64>(address); return true;
-    case M::TYPE_ULONG: bits = loadBits<tqUlong>(address); return true;
-    default: return false;
-    }
-}
-
-// Narrows bits to the type and prints it in that type's form.
-void printInteger(tqOstream& out, M::Type type, tqUint64 bits)
-{
-    switch (type)
-    {
-    case M::TYPE_BOOL: out << ((bits & 0xFF) != 0 ? "true" : "false"); break;
-    case M::TYPE_CHAR: out.printf("'%c'", char(bits)); break;
-    case M::TYPE_INT8: out.printf("%i", int(tqInt8(bits))); break;
-    case M::TYPE_INT16: out.printf("%i", int(tqInt16(bits))); break;
-    case M::TYPE_INT32: out.printf("%i", int(tqInt32(bits))); break;
-    case M::TYPE_UINT8: out.printf("%u", unsigned(tqUint8(bits))); break;
-    case M::TYPE_UINT16: out.printf("%u", unsigned(tqUint16(bits))); break;
-    case M::TYPE_UINT32: out.printf("%u", unsigned(tqUint32(bits))); break;
-    case M::TYPE_ULONG: out.printf("%" PRIuPTR, tqUlong(bits)); break;
-    case M::TYPE_INT64: out.printf("%" PRIi64, tqInt64(bits)); break;
-    case M::TYPE_UINT64: out.printf("%" PRIu64, tqUint64(bits)); break;
-    default: break;
+        out.printf("%" PRIu64, bits);
     }
 }
 
@@ -78,15 +93,20 @@ int realCount(M::Type type)
 {
     switch (type)
     {
-    case M::TYPE_REAL: return 1;
+    case M::TYPE_REAL:
+        return 1;
     case M::TYPE_VECTOR4:
-    case M::TYPE_QUATERNION: return 4;
+    case M::TYPE_QUATERNION:
+        return 4;
     case M::TYPE_MATRIX3:
     case M::TYPE_ROTATION:
-    case M::TYPE_QSTRANSFORM: return 12;
+    case M::TYPE_QSTRANSFORM:
+        return 12;
     case M::TYPE_MATRIX4:
-    case M::TYPE_TRANSFORM: return 16;
-    default: return 0;
+    case M::TYPE_TRANSFORM:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -144,7 +164,8 @@ tqResult getTypedDefault(const tqClass& klass, int declaredIndex, tqTypedUnion& 
 }
 } // namespace
 
-void tqClassTableWriter::formatDefaultValue(tqOstream& out, const tqClassMember& member, const tqTypedUnion& value)
+void tqClassTableWriter::formatDefaultValue(tqOstream& out, const tqClassMember& member,
+                                            const tqTypedUnion& value)
 {
     const M::Type type = member.getType();
     tqUint64 bits = 0;
@@ -171,7 +192,8 @@ void tqClassTableWriter::formatDefaultValue(tqOstream& out, const tqClassMember&
     }
 }
 
-void tqClassTableWriter::writeDefaults(tqOstream& out, const tqClass& klass, const tqArray<int>& defaultIndices)
+void tqClassTableWriter::writeDefaults(tqOstream& out, const tqClass& klass,
+                                       const tqArray<int>& defaultIndices)
 {
     const char* name = nameOf(klass);
     tqArray<char> fields;

@@ -67,8 +67,8 @@ std::string classesArray(std::initializer_list<const char*> entries)
 std::string bareDescriptor(const char* name)
 {
     return std::string("\ttqClass ") + name + "Class(\r\n\t\t\"" + name + "\",\r\n" +
-           lines({"\t\tTQ_NULL,", "\t\t0,", "\t\tTQ_NULL,", "\t\t0,", "\t\tTQ_NULL,", "\t\t0,", "\t\tTQ_NULL,", "\t\t0,",
-                  "\t\tTQ_NULL", "\t);"});
+           lines({"\t\tTQ_NULL,", "\t\t0,", "\t\tTQ_NULL,", "\t\t0,", "\t\tTQ_NULL,", "\t\t0,",
+                  "\t\tTQ_NULL,", "\t\t0,", "\t\tTQ_NULL", "\t);"});
 }
 
 // --- A class with a parent, a class without members, a class listed twice.
@@ -78,19 +78,22 @@ tqInternalClassMember s_derivedMembers[] = {
     {"values", nullptr, nullptr, M::TYPE_ARRAY, M::TYPE_REAL, 0, M::NOT_OWNED, 0, nullptr},
     {"pad", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 4, 0, 0, nullptr},
 };
-tqClass DerivedClass("Derived", &BaseClass, 0, nullptr, 2, nullptr, 0, s_derivedMembers, 3, nullptr, nullptr, 0, 0);
+tqClass DerivedClass("Derived", &BaseClass, 0, nullptr, 2, nullptr, 0, s_derivedMembers, 3, nullptr, nullptr,
+                     0, 0);
 const tqClass* const s_parentList[] = {&DerivedClass, &BaseClass, &DerivedClass, nullptr};
 
 // --- Enums declared by a listed class and by none.
 tqInternalClassEnumItem s_kindItems[] = {{0, "BOX"}, {1, "SPHERE"}};
 tqInternalClassEnumItem s_unitItems[] = {{1, "UNIT_M"}};
-tqInternalClassEnum s_shapeEnums[] = {{"Kind", s_kindItems, 2, nullptr, 0}, {"Unit", s_unitItems, 1, nullptr, 3}};
+tqInternalClassEnum s_shapeEnums[] = {{"Kind", s_kindItems, 2, nullptr, 0},
+                                      {"Unit", s_unitItems, 1, nullptr, 3}};
 tqInternalClassEnumItem s_modeItems[] = {{0, "OFF"}, {5, "ON"}};
 tqInternalClassEnum s_modeEnum = {"Mode", s_modeItems, 2, nullptr, 0};
 tqInternalClassMember s_shapeMembers[] = {
     {"kind", nullptr, &s_shapeEnums[0], M::TYPE_ENUM, M::TYPE_UINT8, 0, 0, 0, nullptr},
 };
-tqClass ShapeClass("Shape", nullptr, 0, nullptr, 0, s_shapeEnums, 2, s_shapeMembers, 1, nullptr, nullptr, 0, 0);
+tqClass ShapeClass("Shape", nullptr, 0, nullptr, 0, s_shapeEnums, 2, s_shapeMembers, 1, nullptr, nullptr, 0,
+                   0);
 tqInternalClassMember s_bodyMembers[] = {
     {"shapeKind", nullptr, &s_shapeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0, 0, nullptr},
     {"mode", nullptr, &s_modeEnum, M::TYPE_FLAGS, M::TYPE_UINT16, 0, 0, 0, nullptr},
@@ -205,8 +208,8 @@ tqInternalClassMember s_tuningMembers[] = {
     {"f16", nullptr, nullptr, M::TYPE_FLAGS, M::TYPE_UINT16, 0, 0, 0, nullptr},
     {"f32", nullptr, nullptr, M::TYPE_FLAGS, M::TYPE_UINT32, 0, 0, 0, nullptr},
 };
-tqClass TuningClass("Tuning", nullptr, 0, nullptr, 0, nullptr, 0, s_tuningMembers, 24, &s_tuningDefaults, nullptr,
-                    0, 0);
+tqClass TuningClass("Tuning", nullptr, 0, nullptr, 0, nullptr, 0, s_tuningMembers, 24, &s_tuningDefaults,
+                    nullptr, 0, 0);
 const tqClass* const s_defaultsList[] = {&TuningClass, nullptr};
 
 std::string writeSource(const tqClass* const* classes, const char* includeFile = "Test/tqTestClasses.h",
@@ -224,8 +227,8 @@ std::string writeSource(const tqClass* const* classes, const char* includeFile =
     return std::string(text.begin(), std::size_t(text.getSize()));
 }
 
-std::string writeHeader(const char* guard, const tqClass* const* classes, const char* registryName = "TestRegistry",
-                        tqResult* result = nullptr)
+std::string writeHeader(const char* guard, const tqClass* const* classes,
+                        const char* registryName = "TestRegistry", tqResult* result = nullptr)
 {
     tqArray<char> text;
     {
@@ -286,35 +289,38 @@ TEST_F(ClassTableWriterTest, SignatureIsEightUpperCaseDigits)
 {
     // A class without interfaces, enums and members streams twelve zero bytes, whose CRC-32 is this.
     const tqClass* const list[] = {&BaseClass, nullptr};
-    EXPECT_NE(writeHeader(nullptr, list).find("\textern tqClass BaseClass; /* 0x7BD5C66F */\r\n"), std::string::npos);
+    EXPECT_NE(writeHeader(nullptr, list).find("\textern tqClass BaseClass; /* 0x7BD5C66F */\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ClassTableWriterTest, ParentIsDefinedFirstAndTwiceListedClassOnce)
 {
-    const std::string expected =
-        "#include <Test/tqTestClasses.h>\r\n" + PREAMBLE + externLine(DerivedClass) + externLine(BaseClass) + "\r\n" +
-        bareDescriptor("Base") +
-        lines({
-            "\tstatic tqInternalClassMember DerivedClass_Members[] =",
-            "\t{",
-            "\t\t{ \"count\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_INT32, tqClassMember::TYPE_VOID, 0, 0, 0, TQ_NULL },",
-            "\t\t{ \"values\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_ARRAY, tqClassMember::TYPE_REAL, 0, 512, 0, TQ_NULL },",
-            "\t\t{ \"pad\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_UINT8, tqClassMember::TYPE_VOID, 4, 0, 0, TQ_NULL },",
-            "\t};",
-            "\ttqClass DerivedClass(",
-            "\t\t\"Derived\",",
-            "\t\t&BaseClass,",
-            "\t\t0,",
-            "\t\tTQ_NULL,",
-            "\t\t2,",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\treinterpret_cast<const tqClassMember*>(DerivedClass_Members),",
-            "\t\tint(sizeof(DerivedClass_Members)/sizeof(tqInternalClassMember)),",
-            "\t\tTQ_NULL",
-            "\t);",
-        }) +
-        classesArray({"Derived", "Base"});
+    const std::string expected = "#include <Test/tqTestClasses.h>\r\n" + PREAMBLE + externLine(DerivedClass) +
+                                 externLine(BaseClass) + "\r\n" + bareDescriptor("Base") +
+                                 lines({
+                                     "\tstatic tqInternalClassMember DerivedClass_Members[] =",
+                                     "\t{",
+                                     "\t\t{ \"count\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_INT32, "
+                                     "tqClassMember::TYPE_VOID, 0, 0, 0, TQ_NULL },",
+                                     "\t\t{ \"values\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_ARRAY, "
+                                     "tqClassMember::TYPE_REAL, 0, 512, 0, TQ_NULL },",
+                                     "\t\t{ \"pad\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_UINT8, "
+                                     "tqClassMember::TYPE_VOID, 4, 0, 0, TQ_NULL },",
+                                     "\t};",
+                                     "\ttqClass DerivedClass(",
+                                     "\t\t\"Derived\",",
+                                     "\t\t&BaseClass,",
+                                     "\t\t0,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t2,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\treinterpret_cast<const tqClassMember*>(DerivedClass_Members),",
+                                     "\t\tint(sizeof(DerivedClass_Members)/sizeof(tqInternalClassMember)),",
+                                     "\t\tTQ_NULL",
+                                     "\t);",
+                                 }) +
+                                 classesArray({"Derived", "Base"});
     tqResult result = TQ_FAILURE;
     EXPECT_EQ(writeSource(s_parentList, "Test/tqTestClasses.h", &result), expected);
     EXPECT_EQ(result, TQ_SUCCESS);
@@ -323,63 +329,67 @@ TEST_F(ClassTableWriterTest, ParentIsDefinedFirstAndTwiceListedClassOnce)
 TEST_F(ClassTableWriterTest, EnumsTakeTheDeclaringClassNameOrTheirOwn)
 {
     // Mode is declared by no listed class: members name it, nothing defines it.
-    const std::string expected =
-        PREAMBLE + externLine(BodyClass) + externLine(ShapeClass) + "\r\n" +
-        lines({
-            "\textern const tqClassEnum* ShapeKindEnum;",
-            "\textern const tqClassEnum* ShapeUnitEnum;",
-            "",
-            "\tstatic tqInternalClassMember BodyClass_Members[] =",
-            "\t{",
-            "\t\t{ \"shapeKind\", TQ_NULL, ShapeKindEnum, tqClassMember::TYPE_ENUM, tqClassMember::TYPE_INT8, 0, 0, 0, TQ_NULL },",
-            "\t\t{ \"mode\", TQ_NULL, ModeEnum, tqClassMember::TYPE_FLAGS, tqClassMember::TYPE_UINT16, 0, 0, 0, TQ_NULL },",
-            "\t};",
-            "\ttqClass BodyClass(",
-            "\t\t\"Body\",",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\treinterpret_cast<const tqClassMember*>(BodyClass_Members),",
-            "\t\tint(sizeof(BodyClass_Members)/sizeof(tqInternalClassMember)),",
-            "\t\tTQ_NULL",
-            "\t);",
-            "\tstatic const tqInternalClassEnumItem ShapeKindEnumItems[] =",
-            "\t{",
-            "\t\t{0, \"BOX\"},",
-            "\t\t{1, \"SPHERE\"},",
-            "\t};",
-            "\tstatic const tqInternalClassEnumItem ShapeUnitEnumItems[] =",
-            "\t{",
-            "\t\t{1, \"UNIT_M\"},",
-            "\t};",
-            "\tstatic const tqInternalClassEnum ShapeEnums[] =",
-            "\t{",
-            "\t\t{\"Kind\", ShapeKindEnumItems, 2, TQ_NULL, 0 },",
-            "\t\t{\"Unit\", ShapeUnitEnumItems, 1, TQ_NULL, 3 },",
-            "\t};",
-            "\textern const tqClassEnum* ShapeKindEnum = reinterpret_cast<const tqClassEnum*>(&ShapeEnums[0]);",
-            "\textern const tqClassEnum* ShapeUnitEnum = reinterpret_cast<const tqClassEnum*>(&ShapeEnums[1]);",
-            "\tstatic tqInternalClassMember ShapeClass_Members[] =",
-            "\t{",
-            "\t\t{ \"kind\", TQ_NULL, ShapeKindEnum, tqClassMember::TYPE_ENUM, tqClassMember::TYPE_UINT8, 0, 0, 0, TQ_NULL },",
-            "\t};",
-            "\ttqClass ShapeClass(",
-            "\t\t\"Shape\",",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\treinterpret_cast<const tqClassEnum*>(ShapeEnums),",
-            "\t\t2,",
-            "\t\treinterpret_cast<const tqClassMember*>(ShapeClass_Members),",
-            "\t\tint(sizeof(ShapeClass_Members)/sizeof(tqInternalClassMember)),",
-            "\t\tTQ_NULL",
-            "\t);",
-        }) +
-        classesArray({"Body", "Shape"});
+    const std::string expected = PREAMBLE + externLine(BodyClass) + externLine(ShapeClass) + "\r\n" +
+                                 lines({
+                                     "\textern const tqClassEnum* ShapeKindEnum;",
+                                     "\textern const tqClassEnum* ShapeUnitEnum;",
+                                     "",
+                                     "\tstatic tqInternalClassMember BodyClass_Members[] =",
+                                     "\t{",
+                                     "\t\t{ \"shapeKind\", TQ_NULL, ShapeKindEnum, tqClassMember::TYPE_ENUM, "
+                                     "tqClassMember::TYPE_INT8, 0, 0, 0, TQ_NULL },",
+                                     "\t\t{ \"mode\", TQ_NULL, ModeEnum, tqClassMember::TYPE_FLAGS, "
+                                     "tqClassMember::TYPE_UINT16, 0, 0, 0, TQ_NULL },",
+                                     "\t};",
+                                     "\ttqClass BodyClass(",
+                                     "\t\t\"Body\",",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\treinterpret_cast<const tqClassMember*>(BodyClass_Members),",
+                                     "\t\tint(sizeof(BodyClass_Members)/sizeof(tqInternalClassMember)),",
+                                     "\t\tTQ_NULL",
+                                     "\t);",
+                                     "\tstatic const tqInternalClassEnumItem ShapeKindEnumItems[] =",
+                                     "\t{",
+                                     "\t\t{0, \"BOX\"},",
+                                     "\t\t{1, \"SPHERE\"},",
+                                     "\t};",
+                                     "\tstatic const tqInternalClassEnumItem ShapeUnitEnumItems[] =",
+                                     "\t{",
+                                     "\t\t{1, \"UNIT_M\"},",
+                                     "\t};",
+                                     "\tstatic const tqInternalClassEnum ShapeEnums[] =",
+                                     "\t{",
+                                     "\t\t{\"Kind\", ShapeKindEnumItems, 2, TQ_NULL, 0 },",
+                                     "\t\t{\"Unit\", ShapeUnitEnumItems, 1, TQ_NULL, 3 },",
+                                     "\t};",
+                                     "\textern const tqClassEnum* ShapeKindEnum = reinterpret_cast<const "
+                                     "tqClassEnum*>(&ShapeEnums[0]);",
+                                     "\textern const tqClassEnum* ShapeUnitEnum = reinterpret_cast<const "
+                                     "tqClassEnum*>(&ShapeEnums[1]);",
+                                     "\tstatic tqInternalClassMember ShapeClass_Members[] =",
+                                     "\t{",
+                                     "\t\t{ \"kind\", TQ_NULL, ShapeKindEnum, tqClassMember::TYPE_ENUM, "
+                                     "tqClassMember::TYPE_UINT8, 0, 0, 0, TQ_NULL },",
+                                     "\t};",
+                                     "\ttqClass ShapeClass(",
+                                     "\t\t\"Shape\",",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\treinterpret_cast<const tqClassEnum*>(ShapeEnums),",
+                                     "\t\t2,",
+                                     "\t\treinterpret_cast<const tqClassMember*>(ShapeClass_Members),",
+                                     "\t\tint(sizeof(ShapeClass_Members)/sizeof(tqInternalClassMember)),",
+                                     "\t\tTQ_NULL",
+                                     "\t);",
+                                 }) +
+                                 classesArray({"Body", "Shape"});
     EXPECT_EQ(writeSource(s_enumList, nullptr), expected);
 }
 
@@ -387,40 +397,45 @@ TEST_F(ClassTableWriterTest, OutsideClassIsDeclaredAndUnserializableOnesLeftOut)
 {
     // Secret is left out but its parent Visible is written, before Holder; Inner is only declared;
     // Hidden gets nothing at all.
-    const std::string expected =
-        "#include <Test/tqTestClasses.h>\r\n" + PREAMBLE + externLine(VisibleClass) + externLine(HolderClass) +
-        externLine(InnerClass) + "\r\n" + bareDescriptor("Visible") +
-        lines({
-            "\tstatic tqInternalClassMember HolderClass_Members[] =",
-            "\t{",
-            "\t\t{ \"inner\", &InnerClass, TQ_NULL, tqClassMember::TYPE_STRUCT, tqClassMember::TYPE_VOID, 0, 0, 0, TQ_NULL },",
-            "\t\t{ \"hidden\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_POINTER, tqClassMember::TYPE_STRUCT, 0, 0, 0, TQ_NULL },",
-            "\t\t{ \"secrets\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_ARRAY, tqClassMember::TYPE_POINTER, 0, 0, 0, TQ_NULL },",
-            "\t};",
-            "\ttqClass HolderClass(",
-            "\t\t\"Holder\",",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\tTQ_NULL,",
-            "\t\t0,",
-            "\t\treinterpret_cast<const tqClassMember*>(HolderClass_Members),",
-            "\t\tint(sizeof(HolderClass_Members)/sizeof(tqInternalClassMember)),",
-            "\t\tTQ_NULL",
-            "\t);",
-        }) +
-        classesArray({"Holder", "Visible"});
+    const std::string expected = "#include <Test/tqTestClasses.h>\r\n" + PREAMBLE + externLine(VisibleClass) +
+                                 externLine(HolderClass) + externLine(InnerClass) + "\r\n" +
+                                 bareDescriptor("Visible") +
+                                 lines({
+                                     "\tstatic tqInternalClassMember HolderClass_Members[] =",
+                                     "\t{",
+                                     "\t\t{ \"inner\", &InnerClass, TQ_NULL, tqClassMember::TYPE_STRUCT, "
+                                     "tqClassMember::TYPE_VOID, 0, 0, 0, TQ_NULL },",
+                                     "\t\t{ \"hidden\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_POINTER, "
+                                     "tqClassMember::TYPE_STRUCT, 0, 0, 0, TQ_NULL },",
+                                     "\t\t{ \"secrets\", TQ_NULL, TQ_NULL, tqClassMember::TYPE_ARRAY, "
+                                     "tqClassMember::TYPE_POINTER, 0, 0, 0, TQ_NULL },",
+                                     "\t};",
+                                     "\ttqClass HolderClass(",
+                                     "\t\t\"Holder\",",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\tTQ_NULL,",
+                                     "\t\t0,",
+                                     "\t\treinterpret_cast<const tqClassMember*>(HolderClass_Members),",
+                                     "\t\tint(sizeof(HolderClass_Members)/sizeof(tqInternalClassMember)),",
+                                     "\t\tTQ_NULL",
+                                     "\t);",
+                                 }) +
+                                 classesArray({"Holder", "Visible"});
     EXPECT_EQ(writeSource(s_outsideList), expected);
 }
 
 TEST_F(ClassTableWriterTest, DefaultsBlockHoldsEveryDefaultType)
 {
-    const char* const TWELVE = "{0.000000f, 1.000000f, 2.000000f, 3.000000f, 4.000000f, 5.000000f, 6.000000f, "
-                               "7.000000f, 8.000000f, 9.000000f, 10.000000f, 11.000000f}";
-    const char* const SIXTEEN = "{0.000000f, 0.500000f, 1.000000f, 1.500000f, 2.000000f, 2.500000f, 3.000000f, "
-                                "3.500000f, 4.000000f, 4.500000f, 5.000000f, 5.500000f, 6.000000f, 6.500000f, "
-                                "7.000000f, 7.500000f}";
+    const char* const TWELVE =
+        "{0.000000f, 1.000000f, 2.000000f, 3.000000f, 4.000000f, 5.000000f, 6.000000f, "
+        "7.000000f, 8.000000f, 9.000000f, 10.000000f, 11.000000f}";
+    const char* const SIXTEEN =
+        "{0.000000f, 0.500000f, 1.000000f, 1.500000f, 2.000000f, 2.500000f, 3.000000f, "
+        "3.500000f, 4.000000f, 4.500000f, 5.000000f, 5.500000f, 6.000000f, 6.500000f, "
+        "7.000000f, 7.500000f}";
     const std::string offsets =
         "TQ_OFFSET_OF(Tuning_DefaultStruct,m_flag),TQ_OFFSET_OF(Tuning_DefaultStruct,m_letter),"
         "TQ_OFFSET_OF(Tuning_DefaultStruct,m_i8),TQ_OFFSET_OF(Tuning_DefaultStruct,m_u8),"
@@ -440,49 +455,49 @@ TEST_F(ClassTableWriterTest, DefaultsBlockHoldsEveryDefaultType)
                                            "{0.000000f, 0.000000f, 0.000000f, 1.000000f},") +
                                TWELVE + "," + TWELVE + "," + TWELVE + "," + SIXTEEN + "," + SIXTEEN + "," +
                                "200,-2,61455,2147483649,";
-    const std::string block =
-        lines({
-            "\tnamespace",
-            "\t{",
-            "\t\tstruct Tuning_DefaultStruct",
-            "\t\t{",
-            "\t\t\tint s_defaultOffsets[24];",
-            "\t\t\ttypedef tqInt8 _tqBool;",
-            "\t\t\ttypedef tqReal _tqVector4[4];",
-            "\t\t\ttypedef tqReal _tqQuaternion[4];",
-            "\t\t\ttypedef tqReal _tqMatrix3[12];",
-            "\t\t\ttypedef tqReal _tqRotation[12];",
-            "\t\t\ttypedef tqReal _tqQsTransform[12];",
-            "\t\t\ttypedef tqReal _tqMatrix4[16];",
-            "\t\t\ttypedef tqReal _tqTransform[16];",
-            "\t\t\t_tqBool m_flag;",
-            "\t\t\ttqChar m_letter;",
-            "\t\t\ttqInt8 m_i8;",
-            "\t\t\ttqUint8 m_u8;",
-            "\t\t\ttqInt16 m_i16;",
-            "\t\t\ttqUint16 m_u16;",
-            "\t\t\ttqInt32 m_i32;",
-            "\t\t\ttqUint32 m_u32;",
-            "\t\t\ttqInt64 m_i64;",
-            "\t\t\ttqUint64 m_u64;",
-            "\t\t\ttqUlong m_ul;",
-            "\t\t\ttqReal m_r;",
-            "\t\t\t_tqVector4 m_v;",
-            "\t\t\t_tqQuaternion m_q;",
-            "\t\t\t_tqMatrix3 m_m3;",
-            "\t\t\t_tqRotation m_rot;",
-            "\t\t\t_tqQsTransform m_qs;",
-            "\t\t\t_tqMatrix4 m_m4;",
-            "\t\t\t_tqTransform m_tr;",
-            "\t\t\ttqUint8 m_e8;",
-            "\t\t\ttqInt16 m_e16;",
-            "\t\t\ttqUint16 m_f16;",
-            "\t\t\ttqUint32 m_f32;",
-            "\t\t};",
-            "\t\tconst Tuning_DefaultStruct Tuning_Default =",
-            "\t\t{",
-        }) +
-        "\t\t\t{" + offsets + "},\r\n\t\t\t" + values + "\r\n" + lines({"\t\t};", "\t}"});
+    const std::string block = lines({
+                                  "\tnamespace",
+                                  "\t{",
+                                  "\t\tstruct Tuning_DefaultStruct",
+                                  "\t\t{",
+                                  "\t\t\tint s_defaultOffsets[24];",
+                                  "\t\t\ttypedef tqInt8 _tqBool;",
+                                  "\t\t\ttypedef tqReal _tqVector4[4];",
+                                  "\t\t\ttypedef tqReal _tqQuaternion[4];",
+                                  "\t\t\ttypedef tqReal _tqMatrix3[12];",
+                                  "\t\t\ttypedef tqReal _tqRotation[12];",
+                                  "\t\t\ttypedef tqReal _tqQsTransform[12];",
+                                  "\t\t\ttypedef tqReal _tqMatrix4[16];",
+                                  "\t\t\ttypedef tqReal _tqTransform[16];",
+                                  "\t\t\t_tqBool m_flag;",
+                                  "\t\t\ttqChar m_letter;",
+                                  "\t\t\ttqInt8 m_i8;",
+                                  "\t\t\ttqUint8 m_u8;",
+                                  "\t\t\ttqInt16 m_i16;",
+                                  "\t\t\ttqUint16 m_u16;",
+                                  "\t\t\ttqInt32 m_i32;",
+                                  "\t\t\ttqUint32 m_u32;",
+                                  "\t\t\ttqInt64 m_i64;",
+                                  "\t\t\ttqUint64 m_u64;",
+                                  "\t\t\ttqUlong m_ul;",
+                                  "\t\t\ttqReal m_r;",
+                                  "\t\t\t_tqVector4 m_v;",
+                                  "\t\t\t_tqQuaternion m_q;",
+                                  "\t\t\t_tqMatrix3 m_m3;",
+                                  "\t\t\t_tqRotation m_rot;",
+                                  "\t\t\t_tqQsTransform m_qs;",
+                                  "\t\t\t_tqMatrix4 m_m4;",
+                                  "\t\t\t_tqTransform m_tr;",
+                                  "\t\t\ttqUint8 m_e8;",
+                                  "\t\t\ttqInt16 m_e16;",
+                                  "\t\t\ttqUint16 m_f16;",
+                                  "\t\t\ttqUint32 m_f32;",
+                                  "\t\t};",
+                                  "\t\tconst Tuning_DefaultStruct Tuning_Default =",
+                                  "\t\t{",
+                              }) +
+                              "\t\t\t{" + offsets + "},\r\n\t\t\t" + values + "\r\n" +
+                              lines({"\t\t};", "\t}"});
 
     const std::string source = writeSource(s_defaultsList);
     const std::size_t begin = source.find("\tnamespace\r\n");
@@ -495,7 +510,8 @@ TEST_F(ClassTableWriterTest, DefaultsBlockHoldsEveryDefaultType)
     EXPECT_NE(source.find("\t\tint(sizeof(TuningClass_Members)/sizeof(tqInternalClassMember)),\r\n"
                           "\t\t&Tuning_Default\r\n\t);\r\n"),
               std::string::npos);
-    EXPECT_NE(source.find("\t\t{ \"e8\", TQ_NULL, LevelEnum, tqClassMember::TYPE_ENUM, tqClassMember::TYPE_UINT8, "
-                          "0, 0, 0, TQ_NULL },\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        source.find("\t\t{ \"e8\", TQ_NULL, LevelEnum, tqClassMember::TYPE_ENUM, tqClassMember::TYPE_UINT8, "
+                    "0, 0, 0, TQ_NULL },\r\n"),
+        std::string::npos);
 }
