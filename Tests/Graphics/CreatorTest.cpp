@@ -22,7 +22,8 @@ struct CreatorRow
 TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGivesItBack)
 {
     const CreatorRow rows[] = {
-        {"window", [](tqgWindow*, tqgDisplayContext*) { return tqgWindow::s_create(); }, sizeof(tqgRecordingWindow)},
+        {"window", [](tqgWindow*, tqgDisplayContext*) { return tqgWindow::s_create(); },
+         sizeof(tqgRecordingWindow)},
         {"display context", [](tqgWindow* w, tqgDisplayContext*) { return tqgDisplayContext::s_create(w); },
          sizeof(tqgRecordingDisplayContext)},
         {"shader context", [](tqgWindow*, tqgDisplayContext* c) { return tqgShaderContext::s_create(c); },
@@ -55,7 +56,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
         EXPECT_EQ(m_memory.memory().classOf(object), TQ_MEMORY_CLASS_GRAPHICS);
         // The block is the thread memory's block for that size.
         const tqThreadMemory& threadMemory = tqThreadMemory::getInstance();
-        EXPECT_EQ(m_memory.memory().sizeOf(object), threadMemory.getRowSize(threadMemory.getRow(tqInt32(row.size))));
+        EXPECT_EQ(m_memory.memory().sizeOf(object),
+                  threadMemory.getRowSize(threadMemory.getRow(tqInt32(row.size))));
         object->removeReference();
         EXPECT_EQ(m_memory.liveBlocks(), before);
     }

@@ -27,9 +27,10 @@ TEST_F(DisplayContextTest, WindowMakesItsContextThroughTheCreatorWithDefaultStat
     calls();
     ASSERT_TRUE(window->initDisplayContext());
     EXPECT_EQ(window->m_displayContext, context);
-    EXPECT_EQ(calls(), (tqgCalls{"w.beginContext()", "c.setTexture2DEnabled(0)", "c.setCullFaceEnabled(0,mode=2)",
-                                 "c.setDepthTestEnabled(1)", "c.setDepthWriteEnabled(1)", "c.setLightingEnabled(0)",
-                                 "c.setWireframeEnabled(0)", "c.setBlendEnabled(0,mode=1)", "w.endContext()"}));
+    EXPECT_EQ(calls(),
+              (tqgCalls{"w.beginContext()", "c.setTexture2DEnabled(0)", "c.setCullFaceEnabled(0,mode=2)",
+                        "c.setDepthTestEnabled(1)", "c.setDepthWriteEnabled(1)", "c.setLightingEnabled(0)",
+                        "c.setWireframeEnabled(0)", "c.setBlendEnabled(0,mode=1)", "w.endContext()"}));
     EXPECT_EQ(context->m_stateBits, 0x18);
 
     // The constructor's defaults.
@@ -72,8 +73,9 @@ TEST_F(DisplayContextTest, SetCurrentStateCallsOnlyTheSettersOfWhatChangedInBitO
          0x7F,
          2,
          1,
-         {"context.setLightingEnabled(1)", "context.setTexture2DEnabled(1)", "context.setBlendEnabled(1,mode=1)",
-          "context.setDepthTestEnabled(1)", "context.setDepthWriteEnabled(1)", "context.setCullFaceEnabled(1,mode=2)",
+         {"context.setLightingEnabled(1)", "context.setTexture2DEnabled(1)",
+          "context.setBlendEnabled(1,mode=1)", "context.setDepthTestEnabled(1)",
+          "context.setDepthWriteEnabled(1)", "context.setCullFaceEnabled(1,mode=2)",
           "context.setWireframeEnabled(1)"}},
         {"every bit off",
          0x7F,
@@ -82,8 +84,9 @@ TEST_F(DisplayContextTest, SetCurrentStateCallsOnlyTheSettersOfWhatChangedInBitO
          0x00,
          2,
          1,
-         {"context.setLightingEnabled(0)", "context.setTexture2DEnabled(0)", "context.setBlendEnabled(0,mode=1)",
-          "context.setDepthTestEnabled(0)", "context.setDepthWriteEnabled(0)", "context.setCullFaceEnabled(0,mode=2)",
+         {"context.setLightingEnabled(0)", "context.setTexture2DEnabled(0)",
+          "context.setBlendEnabled(0,mode=1)", "context.setDepthTestEnabled(0)",
+          "context.setDepthWriteEnabled(0)", "context.setCullFaceEnabled(0,mode=2)",
           "context.setWireframeEnabled(0)"}},
         {"some bits and the cull mode",
          0x05,
@@ -92,8 +95,9 @@ TEST_F(DisplayContextTest, SetCurrentStateCallsOnlyTheSettersOfWhatChangedInBitO
          0x42,
          1,
          1,
-         {"context.setLightingEnabled(0)", "context.setTexture2DEnabled(1)", "context.setBlendEnabled(0,mode=1)",
-          "context.setCullFaceEnabled(0,mode=1)", "context.setWireframeEnabled(1)"}},
+         {"context.setLightingEnabled(0)", "context.setTexture2DEnabled(1)",
+          "context.setBlendEnabled(0,mode=1)", "context.setCullFaceEnabled(0,mode=1)",
+          "context.setWireframeEnabled(1)"}},
     };
     for (const StateCase& c : cases)
     {
@@ -346,7 +350,8 @@ TEST_F(DisplayContextTest, VertexSetsAndBlendMatrixSetsChangeOnlyWhenDifferent)
     m_context->setCurrentBlendMatrixSet(x);
     m_context->setCurrentBlendMatrixSet(y);
     m_context->setCurrentBlendMatrixSet(nullptr);
-    EXPECT_EQ(calls(), (tqgCalls{"a.bind()", "a.unbind()", "b.bind()", "b.unbind()", "x.upload()", "y.upload()"}));
+    EXPECT_EQ(calls(),
+              (tqgCalls{"a.bind()", "a.unbind()", "b.bind()", "b.unbind()", "x.upload()", "y.upload()"}));
     for (tqReferencedObject* o : std::initializer_list<tqReferencedObject*>{a, b, x, y})
     {
         EXPECT_EQ(o->getReferenceCount(), 1);
@@ -390,14 +395,14 @@ TEST_F(DisplayContextTest, DrawAxesWithRestoreDrawsWithDepthTestAloneAndRestores
     m_context->setCurrentState(0x7F, 2, 1);
     calls();
     m_context->drawAxes(true);
-    tqgCalls expected = {"context.setLightingEnabled(0)",         "context.setTexture2DEnabled(0)",
-                         "context.setBlendEnabled(0,mode=1)",     "context.setDepthWriteEnabled(0)",
-                         "context.setCullFaceEnabled(0,mode=2)",  "context.setWireframeEnabled(0)"};
+    tqgCalls expected = {"context.setLightingEnabled(0)",        "context.setTexture2DEnabled(0)",
+                         "context.setBlendEnabled(0,mode=1)",    "context.setDepthWriteEnabled(0)",
+                         "context.setCullFaceEnabled(0,mode=2)", "context.setWireframeEnabled(0)"};
     expected.insert(expected.end(), kAxisLines.begin(), kAxisLines.end());
     expected.insert(expected.end(),
-                    {"context.setLightingEnabled(1)", "context.setTexture2DEnabled(1)", "context.setBlendEnabled(1,mode=1)",
-                     "context.setDepthWriteEnabled(1)", "context.setCullFaceEnabled(1,mode=2)",
-                     "context.setWireframeEnabled(1)"});
+                    {"context.setLightingEnabled(1)", "context.setTexture2DEnabled(1)",
+                     "context.setBlendEnabled(1,mode=1)", "context.setDepthWriteEnabled(1)",
+                     "context.setCullFaceEnabled(1,mode=2)", "context.setWireframeEnabled(1)"});
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(m_context->m_stateBits, 0x7F);
 }
@@ -408,15 +413,17 @@ class LockProbe
 public:
     explicit LockProbe(tqgDisplayContext* context) : m_context(context)
     {
-        m_thread = std::thread([this] {
-            m_context->lock();
-            m_acquired = true;
-            while (!m_release)
+        m_thread = std::thread(
+            [this]
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            m_context->unlock();
-        });
+                m_context->lock();
+                m_acquired = true;
+                while (!m_release)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                m_context->unlock();
+            });
     }
     ~LockProbe()
     {

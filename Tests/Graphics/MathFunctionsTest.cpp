@@ -30,7 +30,8 @@ struct Case
 
 const Case kCases[] = {
     {"quaternion of 90 degrees about z turns x into y",
-     [] {
+     []
+     {
          const float q[4] = {0, 0, kHalfRoot2, kHalfRoot2};
          const float v[3] = {1, 0, 0};
          float out[3];
@@ -39,7 +40,8 @@ const Case kCases[] = {
      },
      {0, 1, 0}},
     {"quaternion rotation equals the rotation matrix of the same turn (120 degrees about (1,1,1))",
-     [] {
+     []
+     {
          // 120 degrees about the diagonal cycles the axes: (x, y, z) -> (z, x, y).
          const float axis[3] = {1, 1, 1};
          float q[4];
@@ -51,7 +53,8 @@ const Case kCases[] = {
      },
      {3, 1, 2}},
     {"axis-angle with an axis of length 2 gives a unit quaternion",
-     [] {
+     []
+     {
          const float axis[3] = {0, 0, 2};
          float q[4];
          tqgQuatFromAxisAngle(q, 3.14159265f, axis);
@@ -59,7 +62,8 @@ const Case kCases[] = {
      },
      {0, 0, 1, 0}},
     {"Hamilton product i j = k",
-     [] {
+     []
+     {
          const float i[4] = {1, 0, 0, 0};
          const float j[4] = {0, 1, 0, 0};
          float out[4];
@@ -68,7 +72,8 @@ const Case kCases[] = {
      },
      {0, 0, 1, 0}},
     {"Hamilton product of (1,2,3,4) and (5,6,7,8)",
-     [] {
+     []
+     {
          const float a[4] = {1, 2, 3, 4};
          const float b[4] = {5, 6, 7, 8};
          float out[4];
@@ -78,7 +83,8 @@ const Case kCases[] = {
      // vector: a x b = (-4, 8, -4), + 4 (5,6,7) + 8 (1,2,3) = (24, 48, 48); real: 32 - 38 = -6
      {24, 48, 48, -6}},
     {"rigid inverse times the matrix is the identity",
-     [] {
+     []
+     {
          float inverse[16];
          float product[16];
          tqgMat4InvertRigid(inverse, kRigid);
@@ -87,7 +93,8 @@ const Case kCases[] = {
      },
      {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
     {"rigid inverse: rotation transposed, translation -(R^T t)",
-     [] {
+     []
+     {
          float inverse[16];
          tqgMat4InvertRigid(inverse, kRigid);
          return std::vector<float>(inverse, inverse + 16);
@@ -95,7 +102,8 @@ const Case kCases[] = {
      // R^T turns y into x; R^T (1, 2, 3) = (2, -1, 3).
      {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -2, 1, -3, 1}},
     {"projective divide by w",
-     [] {
+     []
+     {
          // Scales by 2 and puts x into w (row 3 = (1, 0, 0, 1)).
          const float m[16] = {2, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
          const float p[3] = {1, 2, 3};
@@ -106,7 +114,8 @@ const Case kCases[] = {
      // (2, 4, 6) / (1 + 1)
      {1, 2, 3}},
     {"projective transform of a point by the rigid matrix",
-     [] {
+     []
+     {
          const float p[3] = {1, 0, 0};
          float out[3];
          tqgVec3TransformProjective(out, p, kRigid);
@@ -114,14 +123,16 @@ const Case kCases[] = {
      },
      {1, 3, 3}},
     {"ARGB 0x80FF4000 unpacked into r, g, b, a",
-     [] {
+     []
+     {
          float out[4];
          tqgColorFromPackedARGB(out, 0x80FF4000);
          return std::vector<float>(out, out + 4);
      },
      {1.0f, 64.0f / 255.0f, 0.0f, 128.0f / 255.0f}},
     {"product a b applies b first (column vectors)",
-     [] {
+     []
+     {
          // a translates by (5, 0, 0), b scales by 2: a b maps (1, 1, 1) to (7, 2, 2).
          const float a[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1};
          const float b[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
@@ -134,7 +145,8 @@ const Case kCases[] = {
      },
      {7, 2, 2}},
     {"transpose",
-     [] {
+     []
+     {
          float m[16];
          for (int i = 0; i < 16; ++i)
          {
@@ -145,7 +157,8 @@ const Case kCases[] = {
      },
      {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}},
     {"local translation moves along the matrix's own axes",
-     [] {
+     []
+     {
          float m[16];
          for (int i = 0; i < 16; ++i)
          {
@@ -157,7 +170,8 @@ const Case kCases[] = {
      },
      {1, 3, 3, 1}},
     {"general inverse of a scale-and-translate matrix",
-     [] {
+     []
+     {
          const float m[16] = {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0.5f, 0, 1, 2, 3, 1};
          float out[16];
          EXPECT_TRUE(tqgMat4Invert(out, m, 0.001f));
@@ -165,7 +179,8 @@ const Case kCases[] = {
      },
      {0.5f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 2, 0, -0.5f, -0.5f, -6, 1}},
     {"sub, add, scale, length, normalize",
-     [] {
+     []
+     {
          const float a[3] = {4, 6, 3};
          const float b[3] = {1, 2, 3};
          float d[3];

@@ -146,17 +146,17 @@ TEST(ShaderContextMasks, TheMasksOfBothDescriptionsAgree)
 TEST(ShaderContextMasks, EachSourceClearsExactlyItsDependants)
 {
     // The dependants written out from the derivations: which matrices are built from which sources.
-    const tqUint32 world = S::SEMANTIC_WORLD | S::SEMANTIC_WORLD_INVERSE | S::SEMANTIC_WORLD_INVERSE_TRANSPOSE |
-                           S::SEMANTIC_WORLD_VIEW | S::SEMANTIC_WORLD_VIEW_INVERSE |
-                           S::SEMANTIC_WORLD_VIEW_INVERSE_TRANSPOSE | S::SEMANTIC_WORLD_VIEW_PROJECTION |
-                           S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE |
+    const tqUint32 world = S::SEMANTIC_WORLD | S::SEMANTIC_WORLD_INVERSE |
+                           S::SEMANTIC_WORLD_INVERSE_TRANSPOSE | S::SEMANTIC_WORLD_VIEW |
+                           S::SEMANTIC_WORLD_VIEW_INVERSE | S::SEMANTIC_WORLD_VIEW_INVERSE_TRANSPOSE |
+                           S::SEMANTIC_WORLD_VIEW_PROJECTION | S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE |
                            S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE_TRANSPOSE;
-    const tqUint32 view = S::SEMANTIC_VIEW | S::SEMANTIC_VIEW_INVERSE | S::SEMANTIC_VIEW_INVERSE_TRANSPOSE |
-                          S::SEMANTIC_WORLD_VIEW | S::SEMANTIC_WORLD_VIEW_INVERSE |
-                          S::SEMANTIC_WORLD_VIEW_INVERSE_TRANSPOSE | S::SEMANTIC_VIEW_PROJECTION |
-                          S::SEMANTIC_VIEW_PROJECTION_INVERSE | S::SEMANTIC_VIEW_PROJECTION_INVERSE_TRANSPOSE |
-                          S::SEMANTIC_WORLD_VIEW_PROJECTION | S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE |
-                          S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE_TRANSPOSE;
+    const tqUint32 view =
+        S::SEMANTIC_VIEW | S::SEMANTIC_VIEW_INVERSE | S::SEMANTIC_VIEW_INVERSE_TRANSPOSE |
+        S::SEMANTIC_WORLD_VIEW | S::SEMANTIC_WORLD_VIEW_INVERSE | S::SEMANTIC_WORLD_VIEW_INVERSE_TRANSPOSE |
+        S::SEMANTIC_VIEW_PROJECTION | S::SEMANTIC_VIEW_PROJECTION_INVERSE |
+        S::SEMANTIC_VIEW_PROJECTION_INVERSE_TRANSPOSE | S::SEMANTIC_WORLD_VIEW_PROJECTION |
+        S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE | S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE_TRANSPOSE;
     const tqUint32 projection =
         S::SEMANTIC_PROJECTION | S::SEMANTIC_PROJECTION_INVERSE | S::SEMANTIC_PROJECTION_INVERSE_TRANSPOSE |
         S::SEMANTIC_VIEW_PROJECTION | S::SEMANTIC_VIEW_PROJECTION_INVERSE |
@@ -239,7 +239,8 @@ TEST_F(ShaderContextTest, EveryDerivedMatrixIsTheProductOrInverseOfItsSources)
         {S::SEMANTIC_WORLD_VIEW_INVERSE_TRANSPOSE, transpose(inverse(wv)), "world-view inverse transpose"},
         {S::SEMANTIC_VIEW_PROJECTION, vp, "view-projection"},
         {S::SEMANTIC_VIEW_PROJECTION_INVERSE, inverse(vp), "view-projection inverse"},
-        {S::SEMANTIC_VIEW_PROJECTION_INVERSE_TRANSPOSE, transpose(inverse(vp)), "view-projection inverse transpose"},
+        {S::SEMANTIC_VIEW_PROJECTION_INVERSE_TRANSPOSE, transpose(inverse(vp)),
+         "view-projection inverse transpose"},
         {S::SEMANTIC_WORLD_VIEW_PROJECTION, wvp, "world-view-projection"},
         {S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE, inverse(wvp), "world-view-projection inverse"},
         {S::SEMANTIC_WORLD_VIEW_PROJECTION_INVERSE_TRANSPOSE, transpose(inverse(wvp)),
@@ -263,7 +264,7 @@ TEST_F(ShaderContextTest, DeriveOnlyWhatIsStaleAndAskedFor)
     // Asking for world-view inverse derives its sources and itself, nothing else.
     sc->computeMatrix(S::SEMANTIC_WORLD_VIEW_INVERSE);
     EXPECT_EQ(sc->m_validMask, tqUint32(S::SEMANTIC_WORLD | S::SEMANTIC_WORLD_INVERSE | S::SEMANTIC_VIEW |
-                                         S::SEMANTIC_VIEW_INVERSE | S::SEMANTIC_WORLD_VIEW_INVERSE));
+                                        S::SEMANTIC_VIEW_INVERSE | S::SEMANTIC_WORLD_VIEW_INVERSE));
 
     // A valid matrix is not derived again: a mark left in it survives until a source changes.
     sc->computeMatrix(S::SEMANTIC_WORLD_VIEW_PROJECTION);

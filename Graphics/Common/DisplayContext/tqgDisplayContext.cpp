@@ -16,10 +16,11 @@ tqgDisplayContext* (*tqgDisplayContext::s_create)(tqgWindow* owner) = nullptr;
 tqgDisplayContext::tqgDisplayContext(tqgWindow* owner)
     : m_stateBits(0), m_backEndValue16(1), m_cullMode(2), m_blendMode(1), m_materialMode(1), m_reserved0(0),
       m_passMode(1), m_reservedStageCount(0), m_owner(owner), m_currentViewport(nullptr), m_textures{},
-      m_currentMaterial(nullptr), m_currentMaterialFlags(0), m_shaderContext(nullptr), m_vertexShader(nullptr),
-      m_pixelShader(nullptr), m_shaderCollectionOverride(nullptr), m_blendMatrixSet(nullptr),
-      m_vertexSet(nullptr), m_maxImmediateVertices(65535), m_maxAnisotropy(1), m_parameterPair{0.0001f, 0.0001f},
-      m_lock(LOCK_SPIN_COUNT), m_reserved1(0), m_lockOwner(std::thread::id()), m_lockDepth(0)
+      m_currentMaterial(nullptr), m_currentMaterialFlags(0), m_shaderContext(nullptr),
+      m_vertexShader(nullptr), m_pixelShader(nullptr), m_shaderCollectionOverride(nullptr),
+      m_blendMatrixSet(nullptr), m_vertexSet(nullptr), m_maxImmediateVertices(65535),
+      m_maxAnisotropy(1), m_parameterPair{0.0001f, 0.0001f}, m_lock(LOCK_SPIN_COUNT), m_reserved1(0),
+      m_lockOwner(std::thread::id()), m_lockDepth(0)
 {
     if (tqgShaderContext::s_create != nullptr)
     {

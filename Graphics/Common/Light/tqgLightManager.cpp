@@ -2,13 +2,9 @@
 
 tqgLightManager* (*tqgLightManager::s_create)() = nullptr;
 
-tqgLightManager::tqgLightManager()
-{
-}
+tqgLightManager::tqgLightManager() {}
 
-tqgLightManager::~tqgLightManager()
-{
-}
+tqgLightManager::~tqgLightManager() {}
 
 tqgLightManager* tqgLightManager::create()
 {

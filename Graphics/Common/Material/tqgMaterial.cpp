@@ -2,14 +2,8 @@
 
 tqgMaterial* (*tqgMaterial::s_create)() = nullptr;
 
-tqgMaterial::tqgMaterial()
-{
-}
+tqgMaterial::tqgMaterial() {}
 
-tqgMaterial::~tqgMaterial()
-{
-}
+tqgMaterial::~tqgMaterial() {}
 
-void tqgMaterial::apply(tqgDisplayContext*, tqUint32)
-{
-}
+void tqgMaterial::apply(tqgDisplayContext*, tqUint32) {}

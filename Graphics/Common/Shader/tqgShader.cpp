@@ -3,13 +3,9 @@
 tqgShader* (*tqgShader::s_createVertexShader)(tqgDisplayContext* context) = nullptr;
 tqgShader* (*tqgShader::s_createPixelShader)(tqgDisplayContext* context) = nullptr;
 
-tqgShader::tqgShader() : m_preBindCallback(nullptr)
-{
-}
+tqgShader::tqgShader() : m_preBindCallback(nullptr) {}
 
-tqgShader::~tqgShader()
-{
-}
+tqgShader::~tqgShader() {}
 
 tqBool tqgShader::bind()
 {
@@ -20,9 +16,7 @@ tqBool tqgShader::bind()
     return false;
 }
 
-void tqgShader::constantsSet()
-{
-}
+void tqgShader::constantsSet() {}
 
 tqBool tqgShader::unbind()
 {

@@ -2,13 +2,9 @@
 
 tqgShaderCollection* (*tqgShaderCollection::s_create)() = nullptr;
 
-tqgShaderCollection::tqgShaderCollection()
-{
-}
+tqgShaderCollection::tqgShaderCollection() {}
 
-tqgShaderCollection::~tqgShaderCollection()
-{
-}
+tqgShaderCollection::~tqgShaderCollection() {}
 
 tqgShaderCollection* tqgShaderCollection::create()
 {

@@ -55,8 +55,9 @@ const MatrixRule s_rules[C::NUM_MATRICES] = {
 } // namespace
 
 tqgShaderContext::tqgShaderContext(tqgDisplayContext* context)
-    : m_context(context), m_material(nullptr), m_lightManager(nullptr), m_validMask(0),
-      m_cachedAmbient{0, 0, 0}, m_cachedDiffuse{0, 0, 0}, m_cachedSpecular{0, 0, 0}, m_cachedSpecularPower(0)
+    : m_context(context), m_material(nullptr), m_lightManager(nullptr),
+      m_validMask(0), m_cachedAmbient{0, 0, 0}, m_cachedDiffuse{0, 0, 0}, m_cachedSpecular{0, 0, 0},
+      m_cachedSpecularPower(0)
 {
     // The derived matrices are identities too until first derived, so that an inverse that does not
     // exist leaves a defined value behind.

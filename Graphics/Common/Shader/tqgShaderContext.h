@@ -106,8 +106,8 @@ public:
     void setShaderConstants(tqgShader* shader, tqBool onlyChanged);
 
     float m_matrices[NUM_MATRICES][16];
-    tqgDisplayContext* m_context; // not referenced
-    tqgMaterial* m_material;      // one reference
+    tqgDisplayContext* m_context;    // not referenced
+    tqgMaterial* m_material;         // one reference
     tqgLightManager* m_lightManager; // one reference
     tqUint32 m_validMask;
     float m_cachedAmbient[3];

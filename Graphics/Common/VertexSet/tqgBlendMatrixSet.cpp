@@ -2,10 +2,6 @@
 
 tqgBlendMatrixSet* (*tqgBlendMatrixSet::s_create)(tqgDisplayContext* context) = nullptr;
 
-tqgBlendMatrixSet::tqgBlendMatrixSet(tqgDisplayContext* context) : m_context(context)
-{
-}
+tqgBlendMatrixSet::tqgBlendMatrixSet(tqgDisplayContext* context) : m_context(context) {}
 
-tqgBlendMatrixSet::~tqgBlendMatrixSet()
-{
-}
+tqgBlendMatrixSet::~tqgBlendMatrixSet() {}

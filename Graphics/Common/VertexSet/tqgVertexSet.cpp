@@ -2,14 +2,8 @@
 
 tqgVertexSet* (*tqgVertexSet::s_create)(tqgDisplayContext* context) = nullptr;
 
-tqgVertexSet::tqgVertexSet(tqgDisplayContext* context) : m_context(context)
-{
-}
+tqgVertexSet::tqgVertexSet(tqgDisplayContext* context) : m_context(context) {}
 
-tqgVertexSet::~tqgVertexSet()
-{
-}
+tqgVertexSet::~tqgVertexSet() {}
 
-void tqgVertexSet::unbind()
-{
-}
+void tqgVertexSet::unbind() {}

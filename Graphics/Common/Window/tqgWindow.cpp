@@ -4,9 +4,7 @@
 
 tqgWindow* (*tqgWindow::s_create)() = nullptr;
 
-tqgWindow::tqgWindow() : m_width(0), m_height(0), m_displayContext(nullptr)
-{
-}
+tqgWindow::tqgWindow() : m_width(0), m_height(0), m_displayContext(nullptr) {}
 
 tqgWindow::~tqgWindow()
 {

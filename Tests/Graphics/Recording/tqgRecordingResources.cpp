@@ -2,7 +2,8 @@
 
 typedef tqgRecordingLog L;
 
-tqgRecordingTexture::tqgRecordingTexture(tqgDisplayContext* context) : tqgTexture(context), m_name("texture", this)
+tqgRecordingTexture::tqgRecordingTexture(tqgDisplayContext* context)
+    : tqgTexture(context), m_name("texture", this)
 {
 }
 
@@ -32,9 +33,7 @@ void tqgRecordingTexture::unbind(tqInt32 stage)
     m_name.record("unbind", L::number(stage));
 }
 
-tqgRecordingMaterial::tqgRecordingMaterial() : m_name("material", this)
-{
-}
+tqgRecordingMaterial::tqgRecordingMaterial() : m_name("material", this) {}
 
 tqgMaterial* tqgRecordingMaterial::create()
 {
@@ -47,9 +46,7 @@ void tqgRecordingMaterial::apply(tqgDisplayContext* context, tqUint32 vertexFlag
     tqgMaterial::apply(context, vertexFlags);
 }
 
-tqgRecordingShader::tqgRecordingShader(const char* kind) : m_name(kind, this)
-{
-}
+tqgRecordingShader::tqgRecordingShader(const char* kind) : m_name(kind, this) {}
 
 tqgShader* tqgRecordingShader::createVertexShader(tqgDisplayContext*)
 {

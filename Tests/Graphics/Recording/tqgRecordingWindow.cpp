@@ -1,8 +1,6 @@
 #include "Tests/Graphics/Recording/tqgRecordingWindow.h"
 
-tqgRecordingWindow::tqgRecordingWindow() : m_name("window", this)
-{
-}
+tqgRecordingWindow::tqgRecordingWindow() : m_name("window", this) {}
 
 tqgWindow* tqgRecordingWindow::create()
 {
