@@ -1,0 +1,3 @@
+#include "Graphics/Common/Object/tqgMaxHardwareLights.h"
+
+tqInt32 tqgMaxHardwareLights = 0;

@@ -1,0 +1,12 @@
+#include "Graphics/Common/Shader/tqgShaderCollection.h"
+
+tqgShaderCollection* (*tqgShaderCollection::s_create)() = nullptr;
+
+tqgShaderCollection::tqgShaderCollection() {}
+
+tqgShaderCollection::~tqgShaderCollection() {}
+
+tqgShaderCollection* tqgShaderCollection::create()
+{
+    return new tqgShaderCollection();
+}

@@ -1,0 +1,49 @@
+#include "Graphics/Common/Window/tqgWindow.h"
+
+#include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+
+tqgWindow* (*tqgWindow::s_create)() = nullptr;
+
+tqgWindow::tqgWindow() : m_width(0), m_height(0), m_displayContext(nullptr) {}
+
+tqgWindow::~tqgWindow()
+{
+    if (m_displayContext != nullptr)
+    {
+        m_displayContext->removeReference();
+    }
+}
+
+tqBool tqgWindow::initDisplayContext()
+{
+    if (m_displayContext == nullptr)
+    {
+        m_displayContext = tqgDisplayContext::s_create(this);
+    }
+    tqgDisplayContext* context = m_displayContext;
+    context->lock();
+    context->setTexture2DEnabled(false);
+    context->setCullFaceEnabled(false);
+    context->setDepthTestEnabled(true);
+    context->setDepthWriteEnabled(true);
+    context->setLightingEnabled(false);
+    context->setWireframeEnabled(false);
+    context->setBlendEnabled(false);
+    context->unlock();
+    return true;
+}
+
+tqBool tqgWindow::move(tqInt32, tqInt32)
+{
+    return false;
+}
+
+tqBool tqgWindow::beginContext()
+{
+    return true;
+}
+
+tqBool tqgWindow::endContext()
+{
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Base of a back end's render window. It owns the window's display context; the context's outermost
+// lock makes the window's render context current (beginContext) and its matching unlock releases it
+// (endContext). Viewports, input, overlays, callbacks and the shadow operations join this class with
+// the window work.
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Graphics/Common/Object/tqgReferencedObject.h"
+
+class tqgDisplayContext;
+
+class tqgWindow : public tqgReferencedObject
+{
+public:
+    tqgWindow();
+    // Releases the display context.
+    ~tqgWindow() override;
+
+    // Creates the display context through its creator when there is none, then under its lock sets the
+    // default states: texturing off, culling off, depth test and writes on, lighting, wireframe and
+    // blending off. True.
+    virtual tqBool initDisplayContext();
+    // False: the base window cannot move.
+    virtual tqBool move(tqInt32 x, tqInt32 y);
+    // Make the window's render context current on the calling thread, and release it. True in the base.
+    virtual tqBool beginContext();
+    virtual tqBool endContext();
+    virtual void clearBuffers() = 0;
+    // The back ends call endFrame before presenting.
+    virtual void swapBuffers() = 0;
+    // 1 while the window lives, 0 after the quit message.
+    virtual tqUint32 peekMessages(tqBool noDrag) = 0;
+
+    // The back end's creator; no argument.
+    static tqgWindow* (*s_create)();
+
+    tqUint32 m_width;
+    tqUint32 m_height;
+    tqgDisplayContext* m_displayContext; // one reference
+};

@@ -1,0 +1,27 @@
+#include "Tests/Graphics/Recording/tqgRecordingBackEnd.h"
+
+#include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Object/tqgMaxHardwareLights.h"
+#include "Graphics/Common/Shader/tqgShaderCollection.h"
+#include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingResources.h"
+#include "Tests/Graphics/Recording/tqgRecordingWindow.h"
+
+void tqgRecordingInit()
+{
+    // Shared creators: the core's own, as every back end installs them.
+    tqgLightManager::s_create = tqgLightManager::create;
+    tqgShaderCollection::s_create = tqgShaderCollection::create;
+    tqgShaderContext::s_create = tqgShaderContext::create;
+
+    tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
+    tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
+    tqgMaterial::s_create = tqgRecordingMaterial::create;
+    tqgTexture::s_create = tqgRecordingTexture::create;
+    tqgVertexSet::s_create = tqgRecordingVertexSet::create;
+    tqgShader::s_createVertexShader = tqgRecordingShader::createVertexShader;
+    tqgShader::s_createPixelShader = tqgRecordingShader::createPixelShader;
+    tqgBlendMatrixSet::s_create = tqgRecordingBlendMatrixSet::create;
+    tqgWindow::s_create = tqgRecordingWindow::create;
+}
