@@ -12,6 +12,7 @@
 #include "Platform/Gl/tqGlDisplay.h"
 #include "Platform/Gl/tqGlxContext.h"
 #include "Platform/Gl/tqGlxWindow.h"
+#include "PlatformGl/Support/tqXvfbServer.h"
 
 namespace
 {
@@ -188,5 +189,39 @@ TEST_F(GlxContext, AWindowThatDoesNotExistFails)
     EXPECT_FALSE(context.makeCurrent());
     // The connection is still good afterwards.
     EXPECT_FALSE(tqGlDisplay::getScreens(m_display.getNative()).empty());
+}
+// A 16-bit desktop: the screen's colour bits give a 5-6-5 configuration of a 16-bit visual.
+TEST(GlxContextOnOwnServer, SixteenBitScreen)
+{
+    if (tqXvfbServer::findProgram().empty())
+    {
+        GTEST_SKIP() << "no Xvfb on PATH";
+    }
+    tqXvfbServer server;
+    ASSERT_TRUE(server.start({"-screen", "0", "320x240x16", "+extension", "GLX"}));
+    tqGlDisplay display;
+    ASSERT_TRUE(display.open(server.getDisplayName().c_str()));
+    ASSERT_EQ(tqGlDisplay::getScreens(display.getNative())[0].m_depth, 16);
+    {
+        const tqGlPixelRequest request = viewRequest(16, 0, 16);
+        tqGlxWindow window;
+        ASSERT_TRUE(window.create(display.getNative(), 0, tqGlxContext::chooseVisual(display.getNative(), 0, request),
+                                  tqGlRect{0, 0, 4, 4}, nullptr, 0));
+        tqGlxContext context;
+        ASSERT_TRUE(context.create(display.getNative(), window.getWindow(), request));
+        EXPECT_EQ(context.getConfig().m_redBits, 5);
+        EXPECT_EQ(context.getConfig().m_greenBits, 6);
+        EXPECT_EQ(context.getConfig().m_blueBits, 5);
+        EXPECT_EQ(context.getConfig().m_visualDepth, 16);
+        ASSERT_TRUE(context.makeCurrent());
+        glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        unsigned char pixel[3] = {};
+        glReadPixels(1, 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0], 255);
+        EXPECT_EQ(pixel[1], 0);
+        EXPECT_EQ(pixel[2], 255);
+    }
+    display.close();
 }
 } // namespace
