@@ -9,6 +9,8 @@ packages=(
   libpng-dev zlib1g-dev libdw-dev
   clang libclang-rt-14-dev
   libxml2-utils
+  xvfb xauth libgl-dev libglx-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  libx11-dev libxinerama-dev libxrandr-dev
   locales
 )
 

@@ -7,7 +7,34 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 jobs=$(nproc)
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+(cd "$root/build" && env -u DISPLAY ctest --output-on-failure -j "$jobs" -L '^unit$')
+
+# The tests that draw (labels gl and gui) get an X server of their own: Xvfb picks a free display
+# and reports its number, on a 24-bit screen with GLX, drawn by Mesa's software renderer. It is
+# stopped by its process id however the script ends.
+xvfb_pid=""
+display_file=$(mktemp)
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+  rm -f "$display_file"
+}
+trap stop_xvfb EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+display=$(head -n 1 "$display_file")
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+(cd "$root/build" && DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+  ctest --output-on-failure -j "$jobs" -LE '^unit$')
+stop_xvfb
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON -DLUMO_BENCHMARKS=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
