@@ -9,7 +9,8 @@
 //                vertices (homogeneous)   padding: the class keeps its 48 bytes
 //   tqBody       mass                     mass
 //   tqRigidBody  tqBody + speed           tqBody + speed
-//   tqOldName    value (int64), flag      (renamed tqNewName: value, flag, scale default 3.0 in the padding)
+//   tqOldName    tqBody + value (int64),  (renamed tqNewName: tqBody + value, flag, scale default 3.0 in
+//                flag                     the tail padding)
 //   tqRef        target -> tqHolder,      the same
 //                other -> tqPoint
 //   tqGone       value                    (none)
@@ -123,7 +124,7 @@ private:
         m_set.addMember(r.m_body, "mass", M::TYPE_REAL);
         r.m_rigidBody = m_set.addClass("tqRigidBody", r.m_body);
         m_set.addMember(r.m_rigidBody, "speed", M::TYPE_REAL);
-        r.m_named = m_set.addClass(namedName);
+        r.m_named = m_set.addClass(namedName, r.m_body);
         m_set.addMember(r.m_named, "value", M::TYPE_INT64);
         m_set.addMember(r.m_named, "flag", M::TYPE_INT32);
         r.m_ref = m_set.addClass("tqRef");
