@@ -4,6 +4,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Compat/tqMemberElements.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Util/tqClassNameRegistry.h"
 
@@ -101,7 +102,7 @@ void walk(char* object, const tqClass* klass, const tqClassNameRegistry& registr
         for (int m = 0; m < numMembers; ++m)
         {
             const tqClassMember& member = klass->getMember(m);
-            const int n = member.getCstyleArraySize() > 0 ? member.getCstyleArraySize() : 1;
+            const int n = tqCountElementsWithin(member, *klass);
             tqMemberAccess access(base, member);
             if (member.getType() == tqClassMember::TYPE_STRUCT)
             {

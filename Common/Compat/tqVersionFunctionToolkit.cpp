@@ -7,6 +7,7 @@
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/tqReflectionLimits.h"
 #include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
+#include "Common/Compat/tqMemberElements.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -76,7 +77,7 @@ void recordInlinePointers(char* object, const tqClass* klass, tqInt32 count, tqO
         for (int m = 0; m < numMembers; ++m)
         {
             const tqClassMember& member = klass->getMember(m);
-            const int n = member.getCstyleArraySize() > 0 ? member.getCstyleArraySize() : 1;
+            const int n = tqCountElementsWithin(member, *klass);
             tqMemberAccess access(base, member);
             for (int e = 0; e < n; ++e)
             {
