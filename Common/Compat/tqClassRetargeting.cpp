@@ -106,7 +106,8 @@ void walk(char* object, const tqClass* klass, const tqClassNameRegistry& registr
             tqMemberAccess access(base, member);
             if (member.getType() == tqClassMember::TYPE_STRUCT)
             {
-                walk(static_cast<char*>(access.getAddress()), member.getClass(), registry, n, held, depth + 1);
+                walk(static_cast<char*>(access.getAddress()), member.getClass(), registry, n, held,
+                     depth + 1);
                 continue;
             }
             for (int e = 0; e < n; ++e)

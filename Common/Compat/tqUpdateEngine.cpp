@@ -32,7 +32,8 @@ struct Step
 {
     Step(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker, const tqVersionUtil::StepTable* table,
          const tqClassNameRegistry* target)
-        : m_objects(objects), m_tracker(tracker), m_renames(table != nullptr ? table->m_renames : nullptr, target)
+        : m_objects(objects), m_tracker(tracker),
+          m_renames(table != nullptr ? table->m_renames : nullptr, target)
     {
         for (const tqVersionUtil::StepTable* t = table != nullptr ? table->m_next : nullptr; t != nullptr;
              t = t->m_next)
@@ -96,7 +97,8 @@ tqResult Step::patchObjects()
             }
             else if ((row.m_flags & R::PATCH_IN_PLACE) != 0)
             {
-                void* converted = tqVersionUtil::convertInPlace(entry.m_object, *oldClass, *entry.m_class, m_tracker);
+                void* converted =
+                    tqVersionUtil::convertInPlace(entry.m_object, *oldClass, *entry.m_class, m_tracker);
                 if (converted == nullptr)
                 {
                     return TQ_FAILURE;
@@ -199,7 +201,8 @@ void Step::replaceAndRemove()
 } // namespace
 
 tqResult tqVersionUtil::applyUpdateDescription(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker,
-                                               const StepTable* stepTable, const tqClassNameRegistry* targetRegistry)
+                                               const StepTable* stepTable,
+                                               const tqClassNameRegistry* targetRegistry)
 {
     // An object without a class cannot be converted, and the step changes nothing then.
     for (const tqVariant& entry : objects)
@@ -230,8 +233,8 @@ tqResult tqVersionUtil::updateBetweenVersions(tqArray<tqVariant>& objects, tqObj
                                               const char* toVersion)
 {
     tqArray<const VersionStep*> path;
-    if (versionRegistry.getVersionPath(fromVersion, toVersion != nullptr ? toVersion : getCurrentVersion(), path) !=
-        TQ_SUCCESS)
+    if (versionRegistry.getVersionPath(fromVersion, toVersion != nullptr ? toVersion : getCurrentVersion(),
+                                       path) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -263,7 +266,8 @@ tqResult tqVersionUtil::updateToCurrentVersion(tqPackfileReader& reader, tqVersi
     {
         return TQ_FAILURE;
     }
-    if (updateBetweenVersions(objects, reader.getUpdateTracker(), versionRegistry, version, current) != TQ_SUCCESS)
+    if (updateBetweenVersions(objects, reader.getUpdateTracker(), versionRegistry, version, current) !=
+        TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }

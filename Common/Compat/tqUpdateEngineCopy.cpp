@@ -42,8 +42,10 @@ void applyRelocations(char* block, tqInt32 size, const tqRelocationInfo& relocat
 }
 } // namespace
 
-tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects, const tqArray<tqVariant>& oldObjects,
-                                               const tqArray<tqInt32>& copyList, tqObjectUpdateTracker& tracker)
+tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects,
+                                               const tqArray<tqVariant>& oldObjects,
+                                               const tqArray<tqInt32>& copyList,
+                                               tqObjectUpdateTracker& tracker)
 {
     if (copyList.isEmpty())
     {
@@ -59,7 +61,8 @@ tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects, cons
         offsets.pushBack(writer.tell());
         const tqVariant& old = oldObjects[i];
         if (old.m_class == nullptr || objects[i].m_class == nullptr ||
-            copier.copyObject(old.m_object, *old.m_class, &writer, *objects[i].m_class, relocations) != TQ_SUCCESS)
+            copier.copyObject(old.m_object, *old.m_class, &writer, *objects[i].m_class, relocations) !=
+                TQ_SUCCESS)
         {
             return TQ_FAILURE;
         }
@@ -69,7 +72,8 @@ tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects, cons
     {
         return TQ_SUCCESS; // classes without bytes: the objects stay as they are
     }
-    char* block = static_cast<char*>(tqThreadMemory::getInstance().allocateChunk(size, TQ_MEMORY_CLASS_EXPORT));
+    char* block =
+        static_cast<char*>(tqThreadMemory::getInstance().allocateChunk(size, TQ_MEMORY_CLASS_EXPORT));
     if (block == nullptr)
     {
         return TQ_FAILURE;

@@ -25,7 +25,8 @@ tqBool isInChain(const char* name, const tqClass* klass)
 {
     // Descriptor chains are short; the bound only guards against a chain that loops.
     int depth = 0;
-    for (const tqClass* c = klass; c != nullptr && depth < TQ_REFLECTION_MAX_NESTING; c = c->getParent(), ++depth)
+    for (const tqClass* c = klass; c != nullptr && depth < TQ_REFLECTION_MAX_NESTING;
+         c = c->getParent(), ++depth)
     {
         if (c->getName() != nullptr && tqCharString::strCmp(c->getName(), name) == 0)
         {
@@ -56,8 +57,9 @@ const tqVersionUtil::ClassPatch* tqVersionUtil::findPatchRow(const tqArray<const
     return nullptr;
 }
 
-void tqVersionUtil::buildPatchMap(const tqArray<const ClassPatch*>& patchLists, const tqArray<tqVariant>& objects,
-                                  tqStringMap& patchMap, tqArray<tqInt32>& patchedIndices)
+void tqVersionUtil::buildPatchMap(const tqArray<const ClassPatch*>& patchLists,
+                                  const tqArray<tqVariant>& objects, tqStringMap& patchMap,
+                                  tqArray<tqInt32>& patchedIndices)
 {
     for (tqInt32 i = 0; i < objects.getSize(); ++i)
     {

@@ -11,8 +11,8 @@
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
-void tqVersionUtil::copyMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
-                               const char* destinationMember)
+void tqVersionUtil::copyMember(const tqVariant& source, const char* sourceMember,
+                               const tqVariant& destination, const char* destinationMember)
 {
     tqMemberAccess from(source, sourceMember);
     tqMemberAccess to(destination, destinationMember);
@@ -90,8 +90,8 @@ void recordInlinePointers(char* object, const tqClass* klass, tqInt32 count, tqO
                     tracker.objectPointedBy(access.asVariant(e).m_object, &access.asVariant(e).m_object);
                     break;
                 case tqClassMember::TYPE_STRUCT:
-                    recordInlinePointers(static_cast<char*>(access.getAddress()), member.getClass(), n, tracker,
-                                         depth + 1);
+                    recordInlinePointers(static_cast<char*>(access.getAddress()), member.getClass(), n,
+                                         tracker, depth + 1);
                     e = n;
                     break;
                 default:

@@ -36,8 +36,10 @@ struct Holders
         m_set.addMember(m_outer, "simple", M::TYPE_SIMPLEARRAY, M::TYPE_VARIANT, nullptr, nullptr, 0, 0, 48);
         m_set.addMember(m_outer, "inner", M::TYPE_STRUCT, M::TYPE_VOID, m_inner, nullptr, 0, 0, 64);
         m_set.addMember(m_outer, "inners", M::TYPE_ARRAY, M::TYPE_STRUCT, m_inner, nullptr, 0, 0, 80);
-        m_set.addMember(m_outer, "simpleInners", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, m_inner, nullptr, 0, 0, 96);
-        m_set.addMember(m_outer, "vertices", M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, nullptr, nullptr, 0, 0, 112);
+        m_set.addMember(m_outer, "simpleInners", M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, m_inner, nullptr, 0, 0,
+                        96);
+        m_set.addMember(m_outer, "vertices", M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, nullptr, nullptr, 0, 0,
+                        112);
         m_set.addMember(m_outer, "plain", M::TYPE_POINTER, M::TYPE_STRUCT, m_oldPoint, nullptr, 0, 0, 136);
         m_registry.registerClass(m_newPoint);
     }
@@ -74,7 +76,8 @@ struct Objects
             m_simple[std::size_t(k)] = tqVariant(&m_target, h.m_oldPoint);
             tqMemberAccess(o, *h.m_outer, "simple").asSimpleArray() =
                 tqMemberAccess::SimpleArray(&m_simple[std::size_t(k)], 1);
-            tqMemberAccess(o, *h.m_outer, "inner").member("v").asVariant() = tqVariant(&m_target, h.m_oldPoint);
+            tqMemberAccess(o, *h.m_outer, "inner").member("v").asVariant() =
+                tqVariant(&m_target, h.m_oldPoint);
             tqMemberAccess(o, *h.m_outer, "inners")
                 .asArray<char>()
                 .setDataUserFree(m_inners.data(), k == 0 ? 2 : 0, 2); // the second object's array is empty
@@ -84,7 +87,8 @@ struct Objects
         }
         for (int e = 0; e < 2; ++e)
         {
-            tqMemberAccess(innerElement(h, e), *h.m_inner, "v").asVariant() = tqVariant(&m_target, h.m_oldPoint);
+            tqMemberAccess(innerElement(h, e), *h.m_inner, "v").asVariant() =
+                tqVariant(&m_target, h.m_oldPoint);
         }
     }
 
@@ -114,7 +118,8 @@ struct Objects
         }
         for (int k = 0; k < 2; ++k)
         {
-            classes.push_back(static_cast<const tqClass*>(tqMemberAccess(object(h, k), *h.m_outer, "vertices").asPointer(0)));
+            classes.push_back(static_cast<const tqClass*>(
+                tqMemberAccess(object(h, k), *h.m_outer, "vertices").asPointer(0)));
         }
         return classes;
     }
@@ -136,10 +141,10 @@ TEST(ClassRetargetingTest, EachWalkRetargetsItsOwnKindOfHeldClass)
     const tqClass* n = h.m_newPoint;
     // Per object: fixed[0], fixed[1], list[0..2], simple[0], inner.v; then the two inner elements, then the
     // two homogeneous arrays.
-    const std::vector<const tqClass*> before = {o, h.m_unknown, o, nullptr, o, o, o,
-                                                o, h.m_unknown, o, nullptr, o, o, o, o, o, o, o};
-    const std::vector<const tqClass*> variantsDone = {n, nullptr, n, nullptr, n, n, n,
-                                                      n, nullptr, n, nullptr, n, n, n, n, n, o, o};
+    const std::vector<const tqClass*> before = {o, h.m_unknown, o, nullptr, o, o, o, o, h.m_unknown,
+                                                o, nullptr,     o, o,       o, o, o, o, o};
+    const std::vector<const tqClass*> variantsDone = {n, nullptr, n, nullptr, n, n, n, n, nullptr,
+                                                      n, nullptr, n, n,       n, n, n, o, o};
     std::vector<const tqClass*> arraysDone = before;
     arraysDone[16] = n;
     arraysDone[17] = n;
@@ -148,7 +153,8 @@ TEST(ClassRetargetingTest, EachWalkRetargetsItsOwnKindOfHeldClass)
     ASSERT_EQ(variants.heldClasses(h), before);
     tqVersionUtil::fixVariantClasses(variants.object(h, 0), h.m_outer, h.m_registry, 2);
     EXPECT_EQ(variants.heldClasses(h), variantsDone);
-    EXPECT_EQ(tqMemberAccess(variants.object(h, 0), *h.m_outer, "fixed").asVariant(0).m_object, &variants.m_target)
+    EXPECT_EQ(tqMemberAccess(variants.object(h, 0), *h.m_outer, "fixed").asVariant(0).m_object,
+              &variants.m_target)
         << "objects stay";
 
     Objects arrays(h);

@@ -39,7 +39,8 @@ struct Conversion
         const Step first = {"Mini-1", "Mini-2", firstTable, nullptr};
         const Step second = {"Mini-2", "Tarqo-6.5.0-r1", &m_emptyTable, nullptr};
         const Step* const steps[] = {&first, &second, nullptr};
-        tqClassNameRegistry* const registries[] = {m_releases.m_firstRegistry, m_releases.m_secondRegistry, nullptr};
+        tqClassNameRegistry* const registries[] = {m_releases.m_firstRegistry, m_releases.m_secondRegistry,
+                                                   nullptr};
         tqVersionRegistry versions(steps, registries);
         return tqVersionUtil::updateBetweenVersions(m_file.m_objects, *m_file.m_tracker, versions, "Mini-1",
                                                     toVersion);
@@ -78,7 +79,7 @@ TEST(UpdateEngineTest, EveryPatchFlagAndCombination)
         {R::PATCH_REMOVE, false, true, false, false, false},
         {R::PATCH_FIX_VARIANTS, false, false, false, true, false},
         {R::PATCH_FIX_HOMOGENEOUS_ARRAYS, false, false, false, false, true},
-        {R::PATCH_MANUAL | R::PATCH_FIX_VARIANTS, false, false, false, true, false},   // 34
+        {R::PATCH_MANUAL | R::PATCH_FIX_VARIANTS, false, false, false, true, false},  // 34
         {R::PATCH_IN_PLACE | R::PATCH_FIX_VARIANTS, false, false, true, true, false}, // 36
         {R::PATCH_COPY | R::PATCH_FIX_VARIANTS, true, false, false, true, false},     // 40
         {R::PATCH_MANUAL | R::PATCH_IN_PLACE, false, false, false, false, false},     // manual wins
@@ -121,7 +122,8 @@ TEST(UpdateEngineTest, EveryPatchFlagAndCombination)
         EXPECT_EQ(file.find("r").m_class, second.m_ref);
         if (c.m_removed)
         {
-            EXPECT_EQ(file.names(), (std::vector<std::string>{"p", "r"})) << "the last entry moved into the gap";
+            EXPECT_EQ(file.names(), (std::vector<std::string>{"p", "r"}))
+                << "the last entry moved into the gap";
             EXPECT_EQ(pointerOf(file.find("r"), "target"), nullptr);
             EXPECT_EQ(file.m_tracker->getFinishClassName(h), nullptr);
             EXPECT_EQ(s_versionCalls[0].m_new.m_object, h);
@@ -143,7 +145,8 @@ TEST(UpdateEngineTest, EveryPatchFlagAndCombination)
         EXPECT_EQ(item.m_class, c.m_variantsRetargeted ? second.m_point : first.m_point);
         tqMemberAccess nowArray(now, "vertices");
         EXPECT_EQ(nowArray.asPointer(0), c.m_arraysRetargeted ? second.m_point : first.m_point);
-        EXPECT_EQ(*reinterpret_cast<tqInt32*>(static_cast<char*>(nowArray.getAddress()) + 2 * sizeof(void*)), 2);
+        EXPECT_EQ(*reinterpret_cast<tqInt32*>(static_cast<char*>(nowArray.getAddress()) + 2 * sizeof(void*)),
+                  2);
         if (!c.m_copied)
         {
             EXPECT_EQ(nowArray.asPointer(1), vertices) << "memory kept";
@@ -172,8 +175,8 @@ TEST(UpdateEngineTest, RowsApplyToDerivedClassesTheFirstInTableOrderWinning)
 
         const Row derivedRow = {0, 0, R::PATCH_MANUAL, "tqRigidBody", nullptr};
         const Row baseRow = {0, 0, R::PATCH_COPY, "tqBody", nullptr};
-        const Row rows[] = {c.m_derivedRowFirst ? derivedRow : baseRow, c.m_derivedRowFirst ? baseRow : derivedRow,
-                            END_OF_ROWS};
+        const Row rows[] = {c.m_derivedRowFirst ? derivedRow : baseRow,
+                            c.m_derivedRowFirst ? baseRow : derivedRow, END_OF_ROWS};
         const R::RenameEntry renames[] = {{"tqOldName", "tqNewName"}, {nullptr, nullptr}};
         const Table table = {renames, rows, nullptr, nullptr};
         ASSERT_EQ(conversion.run(&table), TQ_SUCCESS);
@@ -288,8 +291,8 @@ TEST(UpdateEngineTest, AClassTheTargetLacksFailsTheStepAndStopsTheChain)
         int m_blocksMade;
     };
     const Case cases[] = {
-        {1, TQ_FAILURE, 1},            // an object without a row: found after the copies were made
-        {R::PATCH_COPY, TQ_FAILURE, 0}, // a patched object: found before any copy
+        {1, TQ_FAILURE, 1},               // an object without a row: found after the copies were made
+        {R::PATCH_COPY, TQ_FAILURE, 0},   // a patched object: found before any copy
         {R::PATCH_REMOVE, TQ_SUCCESS, 1}, // removed objects are not looked up
     };
     for (const Case& c : cases)
@@ -302,7 +305,8 @@ TEST(UpdateEngineTest, AClassTheTargetLacksFailsTheStepAndStopsTheChain)
         file.add(first.m_gone, "g");
         file.add(first.m_holder, "h");
         const Row goneRow = {0, 0, c.m_goneFlags, "tqGone", nullptr};
-        const Row rows[] = {{0, 0, R::PATCH_COPY, "tqHolder", nullptr}, c.m_goneFlags == 1 ? END_OF_ROWS : goneRow,
+        const Row rows[] = {{0, 0, R::PATCH_COPY, "tqHolder", nullptr},
+                            c.m_goneFlags == 1 ? END_OF_ROWS : goneRow,
                             END_OF_ROWS};
         const Table table = {nullptr, rows, nullptr, nullptr};
         const tqInt32 numChunks = file.m_data->m_chunks.getSize();
@@ -313,8 +317,8 @@ TEST(UpdateEngineTest, AClassTheTargetLacksFailsTheStepAndStopsTheChain)
         if (c.m_result == TQ_FAILURE)
         {
             EXPECT_EQ(file.m_objects[1].m_class, nullptr);
-            EXPECT_EQ(file.m_objects[0].m_class, c.m_goneFlags == 1 ? conversion.second().m_point
-                                                                    : first.m_point)
+            EXPECT_EQ(file.m_objects[0].m_class,
+                      c.m_goneFlags == 1 ? conversion.second().m_point : first.m_point)
                 << "objects handled before keep their new classes";
         }
         else
@@ -349,11 +353,13 @@ TEST(UpdateEngineTest, CustomStepFunctionsReplaceTheGenericStep)
     tqClassNameRegistry* const registries[] = {releases.m_firstRegistry, releases.m_secondRegistry, nullptr};
     tqVersionRegistry versions(steps, registries);
     s_calls = 0;
-    EXPECT_EQ(tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions, "Mini-1", nullptr),
-              TQ_FAILURE);
+    EXPECT_EQ(
+        tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions, "Mini-1", nullptr),
+        TQ_FAILURE);
     EXPECT_EQ(s_calls, 1);
     EXPECT_EQ(file.m_objects[0].m_class, releases.m_first.m_point) << "the generic step did not run";
-    EXPECT_EQ(tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions, "Mini-2", nullptr),
-              TQ_SUCCESS);
+    EXPECT_EQ(
+        tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions, "Mini-2", nullptr),
+        TQ_SUCCESS);
     EXPECT_EQ(file.m_objects[0].m_class, releases.m_current.m_point);
 }

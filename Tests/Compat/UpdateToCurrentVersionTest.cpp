@@ -44,10 +44,9 @@ TEST(UpdateToCurrentVersionTest, TagsAndObjectsDecideWhatRuns)
         {"Tarqo-6.5.0-r1", true, true, TQ_SUCCESS},   // nor is any class looked up
         {"Mini-1", false, false, TQ_FAILURE},         // an older tag without objects
         {"Mini-9", true, false, TQ_FAILURE},          // an unknown tag: objects untouched
-        {nullptr, true, false, TQ_FAILURE},
-        {"Mini-1", true, true, TQ_FAILURE},           // a failing step
-        {"Mini-1", true, false, TQ_SUCCESS},          // both steps
-        {"Mini-2", true, false, TQ_SUCCESS},          // the last step only
+        {nullptr, true, false, TQ_FAILURE},           {"Mini-1", true, true, TQ_FAILURE}, // a failing step
+        {"Mini-1", true, false, TQ_SUCCESS},                                              // both steps
+        {"Mini-2", true, false, TQ_SUCCESS}, // the last step only
     };
     for (const Case& c : cases)
     {
@@ -57,8 +56,8 @@ TEST(UpdateToCurrentVersionTest, TagsAndObjectsDecideWhatRuns)
         tqMiniReleases releases;
         releases.registerCurrentClasses();
         tqMiniFile file;
-        const tqMiniRelease& loaded = c.m_tag != nullptr && std::string(c.m_tag) == "Mini-2" ? releases.m_second
-                                                                                             : releases.m_first;
+        const tqMiniRelease& loaded =
+            c.m_tag != nullptr && std::string(c.m_tag) == "Mini-2" ? releases.m_second : releases.m_first;
         if (c.m_withObjects)
         {
             file.add(loaded.m_named, "named");
@@ -75,24 +74,28 @@ TEST(UpdateToCurrentVersionTest, TagsAndObjectsDecideWhatRuns)
         const Step first = {"Mini-1", "Mini-2", &firstTable, nullptr};
         const Step second = {"Mini-2", "Tarqo-6.5.0-r1", &secondTable, nullptr};
         const Step* const steps[] = {&first, &second, nullptr};
-        tqClassNameRegistry* const registries[] = {releases.m_firstRegistry, releases.m_secondRegistry, nullptr};
+        tqClassNameRegistry* const registries[] = {releases.m_firstRegistry, releases.m_secondRegistry,
+                                                   nullptr};
         tqVersionRegistry versions(steps, registries);
         tqArray<tqVariant> before = file.m_objects;
 
         EXPECT_EQ(tqVersionUtil::updateToCurrentVersion(reader, versions), c.m_result);
-        const std::string tagAfter = reader.getContentsVersion() != nullptr ? reader.getContentsVersion() : "(none)";
+        const std::string tagAfter =
+            reader.getContentsVersion() != nullptr ? reader.getContentsVersion() : "(none)";
         if (c.m_result == TQ_SUCCESS)
         {
             EXPECT_EQ(tagAfter, "Tarqo-6.5.0-r1");
         }
         else
         {
-            EXPECT_EQ(tagAfter, c.m_tag != nullptr ? c.m_tag : "(none)") << "a failure keeps the contents version";
+            EXPECT_EQ(tagAfter, c.m_tag != nullptr ? c.m_tag : "(none)")
+                << "a failure keeps the contents version";
         }
         const bool converted = c.m_result == TQ_SUCCESS && std::string(c.m_tag) != "Tarqo-6.5.0-r1";
         for (tqInt32 i = 0; i < before.getSize(); ++i)
         {
-            EXPECT_EQ(file.m_objects[i].m_object, before[i].m_object) << "no row: every object stays where it is";
+            EXPECT_EQ(file.m_objects[i].m_object, before[i].m_object)
+                << "no row: every object stays where it is";
             if (converted)
             {
                 EXPECT_EQ(file.m_objects[i].m_class,

@@ -26,7 +26,8 @@ public:
     void addChunk(void* address, tqInt32 size, tqInt32 memoryClass) override
     {
         m_blocks.push_back({static_cast<char*>(address), size});
-        m_log.push_back("addChunk " + name(address) + " " + std::to_string(size) + " " + std::to_string(memoryClass));
+        m_log.push_back("addChunk " + name(address) + " " + std::to_string(size) + " " +
+                        std::to_string(memoryClass));
         m_file.m_tracker->addChunk(address, size, memoryClass);
     }
     void objectPointedBy(void* newObject, void* location) override
@@ -68,7 +69,8 @@ public:
             if (c >= m_blocks[b].m_start && c < m_blocks[b].m_start + m_blocks[b].m_size)
             {
                 const std::string block = "block" + std::to_string(b + 1);
-                return c == m_blocks[b].m_start ? block : block + "+" + std::to_string(c - m_blocks[b].m_start);
+                return c == m_blocks[b].m_start ? block
+                                                : block + "+" + std::to_string(c - m_blocks[b].m_start);
             }
         }
         return "?";
@@ -93,7 +95,7 @@ TEST(UpdateTrackerCallsTest, TheTrackerSeesEveryBlockAndPointerOfAStepInOrder)
     tqMiniFile file;
     const tqMiniRelease& first = releases.m_first;
     const tqMiniRelease& second = releases.m_second;
-    void* p = file.add(first.m_point, "p"); // converted in place, and grows
+    void* p = file.add(first.m_point, "p");  // converted in place, and grows
     void* h = file.add(first.m_holder, "h"); // no row
     void* n = file.add(first.m_named, "n");  // no row, renamed
     void* g = file.add(first.m_gone, "g");   // removed
@@ -109,8 +111,9 @@ TEST(UpdateTrackerCallsTest, TheTrackerSeesEveryBlockAndPointerOfAStepInOrder)
                         {0, 0, 0, nullptr, nullptr}};
     const Table table = {renames, rows, nullptr, nullptr};
     RecordingTracker tracker(file);
-    ASSERT_EQ(tqVersionUtil::applyUpdateDescription(file.m_objects, tracker, &table, releases.m_secondRegistry),
-              TQ_SUCCESS);
+    ASSERT_EQ(
+        tqVersionUtil::applyUpdateDescription(file.m_objects, tracker, &table, releases.m_secondRegistry),
+        TQ_SUCCESS);
 
     const std::vector<std::string> expected = {
         // the patched objects in index order: the point gets a block of its own size
@@ -137,8 +140,13 @@ TEST(UpdateTrackerCallsTest, TheTrackerSeesEveryBlockAndPointerOfAStepInOrder)
         const void* m_object;
         const char* m_className;
     };
-    const Finish finishes[] = {{file.m_objects[0].m_object, "tqPoint"}, {h, "tqHolder"}, {n, "tqNewName"},
-                               {rNow.m_object, "tqRef"}, {p, nullptr}, {g, nullptr}, {r, nullptr}};
+    const Finish finishes[] = {{file.m_objects[0].m_object, "tqPoint"},
+                               {h, "tqHolder"},
+                               {n, "tqNewName"},
+                               {rNow.m_object, "tqRef"},
+                               {p, nullptr},
+                               {g, nullptr},
+                               {r, nullptr}};
     for (const Finish& f : finishes)
     {
         const char* recorded = file.m_tracker->getFinishClassName(f.m_object);

@@ -24,7 +24,7 @@ TEST(VersionFunctionToolkitTest, CopyMemberCopiesOnlyBetweenExistingMembersOfOne
     {
         const char* m_source;
         const char* m_destination;
-        float m_y; // the destination point's y afterwards
+        float m_y;       // the destination point's y afterwards
         tqInt64 m_value; // the destination named object's value afterwards
     };
     const Case cases[] = {
@@ -50,7 +50,8 @@ TEST(VersionFunctionToolkitTest, CopyMemberCopiesOnlyBetweenExistingMembersOfOne
         const tqVariant& destination = toPoint ? newPoint : newNamed;
         tqVersionUtil::copyMember(source, c.m_source, destination, c.m_destination);
         EXPECT_EQ(realOf(newPoint, "y"), c.m_y) << c.m_source << " -> " << c.m_destination;
-        EXPECT_EQ(tqMemberAccess(newNamed, "value").asInt64(), c.m_value) << c.m_source << " -> " << c.m_destination;
+        EXPECT_EQ(tqMemberAccess(newNamed, "value").asInt64(), c.m_value)
+            << c.m_source << " -> " << c.m_destination;
         EXPECT_EQ(realOf(newPoint, "x"), 0.0f) << "nothing beside the destination changes";
     }
 }
@@ -112,7 +113,8 @@ TEST(VersionFunctionToolkitTest, InPlaceConversionWritesTheNewMembersDefaultsOnl
     const tqInt32 before[] = {1, 2, 3, 4};
     std::memcpy(slots, before, sizeof(before));
     const tqInt32 numChunks = file.m_data->m_chunks.getSize();
-    EXPECT_EQ(tqVersionUtil::convertInPlace(slots, *classes.m_oldSlots, *classes.m_newSlots, *file.m_tracker), slots);
+    EXPECT_EQ(tqVersionUtil::convertInPlace(slots, *classes.m_oldSlots, *classes.m_newSlots, *file.m_tracker),
+              slots);
     struct Case
     {
         const char* m_member;
@@ -155,7 +157,8 @@ TEST(VersionFunctionToolkitTest, AGrowingClassIsConvertedIntoANewBlock)
     file.point(link, classes.m_oldLink, "next", target);
     const tqInt32 numChunks = file.m_data->m_chunks.getSize();
 
-    void* grown = tqVersionUtil::convertInPlace(link, *classes.m_oldLink, *classes.m_newLink, *file.m_tracker);
+    void* grown =
+        tqVersionUtil::convertInPlace(link, *classes.m_oldLink, *classes.m_newLink, *file.m_tracker);
     ASSERT_NE(grown, nullptr);
     EXPECT_NE(grown, link);
     ASSERT_EQ(file.m_data->m_chunks.getSize(), numChunks + 1);
@@ -165,7 +168,8 @@ TEST(VersionFunctionToolkitTest, AGrowingClassIsConvertedIntoANewBlock)
     EXPECT_EQ(chunk.m_memoryClass, 5);
     EXPECT_EQ(tqMemberAccess(grown, *classes.m_newLink, "next").asPointer(), target) << "old bytes first";
     EXPECT_EQ(intOf(grown, classes.m_newLink, "count"), 4) << "then the defaults";
-    EXPECT_EQ(tqMemberAccess(link, *classes.m_oldLink, "next").asPointer(), target) << "the old object is intact";
+    EXPECT_EQ(tqMemberAccess(link, *classes.m_oldLink, "next").asPointer(), target)
+        << "the old object is intact";
 
     // The copied pointer is known to the tracker: replacing its target redirects it as well.
     file.m_tracker->replaceObject(target, other, nullptr);
@@ -195,10 +199,10 @@ TEST(VersionFunctionToolkitTest, AClassListIsPreparedOnceThroughItsRegistry)
         int m_sizeAfter; // -1: the size marked by the test after the first preparation
     };
     const Case cases[] = {
-        {NAME, false, 0},           // the name prepares nothing
-        {CLASS_BY_NAME, true, 16},  // the first lookup prepares: x, then the string pointer
-        {CLASS_BY_NAME, true, -1},  // a second lookup does not prepare again
-        {CLASSES, true, -1},        // nor does a list query
+        {NAME, false, 0},          // the name prepares nothing
+        {CLASS_BY_NAME, true, 16}, // the first lookup prepares: x, then the string pointer
+        {CLASS_BY_NAME, true, -1}, // a second lookup does not prepare again
+        {CLASSES, true, -1},       // nor does a list query
     };
     for (const Case& c : cases)
     {

@@ -40,7 +40,7 @@ struct tqMiniRelease
     tqClass* m_rigidBody = nullptr;
     tqClass* m_named = nullptr; // tqOldName in Mini-1, tqNewName later
     tqClass* m_ref = nullptr;
-    tqClass* m_gone = nullptr;  // Mini-1 only
+    tqClass* m_gone = nullptr; // Mini-1 only
     std::vector<const tqClass*> m_list;
 };
 
