@@ -27,6 +27,17 @@ public:
     // (loaded objects, update tracker)
     typedef tqResult (*CustomFunction)(tqArray<tqVariant>& loadedObjects, tqObjectUpdateTracker& tracker);
 
+    // Flags of a class patch: how the update engine treats the objects of the row's class.
+    enum PatchFlags
+    {
+        PATCH_MANUAL = 2,                 // the memory stays; only the class is exchanged
+        PATCH_IN_PLACE = 4,               // the new members' defaults are written into the object
+        PATCH_COPY = 8,                   // the object is copied into the new class's layout
+        PATCH_REMOVE = 16,                // the object is dropped and every pointer to it becomes null
+        PATCH_FIX_VARIANTS = 32,          // held variants get the new release's classes
+        PATCH_FIX_HOMOGENEOUS_ARRAYS = 64 // held homogeneous arrays get the new release's classes
+    };
+
     // One class of a step. A signature of 0xFFFFFFFF is filled in by registerUpdateDescription. A list
     // ends with a row whose old class name is null.
     struct ClassPatch

@@ -1,0 +1,134 @@
+// Member copies and in-place conversion for version functions and the update engine.
+
+#include <cstring>
+
+#include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
+#include "Common/Compat/tqMemberElements.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
+
+void tqVersionUtil::copyMember(const tqVariant& source, const char* sourceMember,
+                               const tqVariant& destination, const char* destinationMember)
+{
+    tqMemberAccess from(source, sourceMember);
+    tqMemberAccess to(destination, destinationMember);
+    if (!from.isOk() || !to.isOk())
+    {
+        return;
+    }
+    // Members of different sizes would read past the source or leave half the destination stale.
+    const int size = to.getClassMember().getSizeInBytes();
+    if (size <= 0 || size != from.getClassMember().getSizeInBytes())
+    {
+        return;
+    }
+    std::memmove(to.getAddress(), from.getAddress(), std::size_t(size));
+}
+
+void tqVersionUtil::writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass,
+                                           const tqClass& newClass)
+{
+    if (object == nullptr || room <= 0)
+    {
+        return;
+    }
+    tqBufferedStreamWriter writer(object, room, false);
+    const int numMembers = newClass.getNumMembers();
+    for (int i = 0; i < numMembers; ++i)
+    {
+        const tqClassMember& member = newClass.getMember(i);
+        if (oldClass.getMemberByName(member.getName()) != nullptr)
+        {
+            continue;
+        }
+        const int size = member.getSizeInBytes();
+        if (size <= 0 || member.getOffset() + size > room)
+        {
+            continue;
+        }
+        if (writer.seek(member.getOffset(), tqStreamWriter::STREAM_SET) == TQ_SUCCESS)
+        {
+            newClass.getDefault(i, &writer); // a member without default keeps its bytes
+        }
+    }
+    writer.flush();
+}
+
+namespace
+{
+// Records every object pointer held inline by count objects of klass at object (pointer members,
+// variants, embedded structs; fixed arrays of them) as a location of its target. Out-of-line storage is
+// shared with the object the bytes came from, and its locations are recorded already.
+void recordInlinePointers(char* object, const tqClass* klass, tqInt32 count, tqObjectUpdateTracker& tracker,
+                          int depth)
+{
+    if (object == nullptr || klass == nullptr || depth >= TQ_REFLECTION_MAX_NESTING)
+    {
+        return;
+    }
+    const int numMembers = klass->getNumMembers();
+    for (tqInt32 k = 0; k < count; ++k)
+    {
+        char* base = object + std::ptrdiff_t(k) * klass->getObjectSize();
+        for (int m = 0; m < numMembers; ++m)
+        {
+            const tqClassMember& member = klass->getMember(m);
+            const int n = tqCountElementsWithin(member, *klass);
+            tqMemberAccess access(base, member);
+            for (int e = 0; e < n; ++e)
+            {
+                switch (member.getType())
+                {
+                case tqClassMember::TYPE_POINTER:
+                    tracker.objectPointedBy(access.asPointer(e), &access.asPointer(e));
+                    break;
+                case tqClassMember::TYPE_VARIANT:
+                    tracker.objectPointedBy(access.asVariant(e).m_object, &access.asVariant(e).m_object);
+                    break;
+                case tqClassMember::TYPE_STRUCT:
+                    recordInlinePointers(static_cast<char*>(access.getAddress()), member.getClass(), n,
+                                         tracker, depth + 1);
+                    e = n;
+                    break;
+                default:
+                    e = n;
+                    break;
+                }
+            }
+        }
+    }
+}
+} // namespace
+
+void* tqVersionUtil::convertInPlace(void* object, const tqClass& oldClass, const tqClass& newClass,
+                                    tqObjectUpdateTracker& tracker)
+{
+    if (object == nullptr)
+    {
+        return nullptr;
+    }
+    const tqInt32 oldSize = oldClass.getObjectSize();
+    const tqInt32 newSize = newClass.getObjectSize();
+    if (newSize <= oldSize)
+    {
+        writeNewMemberDefaults(object, oldSize, oldClass, newClass);
+        return object;
+    }
+    // The object's memory was sized for the old class: appended members get a block of their own.
+    void* block = tqThreadMemory::getInstance().allocateChunk(newSize, TQ_MEMORY_CLASS_EXPORT);
+    if (block == nullptr)
+    {
+        return nullptr;
+    }
+    tracker.addChunk(block, newSize, TQ_MEMORY_CLASS_EXPORT);
+    std::memcpy(block, object, std::size_t(oldSize > 0 ? oldSize : 0));
+    std::memset(static_cast<char*>(block) + (oldSize > 0 ? oldSize : 0), 0,
+                std::size_t(newSize - (oldSize > 0 ? oldSize : 0)));
+    writeNewMemberDefaults(block, newSize, oldClass, newClass);
+    recordInlinePointers(static_cast<char*>(block), &oldClass, 1, tracker, 0);
+    return block;
+}

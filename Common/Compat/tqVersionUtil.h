@@ -1,0 +1,108 @@
+#pragma once
+// The version conversion: brings the objects of a loaded packfile from the release that saved them to a
+// newer one, one update step at a time, and the small operations on reflected objects that the steps'
+// version functions share.
+//
+// Loaded objects are an array of variants (object, class of the release the object is in). A step
+// renames classes, applies its per-class patches (remove, copy into the new layout, convert in place or
+// only exchange the class), retargets class pointers held inside objects, runs the version functions and
+// redirects every pointer to a replaced or removed object. Every block it makes and every pointer it
+// stores goes through the loader's update tracker, which owns the loaded memory.
+//
+// Threads: conversions run on the main thread only. Custom step functions publish their working context
+// in globals of their source units while they run, so two conversions must never overlap. Working state
+// comes from the calling thread's thread memory (arrays and maps, memory class 24) and is released before
+// each call returns, on success and on failure.
+//
+// Failure: a class that the target release lacks fails the step (the object concerned is left with a
+// null class, objects handled before keep their new ones) and stops the chain. The loaded objects are
+// then half converted and must be dropped by the caller; the contents version is left unchanged.
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Serialize/Version/tqVersionRegistry.h"
+#include "Common/Serialize/Version/tqVersionUtil.h"
+
+class tqClass;
+class tqClassNameRegistry;
+class tqObjectUpdateTracker;
+class tqPackfileReader;
+class tqStringMap;
+
+namespace tqVersionUtil
+{
+typedef tqVersionRegistry::ClassPatch ClassPatch;
+typedef tqVersionRegistry::StepTable StepTable;
+typedef tqVersionRegistry::VersionStep VersionStep;
+
+// Entry points (main thread only).
+
+// Brings the reader's objects to the current release. Success at once when the contents version is
+// already the current tag (byte comparison), objects or not; TQ_FAILURE when there are no loaded
+// objects, or when the conversion fails (the contents version then stays as it was). On success the
+// reader's contents version becomes the current tag.
+tqResult updateToCurrentVersion(tqPackfileReader& reader, tqVersionRegistry& versionRegistry);
+
+// Runs the steps from fromVersion to toVersion (null: the current tag) in order: a step's custom
+// function when it has one, else applyUpdateDescription with the registry of the step's target release.
+// TQ_FAILURE, objects untouched, when no path joins the two tags; the first failing step ends the walk.
+tqResult updateBetweenVersions(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker,
+                               tqVersionRegistry& versionRegistry, const char* fromVersion,
+                               const char* toVersion);
+
+// One step: the table and every table linked behind it through m_next, with classes looked up in
+// targetRegistry (a null registry finds no class). Custom step functions call it for groups of objects.
+tqResult applyUpdateDescription(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker,
+                                const StepTable* stepTable, const tqClassNameRegistry* targetRegistry);
+
+// Parts of a step, usable on their own.
+
+// The patch lists of a chain of tables, the table linked last first; null lists are left out.
+void gatherPatchLists(const StepTable* stepTable, tqArray<const ClassPatch*>& patchLists);
+
+// The row for objects of klass: the first row, list by list and row by row in table order, whose class
+// name is that of klass or of one of its ancestors (names compared byte for byte); null when none.
+const ClassPatch* findPatchRow(const tqArray<const ClassPatch*>& patchLists, const tqClass* klass);
+
+// Fills patchMap (class name -> row, null included, each name searched once) for the classes of the
+// objects, and appends to patchedIndices the ascending indices of the objects that have a row.
+void buildPatchMap(const tqArray<const ClassPatch*>& patchLists, const tqArray<tqVariant>& objects,
+                   tqStringMap& patchMap, tqArray<tqInt32>& patchedIndices);
+
+// Copies the objects of copyList into one block of thread memory (memory class 5) in their entries'
+// (new) classes, from the old forms in oldObjects, and makes each entry's object its copy. The block
+// goes to the tracker with addChunk; pointers between copies are set, pointers to other objects are
+// stored through objectPointedBy. TQ_FAILURE when the copier or the memory fails (no entry changed).
+tqResult copyObjectsToNewLayout(tqArray<tqVariant>& objects, const tqArray<tqVariant>& oldObjects,
+                                const tqArray<tqInt32>& copyList, tqObjectUpdateTracker& tracker);
+
+// Over count objects of klass laid out one after another at object: every variant held (members, fixed
+// arrays, arrays and simple arrays of variants, inside embedded structs and arrays of structs) whose
+// class is not null gets the registry's class of that class's name (null when the registry has none).
+void fixVariantClasses(void* object, const tqClass* klass, const tqClassNameRegistry& registry,
+                       tqInt32 count);
+// The same walk for the class pointer of every homogeneous array held; its elements are not walked.
+void fixHomogeneousArrayClasses(void* object, const tqClass* klass, const tqClassNameRegistry& registry,
+                                tqInt32 count);
+
+// Toolkit of the version functions. They reach members by name, so one function serves every layout.
+
+// Copies the destination member's bytes from the source member when both exist and have the same size;
+// otherwise nothing happens and nothing is reported.
+void copyMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
+                const char* destinationMember);
+
+// Writes, into an object of oldClass at object, the default of every member of newClass's chain that
+// oldClass's chain lacks by name; members without a default keep their bytes, shared members are not
+// touched. Returns the object's address after the conversion: object itself when newClass is no larger
+// than oldClass; otherwise a new block of newClass's size (memory class 5, handed to the tracker) that
+// holds the old bytes followed by the defaults, and the caller redirects the pointers to the old object
+// (replaceObject). Null, with nothing changed, when such a block cannot be had. Nothing is ever written
+// past the object's own memory.
+void* convertInPlace(void* object, const tqClass& oldClass, const tqClass& newClass,
+                     tqObjectUpdateTracker& tracker);
+
+// The same into memory known to hold room bytes; defaults that would not fit entirely are not written.
+void writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass, const tqClass& newClass);
+} // namespace tqVersionUtil
