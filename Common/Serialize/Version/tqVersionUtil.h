@@ -5,15 +5,15 @@
 
 class tqClass;
 
-class tqVersionUtil
+// The conversion functions of the same namespace live in the version-conversion library.
+namespace tqVersionUtil
 {
-public:
-    // The current release tag, "Tarqo-6.5.0-r1" (static text).
-    static const char* getCurrentVersion();
+// The current release tag, "Tarqo-6.5.0-r1" (static text).
+const char* getCurrentVersion();
 
-    // Gives the descriptors of a null-terminated array of an older metadata generation (classVersion)
-    // the current conventions and the host layout: the metadata upgrade over the whole array, then the
-    // object size and member offsets of every class, laid out once each. The descriptors are written in
-    // place.
-    static void prepareClassList(const tqClass* const* classes, int classVersion);
-};
+// Gives the descriptors of a null-terminated array of an older metadata generation (classVersion)
+// the current conventions and the host layout: the metadata upgrade over the whole array, then the
+// object size and member offsets of every class, laid out once each. The descriptors are written in
+// place.
+void prepareClassList(const tqClass* const* classes, int classVersion);
+} // namespace tqVersionUtil
