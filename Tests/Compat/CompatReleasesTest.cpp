@@ -10,6 +10,8 @@
 #include "Common/Serialize/Util/tqDefaultClassNameRegistry.h"
 #include "Common/Serialize/Util/tqStaticClassNameRegistry.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
+#include "Support/tqClassListFile.h"
+#include "Support/tqClassTableExpect.h"
 #include "Support/tqCompatTestSystem.h"
 
 // The version registry as a program that links the version conversion has it: every release, every
@@ -50,6 +52,24 @@ std::vector<std::string> chainOf(int from, int to)
     return names;
 }
 } // namespace
+
+// Every release table matches its data file, record for record, as built (first in the program,
+// before anything prepares a table).
+TEST(CompatReleasesTest, EveryReleaseTableMatchesItsList)
+{
+    const std::vector<std::string> paths = tqSplitListPaths(LUMO_CLASS_LISTS);
+    ASSERT_EQ(paths.size(), 33u);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+    {
+        tqClassListFile file;
+        ASSERT_TRUE(file.read(paths[i])) << paths[i];
+        const tqStaticClassNameRegistry* registry =
+            dynamic_cast<const tqStaticClassNameRegistry*>(tqVersionRegistry::StaticClassRegistries[i]);
+        ASSERT_NE(registry, nullptr);
+        EXPECT_STREQ(registry->getName(), RELEASES[i]) << "lists in release order";
+        tqClassTableExpect::expectTableMatchesList(*registry, file);
+    }
+}
 
 TEST(CompatReleasesTest, TheProgramKnowsAllReleasesAndTheStepsBetweenThem)
 {
