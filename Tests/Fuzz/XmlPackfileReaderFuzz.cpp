@@ -10,6 +10,7 @@
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/tqBaseSystem.h"
+#include "Common/Compat/tqCompatSingletons.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
@@ -69,12 +70,13 @@ public:
 
 void discardReport(const char*, void*) {}
 
-// The base system with the serialization singletons, started once for the whole run.
+// The base system with the serialization and version-conversion singletons, started once for the whole run.
 bool startSystem()
 {
     HeapMemory* memory = new HeapMemory();
     tqThreadMemory* threadMemory = new tqThreadMemory(memory);
     tqRegisterSerializeSingletons();
+    tqRegisterCompatSingletons();
     if (tqBaseSystem::init(memory, threadMemory, &discardReport, nullptr) != TQ_SUCCESS)
     {
         return false;

@@ -62,12 +62,10 @@ TQ_SINGLETON_REGISTER(tqBuiltinTypeRegistry, TQ_SINGLETON_RANK_BUILTIN_TYPE_REGI
 extern tqSingletonInitNode tqTypeInfoRegistry_singletonInitNode;
 extern tqSingletonInitNode tqVtableClassRegistry_singletonInitNode;
 extern tqSingletonInitNode tqDefaultClassNameRegistry_singletonInitNode;
-extern tqSingletonInitNode tqVersionRegistry_singletonInitNode;
 
 void tqRegisterSerializeSingletons()
 {
     tqSingletonInitNode::registerNode(&tqBuiltinTypeRegistry_singletonInitNode);
-    tqSingletonInitNode::registerNode(&tqVersionRegistry_singletonInitNode);
     tqSingletonInitNode::registerNode(&tqDefaultClassNameRegistry_singletonInitNode);
     tqSingletonInitNode::registerNode(&tqTypeInfoRegistry_singletonInitNode);
     tqSingletonInitNode::registerNode(&tqVtableClassRegistry_singletonInitNode);

@@ -46,6 +46,7 @@ public:
 };
 
 // Links the start-up records of the serialization singletons (type-info, vtable-class, default
-// class-name, built-in type and version registries), whether or not the linker kept the files that
-// register them. Call before tqBaseSystem::init.
+// class-name and built-in type registries), whether or not the linker kept the files that register
+// them. Call before tqBaseSystem::init. The version registry belongs to the version-conversion
+// library, which has its own call (tqRegisterCompatSingletons).
 void tqRegisterSerializeSingletons();

@@ -19,8 +19,6 @@ tqBool sameTag(const char* a, const char* b)
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 } // namespace
 
-tqVersionRegistry::tqVersionRegistry() : tqVersionRegistry(StaticSteps, StaticClassRegistries) {}
-
 tqVersionRegistry::tqVersionRegistry(const VersionStep* const* steps, tqClassNameRegistry* const* registries)
     : m_registries(registries)
 {
@@ -44,13 +42,6 @@ tqVersionRegistry::~tqVersionRegistry()
     }
     m_cache.clear();
 }
-
-tqReferencedObject* tqVersionRegistry::create()
-{
-    return new tqVersionRegistry();
-}
-
-TQ_SINGLETON_REGISTER(tqVersionRegistry, TQ_SINGLETON_RANK_VERSION_REGISTRY, &tqVersionRegistry::create);
 
 tqResult tqVersionRegistry::getVersionPath(const char* fromVersion, const char* toVersion,
                                            tqArray<const VersionStep*>& path) const

@@ -67,7 +67,9 @@ public:
 
     // The update steps of this program, oldest first (step k leads from tag k to tag k + 1), and the
     // static class-name registries of the releases, oldest first, the current release's built-in
-    // registry last. Both end with null.
+    // registry last. Both end with null. They, the constructor over them, create and the singleton
+    // record are defined by the version-conversion library (tqCompat), which holds the release
+    // tables: this library refers to none of them.
     static const VersionStep* const StaticSteps[];
     static tqClassNameRegistry* const StaticClassRegistries[];
 

@@ -6,6 +6,7 @@
 
 class tqClass;
 
+// The conversion functions of the same namespace live in the version-conversion library.
 namespace tqVersionUtil
 {
 // The current release tag, "Tarqo-6.5.0-r1" (static text).

@@ -1,0 +1,37 @@
+# The release class lists, oldest release first (the order of the version registry's static list).
+set(LUMO_CLASS_LISTS
+  Tarqo-3.0.0.txt
+  Tarqo-3.1.0.txt
+  Tarqo-3.2.0.txt
+  Tarqo-3.3.0-a2.txt
+  Tarqo-3.3.0-b1.txt
+  Tarqo-3.3.0-b2.txt
+  Tarqo-3.3.0-r1.txt
+  Tarqo-4.0.0-b1.txt
+  Tarqo-4.0.0-b2.txt
+  Tarqo-4.0.0-r1.txt
+  Tarqo-4.0.2-r1.txt
+  Tarqo-4.0.3-r1.txt
+  Tarqo-4.1.0-b1.txt
+  Tarqo-4.1.0-r1.txt
+  Tarqo-4.5.0-b1.txt
+  Tarqo-4.5.0-r1.txt
+  Tarqo-4.5.1-r1.txt
+  Tarqo-4.5.2-r1.txt
+  Tarqo-4.6.0-b1.txt
+  Tarqo-4.6.0-b2.txt
+  Tarqo-4.6.0-r1.txt
+  Tarqo-4.6.1-r1.txt
+  Tarqo-5.0.0-b1.txt
+  Tarqo-5.0.0-r1.txt
+  Tarqo-5.1.0-r1.txt
+  Tarqo-5.5.0-b1.txt
+  Tarqo-5.5.0-b2.txt
+  Tarqo-5.5.0-r1.txt
+  Tarqo-6.0.0-b1.txt
+  Tarqo-6.0.0-b2.txt
+  Tarqo-6.0.0-r1.txt
+  Tarqo-6.1.0-r1.txt
+  Tarqo-6.5.0-b1.txt
+)
+list(TRANSFORM LUMO_CLASS_LISTS PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
