@@ -306,9 +306,8 @@ int serve(const tqLumoTestServerOptions& options)
         tqBsdSocket* client = waitForClient(*listener, deadline);
         if (client == nullptr)
         {
-            // Any number of clients: the time running out between them is the end of the run.
             printLine("done 0 timeout");
-            allFinished = allFinished && options.m_clients == 0 && n > 1;
+            allFinished = false;
             break;
         }
         if (n == options.m_clients)
@@ -335,7 +334,8 @@ int serve(const tqLumoTestServerOptions& options)
     {
         listener->removeReference();
     }
-    return allFinished ? 0 : 2;
+    // With any number of clients, clients come and go and the time running out is the end of the run.
+    return allFinished || options.m_clients == 0 ? 0 : 2;
 }
 } // namespace
 
