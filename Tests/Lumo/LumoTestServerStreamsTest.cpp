@@ -157,6 +157,11 @@ struct Platform
     tqUint8 m_layout[4];
 };
 
+void PrintTo(const Platform& platform, std::ostream* out)
+{
+    *out << '"' << platform.m_text << '"';
+}
+
 class LumoTestServerLayouts : public LumoTestServerStreams, public ::testing::WithParamInterface<Platform>
 {
 };
