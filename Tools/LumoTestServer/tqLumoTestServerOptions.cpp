@@ -79,17 +79,17 @@ void tqLumoTestServerOptions::setDemoDefaults()
 
 bool tqLumoTestServerOptions::parse(int argc, char** argv, std::string& error)
 {
-    // The demonstration's defaults come first, so that the options given change them whatever the order.
-    for (int i = 1; i < argc; i++)
-    {
-        if (isFlag(argv[i], "--demo"))
-        {
-            setDemoDefaults();
-        }
-    }
     if (!parseEach(argc, argv, error))
     {
         return false;
+    }
+    if (m_demo && !m_help)
+    {
+        // The demonstration's defaults come first, so that the options given change them whatever the
+        // order: read again over them.
+        *this = tqLumoTestServerOptions();
+        setDemoDefaults();
+        parseEach(argc, argv, error);
     }
     if (m_demo && m_seconds > DEMO_SECONDS)
     {

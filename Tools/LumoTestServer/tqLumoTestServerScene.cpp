@@ -74,6 +74,11 @@ tqLumoTestServerScene::~tqLumoTestServerScene()
 void tqLumoTestServerScene::addBoxes(int count)
 {
     m_numBoxes = m_box != nullptr ? count : 0;
+    m_gridSide = 1;
+    while (m_gridSide * m_gridSide < m_numBoxes)
+    {
+        m_gridSide++;
+    }
 }
 
 tqResult tqLumoTestServerScene::sendVersion(tqServerDebugDisplayHandler& handler, tqUint32 version,
@@ -136,13 +141,9 @@ tqTransform tqLumoTestServerScene::boxPlaceOf(int i, int f) const
 {
     // A square grid behind the row of shapes; each box bobs up and down, out of step with its
     // neighbours.
-    int side = 1;
-    while (side * side < m_numBoxes)
-    {
-        side++;
-    }
     const tqReal bob = 0.05f * tqReal((f + i) % 20);
-    return translation(tqReal(i % side - side / 2) * 1.5f, 8.0f + tqReal(i / side) * 1.5f, bob);
+    return translation(tqReal(i % m_gridSide - m_gridSide / 2) * 1.5f, 8.0f + tqReal(i / m_gridSide) * 1.5f,
+                       bob);
 }
 
 void tqLumoTestServerScene::sendBoxes(tqServerDebugDisplayHandler& handler, int f, int numFrames)

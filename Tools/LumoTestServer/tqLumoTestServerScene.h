@@ -1,7 +1,8 @@
 #pragma once
 // The scripted scene of the test debug server, written through the server-side display writer: the
 // nine kinds of persistent geometry added, moved, recoloured and removed; immediate points, lines,
-// triangles, texts and wireframes; a named camera; three viewers. Frame f is the same on every run.
+// triangles, texts and wireframes; a named camera; three viewers; on request a grid of boxes, added in
+// the first frame, moved in every frame and removed in the last. Frame f is the same on every run.
 
 #include <string>
 
@@ -60,4 +61,5 @@ private:
     tqArray<tqDisplayGeometry*> m_wireframes;
     tqDisplayGeometry* m_box;
     int m_numBoxes = 0;
+    int m_gridSide = 1;
 };
