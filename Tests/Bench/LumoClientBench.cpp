@@ -167,14 +167,16 @@ BENCHMARK(BM_LoopbackFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 #ifdef LUMO_TEST_SERVER
 // The test debug server's scene (nine shapes, immediates, texts, wireframes), each frame sent once the
-// previous one was acknowledged.
+// previous one was acknowledged; with the argument's number of further boxes, every one moved every
+// frame (0 is the plain scene, the anchor of the loaded figure).
 void BM_TestServerFrames(benchmark::State& state)
 {
     tqLumoTestApp app;
     app.m_logging = false;
     tqLumoServerProgram server(LUMO_TEST_SERVER,
                                {"--port", "0", "--frames", "1000000", "--wait-ack", "--interval", "0",
-                                "--linger", "0", "--seconds", "120", "--minimum", "2300"});
+                                "--linger", "0", "--seconds", "120", "--minimum", "2300", "--objects",
+                                std::to_string(state.range(0))});
     const int port = server.readPort();
     if (port <= 0 || !app.connect(port))
     {
@@ -198,6 +200,6 @@ void BM_TestServerFrames(benchmark::State& state)
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TestServerFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TestServerFrames)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 #endif
 } // namespace

@@ -12,8 +12,8 @@
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMemStatsHandler.h"
 #include "Lumo/Stats/tqLumoPerfStatsHandler.h"
-#include "Lumo/Support/tqLumoInspectTestServer.h"
-#include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
+#include "Tools/LumoTestSupport/tqLumoInspectTestServer.h"
+#include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,7 +19,7 @@
 #include "Lumo/Inspect/tqLumoMemberValue.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
-#include "Lumo/Support/tqLumoInspectTestServer.h"
+#include "Tools/LumoTestSupport/tqLumoInspectTestServer.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

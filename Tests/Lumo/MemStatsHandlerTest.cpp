@@ -9,7 +9,7 @@
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMemStatsHandler.h"
 #include "Lumo/Support/tqLumoChannelRecorder.h"
-#include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
+#include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
 
 namespace
 {

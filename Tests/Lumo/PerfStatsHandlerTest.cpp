@@ -13,7 +13,7 @@
 #include "Lumo/Stats/tqLumoMonitorStreamConversion.h"
 #include "Lumo/Stats/tqLumoPerfStatsHandler.h"
 #include "Lumo/Support/tqLumoChannelRecorder.h"
-#include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
+#include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
 #include "Lumo/Support/tqLumoTestFiles.h"
 
 namespace

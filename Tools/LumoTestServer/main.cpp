@@ -1,15 +1,18 @@
 // A small debug server for tests and for trying the viewer without a simulation. It listens on
 // 127.0.0.1 only, sends the version handshake, plays a scripted scene to the first client frame by
-// frame, prints every message the client sends as one line on standard output, and ends by itself
-// after its frames or its seconds, whichever come first.
+// frame (or to several clients one after another, each from frame 0), prints every message a client
+// sends as one line on standard output, and ends by itself after its frames or its seconds, whichever
+// come first.
 //
 // Standard output carries only these lines:
 //   listening <port>
+//   client <n>           (with --clients or --demo: the n-th client, from 1)
 //   connected
 //   frame <n>            (frame n was sent whole)
 //   <client message>     (see tqLumoClientMessageParser.h)
 //   closed               (the client went away)
-//   done <frames sent> <reason>   reason: finished, closed, timeout, write-failed
+//   done <frames sent> <reason>   reason: finished, closed, timeout, write-failed; one per client, or
+//                                 "done 0 timeout" when the time ran out waiting for one
 // Reports of the library go to standard error.
 
 #include <poll.h>
@@ -18,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -29,7 +33,11 @@
 #include "Lumo/Display/tqDisplaySerializeOStream.h"
 #include "Tools/LumoTestServer/tqLumoClientMessageParser.h"
 #include "Tools/LumoTestServer/tqLumoTestServerOptions.h"
+#include "Tools/LumoTestServer/tqLumoTestServerInspect.h"
+#include "Tools/LumoTestServer/tqLumoTestServerLayout.h"
 #include "Tools/LumoTestServer/tqLumoTestServerScene.h"
+#include "Tools/LumoTestServer/tqLumoTestServerSnapshot.h"
+#include "Tools/LumoTestServer/tqLumoTestServerStats.h"
 
 namespace
 {
@@ -65,7 +73,12 @@ int remainingMs(Clock::time_point until)
 class Session
 {
 public:
-    Session(tqBsdSocket& client, Clock::time_point deadline) : m_client(client), m_deadline(deadline) {}
+    // Requests for inspection data are answered through the handler when inspect is set.
+    Session(tqBsdSocket& client, Clock::time_point deadline, tqServerDebugDisplayHandler& handler,
+            tqLumoTestServerInspect* inspect)
+        : m_client(client), m_deadline(deadline), m_handler(handler), m_inspect(inspect)
+    {
+    }
 
     // Reads and prints what the client sent within waitMs; returns false once it is gone. Counts the
     // acknowledgements seen.
@@ -95,6 +108,12 @@ public:
                 m_acks++;
             }
             printLine(line);
+            unsigned long long id = 0;
+            if (m_inspect != nullptr && m_parser.wasInspectRequest(id))
+            {
+                m_inspect->answer(m_handler, id);
+                m_handler.getStream()->getStreamWriter()->flush();
+            }
         }
         return m_client.isOk();
     }
@@ -131,9 +150,141 @@ public:
 private:
     tqBsdSocket& m_client;
     Clock::time_point m_deadline;
+    tqServerDebugDisplayHandler& m_handler;
+    tqLumoTestServerInspect* m_inspect;
     tqLumoClientMessageParser m_parser;
     long m_acks = 0;
 };
+
+// The outcome of serving one client.
+struct Run
+{
+    int m_framesSent = 0;
+    std::string m_reason = "finished";
+};
+
+// What the options add to the scene, fresh for each client.
+class Extras
+{
+public:
+    explicit Extras(const tqLumoTestServerOptions& options)
+        : m_options(options), m_rules(tqLumoTestServerLayoutOf(options.m_platform.c_str()))
+    {
+        if (options.m_stats)
+        {
+            m_stats.reset(new tqLumoTestServerStats(m_rules));
+        }
+        if (options.m_inspect)
+        {
+            m_inspect.reset(new tqLumoTestServerInspect(m_rules));
+        }
+    }
+
+    // What comes of the options in frame f, before its step.
+    void sendFrame(tqServerDebugDisplayHandler& handler, int f)
+    {
+        if (m_inspect && f == 0)
+        {
+            m_inspect->announce(handler);
+        }
+        if (m_stats)
+        {
+            m_stats->sendFrame(handler);
+        }
+        if (f == m_options.m_snapshotFrame)
+        {
+            tqLumoTestServerSendSnapshot(handler, m_rules);
+        }
+    }
+
+    tqLumoTestServerInspect* inspect() { return m_inspect.get(); }
+
+private:
+    const tqLumoTestServerOptions& m_options;
+    tqStructureLayout::LayoutRules m_rules;
+    std::unique_ptr<tqLumoTestServerStats> m_stats;
+    std::unique_ptr<tqLumoTestServerInspect> m_inspect;
+};
+
+Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock::time_point deadline)
+{
+    Run run;
+    tqDisplaySerializeOStream* stream = new tqDisplaySerializeOStream(&client.getWriter(), true);
+    tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
+    tqLumoTestServerScene scene;
+    scene.addBoxes(options.m_objects);
+    Extras extras(options);
+    Session session(client, deadline, *handler, extras.inspect());
+
+    tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version), tqUint32(options.m_minimumCompatible),
+                                       options.m_platform.c_str());
+    stream->getStreamWriter()->flush();
+
+    for (int f = 0; f < options.m_frames; f++)
+    {
+        if (remainingMs(deadline) == 0)
+        {
+            run.m_reason = "timeout";
+            break;
+        }
+        scene.sendFrame(*handler, f, options.m_frames);
+        extras.sendFrame(*handler, f);
+        tqLumoTestServerScene::sendStep(*handler, options.m_frameTime);
+        stream->getStreamWriter()->flush();
+        if (handler->getStreamStatus() != TQ_SUCCESS)
+        {
+            run.m_reason = client.isOk() ? "write-failed" : "closed";
+            break;
+        }
+        run.m_framesSent++;
+        printLine("frame " + std::to_string(f));
+        if (options.m_waitForAck && !session.waitForAcks(run.m_framesSent))
+        {
+            run.m_reason = client.isOk() ? "timeout" : "closed";
+            break;
+        }
+        if (!session.pumpFor(options.m_intervalMs))
+        {
+            run.m_reason = "closed";
+            break;
+        }
+    }
+    if (run.m_reason == "finished")
+    {
+        // A client that leaves after the last frame has seen the whole scene: still finished.
+        session.pumpFor(options.m_lingerMs);
+    }
+    if (!client.isOk())
+    {
+        printLine("closed");
+    }
+    handler->removeReference();
+    // Whatever is still buffered goes to the client before the socket closes.
+    stream->removeReference();
+    return run;
+}
+
+// The next client, or null when the deadline passed first.
+tqBsdSocket* waitForClient(tqBsdSocket& listener, Clock::time_point deadline)
+{
+    tqSocket* accepted = nullptr;
+    while (accepted == nullptr && remainingMs(deadline) > 0)
+    {
+        accepted = listener.pollForNewClient();
+        if (accepted == nullptr)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (accepted == nullptr)
+    {
+        return nullptr;
+    }
+    tqBsdSocket* client = static_cast<tqBsdSocket*>(accepted);
+    const timeval sendTimeout = {SEND_TIMEOUT_MS / 1000, (SEND_TIMEOUT_MS % 1000) * 1000};
+    ::setsockopt(client->getHandle(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof(sendTimeout));
+    return client;
+}
 
 int serve(const tqLumoTestServerOptions& options)
 {
@@ -149,82 +300,42 @@ int serve(const tqLumoTestServerOptions& options)
     }
     printLine("listening " + std::to_string(listener->getLocalPort()));
 
-    tqSocket* accepted = nullptr;
-    while (accepted == nullptr && remainingMs(deadline) > 0)
+    bool allFinished = true;
+    for (int n = 1; options.m_clients == 0 || n <= options.m_clients; n++)
     {
-        accepted = listener->pollForNewClient();
-        if (accepted == nullptr)
+        tqBsdSocket* client = waitForClient(*listener, deadline);
+        if (client == nullptr)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            printLine("done 0 timeout");
+            allFinished = false;
+            break;
+        }
+        if (n == options.m_clients)
+        {
+            // The last client of the run: no one else gets in.
+            listener->removeReference();
+            listener = nullptr;
+        }
+        if (options.m_markClients)
+        {
+            printLine("client " + std::to_string(n));
+        }
+        printLine("connected");
+        const Run run = playScene(*client, options, deadline);
+        client->removeReference();
+        printLine("done " + std::to_string(run.m_framesSent) + " " + run.m_reason);
+        allFinished = allFinished && run.m_reason == "finished";
+        if (remainingMs(deadline) == 0)
+        {
+            break;
         }
     }
-    // One client per run: no one else gets in.
-    listener->removeReference();
-    if (accepted == nullptr)
+    if (listener != nullptr)
     {
-        printLine("done 0 timeout");
-        return 2;
+        listener->removeReference();
     }
-    tqBsdSocket* client = static_cast<tqBsdSocket*>(accepted);
-    const timeval sendTimeout = {SEND_TIMEOUT_MS / 1000, (SEND_TIMEOUT_MS % 1000) * 1000};
-    ::setsockopt(client->getHandle(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof(sendTimeout));
-    printLine("connected");
-
-    int framesSent = 0;
-    std::string reason = "finished";
-    {
-        Session session(*client, deadline);
-        tqDisplaySerializeOStream* stream = new tqDisplaySerializeOStream(&client->getWriter(), true);
-        tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
-        tqLumoTestServerScene scene;
-
-        tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version),
-                                           tqUint32(options.m_minimumCompatible), options.m_platform.c_str());
-        stream->getStreamWriter()->flush();
-
-        for (int f = 0; f < options.m_frames; f++)
-        {
-            if (remainingMs(deadline) == 0)
-            {
-                reason = "timeout";
-                break;
-            }
-            scene.sendFrame(*handler, f, options.m_frames, options.m_frameTime);
-            stream->getStreamWriter()->flush();
-            if (handler->getStreamStatus() != TQ_SUCCESS)
-            {
-                reason = client->isOk() ? "write-failed" : "closed";
-                break;
-            }
-            framesSent++;
-            printLine("frame " + std::to_string(f));
-            if (options.m_waitForAck && !session.waitForAcks(framesSent))
-            {
-                reason = client->isOk() ? "timeout" : "closed";
-                break;
-            }
-            if (!session.pumpFor(options.m_intervalMs))
-            {
-                reason = "closed";
-                break;
-            }
-        }
-        if (reason == "finished")
-        {
-            // A client that leaves after the last frame has seen the whole scene: still finished.
-            session.pumpFor(options.m_lingerMs);
-        }
-        if (!client->isOk())
-        {
-            printLine("closed");
-        }
-        handler->removeReference();
-        // Whatever is still buffered goes to the client before the socket closes.
-        stream->removeReference();
-    }
-    client->removeReference();
-    printLine("done " + std::to_string(framesSent) + " " + reason);
-    return reason == "finished" ? 0 : 2;
+    // With any number of clients, clients come and go and the time running out is the end of the run.
+    return allFinished || options.m_clients == 0 ? 0 : 2;
 }
 } // namespace
 

@@ -50,6 +50,7 @@ std::string format(const char* pattern, ...)
 
 bool tqLumoClientMessageParser::next(std::string& line)
 {
+    m_wasRequest = false;
     if (m_pending.empty())
     {
         return false;
@@ -97,6 +98,8 @@ bool tqLumoClientMessageParser::next(std::string& line)
         length = 1 + 8 + 8 + 1;
         if (have >= length)
         {
+            m_wasRequest = true;
+            m_requestedId = f.unsignedAt(1, 8);
             line =
                 format("inspect-request id=%llu class=%llu flags=%u", (unsigned long long)f.unsignedAt(1, 8),
                        (unsigned long long)f.unsignedAt(9, 8), unsigned(f.unsignedAt(17, 1)));

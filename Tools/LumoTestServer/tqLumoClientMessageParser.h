@@ -33,6 +33,16 @@ public:
     // The next complete message as a line; false when none is complete yet.
     bool next(std::string& line);
 
+    // Whether the message of the last line next gave was an inspection request, and for which object,
+    // so that the server can answer it.
+    bool wasInspectRequest(unsigned long long& id) const
+    {
+        id = m_requestedId;
+        return m_wasRequest;
+    }
+
 private:
     std::string m_pending;
+    bool m_wasRequest = false;
+    unsigned long long m_requestedId = 0;
 };

@@ -31,6 +31,13 @@ bool toNumber(const char* text, double low, double high, double& out)
     out = v;
     return true;
 }
+// The longest a demonstration runs.
+const double DEMO_SECONDS = 3600.0;
+
+bool isFlag(const char* name, const char* flag)
+{
+    return std::strcmp(name, flag) == 0;
+}
 } // namespace
 
 const char* tqLumoTestServerOptions::usage()
@@ -47,22 +54,69 @@ const char* tqLumoTestServerOptions::usage()
            "  --interval MS     milliseconds between frames (default 16)\n"
            "  --frame-time MS   frame time sent with each step (default 16.6666)\n"
            "  --wait-ack        wait for the client's acknowledgement of each frame\n"
-           "  --linger MS       go on printing messages this long after the last frame (default 500)\n";
+           "  --linger MS       go on printing messages this long after the last frame (default 500)\n"
+           "  --clients N       serve N clients one after another, 1 to 1000, each from frame 0; a line\n"
+           "                    \"client <n>\" marks each; --seconds still bounds the whole program\n"
+           "  --objects N       N more boxes in a grid, moved every frame, 0 to 100000 (default 0)\n"
+           "  --stats           performance timers of two threads and memory statistics every frame\n"
+           "  --inspect         announce a small object graph and answer inspection requests with it\n"
+           "  --snapshot F      send one snapshot (a small packfile) at frame F\n"
+           "  --demo            for trying the viewer: 1000000 frames, an hour at most (--seconds may only\n"
+           "                    shorten it), any number of clients, --stats and --inspect; other options\n"
+           "                    still apply\n";
+}
+
+void tqLumoTestServerOptions::setDemoDefaults()
+{
+    m_demo = true;
+    m_frames = 1000000;
+    m_seconds = DEMO_SECONDS;
+    m_clients = 0;
+    m_markClients = true;
+    m_stats = true;
+    m_inspect = true;
 }
 
 bool tqLumoTestServerOptions::parse(int argc, char** argv, std::string& error)
 {
+    if (!parseEach(argc, argv, error))
+    {
+        return false;
+    }
+    if (m_demo && !m_help)
+    {
+        // The demonstration's defaults come first, so that the options given change them whatever the
+        // order: read again over them.
+        *this = tqLumoTestServerOptions();
+        setDemoDefaults();
+        parseEach(argc, argv, error);
+    }
+    if (m_demo && m_seconds > DEMO_SECONDS)
+    {
+        error = "a demonstration runs an hour at most: --seconds " + std::to_string(m_seconds);
+        return false;
+    }
+    return true;
+}
+
+bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& error)
+{
     for (int i = 1; i < argc; i++)
     {
         const char* name = argv[i];
-        if (std::strcmp(name, "-h") == 0 || std::strcmp(name, "--help") == 0)
+        if (isFlag(name, "-h") || isFlag(name, "--help"))
         {
             m_help = true;
             return true;
         }
-        if (std::strcmp(name, "--wait-ack") == 0)
+        bool* const flag = isFlag(name, "--wait-ack") ? &m_waitForAck
+                           : isFlag(name, "--stats")  ? &m_stats
+                           : isFlag(name, "--inspect") ? &m_inspect
+                           : isFlag(name, "--demo")    ? &m_demo
+                                                       : nullptr;
+        if (flag != nullptr)
         {
-            m_waitForAck = true;
+            *flag = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -114,6 +168,22 @@ bool tqLumoTestServerOptions::parse(int argc, char** argv, std::string& error)
         {
             ok = toInteger(value, 0, 600000, n);
             m_lingerMs = int(n);
+        }
+        else if (std::strcmp(name, "--clients") == 0)
+        {
+            ok = toInteger(value, 1, 1000, n);
+            m_clients = int(n);
+            m_markClients = true;
+        }
+        else if (std::strcmp(name, "--objects") == 0)
+        {
+            ok = toInteger(value, 0, 100000, n);
+            m_objects = int(n);
+        }
+        else if (std::strcmp(name, "--snapshot") == 0)
+        {
+            ok = toInteger(value, 0, 1000000, n);
+            m_snapshotFrame = int(n);
         }
         else
         {

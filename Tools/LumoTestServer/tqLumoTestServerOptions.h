@@ -22,9 +22,27 @@ struct tqLumoTestServerOptions
     // After the last frame, how long to go on printing the client's messages (until it disconnects).
     int m_lingerMs = 500;
 
+    // Clients served one after another, each from frame 0; 0 for any number (until the time is up).
+    // Each new client is marked by a line when the option was given.
+    int m_clients = 1;
+    bool m_markClients = false;
+    // Persistent boxes added to the scene, moved every frame.
+    int m_objects = 0;
+    // Timers and memory statistics every frame; the inspection objects; one snapshot at that frame (-1
+    // for none).
+    bool m_stats = false;
+    bool m_inspect = false;
+    int m_snapshotFrame = -1;
+    // Long-running defaults for a person trying the viewer, never past an hour.
+    bool m_demo = false;
+
     // False with a message in error when an argument is unknown or out of range; help is set for -h.
     bool parse(int argc, char** argv, std::string& error);
     bool m_help = false;
 
     static const char* usage();
+
+private:
+    void setDemoDefaults();
+    bool parseEach(int argc, char** argv, std::string& error);
 };

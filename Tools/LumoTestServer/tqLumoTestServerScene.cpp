@@ -44,6 +44,7 @@ tqLumoTestServerScene::tqLumoTestServerScene()
     m_shapes[6] = new tqDisplayPlane(up, tqVector4(1, 0, 0), origin, tqVector4(1, 1, 1, 1));
     m_shapes[7] = new tqDisplayCapsule(tqVector4(0, 0, -0.5f), tqVector4(0, 0, 0.5f), 0.5f, 12, 2);
     m_shapes[8] = new tqDisplayCylinder(tqVector4(0, 0, -0.5f), tqVector4(0, 0, 0.5f), 0.5f, 12, 1);
+    m_box = new tqDisplayBox(tqVector4(0.4f, 0.4f, 0.4f));
 
     // Immediate wireframes: kinds that have one.
     for (int k : {1, 2, 3, 4, 6})
@@ -63,6 +64,20 @@ tqLumoTestServerScene::~tqLumoTestServerScene()
         {
             shape->removeReference();
         }
+    }
+    if (m_box != nullptr)
+    {
+        m_box->removeReference();
+    }
+}
+
+void tqLumoTestServerScene::addBoxes(int count)
+{
+    m_numBoxes = m_box != nullptr ? count : 0;
+    m_gridSide = 1;
+    while (m_gridSide * m_gridSide < m_numBoxes)
+    {
+        m_gridSide++;
     }
 }
 
@@ -107,6 +122,51 @@ tqResult tqLumoTestServerScene::sendViewerRegistered(tqServerDebugDisplayHandler
     return handler.getStreamStatus();
 }
 
+tqResult tqLumoTestServerScene::sendPacket(tqServerDebugDisplayHandler& handler, tqUint8 command,
+                                           const std::string& payload)
+{
+    tqServerDebugDisplayLock lock(handler);
+    if (!handler.beginPacket(1 + tqUint64(payload.size()), command))
+    {
+        return TQ_FAILURE;
+    }
+    if (!payload.empty())
+    {
+        handler.getStream()->writeArrayGeneric(payload.data(), 1, int(payload.size()));
+    }
+    return handler.getStreamStatus();
+}
+
+tqTransform tqLumoTestServerScene::boxPlaceOf(int i, int f) const
+{
+    // A square grid behind the row of shapes; each box bobs up and down, out of step with its
+    // neighbours.
+    const tqReal bob = 0.05f * tqReal((f + i) % 20);
+    return translation(tqReal(i % m_gridSide - m_gridSide / 2) * 1.5f, 8.0f + tqReal(i / m_gridSide) * 1.5f,
+                       bob);
+}
+
+void tqLumoTestServerScene::sendBoxes(tqServerDebugDisplayHandler& handler, int f, int numFrames)
+{
+    tqArray<tqDisplayGeometry*> one;
+    one.pushBack(m_box);
+    for (int i = 0; i < m_numBoxes; i++)
+    {
+        if (f == 0)
+        {
+            handler.addGeometry(one, boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES, 0);
+        }
+        else
+        {
+            handler.updateGeometry(boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES);
+        }
+        if (f == numFrames - 1)
+        {
+            handler.removeGeometry(boxIdOf(i), TAG_SHAPES, 0);
+        }
+    }
+}
+
 tqTransform tqLumoTestServerScene::placeOf(int k, int f) const
 {
     // A row along x; each shape turns about z as the frames go by.
@@ -134,8 +194,7 @@ bool tqLumoTestServerScene::isPresent(int k, int f, int numFrames)
     return !(k == CAPSULE && capsuleAway);
 }
 
-tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, int f, int numFrames,
-                                          tqReal frameTime)
+tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, int f, int numFrames)
 {
     tqServerDebugDisplayLock lock(handler);
     if (f == 0)
@@ -197,6 +256,6 @@ tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, 
             }
         }
     }
-    sendStep(handler, frameTime);
+    sendBoxes(handler, f, numFrames);
     return handler.getStreamStatus();
 }

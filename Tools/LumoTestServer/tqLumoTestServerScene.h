@@ -1,7 +1,10 @@
 #pragma once
 // The scripted scene of the test debug server, written through the server-side display writer: the
 // nine kinds of persistent geometry added, moved, recoloured and removed; immediate points, lines,
-// triangles, texts and wireframes; a named camera; three viewers. Frame f is the same on every run.
+// triangles, texts and wireframes; a named camera; three viewers; on request a grid of boxes, added in
+// the first frame, moved in every frame and removed in the last. Frame f is the same on every run.
+
+#include <string>
 
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Lumo/Display/Server/tqServerDebugDisplayHandler.h"
@@ -17,7 +20,8 @@ public:
         TAG_SHAPES = 1,
         TAG_IMMEDIATE = 2,
         // The kind that leaves the scene for a frame halfway through.
-        CAPSULE = 7
+        CAPSULE = 7,
+        FIRST_BOX_ID = 1000
     };
 
     tqLumoTestServerScene();
@@ -28,13 +32,20 @@ public:
                                 const char* platform);
     static tqResult sendStep(tqServerDebugDisplayHandler& handler, tqReal frameTime);
     static tqResult sendViewerRegistered(tqServerDebugDisplayHandler& handler, tqUint32 id, const char* name);
+    // A packet of a command whose payload the caller has encoded.
+    static tqResult sendPacket(tqServerDebugDisplayHandler& handler, tqUint8 command, const std::string& payload);
 
-    // Everything of frame f of numFrames, ending with the step. The packets of one frame go out under
-    // one hold of the writer's lock.
-    tqResult sendFrame(tqServerDebugDisplayHandler& handler, int f, int numFrames, tqReal frameTime);
+    // Adds count boxes in a grid, each moved every frame, for load figures. Before the first frame.
+    void addBoxes(int count);
+
+    // Everything of frame f of numFrames but the step. The packets of one frame go out under one hold of
+    // the writer's lock.
+    tqResult sendFrame(tqServerDebugDisplayHandler& handler, int f, int numFrames);
 
     // The object id of kind k (0 to 8), which is also its place in the row of shapes.
     static tqUlong idOf(int k) { return tqUlong(k + 1); }
+    // The object id of box i.
+    static tqUlong boxIdOf(int i) { return tqUlong(FIRST_BOX_ID + i); }
 
     // Whether kind k is in the scene during frame f (after that frame's additions and removals, before
     // the last frame's closing removals).
@@ -43,7 +54,12 @@ public:
 private:
     tqResult addShape(tqServerDebugDisplayHandler& handler, int k);
     tqTransform placeOf(int k, int f) const;
+    tqTransform boxPlaceOf(int i, int f) const;
+    void sendBoxes(tqServerDebugDisplayHandler& handler, int f, int numFrames);
 
     tqDisplayGeometry* m_shapes[NUM_KINDS];
     tqArray<tqDisplayGeometry*> m_wireframes;
+    tqDisplayGeometry* m_box;
+    int m_numBoxes = 0;
+    int m_gridSide = 1;
 };

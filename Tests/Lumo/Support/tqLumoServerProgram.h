@@ -154,6 +154,29 @@ public:
     // Every line read so far.
     const std::vector<std::string>& lines() const { return m_lines; }
 
+    // The exit status once the program has ended by itself within timeoutMs (its output is read on the
+    // way); -1 when it did not end, or ended by a signal.
+    int exitStatus(int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (m_pid > 0)
+        {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > end)
+            {
+                return -1;
+            }
+            std::string line;
+            readLine(line, 10);
+        }
+        return -1;
+    }
+
 private:
     pid_t m_pid = -1;
     int m_output = -1;

@@ -1,8 +1,8 @@
 #pragma once
-// Plays the inspection side of a debug server in tests: host objects and their descriptors are written
-// with the project's own platform object writer in a chosen server layout, and packed into serialized
-// object blocks whose ids look like the server's addresses. Blocks come back as records that a test may
-// damage before encoding them.
+// Plays the inspection side of a debug server, for tests and the test debug server program: host objects
+// and their descriptors are written with the project's own platform object writer in a chosen server
+// layout, and packed into serialized object blocks whose ids look like the server's addresses. Blocks
+// come back as records that a test may damage before encoding them.
 
 #include <cstdint>
 #include <map>
@@ -15,7 +15,7 @@
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Serialize/Platform/tqPlatformObjectWriter.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
-#include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
+#include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
 
 class tqLumoInspectTestServer
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Builds the statistics payloads of a debug server in the server's own layout, so that tests can play a
-// server of either pointer width and either byte order: object blocks (the protocol's little-endian
+// Builds the statistics payloads of a debug server in the server's own layout, so that tests and the test
+// debug server program can play a server of either pointer width and either byte order: object blocks (the protocol's little-endian
 // framing around an image in the server's layout), the frame description and string map that travel
 // with the timers, monitor streams whose name fields are the server's pointers, and memory statistics
 // records.
@@ -331,6 +331,9 @@ public:
         m_bytes.u8('p').u8(0).u16(0).u16(0);
         return *this;
     }
+
+    // The records alone, as a server hands its dump to the display writer.
+    const std::string& records() const { return m_bytes.bytes(); }
 
     // The payload of the memory statistics command: u32 n (little-endian) and the records.
     std::string payload() const
