@@ -9,6 +9,8 @@ packages=(
   libpng-dev zlib1g-dev libdw-dev
   clang libclang-rt-14-dev
   libxml2-utils
+  libwxgtk3.2-dev libx11-dev libxss-dev libxinerama-dev
+  xvfb xdotool fonts-dejavu-core
   locales
 )
 

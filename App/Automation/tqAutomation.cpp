@@ -161,6 +161,15 @@ private:
         }
         if (verb == "quit")
         {
+            // A person cannot close the frame under a modal dialog; the harness first cancels each.
+            if (wxDialog* dialog = tqModalGuard::Get().GetTopDialog())
+            {
+                if (dialog->IsModal())
+                {
+                    dialog->EndModal(wxID_CANCEL);
+                }
+                return WAIT;
+            }
             m_frame->CallAfter([frame = m_frame] { frame->Close(); });
             return DONE;
         }

@@ -8,7 +8,7 @@
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact
 //   screenshot <path>             writes the frame's pixels as a PNG
 //   sleep <ms>                    waits that long
-//   quit                          closes the main frame as the user would
+//   quit                          cancels open dialogs, then closes the main frame as the user would
 // Output files appear complete (written aside, then renamed), so a test may wait for them to exist.
 
 class CMainFrame;

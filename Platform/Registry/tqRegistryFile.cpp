@@ -127,8 +127,8 @@ tqRegistryFile::LoadStatus tqRegistryFile::load(const std::string& path, tqRegis
         {
             return LOAD_MISSING;
         }
-        report = "The settings file \"" + path + "\" could not be read (" + std::strerror(errno) +
-                 "); the defaults are used and the file is left as it is.";
+        report = "The settings file\n\"" + path + "\"\ncould not be read (" + std::strerror(errno) +
+                 ").\nThe defaults are used and the file is left as it is.";
         return LOAD_UNREADABLE;
     }
     std::string error;
@@ -139,12 +139,12 @@ tqRegistryFile::LoadStatus tqRegistryFile::load(const std::string& path, tqRegis
     const std::string aside = asideName(path);
     if (exists(aside) || ::rename(path.c_str(), aside.c_str()) != 0)
     {
-        report = "The settings file \"" + path + "\" is damaged (" + error +
-                 ") and could not be set aside; the defaults are used and the file is left as it is.";
+        report = "The settings file\n\"" + path + "\"\nis damaged (" + error +
+                 ") and could not be set aside.\nThe defaults are used and the file is left as it is.";
         return LOAD_UNREADABLE;
     }
-    report = "The settings file \"" + path + "\" is damaged (" + error + "). It was kept as \"" + aside +
-             "\" and the defaults are used.";
+    report = "The settings file\n\"" + path + "\"\nis damaged (" + error + ").\nIt was kept as\n\"" + aside +
+             "\"\nand the defaults are used.";
     return LOAD_SET_ASIDE;
 }
 

@@ -26,7 +26,7 @@ std::string getConfigFolder();
 std::string getDefaultPath();
 
 // Reads path into out. For LOAD_SET_ASIDE and LOAD_UNREADABLE, report is a sentence for the user
-// that names the file, the reason and (when set aside) the file's new name.
+// that names the file, the reason and (when set aside) the file's new name, in short lines.
 LoadStatus load(const std::string& path, tqRegistry& out, std::string& report);
 
 // Creates the missing folders of path (owner-only) and replaces the file atomically.
