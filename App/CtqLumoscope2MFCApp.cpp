@@ -54,6 +54,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    tqAutomation::StartFromEnvironment(m_pMainFrame);
     if (m_nMonitor >= 0)
     {
         PlaceOnMonitor();
@@ -80,7 +81,6 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_pMainFrame->Update();
 
     Bind(wxEVT_IDLE, &CtqLumoscope2MFCApp::OnIdle, this);
-    tqAutomation::StartFromEnvironment(m_pMainFrame);
     if (!m_profile.getLoadReport().empty())
     {
         CallAfter([this] { ReportSettingsFile(); });

@@ -1,5 +1,6 @@
 #include "App/MainFrame/CMainFrame.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <wx/aui/auibook.h>
@@ -97,17 +98,21 @@ void CMainFrame::RestoreBarLayout(tqBool monitorGiven)
 
 void CMainFrame::ApplyPlacement(const tqWindowPlacement& placement)
 {
-    const wxRect rect(placement.m_left, placement.m_top, placement.m_width, placement.m_height);
-    // A placement saved on a monitor that is gone would put the frame where nobody sees it.
-    bool seen = false;
-    for (unsigned n = 0; n < wxDisplay::GetCount() && !seen; ++n)
+    wxRect rect(placement.m_left, placement.m_top, placement.m_width, placement.m_height);
+    // A placement saved on a monitor that is gone would put the frame where nobody sees it, and one
+    // larger than its monitor (a hand-edited file) is cut to the monitor's size.
+    int seen = wxNOT_FOUND;
+    for (unsigned n = 0; n < wxDisplay::GetCount() && seen == wxNOT_FOUND; ++n)
     {
-        seen = wxDisplay(n).GetGeometry().Intersects(rect);
+        seen = wxDisplay(n).GetGeometry().Intersects(rect) ? int(n) : wxNOT_FOUND;
     }
-    if (!seen)
+    if (seen == wxNOT_FOUND)
     {
         return;
     }
+    const wxRect monitor = wxDisplay(unsigned(seen)).GetGeometry();
+    rect.width = std::min(rect.width, monitor.width);
+    rect.height = std::min(rect.height, monitor.height);
     SetSize(rect);
     m_windowPos = placement;
     if (placement.m_show == tqWindowPlacement::SHOW_MAXIMIZED)

@@ -62,7 +62,8 @@ void CMainFrame::UpdateTitle()
         SetTitle(s_appTitle);
         return;
     }
-    SetTitle(wxString(s_appTitle) + " - " + wxString::FromUTF8(document->GetTitle()));
+    // The child frame is always maximised, and a maximised child's title joins the frame's in brackets.
+    SetTitle(wxString(s_appTitle) + " - [" + wxString::FromUTF8(document->GetTitle()) + "]");
 }
 
 void CMainFrame::SetStatusTexts(const std::string& title, const wxString& pane)

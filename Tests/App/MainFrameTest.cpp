@@ -70,6 +70,8 @@ TEST_F(MainFrame, FreshStartShowsTheDefaultBarsAndTheWelcome)
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->back(), "Welcome to the Tarqo Lumoscope");
     // The live document's child frame is the active page, and its menu is the frame's.
+    ASSERT_NE(dump.find("title"), nullptr);
+    EXPECT_EQ(dump.find("title")->at(1).rfind("TarqoLumoscope - [", 0), 0u);
     EXPECT_EQ(dump.all("document").size(), 1u);
     EXPECT_NE(dump.find("menu", "Window"), nullptr);
     EXPECT_EQ(dump.find("check", "59602")->at(2), "1");
