@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "App/Automation/tqAutomation.h"
+#include "App/Framework/tqModalGuard.h"
 
 int tqMessageBox(const wxString& text, const wxString& title, long style, wxWindow* parent)
 {
@@ -33,6 +34,7 @@ wxString tqFileDialog(wxWindow* parent, const wxString& title, const wxString& d
     if (!tqAutomation::IsActive())
     {
         wxFileDialog dialog(parent, title, wxEmptyString, wxEmptyString, wildcard, style);
+        const tqModalGuard::Scope counted(&dialog);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     }
     wxDialog dialog(parent, wxID_ANY, title);

@@ -21,6 +21,18 @@ public:
     // dialog).
     std::vector<wxDialog*> GetDialogs() const;
 
+    // Counts a dialog whose toolkit implementation may run its loop without the hook (the desktop's
+    // native file dialog); counting it twice is harmless.
+    class Scope
+    {
+    public:
+        explicit Scope(wxDialog* dialog) : m_dialog(dialog) { Get().Enter(dialog); }
+        ~Scope() { Get().Exit(m_dialog); }
+
+    private:
+        wxDialog* m_dialog;
+    };
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog* dialog) override;
