@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the library tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: the normal build (the desktop program's gui tests included; each
+# starts an Xvfb of its own when DISPLAY is unset), then the library tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"

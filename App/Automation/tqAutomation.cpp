@@ -1,0 +1,297 @@
+#include "App/Automation/tqAutomation.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "App/CtqLumoscope2MFCApp.h"
+#include "App/Framework/tqModalGuard.h"
+#include "App/Framework/tqX11Screen.h"
+#include "App/MainFrame/CMainFrame.h"
+
+namespace
+{
+typedef std::chrono::steady_clock Clock;
+
+std::vector<std::string> splitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    {
+        fields.push_back(line.substr(start, tab - start));
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+bool publish(const std::string& path, const std::string& text)
+{
+    const std::string aside = path + ".part";
+    {
+        std::ofstream out(aside, std::ios::binary);
+        out << text;
+        if (!out)
+        {
+            return false;
+        }
+    }
+    return std::rename(aside.c_str(), path.c_str()) == 0;
+}
+
+std::string oneLine(const wxString& text)
+{
+    std::string line = text.utf8_string();
+    for (char& c : line)
+    {
+        if (c == '\n' || c == '\r' || c == '\t')
+        {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
+class Automation
+{
+public:
+    Automation(const std::string& path, CMainFrame* frame) : m_path(path), m_frame(frame)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(50);
+    }
+
+    void NoteIdle() { m_idleSeen = true; }
+
+private:
+    enum Outcome
+    {
+        DONE,
+        WAIT
+    };
+
+    void ReadNewLines()
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        if (!in)
+        {
+            return;
+        }
+        in.seekg(std::streamoff(m_offset));
+        std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t end = chunk.rfind('\n');
+        if (end == std::string::npos)
+        {
+            return;
+        }
+        m_offset += end + 1;
+        std::istringstream lines(chunk.substr(0, end + 1));
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (!line.empty())
+            {
+                m_queue.push_back(line);
+            }
+        }
+    }
+
+    void Tick()
+    {
+        ReadNewLines();
+        while (!m_queue.empty() && Run(splitTabs(m_queue.front())) == DONE)
+        {
+            m_queue.pop_front();
+            m_started = false;
+        }
+    }
+
+    Outcome Run(const std::vector<std::string>& fields)
+    {
+        const std::string& verb = fields[0];
+        const std::string argument = fields.size() > 1 ? fields[1] : std::string();
+        if (verb == "command")
+        {
+            wxQueueEvent(m_frame, new wxCommandEvent(wxEVT_MENU, std::atoi(argument.c_str())));
+            return DONE;
+        }
+        if (verb == "wait-idle")
+        {
+            if (!m_started)
+            {
+                m_started = true;
+                m_idleSeen = false;
+            }
+            return m_idleSeen ? DONE : WAIT;
+        }
+        if (verb == "sleep")
+        {
+            if (!m_started)
+            {
+                m_started = true;
+                m_until = Clock::now() + std::chrono::milliseconds(std::atoi(argument.c_str()));
+            }
+            return Clock::now() >= m_until ? DONE : WAIT;
+        }
+        if (verb == "answer")
+        {
+            return Answer(fields);
+        }
+        if (verb == "dump")
+        {
+            publish(argument, Dump());
+            return DONE;
+        }
+        if (verb == "screenshot")
+        {
+            Screenshot(argument);
+            return DONE;
+        }
+        if (verb == "quit")
+        {
+            // A person cannot close the frame under a modal dialog; the harness first cancels each.
+            if (wxDialog* dialog = tqModalGuard::Get().GetTopDialog())
+            {
+                if (dialog->IsModal())
+                {
+                    dialog->EndModal(wxID_CANCEL);
+                }
+                return WAIT;
+            }
+            m_frame->CallAfter([frame = m_frame] { frame->Close(); });
+            return DONE;
+        }
+        std::fprintf(stderr, "automation: unknown command \"%s\"\n", verb.c_str());
+        return DONE;
+    }
+
+    Outcome Answer(const std::vector<std::string>& fields)
+    {
+        wxDialog* dialog = tqModalGuard::Get().GetTopDialog();
+        if (dialog == nullptr || !dialog->IsShown())
+        {
+            return WAIT;
+        }
+        for (size_t i = 2; i < fields.size(); ++i)
+        {
+            const size_t equals = fields[i].find('=');
+            if (equals != std::string::npos)
+            {
+                Fill(dialog->FindWindow(std::atoi(fields[i].substr(0, equals).c_str())),
+                     wxString::FromUTF8(fields[i].substr(equals + 1)));
+            }
+        }
+        const int buttonId = fields.size() > 1 ? std::atoi(fields[1].c_str()) : wxID_OK;
+        wxWindow* button = dialog->FindWindow(buttonId);
+        if (dynamic_cast<wxButton*>(button) != nullptr)
+        {
+            wxCommandEvent click(wxEVT_BUTTON, buttonId);
+            click.SetEventObject(button);
+            button->GetEventHandler()->AddPendingEvent(click);
+        }
+        else
+        {
+            dialog->EndModal(buttonId);
+        }
+        return DONE;
+    }
+
+    static void Fill(wxWindow* control, const wxString& text)
+    {
+        if (wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(control))
+        {
+            edit->ChangeValue(text);
+        }
+        else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(control))
+        {
+            check->SetValue(text == "1");
+        }
+        else if (wxChoice* choice = dynamic_cast<wxChoice*>(control))
+        {
+            choice->SetStringSelection(text);
+        }
+    }
+
+    std::string Dump()
+    {
+        std::ostringstream out;
+        m_frame->DumpState(out);
+        for (wxDialog* dialog : tqModalGuard::Get().GetDialogs())
+        {
+            out << "dialog\t" << oneLine(dialog->GetTitle());
+            if (const wxMessageDialogBase* box = dynamic_cast<const wxMessageDialogBase*>(dialog))
+            {
+                out << '\t' << oneLine(box->GetMessage());
+            }
+            out << '\n';
+        }
+        out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
+        return out.str();
+    }
+
+    void Screenshot(const std::string& path)
+    {
+        m_frame->Update();
+        const wxImage image = tqX11Screen::Grab(m_frame->GetScreenRect());
+        if (image.IsOk())
+        {
+            const std::string aside = path + ".part";
+            if (image.SaveFile(wxString::FromUTF8(aside), wxBITMAP_TYPE_PNG))
+            {
+                std::rename(aside.c_str(), path.c_str());
+            }
+        }
+    }
+
+    std::string m_path;
+    CMainFrame* m_frame;
+    wxTimer m_timer;
+    size_t m_offset = 0;
+    std::deque<std::string> m_queue;
+    bool m_started = false;
+    bool m_idleSeen = false;
+    Clock::time_point m_until;
+};
+
+Automation* s_automation = nullptr;
+} // namespace
+
+void tqAutomation::StartFromEnvironment(CMainFrame* frame)
+{
+    const char* path = std::getenv("LUMO_AUTOMATION");
+    if (path != nullptr && path[0] != '\0' && s_automation == nullptr)
+    {
+        s_automation = new Automation(path, frame);
+    }
+}
+
+bool tqAutomation::IsActive()
+{
+    return s_automation != nullptr;
+}
+
+void tqAutomation::OnIdle()
+{
+    if (s_automation != nullptr)
+    {
+        s_automation->NoteIdle();
+    }
+}
+
+void tqAutomation::Stop()
+{
+    delete s_automation;
+    s_automation = nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The test harness inside the program, inert unless $LUMO_AUTOMATION names a command file. The
+// program reads the file as it grows, one command per line, fields separated by tabs:
+//   command <id>                  runs a menu or tool bar command, as a click on it would
+//   wait-idle                     waits until the program has gone idle once
+//   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
+//                                 boxes with 0/1, choices by text), then presses the button
+//   dump <path>                   writes the state, one "key<TAB>value..." line per fact
+//   screenshot <path>             writes the frame's pixels as a PNG
+//   sleep <ms>                    waits that long
+//   quit                          cancels open dialogs, then closes the main frame as the user would
+// Output files appear complete (written aside, then renamed), so a test may wait for them to exist.
+
+class CMainFrame;
+
+namespace tqAutomation
+{
+void StartFromEnvironment(CMainFrame* frame);
+bool IsActive();
+// Called by the application's idle handler.
+void OnIdle();
+void Stop();
+} // namespace tqAutomation

@@ -1,0 +1,90 @@
+#include "App/Core/CRecentFileList.h"
+
+#include <algorithm>
+#include <cstdio>
+
+CRecentFileList::CRecentFileList(tqUint32 firstIndex, const char* section, const char* entryFormat, tqUint32 size,
+                                 tqUint32 maxDisplayLength)
+    : m_firstIndex(firstIndex), m_section(section), m_entryFormat(entryFormat), m_size(size),
+      m_maxDisplayLength(maxDisplayLength)
+{
+}
+
+std::string CRecentFileList::EntryName(tqUint32 index) const
+{
+    // The format holds exactly one "%d", fixed by the program.
+    char name[64];
+    std::snprintf(name, sizeof(name), m_entryFormat.c_str(), int(index + 1));
+    return name;
+}
+
+void CRecentFileList::Add(const std::string& path)
+{
+    if (path.empty())
+    {
+        return;
+    }
+    m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
+    m_entries.insert(m_entries.begin(), path);
+    if (m_entries.size() > m_size)
+    {
+        m_entries.resize(m_size);
+    }
+}
+
+void CRecentFileList::Remove(tqUint32 index)
+{
+    if (index < m_entries.size())
+    {
+        m_entries.erase(m_entries.begin() + index);
+    }
+}
+
+void CRecentFileList::ReadList(const tqAppProfile& profile)
+{
+    m_entries.clear();
+    for (tqUint32 i = 0; i < m_size; ++i)
+    {
+        const std::string path = profile.getString(m_section.c_str(), EntryName(i).c_str(), std::string());
+        if (!path.empty())
+        {
+            m_entries.push_back(path);
+        }
+    }
+}
+
+void CRecentFileList::WriteList(tqAppProfile& profile) const
+{
+    const std::string key = std::string(tqAppProfile::ROOT_KEY) + "\\" + m_section;
+    for (tqUint32 i = 0; i < m_size; ++i)
+    {
+        if (i < m_entries.size())
+        {
+            profile.writeString(m_section.c_str(), EntryName(i).c_str(), m_entries[i]);
+        }
+        else
+        {
+            profile.getRegistry().deleteValue(key, EntryName(i));
+        }
+    }
+}
+
+std::string CRecentFileList::GetDisplayName(tqUint32 index) const
+{
+    if (index >= m_entries.size())
+    {
+        return std::string();
+    }
+    const std::string& path = m_entries[index];
+    if (path.size() <= m_maxDisplayLength)
+    {
+        return path;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() + 4 >= m_maxDisplayLength)
+    {
+        return name;
+    }
+    return path.substr(0, m_maxDisplayLength - name.size() - 4) + ".../" + name;
+}

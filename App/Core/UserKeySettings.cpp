@@ -1,0 +1,64 @@
+#include "App/Core/UserKeySettings.h"
+
+namespace
+{
+const char s_section[] = "UserKeys";
+
+struct KeyEntry
+{
+    const char* name;
+    tqUint8 UserKeySettings::*field;
+};
+
+const KeyEntry s_keys[] = {
+    {"MousePick", &UserKeySettings::m_mousePick},
+    {"MouseSecondary", &UserKeySettings::m_mouseSecondary},
+    {"MetaRequest", &UserKeySettings::m_metaRequest},
+    {"FlyStrafeRight", &UserKeySettings::m_flyStrafeRight},
+    {"FlyStrafeLeft", &UserKeySettings::m_flyStrafeLeft},
+    {"FlyStrafeDown", &UserKeySettings::m_flyStrafeDown},
+    {"FlyStrafeUp", &UserKeySettings::m_flyStrafeUp},
+    {"FlyStrafeForward", &UserKeySettings::m_flyStrafeForward},
+    {"FlyStrafeBack", &UserKeySettings::m_flyStrafeBack},
+};
+
+struct SpeedEntry
+{
+    const char* name;
+    tqInt32 UserKeySettings::*field;
+};
+
+const SpeedEntry s_speeds[] = {
+    {"SpeedFlyMove", &UserKeySettings::m_speedFlyMove},
+    {"SpeedFlyStrafe", &UserKeySettings::m_speedFlyStrafe},
+    {"SpeedTrackPan", &UserKeySettings::m_speedTrackPan},
+    {"SpeedTrackZoom", &UserKeySettings::m_speedTrackZoom},
+};
+} // namespace
+
+void UserKeySettings::Load(const tqAppProfile& profile)
+{
+    // A key is one byte wide: a larger stored number keeps its low byte, as the byte field would.
+    for (const KeyEntry& key : s_keys)
+    {
+        this->*key.field = tqUint8(profile.getInt(s_section, key.name, this->*key.field));
+    }
+    m_speedIsAbsolute = profile.getInt(s_section, "SpeedIsAbsolute", m_speedIsAbsolute) != 0 ? 1 : 0;
+    for (const SpeedEntry& speed : s_speeds)
+    {
+        this->*speed.field = tqInt32(profile.getInt(s_section, speed.name, tqUint32(this->*speed.field)));
+    }
+}
+
+void UserKeySettings::Save(tqAppProfile& profile) const
+{
+    for (const KeyEntry& key : s_keys)
+    {
+        profile.writeInt(s_section, key.name, this->*key.field);
+    }
+    profile.writeInt(s_section, "SpeedIsAbsolute", m_speedIsAbsolute);
+    for (const SpeedEntry& speed : s_speeds)
+    {
+        profile.writeInt(s_section, speed.name, tqUint32(this->*speed.field));
+    }
+}

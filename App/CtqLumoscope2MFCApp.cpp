@@ -1,0 +1,141 @@
+#include "App/CtqLumoscope2MFCApp.h"
+
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+
+#include "App/Automation/tqAutomation.h"
+#include "App/Core/LUMOCCommandLineInfo.h"
+#include "App/Framework/CDocument.h"
+#include "App/Framework/CMultiDocTemplate.h"
+#include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqModalGuard.h"
+#include "App/Framework/tqX11Screen.h"
+#include "App/MainFrame/CMainFrame.h"
+#include "App/Resource.h"
+#include "Lumo/Client/tqLumoClient.h"
+
+wxIMPLEMENT_APP(CtqLumoscope2MFCApp);
+
+CtqLumoscope2MFCApp::CtqLumoscope2MFCApp() = default;
+CtqLumoscope2MFCApp::~CtqLumoscope2MFCApp() = default;
+
+tqBool CtqLumoscope2MFCApp::InitInstance()
+{
+    SetAppName("TarqoLumoscope");
+    wxInitAllImageHandlers();
+    tqModalGuard::Get();
+    tqLumoInitBaseSystem();
+    m_baseSystemStarted = true;
+
+    m_profile.load();
+    m_recentFiles = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", 10, 64);
+    m_recentFiles->ReadList(m_profile);
+    m_pDocTemplate = std::make_unique<CMultiDocTemplate>("View", [] { return std::make_unique<CDocument>(); });
+
+    LUMOCCommandLineInfo commandLine;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+    {
+        arguments.push_back(argv[i].utf8_string());
+    }
+    commandLine.ParseCommandLine(arguments);
+    m_bUseOpenGL = commandLine.m_nOpenGL == 1;
+    m_bUseDirect3D9 = commandLine.m_nDirect3D9 == 1;
+    m_bInspect = commandLine.m_nInspect == 1;
+    m_nMonitor = commandLine.m_nMonitor;
+
+    m_pMainFrame = new CMainFrame(m_profile, m_bInspect);
+    if (!m_pMainFrame->LoadFrame())
+    {
+        delete m_pMainFrame;
+        m_pMainFrame = nullptr;
+        return false;
+    }
+    SetTopWindow(m_pMainFrame);
+    tqAutomation::StartFromEnvironment(m_pMainFrame);
+    if (m_nMonitor >= 0)
+    {
+        PlaceOnMonitor();
+    }
+    // Direct3D 9 has no library on this system, so its loader fails and OpenGL is taken.
+    m_bUseDirect3D9 = false;
+    m_bUseOpenGL = true;
+
+    if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
+    {
+        if (m_pDocTemplate->OpenDocumentFile(m_pMainFrame, commandLine.m_strFileName.c_str(), true) == nullptr)
+        {
+            tqMessageBox(wxString::Format("Cannot open the file \"%s\".", wxString::FromUTF8(commandLine.m_strFileName)),
+                         "TarqoLumoscope", wxOK | wxICON_EXCLAMATION);
+            m_pMainFrame->Destroy();
+            m_pMainFrame = nullptr;
+            return false;
+        }
+        m_recentFiles->Add(commandLine.m_strFileName);
+    }
+    m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
+    m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
+    m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
+    m_pMainFrame->Update();
+
+    Bind(wxEVT_IDLE, &CtqLumoscope2MFCApp::OnIdle, this);
+    if (!m_profile.getLoadReport().empty())
+    {
+        CallAfter([this] { ReportSettingsFile(); });
+    }
+    return true;
+}
+
+void CtqLumoscope2MFCApp::ReportSettingsFile()
+{
+    tqMessageBox(wxString::FromUTF8(m_profile.getLoadReport()), "TarqoLumoscope", wxOK | wxICON_WARNING, m_pMainFrame);
+}
+
+void CtqLumoscope2MFCApp::PlaceOnMonitor()
+{
+    // An index past the last monitor leaves the frame where it is.
+    const std::vector<wxRect> monitors = tqX11Screen::GetMonitorWorkAreas();
+    if (size_t(m_nMonitor) >= monitors.size())
+    {
+        return;
+    }
+    m_pMainFrame->SetSize(monitors[size_t(m_nMonitor)]);
+    m_pMainFrame->Raise();
+}
+
+void CtqLumoscope2MFCApp::OnIdle(wxIdleEvent& event)
+{
+    // The class library sent no idle messages inside a modal loop or an open menu; the toolkit does.
+    tqBool more = false;
+    if (m_pMainFrame != nullptr && !tqModalGuard::Get().IsModalRunning() && !m_pMainFrame->IsInMenuLoop())
+    {
+        if (CDocument* document = m_pMainFrame->GetActiveConnectionDoc())
+        {
+            ++m_idleSteps;
+            more = document->StepIdle(false);
+        }
+    }
+    if (more)
+    {
+        event.RequestMore(true);
+    }
+    tqAutomation::OnIdle();
+    event.Skip();
+}
+
+int CtqLumoscope2MFCApp::ExitInstance()
+{
+    tqAutomation::Stop();
+    if (m_recentFiles)
+    {
+        m_recentFiles->WriteList(m_profile);
+    }
+    m_profile.save();
+    if (m_baseSystemStarted)
+    {
+        tqLumoQuit();
+    }
+    return wxApp::OnExit();
+}

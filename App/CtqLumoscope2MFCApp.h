@@ -1,0 +1,54 @@
+#pragma once
+// The application object: starts the client library, reads the command line, builds and places the
+// main frame, opens the live document and drives the frame loop from the toolkit's idle events.
+
+#include <memory>
+
+#include <wx/app.h>
+
+#include "App/Core/CRecentFileList.h"
+#include "App/Core/tqAppProfile.h"
+#include "Common/Base/tqBaseTypes.h"
+
+class CMainFrame;
+class CMultiDocTemplate;
+class wxIdleEvent;
+
+class CtqLumoscope2MFCApp : public wxApp
+{
+public:
+    CtqLumoscope2MFCApp();
+    ~CtqLumoscope2MFCApp() override;
+
+    bool OnInit() override { return InitInstance(); }
+    int OnExit() override { return ExitInstance(); }
+
+    tqBool InitInstance();
+    int ExitInstance();
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    tqAppProfile& GetProfile() { return m_profile; }
+    CRecentFileList& GetRecentFileList() { return *m_recentFiles; }
+
+    // Passes of the frame loop that reached the active document; the harness reads it.
+    tqUint64 GetIdleStepCount() const { return m_idleSteps; }
+
+    CMainFrame* m_pMainFrame = nullptr;
+    std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
+    tqBool m_bUseOpenGL = false;
+    tqBool m_bUseDirect3D9 = true;
+    tqBool m_bInspect = true;
+    tqInt32 m_nMonitor = -1;
+
+private:
+    void OnIdle(wxIdleEvent& event);
+    void PlaceOnMonitor();
+    void ReportSettingsFile();
+
+    tqAppProfile m_profile;
+    std::unique_ptr<CRecentFileList> m_recentFiles;
+    tqUint64 m_idleSteps = 0;
+    tqBool m_baseSystemStarted = false;
+};
+
+wxDECLARE_APP(CtqLumoscope2MFCApp);

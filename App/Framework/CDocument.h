@@ -1,0 +1,38 @@
+#pragma once
+// The document side of the class library that the program's documents build on: a title, the
+// template's new and open steps, and the idle step the application runs on the active document.
+// A document knows its child frame only to retitle it.
+
+#include <string>
+
+#include "Common/Base/tqBaseTypes.h"
+
+class CChildFrame;
+
+class CDocument
+{
+public:
+    virtual ~CDocument() = default;
+
+    // A document made without a file; the default title comes from the template.
+    virtual tqBool OnNewDocument() { return true; }
+    // A document made on a file: the default open only checks that the file can be read.
+    virtual tqBool OnOpenDocument(const char* path);
+
+    // One frame-loop pass; true asks for more idle time at once.
+    virtual tqBool StepIdle(tqBool force);
+    virtual void Disconnect() {}
+
+    void SetTitle(const std::string& title);
+    const std::string& GetTitle() const { return m_title; }
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(const std::string& path) { m_pathName = path; }
+
+    void SetFrame(CChildFrame* frame) { m_frame = frame; }
+    CChildFrame* GetFrame() const { return m_frame; }
+
+private:
+    std::string m_title;
+    std::string m_pathName;
+    CChildFrame* m_frame = nullptr;
+};

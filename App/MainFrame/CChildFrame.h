@@ -1,0 +1,30 @@
+#pragma once
+// The frame around one document's view: a page of the main frame's centre notebook, which always
+// fills the centre as the first child frame did when it opened maximised. It owns its document.
+
+#include <memory>
+
+#include <wx/panel.h>
+
+class CDocument;
+class CMainFrame;
+
+class CChildFrame : public wxPanel
+{
+public:
+    CChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> document);
+    ~CChildFrame() override;
+
+    CDocument* GetActiveDocument() const { return m_document.get(); }
+    // The document's view; until the graphics view exists, a plain window filling the page.
+    wxWindow* GetActiveView() const { return m_view; }
+    void SetView(wxWindow* view);
+
+    // Called by the document when its title changes.
+    void OnDocumentTitle();
+
+private:
+    CMainFrame* m_mainFrame;
+    std::unique_ptr<CDocument> m_document;
+    wxWindow* m_view = nullptr;
+};

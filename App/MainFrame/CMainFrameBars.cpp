@@ -1,0 +1,263 @@
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statusbr.h>
+
+#include "App/MainFrame/CMainFrame.h"
+#include "App/Resource.h"
+
+const CMainFrame::StatBarInfo CMainFrame::s_statBars[10] = {
+    {0, 0, 59600, "Mem Used"},       {0, 1, 59601, "Mem Allocated"},  {1, 0, 59602, "Perf Channel 0"},
+    {1, 1, 59603, "Perf Channel 1"}, {1, 2, 59604, "Perf Channel 2"}, {1, 3, 59605, "Perf Channel 3"},
+    {1, 4, 59606, "Perf Channel 4"}, {1, 5, 59607, "Perf Channel 5"}, {1, 6, 59608, "Perf Channel 6"},
+    {1, 7, 59609, "Perf Channel 7"}};
+
+namespace
+{
+const int s_barSize = 150;
+
+wxString paneName(int id)
+{
+    return wxString::Format("bar%d", id);
+}
+
+// Tool bar pictures are drawn here rather than taken from the desktop theme, so that screenshots
+// look the same on every machine.
+wxBitmap toolPicture(const wxString& label, const wxColour& colour)
+{
+    wxBitmap bitmap(22, 22);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetFont(wxFont(wxFontInfo(7).Bold()));
+    const wxSize extent = dc.GetTextExtent(label);
+    dc.DrawText(label, (22 - extent.x) / 2, (22 - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+} // namespace
+
+void CMainFrame::AppendBarToggles(wxMenu* menu)
+{
+    menu->AppendCheckItem(ID_VIEW_CONSOLE, "Realtime Console");
+    menu->AppendCheckItem(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary");
+    if (m_bInspect)
+    {
+        menu->AppendCheckItem(ID_VIEW_OBJECT_TREE, "Object Tree");
+        menu->AppendCheckItem(ID_VIEW_OBJECT_DATA, "Object Data");
+    }
+    menu->AppendSeparator();
+    for (const StatBarInfo& bar : s_statBars)
+    {
+        menu->AppendCheckItem(bar.id, bar.title);
+    }
+}
+
+wxMenuBar* CMainFrame::CreateMainMenu()
+{
+    wxMenuBar* bar = new wxMenuBar;
+    wxMenu* file = new wxMenu;
+    file->Append(ID_APP_EXIT, "E&xit");
+    bar->Append(file, "&File");
+    wxMenu* dataViews = new wxMenu;
+    AppendBarToggles(dataViews);
+    bar->Append(dataViews, "&DataViews");
+    wxMenu* help = new wxMenu;
+    help->Append(ID_HELP_MANUAL, "&Help...");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+wxMenuBar* CMainFrame::CreateDocumentMenu()
+{
+    wxMenuBar* bar = new wxMenuBar;
+    bar->Append(new wxMenu, "&Movie");
+    bar->Append(new wxMenu, "&Network");
+    bar->Append(new wxMenu, "&Edit");
+    bar->Append(new wxMenu, "&View");
+    wxMenu* window = new wxMenu;
+    AppendBarToggles(window);
+    bar->Append(window, "&Window");
+    wxMenu* help = new wxMenu;
+    help->Append(ID_HELP_MANUAL, "&Help...");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+void CMainFrame::CreateMenus()
+{
+    m_mainMenu = CreateMainMenu();
+    m_documentMenu = CreateDocumentMenu();
+    SetMenuBar(m_mainMenu);
+    for (int id : {int(ID_VIEW_CONSOLE), int(ID_VIEW_STAT_TEXT_BAR), int(ID_VIEW_OBJECT_TREE), int(ID_VIEW_OBJECT_DATA)})
+    {
+        Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, id);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, id);
+    }
+    Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, ID_VIEW_STAT_BAR_FIRST, ID_VIEW_STAT_BAR_LAST);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, ID_VIEW_STAT_BAR_FIRST, ID_VIEW_STAT_BAR_LAST);
+}
+
+// A frame with a document shows the document's menu, as the child frame's menu replaced the frame's.
+void CMainFrame::UpdateMenuBar()
+{
+    wxMenuBar* wanted = m_childNotebook->GetPageCount() > 0 ? m_documentMenu : m_mainMenu;
+    if (GetMenuBar() != wanted)
+    {
+        SetMenuBar(wanted);
+    }
+}
+
+void CMainFrame::CreateStandardToolBar()
+{
+    struct Tool
+    {
+        int id;
+        const char* label;
+        const char* help;
+    };
+    const wxColour blue(40, 70, 140);
+    const Tool tools[] = {{ID_MOVIE_OPEN, "Op", "Open movie"},
+                          {ID_MOVIE_RECORD, "Rec", "Record"},
+                          {ID_MOVIE_STOP, "St", "Stop"},
+                          {0, nullptr, nullptr},
+                          {ID_NETWORK_CONNECT, "Con", "Connect"},
+                          {ID_NETWORK_DISCONNECT, "Dis", "Disconnect"},
+                          {0, nullptr, nullptr},
+                          {ID_VIEW_CONSOLE, "Cn", "Realtime Console"},
+                          {ID_VIEW_OBJECT_TREE, "OT", "Object Tree"},
+                          {ID_VIEW_OBJECT_DATA, "OD", "Object Data"},
+                          {0, nullptr, nullptr},
+                          {59600, "MU", "Mem Used"},
+                          {59601, "MA", "Mem Allocated"},
+                          {ID_VIEW_STAT_TEXT_BAR, "PS", "Perf Stats Summary"}};
+    wxAuiToolBar* bar = new wxAuiToolBar(this, ID_VIEW_STANDARD_TOOLBAR, wxDefaultPosition, wxDefaultSize,
+                                         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORIZONTAL);
+    for (const Tool& tool : tools)
+    {
+        if (tool.id == 0)
+        {
+            bar->AddSeparator();
+        }
+        else
+        {
+            bar->AddTool(tool.id, tool.help, toolPicture(tool.label, blue), tool.help);
+        }
+    }
+    for (int channel = 0; channel < 8; ++channel)
+    {
+        const StatBarInfo& info = s_statBars[2 + channel];
+        bar->AddTool(info.id, info.title, toolPicture(wxString::Format("P%d", channel), wxColour(30, 110, 60)),
+                     info.title);
+    }
+    bar->SetName("Standard");
+    bar->Realize();
+    m_aui.AddPane(bar, wxAuiPaneInfo()
+                           .Name(paneName(ID_VIEW_STANDARD_TOOLBAR))
+                           .Caption("Standard")
+                           .ToolbarPane()
+                           .Top());
+}
+
+void CMainFrame::CreateStatusPanes()
+{
+    wxStatusBar* status = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, AFX_IDW_STATUS_BAR);
+    const int widths[] = {-1, 500, 100, 200};
+    status->SetStatusWidths(4, widths);
+    SetStatusBarPane(0);
+    SetStatusText("Ready", 0);
+    SetStatusText("Welcome to the Tarqo Lumoscope", 1);
+}
+
+void CMainFrame::AddBar(int id, const char* title, wxWindow* window, const wxAuiPaneInfo& place)
+{
+    window->SetName(title);
+    m_bars.push_back(Bar{id, title, window});
+    wxAuiPaneInfo info = place;
+    m_aui.AddPane(window, info.Name(paneName(id)).Caption(title).BestSize(s_barSize, s_barSize).MinSize(60, 40));
+}
+
+void CMainFrame::CreateBars()
+{
+    // The bars start empty; the console, statistics, playback and inspection windows fill them.
+    const auto empty = [this](int id) { return new wxPanel(this, id); };
+    const wxAuiPaneInfo bottom = wxAuiPaneInfo().Bottom();
+    const wxAuiPaneInfo right = wxAuiPaneInfo().Right();
+    AddBar(ID_VIEW_PLAYBACK_BAR, "Playback", empty(ID_VIEW_PLAYBACK_BAR), wxAuiPaneInfo().Bottom().Row(2));
+    for (const StatBarInfo& bar : s_statBars)
+    {
+        AddBar(bar.id, bar.title, empty(bar.id), bottom);
+    }
+    AddBar(ID_VIEW_CONSOLE, "Realtime Console", empty(ID_VIEW_CONSOLE), right);
+    AddBar(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", empty(ID_VIEW_STAT_TEXT_BAR), bottom);
+    if (m_bInspect)
+    {
+        AddBar(ID_VIEW_OBJECT_TREE, "Object Tree", empty(ID_VIEW_OBJECT_TREE), right);
+        AddBar(ID_VIEW_OBJECT_DATA, "Object Data", empty(ID_VIEW_OBJECT_DATA), right);
+    }
+
+    m_childNotebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+    m_childNotebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
+    m_aui.AddPane(m_childNotebook, wxAuiPaneInfo().Name("children").CenterPane().PaneBorder(false));
+}
+
+void CMainFrame::DockBars()
+{
+    ShowControlBar(ID_VIEW_OBJECT_TREE, false);
+    ShowControlBar(ID_VIEW_OBJECT_DATA, false);
+    for (const StatBarInfo& bar : s_statBars)
+    {
+        ShowControlBar(bar.id, bar.id == 59602);
+    }
+}
+
+wxWindow* CMainFrame::FindBar(int id) const
+{
+    for (const Bar& bar : m_bars)
+    {
+        if (bar.id == id)
+        {
+            return bar.window;
+        }
+    }
+    return nullptr;
+}
+
+tqBool CMainFrame::IsBarVisible(int id) const
+{
+    wxWindow* window = FindBar(id);
+    if (window == nullptr)
+    {
+        return false;
+    }
+    wxAuiPaneInfo& pane = const_cast<wxAuiManager&>(m_aui).GetPane(window);
+    return pane.IsOk() && pane.IsShown();
+}
+
+void CMainFrame::ShowControlBar(int id, tqBool show, tqBool delay)
+{
+    wxWindow* window = FindBar(id);
+    if (window == nullptr)
+    {
+        return;
+    }
+    m_aui.GetPane(window).Show(show);
+    if (!delay)
+    {
+        m_aui.Update();
+    }
+}
+
+void CMainFrame::OnBarToggle(wxCommandEvent& event)
+{
+    ShowControlBar(event.GetId(), !IsBarVisible(event.GetId()));
+}
+
+void CMainFrame::OnUpdateBarToggle(wxUpdateUIEvent& event)
+{
+    event.Check(IsBarVisible(event.GetId()));
+}

@@ -1,0 +1,102 @@
+#include <wx/aui/auibook.h>
+
+#include "App/Framework/CDocument.h"
+#include "App/MainFrame/CChildFrame.h"
+#include "App/MainFrame/CMainFrame.h"
+
+namespace
+{
+const char s_appTitle[] = "TarqoLumoscope";
+}
+
+CChildFrame* CMainFrame::GetActiveFrame() const
+{
+    if (m_childNotebook == nullptr)
+    {
+        return nullptr;
+    }
+    const int page = m_childNotebook->GetSelection();
+    return page == wxNOT_FOUND ? nullptr : dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(size_t(page)));
+}
+
+CDocument* CMainFrame::GetActiveConnectionDoc() const
+{
+    CChildFrame* frame = GetActiveFrame();
+    return frame != nullptr ? frame->GetActiveDocument() : nullptr;
+}
+
+wxWindow* CMainFrame::GetActiveGraphicsView() const
+{
+    CChildFrame* frame = GetActiveFrame();
+    return frame != nullptr ? frame->GetActiveView() : nullptr;
+}
+
+void CMainFrame::AddChildFrame(CChildFrame* frame, tqBool makeVisible)
+{
+    m_childNotebook->AddPage(frame, wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()), makeVisible);
+    UpdateMenuBar();
+    UpdateTitle();
+}
+
+void CMainFrame::OnChildTitle(CChildFrame* frame)
+{
+    const int page = m_childNotebook->GetPageIndex(frame);
+    if (page != wxNOT_FOUND)
+    {
+        m_childNotebook->SetPageText(size_t(page), wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()));
+    }
+    UpdateTitle();
+}
+
+void CMainFrame::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    UpdateTitle();
+    event.Skip();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    CDocument* document = GetActiveConnectionDoc();
+    if (document == nullptr || document->GetTitle().empty())
+    {
+        SetTitle(s_appTitle);
+        return;
+    }
+    // The child frame is always maximised, and a maximised child's title joins the frame's in brackets.
+    SetTitle(wxString(s_appTitle) + " - [" + wxString::FromUTF8(document->GetTitle()) + "]");
+}
+
+void CMainFrame::SetStatusTexts(const std::string& title, const wxString& pane)
+{
+    if (CDocument* document = GetActiveConnectionDoc())
+    {
+        document->SetTitle(title);
+    }
+    SetStatusText(pane, 1);
+}
+
+void CMainFrame::SetStatusIdle()
+{
+    SetStatusTexts("Idle", "Idle : No connection or movie");
+}
+
+void CMainFrame::SetStatusConnecting(const char* host, int port)
+{
+    SetStatusTexts("Connecting..", wxString::Format("Attempting to connect to %s:%d ..", host, port));
+}
+
+void CMainFrame::SetStatusConnected(const char* host, int port)
+{
+    SetStatusTexts(host, wxString::Format("Connected to %s:%d", host, port));
+}
+
+void CMainFrame::SetStatusPlaying(const char* file, tqBool paused)
+{
+    SetStatusTexts(file, paused ? wxString::Format("Playing from %s : PAUSED", file)
+                                : wxString::Format("Playing from %s ", file));
+}
+
+void CMainFrame::SetStatusRecording(const char* host, int port, const char* file)
+{
+    SetStatusTexts(std::string("Recording ") + file, wxString::Format("Recording %s:%d to %s", host, port, file));
+}

@@ -1,0 +1,82 @@
+#include <wx/aui/auibook.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include "App/Framework/CDocument.h"
+#include "App/MainFrame/CChildFrame.h"
+#include "App/MainFrame/CMainFrame.h"
+
+namespace
+{
+const char* dockName(int direction)
+{
+    switch (direction)
+    {
+    case wxAUI_DOCK_TOP:
+        return "top";
+    case wxAUI_DOCK_RIGHT:
+        return "right";
+    case wxAUI_DOCK_BOTTOM:
+        return "bottom";
+    case wxAUI_DOCK_LEFT:
+        return "left";
+    case wxAUI_DOCK_CENTER:
+        return "centre";
+    default:
+        return "floating";
+    }
+}
+
+void dumpMenuChecks(std::ostream& out, const wxMenu* menu)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->IsSubMenu())
+        {
+            dumpMenuChecks(out, item->GetSubMenu());
+        }
+        else if (item->IsCheckable())
+        {
+            out << "check\t" << item->GetId() << '\t' << (item->IsChecked() ? 1 : 0) << '\t'
+                << item->GetItemLabelText().utf8_string() << '\n';
+        }
+    }
+}
+} // namespace
+
+void CMainFrame::DumpState(std::ostream& out)
+{
+    out << "title\t" << GetTitle().utf8_string() << '\n';
+    const wxRect rect = GetScreenRect();
+    out << "frame\t" << rect.x << '\t' << rect.y << '\t' << rect.width << '\t' << rect.height << '\n';
+    if (wxStatusBar* status = GetStatusBar())
+    {
+        for (int pane = 0; pane < status->GetFieldsCount(); ++pane)
+        {
+            out << "status\t" << pane << '\t' << status->GetStatusText(pane).utf8_string() << '\n';
+        }
+    }
+    for (const Bar& bar : m_bars)
+    {
+        const wxAuiPaneInfo& pane = m_aui.GetPane(bar.window);
+        const wxRect place = pane.IsShown() ? bar.window->GetScreenRect() : wxRect();
+        out << "pane\t" << bar.id << '\t' << bar.title << '\t' << (pane.IsShown() ? "shown" : "hidden") << '\t'
+            << (pane.IsFloating() ? "floating" : dockName(pane.dock_direction)) << '\t' << place.x << '\t'
+            << place.y << '\t' << place.width << '\t' << place.height << '\n';
+    }
+    if (wxMenuBar* menus = GetMenuBar())
+    {
+        menus->UpdateMenus();
+        for (size_t i = 0; i < menus->GetMenuCount(); ++i)
+        {
+            out << "menu\t" << menus->GetMenuLabelText(i).utf8_string() << '\n';
+            dumpMenuChecks(out, menus->GetMenu(i));
+        }
+    }
+    for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
+    {
+        const CChildFrame* frame = dynamic_cast<const CChildFrame*>(m_childNotebook->GetPage(page));
+        out << "document\t" << (frame != nullptr ? frame->GetActiveDocument()->GetTitle() : std::string()) << '\t'
+            << (int(page) == m_childNotebook->GetSelection() ? "active" : "") << '\n';
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Where the current user's hive is kept and how it reaches the disk. The file is
+// "<config folder>/Tarqo/Registry" in the form of tqRegistryText; the config folder is
+// $LUMO_CONFIG_HOME when set (tests give each run its own), else $XDG_CONFIG_HOME when it is an
+// absolute path, else ~/.config. A save writes a temporary file next to the hive and renames it over
+// the old one, so a crash mid-save leaves the old file or the new one, never a mixture.
+// A file that cannot be taken as a hive is never overwritten unseen: it is renamed aside first, and
+// when even that fails the caller must not save over it.
+
+#include <string>
+
+#include "Common/Base/tqBaseTypes.h"
+#include "Platform/Registry/tqRegistry.h"
+
+namespace tqRegistryFile
+{
+enum LoadStatus
+{
+    LOAD_OK,         // the hive was read
+    LOAD_MISSING,    // no file yet: an empty hive
+    LOAD_SET_ASIDE,  // the file was not a hive; it now has another name, the hive is empty
+    LOAD_UNREADABLE  // the file could not be read or set aside; empty hive, do not save over it
+};
+
+std::string getConfigFolder();
+std::string getDefaultPath();
+
+// Reads path into out. For LOAD_SET_ASIDE and LOAD_UNREADABLE, report is a sentence for the user
+// that names the file, the reason and (when set aside) the file's new name, in short lines.
+LoadStatus load(const std::string& path, tqRegistry& out, std::string& report);
+
+// Creates the missing folders of path (owner-only) and replaces the file atomically.
+tqBool save(const std::string& path, const tqRegistry& registry);
+
+// The largest file taken as a hive; anything longer is refused unread.
+const size_t MAX_FILE_SIZE = 16 * 1024 * 1024;
+} // namespace tqRegistryFile

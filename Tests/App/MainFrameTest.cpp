@@ -1,0 +1,175 @@
+// The main frame as a person meets it: the docking bars in their default places, the layout kept
+// over a restart, a damaged settings file, and the frame loop standing still while a menu is open.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct PaneDefault
+{
+    const char* id;
+    const char* title;
+    const char* shown;
+    const char* dock;
+};
+
+const PaneDefault s_defaults[] = {
+    {"59506", "Realtime Console", "shown", "right"},  {"59617", "Perf Stats Summary", "shown", "bottom"},
+    {"59514", "Playback", "hidden", "bottom"},        {"59503", "Object Tree", "hidden", "right"},
+    {"59494", "Object Data", "hidden", "right"},      {"59600", "Mem Used", "hidden", "bottom"},
+    {"59601", "Mem Allocated", "hidden", "bottom"},   {"59602", "Perf Channel 0", "shown", "bottom"},
+    {"59603", "Perf Channel 1", "hidden", "bottom"},  {"59604", "Perf Channel 2", "hidden", "bottom"},
+    {"59605", "Perf Channel 3", "hidden", "bottom"},  {"59606", "Perf Channel 4", "hidden", "bottom"},
+    {"59607", "Perf Channel 5", "hidden", "bottom"},  {"59608", "Perf Channel 6", "hidden", "bottom"},
+    {"59609", "Perf Channel 7", "hidden", "bottom"},
+};
+
+class MainFrame : public tqGuiTestFolder
+{
+protected:
+    tqGuiDump startAndDump(tqGuiSession& session, const tqGuiSession::Options& options = {})
+    {
+        EXPECT_TRUE(session.start(options));
+        session.send("wait-idle");
+        return session.dump();
+    }
+
+    static std::string idleSteps(const tqGuiDump& dump)
+    {
+        const tqDumpLine* line = dump.find("idlesteps");
+        return line != nullptr && line->size() > 1 ? (*line)[1] : std::string("?");
+    }
+};
+} // namespace
+
+TEST_F(MainFrame, FreshStartShowsTheDefaultBarsAndTheWelcome)
+{
+    tqGuiSession session(m_folder + "/run");
+    const tqGuiDump dump = startAndDump(session);
+    ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+
+    for (const PaneDefault& pane : s_defaults)
+    {
+        const tqDumpLine* line = dump.find("pane", pane.id);
+        ASSERT_NE(line, nullptr) << pane.id;
+        ASSERT_GE(line->size(), 5u);
+        EXPECT_EQ((*line)[2], pane.title);
+        EXPECT_EQ((*line)[3], pane.shown) << pane.title;
+        EXPECT_EQ((*line)[4], pane.dock) << pane.title;
+    }
+    EXPECT_EQ(dump.all("pane").size(), sizeof(s_defaults) / sizeof(s_defaults[0]));
+    const tqDumpLine* welcome = dump.find("status", "1");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->back(), "Welcome to the Tarqo Lumoscope");
+    // The live document's child frame is the active page, and its menu is the frame's.
+    ASSERT_NE(dump.find("title"), nullptr);
+    EXPECT_EQ(dump.find("title")->at(1).rfind("TarqoLumoscope - [", 0), 0u);
+    EXPECT_EQ(dump.all("document").size(), 1u);
+    EXPECT_NE(dump.find("menu", "Window"), nullptr);
+    EXPECT_EQ(dump.find("check", "59602")->at(2), "1");
+    EXPECT_EQ(dump.find("check", "59600")->at(2), "0");
+
+    EXPECT_TRUE(session.screenshot(m_folder + "/default-bars.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
+{
+    {
+        tqGuiSession session(m_folder + "/first");
+        const tqGuiDump before = startAndDump(session);
+        const tqDumpLine* console = before.find("pane", "59506");
+        ASSERT_NE(console, nullptr);
+        ASSERT_EQ(console->size(), 9u);
+        // The close button sits at the right end of the bar's caption, just above the bar's window.
+        const int right = std::stoi((*console)[5]) + std::stoi((*console)[7]);
+        const int top = std::stoi((*console)[6]);
+        EXPECT_EQ(session.xdotool({"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}), 0);
+        session.send("command\t59600"); // Window > Mem Used
+        session.send("wait-idle");
+        const tqGuiDump after = session.dump();
+        EXPECT_EQ(after.find("pane", "59506")->at(3), "hidden");
+        EXPECT_EQ(after.find("pane", "59600")->at(3), "shown");
+        EXPECT_TRUE(session.screenshot(m_folder + "/console-hidden.png"));
+        EXPECT_EQ(session.quit(), 0);
+
+        const std::string hive = tqReadFile(session.hivePath());
+        EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\Control Bar State]\n\"Perspective\"=\"layout2|"),
+                  std::string::npos);
+        EXPECT_NE(hive.find("\"Window Position\"=\""), std::string::npos);
+        EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\UserKeys]\n"
+                            "\"FlyStrafeBack\"=dword:00000053\n"
+                            "\"FlyStrafeDown\"=dword:0000005a\n"
+                            "\"FlyStrafeForward\"=dword:00000057\n"
+                            "\"FlyStrafeLeft\"=dword:00000041\n"
+                            "\"FlyStrafeRight\"=dword:00000044\n"
+                            "\"FlyStrafeUp\"=dword:00000051\n"
+                            "\"MetaRequest\"=dword:0000004d\n"
+                            "\"MousePick\"=dword:00000020\n"
+                            "\"MouseSecondary\"=dword:00000010\n"
+                            "\"SpeedFlyMove\"=dword:0000000a\n"
+                            "\"SpeedFlyStrafe\"=dword:0000000a\n"
+                            "\"SpeedIsAbsolute\"=dword:00000000\n"
+                            "\"SpeedTrackPan\"=dword:0000000a\n"
+                            "\"SpeedTrackZoom\"=dword:0000000a\n"),
+                  std::string::npos)
+            << hive;
+    }
+    tqGuiSession second(m_folder + "/second", m_folder + "/first");
+    const tqGuiDump restored = startAndDump(second);
+    ASSERT_FALSE(restored.lines.empty());
+    EXPECT_EQ(restored.find("pane", "59506")->at(3), "hidden");
+    EXPECT_EQ(restored.find("pane", "59600")->at(3), "shown");
+    EXPECT_EQ(restored.find("pane", "59602")->at(3), "shown");
+    EXPECT_EQ(second.quit(), 0);
+}
+
+TEST_F(MainFrame, DamagedSettingsFileIsReportedSetAsideAndTheProgramStarts)
+{
+    tqGuiSession session(m_folder + "/run");
+    const std::string damaged = "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Settings]\n\"x\"=dword:??\n";
+    tqWriteFile(session.hivePath(), damaged);
+    const tqGuiDump dump = startAndDump(session);
+    const tqDumpLine* report = dump.find("dialog");
+    ASSERT_NE(report, nullptr) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_EQ(report->size(), 3u);
+    EXPECT_NE((*report)[2].find("is damaged (line 3"), std::string::npos) << (*report)[2];
+    EXPECT_NE((*report)[2].find(session.hivePath() + ".corrupt"), std::string::npos) << (*report)[2];
+    EXPECT_EQ(tqReadFile(session.hivePath() + ".corrupt"), damaged);
+    EXPECT_EQ(dump.find("pane", "59602")->at(3), "shown"); // the defaults
+
+    EXPECT_TRUE(session.screenshot(m_folder + "/damaged-report.png"));
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    EXPECT_EQ(session.dump().find("dialog"), nullptr);
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_EQ(tqReadFile(session.hivePath()).rfind("LUMOREGISTRY 1\n", 0), 0u);
+    EXPECT_EQ(tqReadFile(session.hivePath() + ".corrupt"), damaged);
+}
+
+TEST_F(MainFrame, OpenMenuHoldsTheFrameLoop)
+{
+    tqGuiSession session(m_folder + "/run");
+    const tqGuiDump start = startAndDump(session);
+    ASSERT_FALSE(start.lines.empty());
+    // Click the "Help" menu title and keep the menu open.
+    EXPECT_EQ(session.xdotool({"mousemove", "307", "12", "click", "1"}), 0);
+    session.send("sleep\t300");
+    const std::string first = idleSteps(session.dump());
+    session.send("sleep\t300");
+    const std::string second = idleSteps(session.dump());
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(session.screenshot(m_folder + "/help-menu.png"));
+    EXPECT_EQ(session.xdotool({"key", "Escape"}), 0);
+    session.send("sleep\t300");
+    EXPECT_NE(idleSteps(session.dump()), second);
+    EXPECT_EQ(session.quit(), 0);
+}

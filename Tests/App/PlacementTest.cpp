@@ -1,0 +1,112 @@
+// Where the frame goes: the saved placement, or the work area of the monitor the command line
+// names on a two-screen Xinerama server; and the processor the process is pinned to.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sched.h>
+#include <string>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+
+namespace
+{
+const char s_savedPlacement[] = "LUMOREGISTRY 1\n"
+                                "[Software\\Tarqo\\TarqoLumoscope\\Settings]\n"
+                                "\"Window Position\"=\"100 50 600 400 1\"\n";
+
+class Placement : public tqGuiTestFolder
+{
+protected:
+    std::vector<std::string> frameOf(const std::vector<std::string>& arguments, const std::string& display)
+    {
+        tqGuiSession session(m_folder + "/run" + std::to_string(++m_runs));
+        tqWriteFile(session.hivePath(), s_savedPlacement);
+        tqGuiSession::Options options;
+        options.arguments = arguments;
+        options.display = display;
+        EXPECT_TRUE(session.start(options));
+        session.send("wait-idle");
+        session.send("sleep\t200");
+        const tqGuiDump dump = session.dump();
+        EXPECT_EQ(session.quit(), 0);
+        const tqDumpLine* frame = dump.find("frame");
+        return frame != nullptr ? std::vector<std::string>(frame->begin() + 1, frame->end())
+                                : std::vector<std::string>();
+    }
+
+    // The processors each of the program's threads may run on, as the kernel lists them.
+    static std::vector<std::string> allowedPerThread(pid_t pid)
+    {
+        std::vector<std::string> lists;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        {
+            std::ifstream status(task.path() / "status");
+            for (std::string line; std::getline(status, line);)
+            {
+                if (line.rfind("Cpus_allowed_list:", 0) == 0)
+                {
+                    lists.push_back(line.substr(line.find_first_not_of(" \t", 18)));
+                }
+            }
+        }
+        return lists;
+    }
+
+    std::vector<std::string> pinnedUnder(const std::string& cpus)
+    {
+        tqGuiSession session(m_folder + "/pin" + cpus);
+        tqGuiSession::Options options;
+        options.prefix = {"taskset", "-c", cpus};
+        EXPECT_TRUE(session.start(options));
+        session.send("wait-idle");
+        EXPECT_FALSE(session.dump().lines.empty());
+        const std::vector<std::string> lists = allowedPerThread(session.pid());
+        EXPECT_EQ(session.quit(), 0);
+        return lists;
+    }
+
+    int m_runs = 0;
+};
+} // namespace
+
+TEST_F(Placement, DeviceSwitchPutsTheFrameOnThatMonitorsWorkArea)
+{
+    // Xvfb lays both heads at the origin; the second is the smaller one.
+    tqXvfb server({"+xinerama", "-screen", "0", "800x600x24", "-screen", "1", "640x480x24"});
+    ASSERT_FALSE(server.display().empty());
+    EXPECT_EQ(frameOf({}, server.display()), (std::vector<std::string>{"100", "50", "600", "400"}));
+    EXPECT_EQ(frameOf({"-device1"}, server.display()), (std::vector<std::string>{"0", "0", "640", "480"}));
+    EXPECT_EQ(frameOf({"/DEVICE0"}, server.display()), (std::vector<std::string>{"0", "0", "800", "600"}));
+    // A monitor that is not there leaves the frame where it was made, not at the saved placement.
+    const std::vector<std::string> missing = frameOf({"-device5"}, server.display());
+    ASSERT_EQ(missing.size(), 4u);
+    EXPECT_NE(missing, (std::vector<std::string>{"100", "50", "600", "400"}));
+    EXPECT_NE(missing, (std::vector<std::string>{"0", "0", "640", "480"}));
+}
+
+TEST_F(Placement, ProcessRunsOnItsHighestAllowedProcessorOnly)
+{
+    cpu_set_t own;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(own), &own), 0);
+    for (int cpu = 0; cpu < 4; ++cpu)
+    {
+        if (!CPU_ISSET(cpu, &own))
+        {
+            GTEST_SKIP() << "processors 0 to 3 are not all allowed here";
+        }
+    }
+    const std::vector<std::string> four = pinnedUnder("0-3");
+    ASSERT_FALSE(four.empty());
+    for (const std::string& list : four)
+    {
+        EXPECT_EQ(list, "3");
+    }
+    const std::vector<std::string> one = pinnedUnder("2");
+    ASSERT_FALSE(one.empty());
+    for (const std::string& list : one)
+    {
+        EXPECT_EQ(list, "2");
+    }
+}
