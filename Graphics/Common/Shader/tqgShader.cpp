@@ -31,6 +31,7 @@ tqBool tqgShader::compileFromFile(const char* fileName, const char* entryPoint, 
                                   const char* sourceName, const char* const* defines)
 {
     tqIstream stream(fileName);
+    stream.m_memSizeAndFlags = 0; // on the stack
     if (!stream.isOk())
     {
         return false;
