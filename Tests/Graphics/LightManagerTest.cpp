@@ -62,7 +62,7 @@ TEST_F(LightManagerTest, ANewLightAndManagerHoldTheirDefaults)
     for (const float* v :
          {light->m_position, light->m_direction, light->m_diffuse, light->m_specular, light->m_ambient})
     {
-        EXPECT_EQ(v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f, true);
+        EXPECT_TRUE(v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f);
     }
     EXPECT_EQ(light->m_spotInner, 0.0f);
     EXPECT_EQ(light->m_spotOuter, 0.0f);

@@ -131,7 +131,12 @@ void tqgLightManager::addLightRing(float distance, const float axis[3], const fl
         tqgQuatRotateVec3(light->m_position, turn, first);
         const float share = 1.0f / float(count);
         light->m_diffuse[0] = light->m_diffuse[1] = light->m_diffuse[2] = share;
+        const tqInt32 before = m_lights.getSize();
         m_lights.pushBack(light);
+        if (m_lights.getSize() == before)
+        {
+            light->removeReference(); // the list could not grow (reported); the light is not kept
+        }
     }
 }
 
