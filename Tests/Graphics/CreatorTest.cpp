@@ -7,6 +7,7 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Support/tqgGraphicsTestUtil.h"
+#include "Tests/Graphics/Recording/tqgRecordingLight.h"
 
 namespace
 {
@@ -44,6 +45,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgRecordingShader)},
         {"pixel shader", [](tqgWindow*, tqgDisplayContext* c) { return tqgShader::s_createPixelShader(c); },
          sizeof(tqgRecordingShader)},
+        {"light", [](tqgWindow*, tqgDisplayContext*) { return tqgLight::s_create(); },
+         sizeof(tqgRecordingLight)},
     };
     for (const CreatorRow& row : rows)
     {
@@ -87,6 +90,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgBlendMatrixSet::s_create = nullptr;
     tqgShader::s_createVertexShader = nullptr;
     tqgShader::s_createPixelShader = nullptr;
+    tqgLight::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -98,6 +102,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgBlendMatrixSet::s_create, &tqgRecordingBlendMatrixSet::create);
     EXPECT_EQ(tqgShader::s_createVertexShader, &tqgRecordingShader::createVertexShader);
     EXPECT_EQ(tqgShader::s_createPixelShader, &tqgRecordingShader::createPixelShader);
+    EXPECT_EQ(tqgLight::s_create, &tqgRecordingLight::create);
     // The shared creators are the core's own functions.
     EXPECT_EQ(tqgShaderContext::s_create, &tqgShaderContext::create);
     EXPECT_EQ(tqgShaderCollection::s_create, &tqgShaderCollection::create);

@@ -20,4 +20,10 @@ public:
 
     // The back end's creator; no argument.
     static tqgMaterial* (*s_create)();
+
+    // What the shader context and the shader collection read; the values of a new material.
+    tqUint16 m_textureModes[8] = {1, 1, 1, 1, 1, 1, 1, 1}; // per stage: 1 modulates, else decals
+    float m_diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};         // r, g, b, a
+    float m_specular[3] = {0.0f, 0.0f, 0.0f};
+    float m_specularPower = 20.0f;
 };

@@ -173,12 +173,3 @@ void tqgShaderContext::setLightManager(tqgLightManager* manager)
 {
     tqgReplaceReference(m_lightManager, manager);
 }
-
-void tqgShaderContext::setShaderConstants(tqgShader* shader, tqBool onlyChanged)
-{
-    (void)onlyChanged;
-    if (shader != nullptr)
-    {
-        shader->constantsSet();
-    }
-}

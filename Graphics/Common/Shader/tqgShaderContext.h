@@ -1,8 +1,9 @@
 #pragma once
-// The matrices that shaders read, one set per display context. The back end sets world, view and
-// projection; every other matrix is derived from them on first use and kept until one of its sources
-// changes. validMask holds a bit per matrix that is up to date (the matrix semantics below, which the
-// shaders' constants name too).
+// The matrices and values that shaders read, one set per display context. The back end sets world,
+// view and projection; every other matrix is derived from them on first use and kept until one of its
+// sources changes. validMask holds a bit per matrix that is up to date (the matrix semantics below,
+// which the shaders' constants name too). The state values come from the current material, the light
+// manager that prepared this frame's lights, the display context and its window.
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
@@ -38,6 +39,28 @@ public:
         SEMANTIC_WORLD_INVERSE_TRANSPOSE = 0x20000,
         SEMANTIC_SHADOW_TEXTURE = 0x40000
     };
+
+    // Bits of the state semantics: the values a state constant names.
+    enum StateSemantic
+    {
+        SEMANTIC_AMBIENT = 0x0002,              // the light manager's ambient colour (3 floats)
+        SEMANTIC_DIFFUSE = 0x0004,              // the material's diffuse r, g, b
+        SEMANTIC_SPECULAR = 0x0008,             // the material's specular colour
+        SEMANTIC_SPECULAR_POWER = 0x0010,       // the material's specular power (1 float)
+        SEMANTIC_SHADOW_MAP_SIZE = 0x0020,      // the window's, as a float
+        SEMANTIC_SHADOW_VIEW_DISTANCE = 0x0040, // the window's
+        SEMANTIC_PARAMETER_FIRST = 0x0080,      // the display context's parameter pair
+        SEMANTIC_PARAMETER_SECOND = 0x0100,
+        SEMANTIC_LIGHT_POSITION = 0x0200,  // of the next active light
+        SEMANTIC_LIGHT_DIRECTION = 0x0400, // toward the light
+        SEMANTIC_LIGHT_DIFFUSE = 0x0800,   // r, g, b, 1
+        SEMANTIC_LIGHT_SPOT_OUTER = 0x1000,
+        SEMANTIC_SHADOW_VIEW_POSITION = 0x2000, // the window's (3 floats)
+        SEMANTIC_LIGHT_COUNT = 0x4000           // active lights, as a float
+    };
+
+    // Cached colours count as unchanged while every component is within this of the value sent.
+    static constexpr float CACHE_TOLERANCE = 0.0001f;
 
     // The matrices in storage order.
     enum MatrixIndex
@@ -100,9 +123,12 @@ public:
     void setMaterial(tqgMaterial* material);
     void setLightManager(tqgLightManager* manager);
 
-    // Fills the shader's registered constants from the matrices, the material, the lights and the
-    // window; onlyChanged tells that the shader was already current. The constant entries join with
-    // the shader work; the shader always hears that its constants were set.
+    // Fills the shader's constants, entry by entry, then tells the shader they were set. onlyChanged
+    // (the shader was current already) sends only stale matrices and the material and ambient colours
+    // that differ from the ones last sent. Light entries walk the active set: each position entry names
+    // the next light, a direction entry the next one or the light of the last position, and colour and
+    // spot entries the light of the last position or direction, else one light further each. An entry
+    // whose light, material, light manager or window is missing is not sent.
     void setShaderConstants(tqgShader* shader, tqBool onlyChanged);
 
     float m_matrices[NUM_MATRICES][16];
@@ -116,6 +142,18 @@ public:
     float m_cachedSpecularPower;
 
 private:
+    struct LightCursor;
+
     // Derives one matrix from its sources, which must be valid.
     void deriveMatrix(tqInt32 index);
+    void sendMatrix(tqgShader* shader, tqInt32 entryIndex, tqUint32 semantic, tqBool onlyChanged);
+    void sendState(tqgShader* shader, tqInt32 entryIndex, tqUint32 semantic, tqBool onlyChanged,
+                   LightCursor& cursor);
+    // The ambient, diffuse, specular and specular power values: sent when changed, or always without
+    // onlyChanged, and remembered. False for other semantics.
+    tqBool sendCachedColor(tqgShader* shader, tqInt32 entryIndex, tqUint32 semantic, tqBool onlyChanged);
+    // The value of a light entry into out (16 floats); false when there is no such light.
+    tqBool lightValue(tqUint32 semantic, LightCursor& cursor, float* out) const;
+    // The value of a window or display context entry; false when there is none.
+    tqBool contextValue(tqUint32 semantic, float* out) const;
 };

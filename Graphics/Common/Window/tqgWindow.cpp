@@ -47,3 +47,29 @@ tqBool tqgWindow::endContext()
 {
     return true;
 }
+
+tqUint16 tqgWindow::getShadowMapMode()
+{
+    return 1;
+}
+
+tqUint32 tqgWindow::getShadowMapSize()
+{
+    return 0;
+}
+
+const float* tqgWindow::getShadowViewPosition()
+{
+    static const float origin[3] = {0.0f, 0.0f, 0.0f};
+    return origin;
+}
+
+float tqgWindow::getShadowViewDistance()
+{
+    return 0.0f;
+}
+
+const float* tqgWindow::getShadowTextureMatrix(tqBool)
+{
+    return nullptr;
+}

@@ -31,6 +31,15 @@ public:
     // 1 while the window lives, 0 after the quit message.
     virtual tqUint32 peekMessages(tqBool noDrag) = 0;
 
+    // What shaders and the shader choice read of the shadow maps. The base has none: mode 1, size 0, no
+    // texture matrix. Until the shadow utilities join the window, the base view is at the origin with
+    // distance 0.
+    virtual tqUint16 getShadowMapMode();
+    virtual tqUint32 getShadowMapSize();
+    virtual const float* getShadowViewPosition(); // 3 floats
+    virtual float getShadowViewDistance();
+    virtual const float* getShadowTextureMatrix(tqBool lightSpace); // 16 floats, or null
+
     // The back end's creator; no argument.
     static tqgWindow* (*s_create)();
 

@@ -76,6 +76,15 @@ tqBool tqgRecordingShader::unbind()
     return true;
 }
 
+void tqgRecordingShader::setShaderConstants(tqInt32 entryIndex, const float* data)
+{
+    const tqUint32 floats =
+        entryIndex >= 0 && entryIndex < m_constants.getSize() ? m_constants[entryIndex].m_sizeInBytes / 4 : 0;
+    const int count = int(floats < 16 ? floats : 16);
+    m_name.record("setShaderConstants",
+                  L::number(entryIndex) + (count > 0 ? "," + L::reals(data, count) : ""));
+}
+
 tqgRecordingVertexSet::tqgRecordingVertexSet(tqgDisplayContext* context)
     : tqgVertexSet(context), m_name("vertexSet", this)
 {

@@ -45,6 +45,8 @@ public:
     tqBool bind() override;
     void constantsSet() override;
     tqBool unbind() override;
+    // Logs the entry and as many floats as its size holds.
+    void setShaderConstants(tqInt32 entryIndex, const float* data) override;
 
     tqgRecordedName m_name;
 };
