@@ -789,6 +789,24 @@ TEST(OlderReleaseTablesTest, LayoutsGiveTheSizesAndAlignmentsOfTheRecords)
         copies.layOut(rules32);
         EXPECT_EQ(copies.get(klass)->getObjectSize(), row.m_size32) << row.m_tag << " " << row.m_class;
     }
+    // An embedded class aligns as the most aligned member of its whole chain: tqMaxSizeMotion declares
+    // none, its parents hold vectors, so tqEntity's motion starts at 160, not at 149.
+    struct Embedding
+    {
+        const char* m_tag;
+        int m_size32;
+    };
+    const Embedding embeddings[] = {
+        {"Tarqo-4.0.0-b2", 496}, {"Tarqo-4.5.0-r1", 512}, {"Tarqo-4.5.1-r1", 512}};
+    for (const Embedding& row : embeddings)
+    {
+        const tqClass* entity = registryOf(row.m_tag).getClassByName("tqEntity");
+        ASSERT_NE(entity, nullptr) << row.m_tag;
+        tqDescriptorCopies copies({entity});
+        copies.layOut(rules32);
+        EXPECT_EQ(copies.get(entity)->getObjectSize(), row.m_size32) << row.m_tag;
+        EXPECT_EQ(declared(*copies.get(entity), "motion")->getOffset(), 160) << row.m_tag;
+    }
     EXPECT_EQ(registryOf("Tarqo-3.0.0").getClassByName("tqAabb")->getObjectSize(), 32) << "host";
 
     // Alignment flags of 4.5.0-b1: 256 asks for 16 bytes, 128 for 8, under either rules.
