@@ -25,26 +25,73 @@ struct StepFigures
     const char* m_to;
     int m_renames;
     int m_rows;
+    int m_rowsWithFunctions;
 };
 
 const StepFigures STEPS[] = {
-    {"Tarqo-3.0.0", "Tarqo-3.1.0", 9, 42},        {"Tarqo-3.1.0", "Tarqo-3.2.0", 0, 30},
-    {"Tarqo-3.2.0", "Tarqo-3.3.0-a2", 0, 20},     {"Tarqo-3.3.0-a2", "Tarqo-3.3.0-b1", 0, 20},
-    {"Tarqo-3.3.0-b1", "Tarqo-3.3.0-b2", 0, 11},  {"Tarqo-3.3.0-b2", "Tarqo-3.3.0-r1", 0, 9},
-    {"Tarqo-3.3.0-r1", "Tarqo-4.0.0-b1", 0, 31},  {"Tarqo-4.0.0-b1", "Tarqo-4.0.0-b2", 2, 70},
-    {"Tarqo-4.0.0-b2", "Tarqo-4.0.0-r1", 2, 32},  {"Tarqo-4.0.0-r1", "Tarqo-4.0.2-r1", 2, 31},
-    {"Tarqo-4.0.2-r1", "Tarqo-4.0.3-r1", 0, 17},  {"Tarqo-4.0.3-r1", "Tarqo-4.1.0-b1", 0, 32},
-    {"Tarqo-4.1.0-b1", "Tarqo-4.1.0-r1", 0, 13},  {"Tarqo-4.1.0-r1", "Tarqo-4.5.0-b1", 2, 101},
-    {"Tarqo-4.5.0-b1", "Tarqo-4.5.0-r1", 0, 31},  {"Tarqo-4.5.0-r1", "Tarqo-4.5.1-r1", 0, 18},
-    {"Tarqo-4.5.1-r1", "Tarqo-4.5.2-r1", 0, 39},  {"Tarqo-4.5.2-r1", "Tarqo-4.6.0-b1", 0, 45},
-    {"Tarqo-4.6.0-b1", "Tarqo-4.6.0-b2", 1, 22},  {"Tarqo-4.6.0-b2", "Tarqo-4.6.0-r1", 0, 22},
-    {"Tarqo-4.6.0-r1", "Tarqo-4.6.1-r1", 0, 18},  {"Tarqo-4.6.1-r1", "Tarqo-5.0.0-b1", 312, 86},
-    {"Tarqo-5.0.0-b1", "Tarqo-5.0.0-r1", 3, 40},  {"Tarqo-5.0.0-r1", "Tarqo-5.1.0-r1", 0, 23},
-    {"Tarqo-5.1.0-r1", "Tarqo-5.5.0-b1", 0, 91},  {"Tarqo-5.5.0-b1", "Tarqo-5.5.0-b2", 0, 28},
-    {"Tarqo-5.5.0-b2", "Tarqo-5.5.0-r1", 0, 32},  {"Tarqo-5.5.0-r1", "Tarqo-6.0.0-b1", 12, 71},
-    {"Tarqo-6.0.0-b1", "Tarqo-6.0.0-b2", 0, 44},  {"Tarqo-6.0.0-b2", "Tarqo-6.0.0-r1", 0, 61},
-    {"Tarqo-6.0.0-r1", "Tarqo-6.1.0-r1", 0, 62},  {"Tarqo-6.1.0-r1", "Tarqo-6.5.0-b1", 3, 98},
-    {"Tarqo-6.5.0-b1", "Tarqo-6.5.0-r1", 0, 110},
+    {"Tarqo-3.0.0", "Tarqo-3.1.0", 9, 42, 14},        {"Tarqo-3.1.0", "Tarqo-3.2.0", 0, 30, 7},
+    {"Tarqo-3.2.0", "Tarqo-3.3.0-a2", 0, 20, 1},      {"Tarqo-3.3.0-a2", "Tarqo-3.3.0-b1", 0, 20, 3},
+    {"Tarqo-3.3.0-b1", "Tarqo-3.3.0-b2", 0, 11, 0},   {"Tarqo-3.3.0-b2", "Tarqo-3.3.0-r1", 0, 9, 0},
+    {"Tarqo-3.3.0-r1", "Tarqo-4.0.0-b1", 0, 31, 11},  {"Tarqo-4.0.0-b1", "Tarqo-4.0.0-b2", 2, 70, 29},
+    {"Tarqo-4.0.0-b2", "Tarqo-4.0.0-r1", 2, 32, 6},   {"Tarqo-4.0.0-r1", "Tarqo-4.0.2-r1", 2, 31, 3},
+    {"Tarqo-4.0.2-r1", "Tarqo-4.0.3-r1", 0, 17, 2},   {"Tarqo-4.0.3-r1", "Tarqo-4.1.0-b1", 0, 32, 6},
+    {"Tarqo-4.1.0-b1", "Tarqo-4.1.0-r1", 0, 13, 3},   {"Tarqo-4.1.0-r1", "Tarqo-4.5.0-b1", 2, 101, 21},
+    {"Tarqo-4.5.0-b1", "Tarqo-4.5.0-r1", 0, 31, 4},   {"Tarqo-4.5.0-r1", "Tarqo-4.5.1-r1", 0, 18, 2},
+    {"Tarqo-4.5.1-r1", "Tarqo-4.5.2-r1", 0, 39, 3},   {"Tarqo-4.5.2-r1", "Tarqo-4.6.0-b1", 0, 45, 6},
+    {"Tarqo-4.6.0-b1", "Tarqo-4.6.0-b2", 1, 22, 6},   {"Tarqo-4.6.0-b2", "Tarqo-4.6.0-r1", 0, 22, 2},
+    {"Tarqo-4.6.0-r1", "Tarqo-4.6.1-r1", 0, 18, 1},   {"Tarqo-4.6.1-r1", "Tarqo-5.0.0-b1", 312, 86, 26},
+    {"Tarqo-5.0.0-b1", "Tarqo-5.0.0-r1", 3, 40, 1},   {"Tarqo-5.0.0-r1", "Tarqo-5.1.0-r1", 0, 23, 0},
+    {"Tarqo-5.1.0-r1", "Tarqo-5.5.0-b1", 0, 91, 12},  {"Tarqo-5.5.0-b1", "Tarqo-5.5.0-b2", 0, 28, 1},
+    {"Tarqo-5.5.0-b2", "Tarqo-5.5.0-r1", 0, 32, 4},   {"Tarqo-5.5.0-r1", "Tarqo-6.0.0-b1", 12, 71, 14},
+    {"Tarqo-6.0.0-b1", "Tarqo-6.0.0-b2", 0, 44, 10},  {"Tarqo-6.0.0-b2", "Tarqo-6.0.0-r1", 0, 61, 11},
+    {"Tarqo-6.0.0-r1", "Tarqo-6.1.0-r1", 0, 62, 11},  {"Tarqo-6.1.0-r1", "Tarqo-6.5.0-b1", 3, 98, 36},
+    {"Tarqo-6.5.0-b1", "Tarqo-6.5.0-r1", 0, 110, 10},
+};
+
+// Per step: whether it has a custom step function, and the rows (1-based) that have version functions.
+struct StepFunctions
+{
+    bool m_custom;
+    std::set<int> m_rowsWithFunctions;
+};
+
+const StepFunctions FUNCTIONS[] = {
+    {false, {7, 9, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 36, 40}},
+    {false, {1, 2, 4, 9, 10, 12, 15}},
+    {false, {2}},
+    {false, {1, 2, 3}},
+    {false, {}},
+    {false, {}},
+    {true, {5, 6, 17, 18, 19, 20, 21, 26, 27, 28, 29}},
+    {true, {1,  2,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+            33, 34, 35, 36, 37, 38, 39, 40, 41, 45, 46, 47, 49, 50}},
+    {false, {10, 11, 12, 13, 16, 17}},
+    {true, {12, 13, 17}},
+    {true, {12, 13}},
+    {true, {10, 12, 27, 28, 30, 32}},
+    {false, {1, 2, 4}},
+    {false, {15, 20, 31, 35, 36, 39, 40, 75, 78, 79, 80, 81, 82, 83, 84, 85, 88, 90, 93, 95, 96}},
+    {false, {25, 28, 30, 31}},
+    {false, {17, 18}},
+    {false, {24, 26, 27}},
+    {false, {16, 18, 19, 21, 23, 36}},
+    {false, {14, 15, 16, 17, 18, 19}},
+    {false, {21, 22}},
+    {true, {14}},
+    {false,
+     {2, 3, 15, 16, 18, 19, 20, 22, 23, 24, 25, 27, 28, 30, 31, 32, 34, 41, 42, 43, 44, 52, 61, 62, 64, 65}},
+    {false, {40}},
+    {false, {}},
+    {false, {55, 56, 70, 73, 74, 75, 77, 78, 79, 87, 88, 89}},
+    {false, {26}},
+    {false, {18, 20, 23, 25}},
+    {false, {4, 14, 15, 18, 19, 20, 40, 41, 43, 44, 46, 47, 53, 65}},
+    {false, {4, 17, 19, 25, 32, 34, 35, 36, 43, 44}},
+    {false, {17, 37, 40, 41, 42, 43, 44, 56, 58, 60, 61}},
+    {true, {32, 43, 44, 45, 46, 47, 50, 51, 59, 60, 62}},
+    {true, {18, 19, 20, 22, 23, 26, 27, 34, 37, 39, 41, 45, 46, 48, 52, 59, 60, 62,
+            63, 64, 67, 70, 71, 72, 73, 75, 76, 77, 81, 83, 84, 85, 89, 96, 97, 98}},
+    {true, {39, 73, 74, 81, 82, 97, 98, 108, 109, 110}},
 };
 
 int countRenames(const R::RenameEntry* renames)
@@ -222,4 +269,33 @@ TEST(UpdateStepTablesTest, TheScratchBufferTableStandsApartFromTheLastStep)
     {
         EXPECT_NE(t, &scratch) << "applied only by the step's own function";
     }
+}
+
+// Functions land step by step; each one must stand where its step has one.
+TEST(UpdateStepTablesTest, FunctionsStandOnlyWhereTheStepsHaveThem)
+{
+    for (int i = 0; i < 33; ++i)
+    {
+        const Step& step = *R::StaticSteps[i];
+        EXPECT_EQ(int(FUNCTIONS[i].m_rowsWithFunctions.size()), STEPS[i].m_rowsWithFunctions) << "step " << i;
+        if (step.m_customFunction != nullptr)
+        {
+            EXPECT_TRUE(FUNCTIONS[i].m_custom) << "step " << i;
+        }
+        const Row* rows = step.m_stepTable->m_patches;
+        for (int r = 0; rows[r].m_oldClassName != nullptr; ++r)
+        {
+            if (rows[r].m_versionFunction != nullptr)
+            {
+                EXPECT_EQ(FUNCTIONS[i].m_rowsWithFunctions.count(r + 1), 1u)
+                    << "step " << i << " row " << r + 1 << " " << rows[r].m_oldClassName;
+            }
+        }
+    }
+    int marked = 0;
+    for (const StepFunctions& f : FUNCTIONS)
+    {
+        marked += int(f.m_rowsWithFunctions.size());
+    }
+    EXPECT_EQ(marked, 266);
 }
