@@ -26,6 +26,7 @@
 
 class tqClass;
 class tqClassNameRegistry;
+class tqMemberAccess;
 class tqObjectUpdateTracker;
 class tqPackfileReader;
 class tqStringMap;
@@ -33,6 +34,7 @@ class tqStringMap;
 namespace tqVersionUtil
 {
 typedef tqVersionRegistry::ClassPatch ClassPatch;
+typedef tqVersionRegistry::RenameEntry RenameEntry;
 typedef tqVersionRegistry::StepTable StepTable;
 typedef tqVersionRegistry::VersionStep VersionStep;
 
@@ -105,4 +107,42 @@ void* convertInPlace(void* object, const tqClass& oldClass, const tqClass& newCl
 
 // The same into memory known to hold room bytes; defaults that would not fit entirely are not written.
 void writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass, const tqClass& newClass);
+// Routines that the version functions and custom step functions of the older steps share. They reach
+// members by name ("namedVariants", "className", "type"), so they serve every release's layout.
+
+// Gives the named variants of the loaded objects the step's names for their classes: every
+// "namedVariants" entry of an object of class "tqRootLevelContainer" (exactly that name), and every
+// loose "tqRootLevelContainerNamedVariant" object. Nothing happens when the list is null or empty.
+void renameVariantClassNames(tqArray<tqVariant>& objects, const RenameEntry* renames,
+                             tqObjectUpdateTracker& tracker);
+// One named-variant entry: when its "className" is not null and the first rename whose old name
+// equals it (byte for byte) exists, className becomes a copy of the new name (memory class 23, handed
+// to the tracker with addAllocation). The old text stays where it is: it belongs to the loaded file.
+// An entry without that member is left alone.
+void renameVariantClassName(const tqVariant& namedVariant, const RenameEntry* renames,
+                            tqObjectUpdateTracker& tracker);
+
+// Empties map, then enters old name -> new name (the new name's address as the value) for the renames
+// of every table of the chain, in list order, a later rename of the same name overwriting an earlier
+// one. A null table leaves the map empty. Returns map.
+tqStringMap& buildRenameMap(tqStringMap& map, const StepTable* stepTable);
+
+// (old element, new element, user) -> a result that forEachElementPair only passes on.
+typedef int (*ElementPairFunction)(tqVariant& oldElement, tqVariant& newElement, void* user);
+
+// Calls function for element i of both arrays (members of type TYPE_ARRAY or TYPE_SIMPLEARRAY), each
+// element addressed by its own array's element size and carrying its array's struct class, for i below
+// the old array's count. Returns the last call's result, 0 when nothing is called. The layout copy gives
+// both arrays the same count; should the new one hold fewer elements, the walk stops at its end rather
+// than reach past its storage.
+int forEachElementPair(const tqMemberAccess& oldArray, const tqMemberAccess& newArray,
+                       ElementPairFunction function, void* user);
+
+// True when the class or one of its ancestors has exactly that name; false for a null class.
+tqBool isDerivedFrom(const tqClass* klass, const char* className);
+
+// The value of the item itemName (compared without regard to ASCII case) of the enum of the object's
+// member "type". TQ_FAILURE, value untouched, when the object has no such member, the member no enum,
+// or the enum no item of that name: a caller that caches the value caches only a found one.
+tqResult getTypeEnumValue(const tqVariant& object, const char* itemName, int& value);
 } // namespace tqVersionUtil

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Compat/Support/tqCompatTestSystem.h"
+#include "Compat/Support/tqMiniReleases.h"
+
+// Every row of every step over one zero-filled object of the row's class, run through the engine as a
+// loaded file would be: the object must end with the step's class for it and be treated by the memory
+// rule of the row's flags. Rows count once the class tables of their release describe the class, so the
+// sweep grows as the tables and the version functions land.
+
+namespace
+{
+typedef tqVersionRegistry R;
+typedef tqVersionRegistry::ClassPatch Row;
+typedef tqVersionRegistry::StepTable Table;
+typedef tqVersionRegistry::VersionStep Step;
+
+const char* renamed(const Table& table, const char* name)
+{
+    for (const R::RenameEntry* r = table.m_renames; r != nullptr && r->m_oldName != nullptr; ++r)
+    {
+        if (std::strcmp(r->m_oldName, name) == 0)
+        {
+            return r->m_newName;
+        }
+    }
+    return name;
+}
+
+// Runs the step over one object of oldClass (the class of row) and checks what became of it.
+void sweepRow(tqVersionRegistry& versions, const Step& step, const Row& row, const tqClass& oldClass)
+{
+    const std::string where = std::string(step.m_fromVersion) + " " + row.m_oldClassName;
+    tqMiniFile file;
+    void* original = file.add(&oldClass, "object");
+    ASSERT_EQ(tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions,
+                                                   step.m_fromVersion, step.m_toVersion),
+              TQ_SUCCESS)
+        << where;
+    if ((row.m_flags & R::PATCH_REMOVE) != 0)
+    {
+        EXPECT_EQ(file.m_objects.getSize(), 0) << where << ": removed";
+        return;
+    }
+    ASSERT_EQ(file.m_objects.getSize(), 1) << where;
+    const tqVariant& result = file.m_objects[0];
+    const char* newName = renamed(*step.m_stepTable, row.m_oldClassName);
+    const tqClassNameRegistry* target = versions.getClassNameRegistry(step.m_toVersion);
+    ASSERT_NE(target, nullptr) << where;
+    ASSERT_NE(result.m_class, nullptr) << where;
+    EXPECT_STREQ(result.m_class->getName(), newName) << where;
+    EXPECT_EQ(result.m_class, target->getClassByName(newName)) << where << ": the newer release's class";
+
+    const tqUint32 layout = row.m_flags & (R::PATCH_MANUAL | R::PATCH_IN_PLACE | R::PATCH_COPY);
+    if (layout == 0 || (layout & R::PATCH_MANUAL) != 0)
+    {
+        EXPECT_EQ(result.m_object, original) << where << ": keeps its memory";
+    }
+    else if ((layout & R::PATCH_COPY) != 0)
+    {
+        EXPECT_NE(result.m_object, original) << where << ": copied";
+    }
+    else if (result.m_class->getObjectSize() <= oldClass.getObjectSize())
+    {
+        EXPECT_EQ(result.m_object, original) << where << ": converted where it lies";
+    }
+    else
+    {
+        EXPECT_NE(result.m_object, original) << where << ": converted into a larger block";
+    }
+}
+} // namespace
+
+TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
+{
+    tqCompatTestSystem system;
+    ASSERT_TRUE(system.isStarted());
+    tqVersionRegistry& versions = *tqSingleton<tqVersionRegistry>::s_instance;
+    int swept = 0;
+    for (int i = 0; R::StaticSteps[i] != nullptr; ++i)
+    {
+        const Step& step = *R::StaticSteps[i];
+        const tqClassNameRegistry* tables = R::StaticClassRegistries[i];
+        const tqClassNameRegistry* loaded = versions.getClassNameRegistry(step.m_fromVersion);
+        ASSERT_NE(loaded, nullptr) << step.m_fromVersion;
+        for (const Row* row = step.m_stepTable->m_patches; row->m_oldClassName != nullptr; ++row)
+        {
+            const tqClass* oldClass = tables->getClassByName(row->m_oldClassName) != nullptr
+                                          ? loaded->getClassByName(row->m_oldClassName)
+                                          : nullptr;
+            if (oldClass != nullptr)
+            {
+                sweepRow(versions, step, *row, *oldClass);
+                swept++;
+            }
+        }
+    }
+    RecordProperty("rowsSwept", swept);
+}
+
+// The sweep's own expectations, over synthetic releases whose rows take every memory rule.
+TEST(UpdateStepSweepTest, TheSweepHoldsForEveryMemoryRule)
+{
+    tqSerializeTestSystem system;
+    tqMiniReleases releases;
+    releases.registerCurrentClasses();
+    const R::RenameEntry renames[] = {{"tqOldName", "tqNewName"}, {nullptr, nullptr}};
+    const Row rows[] = {
+        {0, 0, R::PATCH_IN_PLACE, "tqPoint", nullptr},   // grows: a new block
+        {0, 0, R::PATCH_IN_PLACE, "tqHolder", nullptr},  // the same size: where it lies
+        {0, 0, R::PATCH_COPY, "tqOldName", nullptr},     // copied, renamed
+        {0, 0, R::PATCH_MANUAL, "tqRigidBody", nullptr}, // before its base's row
+        {0, 0, R::PATCH_FIX_VARIANTS, "tqBody", nullptr},
+        {0, 0, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqRef", nullptr},
+        {0, 0, R::PATCH_REMOVE, "tqGone", nullptr},
+        {0, 0, 0, nullptr, nullptr},
+    };
+    Table table = {renames, rows, nullptr, nullptr};
+    Table empty = {nullptr, nullptr, nullptr, nullptr};
+    const Step first = {"Mini-1", "Mini-2", &table, nullptr};
+    const Step second = {"Mini-2", "Tarqo-6.5.0-r1", &empty, nullptr};
+    const Step* const steps[] = {&first, &second, nullptr};
+    tqClassNameRegistry* const registries[] = {releases.m_firstRegistry, releases.m_secondRegistry, nullptr};
+    tqVersionRegistry versions(steps, registries);
+    int swept = 0;
+    for (const Row* row = rows; row->m_oldClassName != nullptr; ++row)
+    {
+        const tqClass* oldClass = releases.m_firstRegistry->getClassByName(row->m_oldClassName);
+        ASSERT_NE(oldClass, nullptr) << row->m_oldClassName;
+        sweepRow(versions, first, *row, *oldClass);
+        swept++;
+    }
+    EXPECT_EQ(swept, 7);
+}
