@@ -8,8 +8,8 @@
 
 // Every row of every step over one zero-filled object of the row's class, run through the engine as a
 // loaded file would be: the object must end with the step's class for it and be treated by the memory
-// rule of the row's flags. Rows count once the class tables of their release describe the class, so the
-// sweep grows as the tables and the version functions land.
+// rule of the row's flags. Rows count once the class tables of both releases of the step describe the
+// class, so the sweep grows as the tables and the version functions land.
 
 namespace
 {
@@ -91,7 +91,14 @@ TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
             const tqClass* oldClass = tables->getClassByName(row->m_oldClassName) != nullptr
                                           ? loaded->getClassByName(row->m_oldClassName)
                                           : nullptr;
-            if (oldClass != nullptr)
+            // A row whose class the newer release does not describe yet cannot be carried over:
+            // the step would rightly fail for want of its target class.
+            const bool removed = (row->m_flags & R::PATCH_REMOVE) != 0;
+            const tqClassNameRegistry* target = versions.getClassNameRegistry(step.m_toVersion);
+            const bool targetDescribed =
+                removed || (target != nullptr &&
+                            target->getClassByName(renamed(*step.m_stepTable, row->m_oldClassName)) != nullptr);
+            if (oldClass != nullptr && targetDescribed)
             {
                 sweepRow(versions, step, *row, *oldClass);
                 swept++;
