@@ -45,6 +45,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
         {"pixel shader", [](tqgWindow*, tqgDisplayContext* c) { return tqgShader::s_createPixelShader(c); },
          sizeof(tqgRecordingShader)},
     };
+    // A texture registers in its context's list, whose storage stays with the context.
+    m_context->m_textureList.reserve(4);
     for (const CreatorRow& row : rows)
     {
         SCOPED_TRACE(row.name);

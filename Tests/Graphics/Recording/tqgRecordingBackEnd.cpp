@@ -5,6 +5,7 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingResources.h"
 #include "Tests/Graphics/Recording/tqgRecordingWindow.h"
 
@@ -24,4 +25,6 @@ void tqgRecordingInit()
     tqgShader::s_createPixelShader = tqgRecordingShader::createPixelShader;
     tqgBlendMatrixSet::s_create = tqgRecordingBlendMatrixSet::create;
     tqgWindow::s_create = tqgRecordingWindow::create;
+    tqgFont::s_create = tqgRecordingFont::create;
+    tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
 }
