@@ -399,3 +399,57 @@ TEST_F(ImageFileTest, NamesChooseTheFormatByTheirLastThreeCharactersInAnyCase)
     }
     EXPECT_FALSE(m_texture->loadFromFile(nullptr, nullptr));
 }
+
+// The seeds of the image readers' fuzz target: files of the library's own writers and of the fixtures
+// above, each accepted by its reader. With LUMO_FUZZ_SEED_DIR set they are written into that folder
+// (Tests/Fuzz/corpus/ImageFileFuzz holds the committed ones).
+TEST_F(ImageFileTest, FuzzSeedsAreAcceptedByTheirReaders)
+{
+    std::vector<std::pair<std::string, tqgBytes>> seeds;
+    const tqUint8 rgba[16] = {1, 2, 3, 255, 5, 6, 7, 128, 9, 10, 11, 0, 13, 14, 15, 255};
+    for (const char* format : {"tga", "png"})
+    {
+        ASSERT_NE(m_texture->allocateImage(2, 2, format[0] == 't', false, rgba), nullptr);
+        tqArray<char> out;
+        {
+            tqOstream os(out);
+            ASSERT_TRUE(format[0] == 't' ? m_texture->saveTGA(os) : m_texture->savePNG(os));
+        }
+        seeds.push_back({std::string("written.") + format, tqgBytesOf(out)});
+    }
+    seeds.push_back({"runs.tga", tqgMakeTga(10, 4, 2, 24, 0x20, {0x83, 1, 2, 3, 0x03, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6})});
+    seeds.push_back({"width5.bmp", tqgMakeBmp({5, 1}, tqgBytes(16, 40))});
+    const tqUint8 indices[4] = {0, 1, 2, 3};
+    const tqUint8 palette[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 255};
+    seeds.push_back({"palette.png", tqgWritePng(2, 2, PNG_FORMAT_RGBA_COLORMAP, indices, palette, 4)});
+    tqgDdsFields dxt1;
+    dxt1.flags |= 0x20000;
+    dxt1.mipMapCount = 3;
+    seeds.push_back({"mips.dds", tqgMakeDds(dxt1, 8 * 3)});
+    tqgDdsFields rgb565;
+    rgb565.pfFlags = 0x40;
+    rgb565.fourCC = "\0\0\0\0";
+    rgb565.bitCount = 16;
+    rgb565.masks[0] = 0xF800;
+    rgb565.masks[1] = 0x07E0;
+    rgb565.masks[2] = 0x001F;
+    seeds.push_back({"rgb565.dds", tqgMakeDds(rgb565, 32)});
+
+    const char* folder = std::getenv("LUMO_FUZZ_SEED_DIR");
+    for (const auto& [name, bytes] : seeds)
+    {
+        SCOPED_TRACE(name);
+        const std::string ending = name.substr(name.size() - 3);
+        tqgDDSFormatInfo info;
+        EXPECT_TRUE(ending == "tga"   ? loadTga(bytes)
+                    : ending == "bmp" ? loadBmp(bytes)
+                    : ending == "png" ? loadPng(bytes)
+                                      : m_texture->loadDDSData(bytes.data(), tqInt32(bytes.size()), &info));
+        m_texture->freeImage();
+        if (folder != nullptr)
+        {
+            std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+    }
+}
