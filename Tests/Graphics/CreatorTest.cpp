@@ -48,6 +48,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
         {"light", [](tqgWindow*, tqgDisplayContext*) { return tqgLight::s_create(); },
          sizeof(tqgRecordingLight)},
     };
+    // A texture registers in its context's list, whose storage stays with the context.
+    m_context->m_textureList.reserve(4);
     for (const CreatorRow& row : rows)
     {
         SCOPED_TRACE(row.name);

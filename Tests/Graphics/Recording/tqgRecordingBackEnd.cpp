@@ -5,6 +5,7 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 #include "Tests/Graphics/Recording/tqgRecordingResources.h"
 #include "Tests/Graphics/Recording/tqgRecordingWindow.h"
@@ -26,4 +27,6 @@ void tqgRecordingInit()
     tqgBlendMatrixSet::s_create = tqgRecordingBlendMatrixSet::create;
     tqgWindow::s_create = tqgRecordingWindow::create;
     tqgLight::s_create = tqgRecordingLight::create;
+    tqgFont::s_create = tqgRecordingFont::create;
+    tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
 }
