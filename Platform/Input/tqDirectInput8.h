@@ -38,7 +38,8 @@ extern const char IID_IDirectInput8A[];
 
 // Makes a new interface object with one reference in *out. Fails, with *out null, for another version
 // or identifier.
-HRESULT DirectInput8Create(void* instance, tqUint32 version, const void* interfaceId, void** out, void* outer);
+HRESULT DirectInput8Create(void* instance, tqUint32 version, const void* interfaceId, void** out,
+                           void* outer);
 
 typedef HRESULT (*tqDirectInput8CreateFunction)(void* instance, tqUint32 version, const void* interfaceId,
                                                 void** out, void* outer);

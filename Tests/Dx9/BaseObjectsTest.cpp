@@ -103,11 +103,21 @@ TEST(AxisAngle, TheAxisIsMadeUnitInPlaceAndTheMatrixIsWrittenRowByRow)
 {
     const float halfPi = 1.57079633f;
     const AxisAngleRow rows[] = {
-        {"a quarter turn about a long z axis", halfPi, {0, 0, 2}, {0, 0, 1},
+        {"a quarter turn about a long z axis",
+         halfPi,
+         {0, 0, 2},
+         {0, 0, 1},
          {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-        {"a half turn about x", 2 * halfPi, {3, 0, 0}, {1, 0, 0}, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}},
+        {"a half turn about x",
+         2 * halfPi,
+         {3, 0, 0},
+         {1, 0, 0},
+         {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}},
         // t = 1: rows (x x, x y - z, x z + y) and so on, with x = y = z = 1/sqrt(3).
-        {"a quarter turn about the diagonal", halfPi, {1, 1, 1}, {0.57735027f, 0.57735027f, 0.57735027f},
+        {"a quarter turn about the diagonal",
+         halfPi,
+         {1, 1, 1},
+         {0.57735027f, 0.57735027f, 0.57735027f},
          {0.33333333f, -0.24401694f, 0.91068360f, 0, 0.91068360f, 0.33333333f, -0.24401694f, 0, -0.24401694f,
           0.91068360f, 0.33333333f, 0, 0, 0, 0, 1}},
         {"no axis", halfPi, {0, 0, 0}, {0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},

@@ -35,21 +35,33 @@ std::set<std::string> openLibraries(const tqgDX9RecordingSeam& seam)
 
 TEST_F(LoaderTest, EveryStepThatFailsLeavesWhatTheLoaderSaysAndTheCreatorTableUntouched)
 {
-    const tqgDX9Calls opened = {"seam.open(d3d9.dll->ok)", "seam.open(d3dx9_39.dll->ok)", "seam.open(dinput8.dll->ok)"};
+    const tqgDX9Calls opened = {"seam.open(d3d9.dll->ok)", "seam.open(d3dx9_39.dll->ok)",
+                                "seam.open(dinput8.dll->ok)"};
     const FailureRow rows[] = {
-        {"no Direct3D 9 library", [](tqgDX9RecordingSeam& s) { s.removeLibrary("d3d9.dll"); }, false, {},
+        {"no Direct3D 9 library",
+         [](tqgDX9RecordingSeam& s) { s.removeLibrary("d3d9.dll"); },
+         false,
+         {},
          {"seam.open(d3d9.dll->null)"}},
-        {"Direct3DCreate9 missing", [](tqgDX9RecordingSeam& s) { s.removeSymbol("d3d9.dll", "Direct3DCreate9"); },
-         false, {"d3d9.dll", "d3dx9_39.dll", "dinput8.dll"}, opened},
+        {"Direct3DCreate9 missing",
+         [](tqgDX9RecordingSeam& s) { s.removeSymbol("d3d9.dll", "Direct3DCreate9"); },
+         false,
+         {"d3d9.dll", "d3dx9_39.dll", "dinput8.dll"},
+         opened},
         {"Direct3DCreate9 gives null for version 32",
-         [](tqgDX9RecordingSeam&) { tqgDX9RecordingDirect3D::currentScript().createFails = true; }, false,
+         [](tqgDX9RecordingSeam&) { tqgDX9RecordingDirect3D::currentScript().createFails = true; },
+         false,
          {"d3d9.dll", "d3dx9_39.dll", "dinput8.dll"},
          {opened[0], opened[1], opened[2], "Direct3DCreate9(32->null)"}},
-        {"no DirectInput8Create", [](tqgDX9RecordingSeam& s) { s.removeSymbol("dinput8.dll", "DirectInput8Create"); },
-         false, {"d3dx9_39.dll"},
-         {opened[0], opened[1], opened[2], "Direct3DCreate9(32->d3d1)", "d3d1.Release()", "seam.close(d3d9.dll)",
-          "seam.close(dinput8.dll)"}},
-        {"no DirectInput 8 library", [](tqgDX9RecordingSeam& s) { s.removeLibrary("dinput8.dll"); }, false,
+        {"no DirectInput8Create",
+         [](tqgDX9RecordingSeam& s) { s.removeSymbol("dinput8.dll", "DirectInput8Create"); },
+         false,
+         {"d3dx9_39.dll"},
+         {opened[0], opened[1], opened[2], "Direct3DCreate9(32->d3d1)", "d3d1.Release()",
+          "seam.close(d3d9.dll)", "seam.close(dinput8.dll)"}},
+        {"no DirectInput 8 library",
+         [](tqgDX9RecordingSeam& s) { s.removeLibrary("dinput8.dll"); },
+         false,
          {"d3dx9_39.dll"},
          {opened[0], opened[1], "seam.open(dinput8.dll->null)", "Direct3DCreate9(32->d3d1)", "d3d1.Release()",
           "seam.close(d3d9.dll)"}},
@@ -156,7 +168,8 @@ TEST_F(LoaderTest, SuccessReleasesTheProbeAndInstallsTheCreatorsAndTheLightLimit
     EXPECT_EQ(tqgShaderCollection::s_create, &tqgShaderCollection::create);
     EXPECT_EQ(tqgShaderContext::s_create, &tqgShaderContext::create);
     EXPECT_NE(tqgDX9Direct3DCreate9, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(tqgDX9DirectInput8Create), reinterpret_cast<void*>(&DirectInput8Create));
+    EXPECT_EQ(reinterpret_cast<void*>(tqgDX9DirectInput8Create),
+              reinterpret_cast<void*>(&DirectInput8Create));
 }
 
 TEST_F(LoaderTest, QuitClosesD3DXThenDirect3DThenDirectInputAndKeepsTheCreators)
@@ -165,7 +178,8 @@ TEST_F(LoaderTest, QuitClosesD3DXThenDirect3DThenDirectInputAndKeepsTheCreators)
     const tqgCreatorTable loaded = tqgCreatorTable::capture();
     tqgRecordingLog::clear();
     tqgDX9Quit();
-    EXPECT_EQ(calls(), (tqgDX9Calls{"seam.close(d3dx9_39.dll)", "seam.close(d3d9.dll)", "seam.close(dinput8.dll)"}));
+    EXPECT_EQ(calls(),
+              (tqgDX9Calls{"seam.close(d3dx9_39.dll)", "seam.close(d3d9.dll)", "seam.close(dinput8.dll)"}));
     EXPECT_TRUE(tqgCreatorTable::capture().sameBytes(loaded));
     EXPECT_EQ(m_seam.openCount(), 0);
     EXPECT_EQ(tqgDX9Direct3D9Library, nullptr);
@@ -181,7 +195,8 @@ TEST_F(LoaderTest, TheBuiltInDirectInputCreatesAnInterfaceThatFindsNoController)
 {
     ASSERT_TRUE(tqgDX9Init());
     void* object = nullptr;
-    ASSERT_EQ(tqgDX9DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object, nullptr), 0);
+    ASSERT_EQ(tqgDX9DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object, nullptr),
+              0);
     ASSERT_NE(object, nullptr);
     IDirectInput8A* input = static_cast<IDirectInput8A*>(object);
     int found = 0;

@@ -135,25 +135,28 @@ typedef HRESULT (*tqgD3DXCompileShaderFunction)(const char* source, tqUint32 siz
                                                 tqUint32 flags, ID3DXBuffer** code, ID3DXBuffer** errors,
                                                 ID3DXConstantTable** constants);
 typedef HRESULT (*tqgD3DXCompileShaderFromFileAFunction)(const char* fileName, const D3DXMACRO* defines,
-                                                         void* include, const char* entry, const char* profile,
-                                                         tqUint32 flags, ID3DXBuffer** code,
-                                                         ID3DXBuffer** errors, ID3DXConstantTable** constants);
+                                                         void* include, const char* entry,
+                                                         const char* profile, tqUint32 flags,
+                                                         ID3DXBuffer** code, ID3DXBuffer** errors,
+                                                         ID3DXConstantTable** constants);
 typedef HRESULT (*tqgD3DXCreateEffectFunction)(IDirect3DDevice9* device, const void* data, tqUint32 size,
                                                const D3DXMACRO* defines, void* include, tqUint32 flags,
                                                void* pool, ID3DXEffect** effect, ID3DXBuffer** errors);
-typedef HRESULT (*tqgD3DXCreateCubeTextureFromFileInMemoryFunction)(IDirect3DDevice9* device, const void* data,
-                                                                    tqUint32 size,
+typedef HRESULT (*tqgD3DXCreateCubeTextureFromFileInMemoryFunction)(IDirect3DDevice9* device,
+                                                                    const void* data, tqUint32 size,
                                                                     IDirect3DCubeTexture9** texture);
 typedef HRESULT (*tqgD3DXCreateTextureFromFileInMemoryExFunction)(
-    IDirect3DDevice9* device, const void* data, tqUint32 size, tqUint32 width, tqUint32 height, tqUint32 levels,
-    tqUint32 usage, D3DFORMAT format, D3DPOOL pool, tqUint32 filter, tqUint32 mipFilter, tqUint32 colourKey,
-    D3DXIMAGE_INFO* info, void* palette, IDirect3DTexture9** texture);
-typedef HRESULT (*tqgD3DXCreateVolumeTextureFromFileInMemoryExFunction)(
-    IDirect3DDevice9* device, const void* data, tqUint32 size, tqUint32 width, tqUint32 height, tqUint32 depth,
+    IDirect3DDevice9* device, const void* data, tqUint32 size, tqUint32 width, tqUint32 height,
     tqUint32 levels, tqUint32 usage, D3DFORMAT format, D3DPOOL pool, tqUint32 filter, tqUint32 mipFilter,
-    tqUint32 colourKey, D3DXIMAGE_INFO* info, void* palette, IDirect3DVolumeTexture9** texture);
+    tqUint32 colourKey, D3DXIMAGE_INFO* info, void* palette, IDirect3DTexture9** texture);
+typedef HRESULT (*tqgD3DXCreateVolumeTextureFromFileInMemoryExFunction)(
+    IDirect3DDevice9* device, const void* data, tqUint32 size, tqUint32 width, tqUint32 height,
+    tqUint32 depth, tqUint32 levels, tqUint32 usage, D3DFORMAT format, D3DPOOL pool, tqUint32 filter,
+    tqUint32 mipFilter, tqUint32 colourKey, D3DXIMAGE_INFO* info, void* palette,
+    IDirect3DVolumeTexture9** texture);
 typedef const char* (*tqgD3DXGetShaderProfileFunction)(IDirect3DDevice9* device);
-typedef HRESULT (*tqgD3DXLoadSurfaceFromSurfaceFunction)(IDirect3DSurface9* destination, const void* destPalette,
-                                                         const RECT* destRect, IDirect3DSurface9* source,
-                                                         const void* sourcePalette, const RECT* sourceRect,
-                                                         tqUint32 filter, tqUint32 colourKey);
+typedef HRESULT (*tqgD3DXLoadSurfaceFromSurfaceFunction)(IDirect3DSurface9* destination,
+                                                         const void* destPalette, const RECT* destRect,
+                                                         IDirect3DSurface9* source, const void* sourcePalette,
+                                                         const RECT* sourceRect, tqUint32 filter,
+                                                         tqUint32 colourKey);

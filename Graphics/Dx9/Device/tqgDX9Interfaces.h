@@ -119,8 +119,8 @@ public:
     virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) = 0;
     virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) = 0;
     virtual HRESULT GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* destination) = 0;
-    virtual HRESULT CreateOffscreenPlainSurface(tqUint32 width, tqUint32 height, D3DFORMAT format, D3DPOOL pool,
-                                                IDirect3DSurface9** surface, void* shared) = 0;
+    virtual HRESULT CreateOffscreenPlainSurface(tqUint32 width, tqUint32 height, D3DFORMAT format,
+                                                D3DPOOL pool, IDirect3DSurface9** surface, void* shared) = 0;
     virtual HRESULT SetViewport(const D3DVIEWPORT9* viewport) = 0;
 
     // States.
@@ -149,7 +149,8 @@ public:
 
     // Textures. Stages 0 to 7 and the vertex samplers.
     virtual HRESULT CreateTexture(tqUint32 width, tqUint32 height, tqUint32 levels, tqUint32 usage,
-                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture, void* shared) = 0;
+                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                  void* shared) = 0;
     virtual HRESULT CreateVolumeTexture(tqUint32 width, tqUint32 height, tqUint32 depth, tqUint32 levels,
                                         tqUint32 usage, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DVolumeTexture9** texture, void* shared) = 0;
@@ -160,7 +161,8 @@ public:
     virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, tqUint32 primitiveCount, const void* vertices,
                                     tqUint32 stride) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, tqInt32 baseVertex, tqUint32 minIndex,
-                                         tqUint32 numVertices, tqUint32 startIndex, tqUint32 primitiveCount) = 0;
+                                         tqUint32 numVertices, tqUint32 startIndex,
+                                         tqUint32 primitiveCount) = 0;
 
     // Shaders. Code is the compiled form a D3DX compiler hands out.
     virtual HRESULT CreateVertexShader(const tqUint32* code, IDirect3DVertexShader9** shader) = 0;
@@ -175,15 +177,18 @@ class IDirect3D9 : public IUnknown
 {
 public:
     virtual tqUint32 GetAdapterCount() = 0;
-    virtual HRESULT GetAdapterIdentifier(tqUint32 adapter, tqUint32 flags, D3DADAPTER_IDENTIFIER9* identifier) = 0;
+    virtual HRESULT GetAdapterIdentifier(tqUint32 adapter, tqUint32 flags,
+                                         D3DADAPTER_IDENTIFIER9* identifier) = 0;
     virtual HRESULT GetAdapterDisplayMode(tqUint32 adapter, D3DDISPLAYMODE* mode) = 0;
     virtual tqUint32 GetAdapterModeCount(tqUint32 adapter, D3DFORMAT format) = 0;
-    virtual HRESULT EnumAdapterModes(tqUint32 adapter, D3DFORMAT format, tqUint32 index, D3DDISPLAYMODE* mode) = 0;
+    virtual HRESULT EnumAdapterModes(tqUint32 adapter, D3DFORMAT format, tqUint32 index,
+                                     D3DDISPLAYMODE* mode) = 0;
     virtual HRESULT GetDeviceCaps(tqUint32 adapter, D3DDEVTYPE type, D3DCAPS9* caps) = 0;
     virtual HRESULT CheckDeviceType(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT displayFormat,
                                     D3DFORMAT backBufferFormat, tqInt32 windowed) = 0;
-    virtual HRESULT CheckDeviceFormat(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, tqUint32 usage,
-                                      D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) = 0;
+    virtual HRESULT CheckDeviceFormat(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                      tqUint32 usage, D3DRESOURCETYPE resourceType,
+                                      D3DFORMAT checkFormat) = 0;
     virtual HRESULT CheckDepthStencilMatch(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
                                            D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) = 0;
     virtual HMONITOR GetAdapterMonitor(tqUint32 adapter) = 0;

@@ -5,11 +5,11 @@
 
 extern "C"
 {
-__attribute__((visibility("default"))) int tqgTestCreateCalls = 0;
+    __attribute__((visibility("default"))) int tqgTestCreateCalls = 0;
 }
 extern "C"
 {
-__attribute__((visibility("default"))) tqUint32 tqgTestLastVersion = 0;
+    __attribute__((visibility("default"))) tqUint32 tqgTestLastVersion = 0;
 }
 
 extern "C" __attribute__((visibility("default"))) tqUint32 tqgDX9InterfaceTag()

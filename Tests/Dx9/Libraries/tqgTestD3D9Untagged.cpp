@@ -5,7 +5,7 @@
 
 extern "C"
 {
-__attribute__((visibility("default"))) int tqgTestCreateCalls = 0;
+    __attribute__((visibility("default"))) int tqgTestCreateCalls = 0;
 }
 
 extern "C" __attribute__((visibility("default"))) void* Direct3DCreate9(tqUint32)

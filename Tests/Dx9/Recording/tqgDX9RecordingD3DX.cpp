@@ -42,7 +42,8 @@ public:
             std::vector<D3DXHANDLE> passes;
             for (size_t i = 0; i < m_techniques[t].passes.size(); ++i)
             {
-                passes.push_back(handle(std::string(technique) + ".pass" + std::to_string(i), nullptr, nullptr));
+                passes.push_back(
+                    handle(std::string(technique) + ".pass" + std::to_string(i), nullptr, nullptr));
                 addAnnotations(passes.back(), m_techniques[t].passes[i].annotations);
             }
             m_passHandles.push_back(passes);
@@ -51,7 +52,8 @@ public:
 
     D3DXHANDLE GetParameter(D3DXHANDLE parent, tqUint32 index) override
     {
-        D3DXHANDLE found = parent == nullptr && index < m_parameterHandles.size() ? m_parameterHandles[index] : nullptr;
+        D3DXHANDLE found =
+            parent == nullptr && index < m_parameterHandles.size() ? m_parameterHandles[index] : nullptr;
         record("GetParameter", text(parent) + "," + L::number(index) + "->" + text(found));
         return found;
     }
@@ -205,7 +207,8 @@ public:
     }
     HRESULT SetFloatArray(D3DXHANDLE parameter, const float* values, tqUint32 count) override
     {
-        return logged("SetFloatArray", text(parameter) + "," + (values ? L::reals(values, int(count)) : "null"));
+        return logged("SetFloatArray",
+                      text(parameter) + "," + (values ? L::reals(values, int(count)) : "null"));
     }
     HRESULT OnLostDevice() override { return logged("OnLostDevice", ""); }
     HRESULT OnResetDevice() override { return logged("OnResetDevice", ""); }
@@ -229,8 +232,8 @@ private:
     {
         for (size_t a = 0; a < annotations.size(); ++a)
         {
-            m_annotations[owner].push_back(handle(std::string(owner) + ".a" + std::to_string(a), &annotations[a],
-                                                  nullptr));
+            m_annotations[owner].push_back(
+                handle(std::string(owner) + ".a" + std::to_string(a), &annotations[a], nullptr));
         }
     }
     const tqgDX9RecordingEffectValue* valueOf(D3DXHANDLE h) const
@@ -256,8 +259,8 @@ private:
     D3DXHANDLE m_current = nullptr;
 };
 
-HRESULT compileAnswer(const std::string& call, const std::string& arguments, ID3DXBuffer** code, ID3DXBuffer** errors,
-                      ID3DXConstantTable** constants)
+HRESULT compileAnswer(const std::string& call, const std::string& arguments, ID3DXBuffer** code,
+                      ID3DXBuffer** errors, ID3DXConstantTable** constants)
 {
     const tqgDX9RecordingD3DXScript& s = tqgDX9RecordingD3DX::script();
     for (auto** slot : {code, errors})
@@ -276,7 +279,8 @@ HRESULT compileAnswer(const std::string& call, const std::string& arguments, ID3
     {
         if (errors != nullptr)
         {
-            *errors = new tqgDX9RecordingBuffer9("errors", s.compileErrors.c_str(), tqUint32(s.compileErrors.size() + 1));
+            *errors = new tqgDX9RecordingBuffer9("errors", s.compileErrors.c_str(),
+                                                 tqUint32(s.compileErrors.size() + 1));
         }
         return s.compileResult;
     }
@@ -296,22 +300,24 @@ HRESULT compileShader(const char* source, tqUint32 size, const D3DXMACRO*, void*
                       const char* profile, tqUint32 flags, ID3DXBuffer** code, ID3DXBuffer** errors,
                       ID3DXConstantTable** constants)
 {
-    return compileAnswer("D3DXCompileShader", L::number(source != nullptr ? size : 0) + "," + text(entry) + "," +
-                                                   text(profile) + "," + L::number(flags) + "->",
+    return compileAnswer("D3DXCompileShader",
+                         L::number(source != nullptr ? size : 0) + "," + text(entry) + "," + text(profile) +
+                             "," + L::number(flags) + "->",
                          code, errors, constants);
 }
 
-HRESULT compileShaderFromFile(const char* fileName, const D3DXMACRO*, void*, const char* entry, const char* profile,
-                              tqUint32 flags, ID3DXBuffer** code, ID3DXBuffer** errors,
+HRESULT compileShaderFromFile(const char* fileName, const D3DXMACRO*, void*, const char* entry,
+                              const char* profile, tqUint32 flags, ID3DXBuffer** code, ID3DXBuffer** errors,
                               ID3DXConstantTable** constants)
 {
     return compileAnswer("D3DXCompileShaderFromFileA",
-                         text(fileName) + "," + text(entry) + "," + text(profile) + "," + L::number(flags) + "->",
+                         text(fileName) + "," + text(entry) + "," + text(profile) + "," + L::number(flags) +
+                             "->",
                          code, errors, constants);
 }
 
-HRESULT createEffect(IDirect3DDevice9* device, const void*, tqUint32 size, const D3DXMACRO*, void*, tqUint32 flags,
-                     void*, ID3DXEffect** effect, ID3DXBuffer** errors)
+HRESULT createEffect(IDirect3DDevice9* device, const void*, tqUint32 size, const D3DXMACRO*, void*,
+                     tqUint32 flags, void*, ID3DXEffect** effect, ID3DXBuffer** errors)
 {
     const tqgDX9RecordingD3DXScript& s = tqgDX9RecordingD3DX::script();
     if (errors != nullptr)
@@ -337,8 +343,9 @@ HRESULT createEffect(IDirect3DDevice9* device, const void*, tqUint32 size, const
 
 // The image readers make their texture through the device, so it is logged and counted like any other.
 template <typename Texture>
-HRESULT readImage(const char* what, IDirect3DDevice9* device, tqUint32 size, D3DXIMAGE_INFO* info, Texture** out,
-                  HRESULT (*make)(IDirect3DDevice9*, const D3DXIMAGE_INFO&, tqUint32, Texture**), tqUint32 usage)
+HRESULT
+readImage(const char* what, IDirect3DDevice9* device, tqUint32 size, D3DXIMAGE_INFO* info, Texture** out,
+          HRESULT (*make)(IDirect3DDevice9*, const D3DXIMAGE_INFO&, tqUint32, Texture**), tqUint32 usage)
 {
     const tqgDX9RecordingD3DXScript& s = tqgDX9RecordingD3DX::script();
     HRESULT result = device != nullptr && out != nullptr && size != 0 ? s.imageResult : D3DERR_INVALIDCALL;
@@ -358,20 +365,22 @@ HRESULT readImage(const char* what, IDirect3DDevice9* device, tqUint32 size, D3D
     return make(device, s.imageInfo, usage, out);
 }
 
-HRESULT makeTexture(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, tqUint32 usage, IDirect3DTexture9** out)
+HRESULT makeTexture(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, tqUint32 usage,
+                    IDirect3DTexture9** out)
 {
-    return device->CreateTexture(info.Width, info.Height, info.MipLevels, usage, info.Format, D3DPOOL_MANAGED, out,
-                                 nullptr);
+    return device->CreateTexture(info.Width, info.Height, info.MipLevels, usage, info.Format, D3DPOOL_MANAGED,
+                                 out, nullptr);
 }
 
 HRESULT makeVolume(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, tqUint32 usage,
                    IDirect3DVolumeTexture9** out)
 {
-    return device->CreateVolumeTexture(info.Width, info.Height, info.Depth, info.MipLevels, usage, info.Format,
-                                       D3DPOOL_MANAGED, out, nullptr);
+    return device->CreateVolumeTexture(info.Width, info.Height, info.Depth, info.MipLevels, usage,
+                                       info.Format, D3DPOOL_MANAGED, out, nullptr);
 }
 
-HRESULT makeCube(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, tqUint32 usage, IDirect3DCubeTexture9** out)
+HRESULT makeCube(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, tqUint32 usage,
+                 IDirect3DCubeTexture9** out)
 {
     auto* recording = dynamic_cast<tqgDX9RecordingDevice*>(device);
     if (recording == nullptr)
@@ -384,26 +393,27 @@ HRESULT makeCube(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, tqUint32 
     return D3D_OK;
 }
 
-HRESULT createCubeFromMemory(IDirect3DDevice9* device, const void*, tqUint32 size, IDirect3DCubeTexture9** out)
+HRESULT createCubeFromMemory(IDirect3DDevice9* device, const void*, tqUint32 size,
+                             IDirect3DCubeTexture9** out)
 {
-    return readImage<IDirect3DCubeTexture9>("D3DXCreateCubeTextureFromFileInMemory", device, size, nullptr, out,
-                                            makeCube, 0);
+    return readImage<IDirect3DCubeTexture9>("D3DXCreateCubeTextureFromFileInMemory", device, size, nullptr,
+                                            out, makeCube, 0);
 }
 
-HRESULT createTextureFromMemory(IDirect3DDevice9* device, const void*, tqUint32 size, tqUint32, tqUint32, tqUint32,
-                                tqUint32 usage, D3DFORMAT, D3DPOOL, tqUint32, tqUint32, tqUint32,
+HRESULT createTextureFromMemory(IDirect3DDevice9* device, const void*, tqUint32 size, tqUint32, tqUint32,
+                                tqUint32, tqUint32 usage, D3DFORMAT, D3DPOOL, tqUint32, tqUint32, tqUint32,
                                 D3DXIMAGE_INFO* info, void*, IDirect3DTexture9** out)
 {
-    return readImage<IDirect3DTexture9>("D3DXCreateTextureFromFileInMemoryEx", device, size, info, out, makeTexture,
-                                        usage);
+    return readImage<IDirect3DTexture9>("D3DXCreateTextureFromFileInMemoryEx", device, size, info, out,
+                                        makeTexture, usage);
 }
 
-HRESULT createVolumeFromMemory(IDirect3DDevice9* device, const void*, tqUint32 size, tqUint32, tqUint32, tqUint32,
-                               tqUint32, tqUint32 usage, D3DFORMAT, D3DPOOL, tqUint32, tqUint32, tqUint32,
-                               D3DXIMAGE_INFO* info, void*, IDirect3DVolumeTexture9** out)
+HRESULT createVolumeFromMemory(IDirect3DDevice9* device, const void*, tqUint32 size, tqUint32, tqUint32,
+                               tqUint32, tqUint32, tqUint32 usage, D3DFORMAT, D3DPOOL, tqUint32, tqUint32,
+                               tqUint32, D3DXIMAGE_INFO* info, void*, IDirect3DVolumeTexture9** out)
 {
-    return readImage<IDirect3DVolumeTexture9>("D3DXCreateVolumeTextureFromFileInMemoryEx", device, size, info, out,
-                                              makeVolume, usage);
+    return readImage<IDirect3DVolumeTexture9>("D3DXCreateVolumeTextureFromFileInMemoryEx", device, size, info,
+                                              out, makeVolume, usage);
 }
 
 const char* vertexProfile(IDirect3DDevice9*)
@@ -418,16 +428,17 @@ const char* pixelProfile(IDirect3DDevice9*)
     return tqgDX9RecordingD3DX::script().pixelProfile;
 }
 
-HRESULT loadSurface(IDirect3DSurface9* destination, const void*, const RECT*, IDirect3DSurface9* source, const void*,
-                    const RECT*, tqUint32 filter, tqUint32)
+HRESULT loadSurface(IDirect3DSurface9* destination, const void*, const RECT*, IDirect3DSurface9* source,
+                    const void*, const RECT*, tqUint32 filter, tqUint32)
 {
     auto* to = dynamic_cast<tqgDX9RecordingSurface*>(destination);
     auto* from = dynamic_cast<tqgDX9RecordingSurface*>(source);
     const bool fits = to != nullptr && from != nullptr && to->m_image->width == from->m_image->width &&
-                      to->m_image->height == from->m_image->height && to->m_image->format == from->m_image->format;
+                      to->m_image->height == from->m_image->height &&
+                      to->m_image->format == from->m_image->format;
     const HRESULT result = fits ? D3D_OK : D3DERR_INVALIDCALL;
-    logCall("D3DXLoadSurfaceFromSurface", tqgRecordedNameOf(destination) + "," + tqgRecordedNameOf(source) + "," +
-                                              L::number(filter) + "->" + tqgDX9ResultText(result));
+    logCall("D3DXLoadSurfaceFromSurface", tqgRecordedNameOf(destination) + "," + tqgRecordedNameOf(source) +
+                                              "," + L::number(filter) + "->" + tqgDX9ResultText(result));
     if (fits)
     {
         to->m_image->bytes = from->m_image->bytes;
@@ -460,7 +471,8 @@ void* tqgDX9RecordingD3DX::findEntryPoint(const char* name)
 }
 
 tqgDX9RecordingBuffer9::tqgDX9RecordingBuffer9(const char* kind, const void* data, tqUint32 size)
-    : tqgDX9Recorded(kind), m_bytes(static_cast<const tqUint8*>(data), static_cast<const tqUint8*>(data) + size)
+    : tqgDX9Recorded(kind),
+      m_bytes(static_cast<const tqUint8*>(data), static_cast<const tqUint8*>(data) + size)
 {
 }
 
@@ -476,7 +488,8 @@ tqUint32 tqgDX9RecordingBuffer9::GetBufferSize()
     return tqUint32(m_bytes.size());
 }
 
-tqgDX9RecordingConstantTable::tqgDX9RecordingConstantTable(const std::vector<tqgDX9RecordingConstant>& constants)
+tqgDX9RecordingConstantTable::tqgDX9RecordingConstantTable(
+    const std::vector<tqgDX9RecordingConstant>& constants)
     : tqgDX9Recorded("constantTable"), m_constants(constants)
 {
 }
@@ -495,7 +508,8 @@ D3DXHANDLE tqgDX9RecordingConstantTable::GetConstantByName(D3DXHANDLE parent, co
     return found;
 }
 
-HRESULT tqgDX9RecordingConstantTable::GetConstantDesc(D3DXHANDLE handle, D3DXCONSTANT_DESC* desc, tqUint32* count)
+HRESULT tqgDX9RecordingConstantTable::GetConstantDesc(D3DXHANDLE handle, D3DXCONSTANT_DESC* desc,
+                                                      tqUint32* count)
 {
     const tqgDX9RecordingConstant* found = nullptr;
     for (const tqgDX9RecordingConstant& constant : m_constants)

@@ -22,10 +22,11 @@ template <typename Out, typename Made> HRESULT handOut(HRESULT result, Out** out
 }
 } // namespace
 
-tqgDX9RecordingDevice::tqgDX9RecordingDevice(tqgDX9RecordingDirect3D* direct3d, tqUint32 adapter, D3DDEVTYPE type,
-                                             tqUint32 behaviour, const D3DPRESENT_PARAMETERS& parameters)
-    : tqgDX9Recorded("device"), m_direct3d(direct3d), m_adapter(adapter), m_type(type), m_behaviour(behaviour),
-      m_parameters(parameters), m_pool(std::make_shared<tqgDX9RecordingPoolCount>())
+tqgDX9RecordingDevice::tqgDX9RecordingDevice(tqgDX9RecordingDirect3D* direct3d, tqUint32 adapter,
+                                             D3DDEVTYPE type, tqUint32 behaviour,
+                                             const D3DPRESENT_PARAMETERS& parameters)
+    : tqgDX9Recorded("device"), m_direct3d(direct3d), m_adapter(adapter), m_type(type),
+      m_behaviour(behaviour), m_parameters(parameters), m_pool(std::make_shared<tqgDX9RecordingPoolCount>())
 {
     m_direct3d->hold();
     makeSwapChainSurfaces();
@@ -40,8 +41,8 @@ tqgDX9RecordingDevice::~tqgDX9RecordingDevice()
             tqgDX9Rebind(bound.second, nullptr);
         }
     }
-    for (IUnknown** slot : {&m_renderTarget, &m_depthTarget, &m_indices, &m_declaration, &m_vertexShader,
-                            &m_pixelShader})
+    for (IUnknown** slot :
+         {&m_renderTarget, &m_depthTarget, &m_indices, &m_declaration, &m_vertexShader, &m_pixelShader})
     {
         tqgDX9Rebind(*slot, nullptr);
     }
@@ -59,15 +60,16 @@ void tqgDX9RecordingDevice::makeSwapChainSurfaces()
     const tqUint32 height = m_parameters.BackBufferHeight != 0 ? m_parameters.BackBufferHeight : 1;
     const D3DFORMAT format =
         m_parameters.BackBufferFormat != D3DFMT_UNKNOWN ? m_parameters.BackBufferFormat : D3DFMT_X8R8G8B8;
-    m_backBuffer = new tqgDX9RecordingSurface(
-        this, std::make_shared<tqgDX9RecordingImage>(width, height, 1, format), D3DUSAGE_RENDERTARGET,
-        D3DPOOL_DEFAULT, false);
+    m_backBuffer =
+        new tqgDX9RecordingSurface(this, std::make_shared<tqgDX9RecordingImage>(width, height, 1, format),
+                                   D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, false);
     m_backBuffer->m_name.set(m_name.get() + ".backBuffer");
     tqgDX9Rebind(m_renderTarget, m_backBuffer);
     if (m_parameters.EnableAutoDepthStencil)
     {
         m_depthStencil = new tqgDX9RecordingSurface(
-            this, std::make_shared<tqgDX9RecordingImage>(width, height, 1, m_parameters.AutoDepthStencilFormat),
+            this,
+            std::make_shared<tqgDX9RecordingImage>(width, height, 1, m_parameters.AutoDepthStencilFormat),
             D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
         m_depthStencil->m_name.set(m_name.get() + ".depthStencil");
         tqgDX9Rebind(m_depthTarget, m_depthStencil);
@@ -92,7 +94,7 @@ HRESULT tqgDX9RecordingDevice::answer(const char* call, const std::string& argum
     {
         result = E_FAIL;
     }
-    record(call, arguments + (arguments.empty() ? "" : ",") + "->" + tqgDX9ResultText(result));
+    record(call, arguments + "->" + tqgDX9ResultText(result));
     return result;
 }
 
@@ -129,9 +131,10 @@ HRESULT tqgDX9RecordingDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 {
     // Direct3D 9 refuses while anything of the default pool is alive: the caller must free it first.
     HRESULT result = parameters != nullptr && m_pool->defaultPoolResources == 0 ? D3D_OK : D3DERR_INVALIDCALL;
-    result = answer("Reset", parameters != nullptr ? L::number(parameters->BackBufferWidth) + "x" +
-                                                         L::number(parameters->BackBufferHeight)
-                                                   : "null",
+    result = answer("Reset",
+                    parameters != nullptr ? L::number(parameters->BackBufferWidth) + "x" +
+                                                L::number(parameters->BackBufferHeight)
+                                          : "null",
                     result);
     if (result == D3D_OK)
     {
@@ -162,14 +165,15 @@ HRESULT tqgDX9RecordingDevice::EndScene()
 HRESULT tqgDX9RecordingDevice::Clear(tqUint32 count, const void*, tqUint32 flags, tqUint32 colour, float z,
                                      tqUint32 stencil)
 {
-    return answer("Clear", L::number(count) + "," + L::hex(flags) + "," + L::hex(colour) + "," + L::real(z) + "," +
-                               L::number(stencil));
+    return answer("Clear", L::number(count) + "," + L::hex(flags) + "," + L::hex(colour) + "," + L::real(z) +
+                               "," + L::number(stencil));
 }
 
 HRESULT tqgDX9RecordingDevice::GetDeviceCaps(D3DCAPS9* caps)
 {
     const D3DCAPS9* found = m_direct3d->caps(m_adapter, m_type);
-    const HRESULT result = answer("GetDeviceCaps", "", found != nullptr && caps != nullptr ? D3D_OK : D3DERR_INVALIDCALL);
+    const HRESULT result =
+        answer("GetDeviceCaps", "", found != nullptr && caps != nullptr ? D3D_OK : D3DERR_INVALIDCALL);
     if (result == D3D_OK)
     {
         *caps = *found;
@@ -216,9 +220,8 @@ HRESULT tqgDX9RecordingDevice::GetRenderTarget(tqUint32 index, IDirect3DSurface9
 HRESULT tqgDX9RecordingDevice::SetRenderTarget(tqUint32 index, IDirect3DSurface9* surface)
 {
     // Target 0 always has a surface.
-    const HRESULT result =
-        answer("SetRenderTarget", L::number(index) + "," + nameOf(surface),
-               index == 0 && surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL);
+    const HRESULT result = answer("SetRenderTarget", L::number(index) + "," + nameOf(surface),
+                                  index == 0 && surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL);
     if (result == D3D_OK)
     {
         tqgDX9Rebind(m_renderTarget, surface);
@@ -229,8 +232,8 @@ HRESULT tqgDX9RecordingDevice::SetRenderTarget(tqUint32 index, IDirect3DSurface9
 HRESULT tqgDX9RecordingDevice::GetDepthStencilSurface(IDirect3DSurface9** surface)
 {
     IDirect3DSurface9* target = dynamic_cast<IDirect3DSurface9*>(m_depthTarget);
-    const HRESULT result =
-        answer("GetDepthStencilSurface", "", target != nullptr && surface != nullptr ? D3D_OK : D3DERR_NOTAVAILABLE);
+    const HRESULT result = answer("GetDepthStencilSurface", "",
+                                  target != nullptr && surface != nullptr ? D3D_OK : D3DERR_NOTAVAILABLE);
     if (result == D3D_OK)
     {
         dynamic_cast<tqgDX9RecordedBase*>(target)->hold();
@@ -253,10 +256,11 @@ HRESULT tqgDX9RecordingDevice::GetRenderTargetData(IDirect3DSurface9* target, ID
     auto* from = dynamic_cast<tqgDX9RecordingSurface*>(target);
     auto* to = dynamic_cast<tqgDX9RecordingSurface*>(destination);
     const bool fits = from != nullptr && to != nullptr && to->m_state.pool == D3DPOOL_SYSTEMMEM &&
-                      from->m_image->width == to->m_image->width && from->m_image->height == to->m_image->height &&
+                      from->m_image->width == to->m_image->width &&
+                      from->m_image->height == to->m_image->height &&
                       from->m_image->format == to->m_image->format;
-    const HRESULT result =
-        answer("GetRenderTargetData", nameOf(target) + "," + nameOf(destination), fits ? D3D_OK : D3DERR_INVALIDCALL);
+    const HRESULT result = answer("GetRenderTargetData", nameOf(target) + "," + nameOf(destination),
+                                  fits ? D3D_OK : D3DERR_INVALIDCALL);
     if (result == D3D_OK)
     {
         to->m_image->bytes = from->m_image->bytes;
@@ -274,8 +278,8 @@ HRESULT tqgDX9RecordingDevice::CreateOffscreenPlainSurface(tqUint32 width, tqUin
     tqgDX9RecordingSurface* made = nullptr;
     if (result == D3D_OK)
     {
-        made = new tqgDX9RecordingSurface(this, std::make_shared<tqgDX9RecordingImage>(width, height, 1, format), 0,
-                                          pool);
+        made = new tqgDX9RecordingSurface(
+            this, std::make_shared<tqgDX9RecordingImage>(width, height, 1, format), 0, pool);
     }
     return handOut(result, surface, made);
 }
@@ -297,7 +301,8 @@ HRESULT tqgDX9RecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, tqUint32
     return answer("SetRenderState", L::number(state) + "," + L::number(value));
 }
 
-HRESULT tqgDX9RecordingDevice::SetTextureStageState(tqUint32 stage, D3DTEXTURESTAGESTATETYPE type, tqUint32 value)
+HRESULT tqgDX9RecordingDevice::SetTextureStageState(tqUint32 stage, D3DTEXTURESTAGESTATETYPE type,
+                                                    tqUint32 value)
 {
     m_stageStates[{stage, type}] = value;
     return answer("SetTextureStageState", L::number(stage) + "," + L::number(type) + "," + L::number(value));
@@ -325,9 +330,9 @@ HRESULT tqgDX9RecordingDevice::SetMaterial(const D3DMATERIAL9* material)
     {
         return answer("SetMaterial", "null", D3DERR_INVALIDCALL);
     }
-    return answer("SetMaterial", L::reals(&material->Diffuse.r, 4) + "," + L::reals(&material->Ambient.r, 4) + "," +
-                                     L::reals(&material->Specular.r, 4) + "," + L::reals(&material->Emissive.r, 4) +
-                                     "," + L::real(material->Power));
+    return answer("SetMaterial", L::reals(&material->Diffuse.r, 4) + "," + L::reals(&material->Ambient.r, 4) +
+                                     "," + L::reals(&material->Specular.r, 4) + "," +
+                                     L::reals(&material->Emissive.r, 4) + "," + L::real(material->Power));
 }
 
 HRESULT tqgDX9RecordingDevice::SetLight(tqUint32 index, const D3DLIGHT9* light)
@@ -337,8 +342,8 @@ HRESULT tqgDX9RecordingDevice::SetLight(tqUint32 index, const D3DLIGHT9* light)
         return answer("SetLight", L::number(index) + ",null", D3DERR_INVALIDCALL);
     }
     return answer("SetLight", L::number(index) + "," + L::number(light->Type) + "," +
-                                  L::reals(&light->Diffuse.r, 4) + "," + L::reals(&light->Position.x, 3) + "," +
-                                  L::reals(&light->Direction.x, 3));
+                                  L::reals(&light->Diffuse.r, 4) + "," + L::reals(&light->Position.x, 3) +
+                                  "," + L::reals(&light->Direction.x, 3));
 }
 
 HRESULT tqgDX9RecordingDevice::LightEnable(tqUint32 index, tqInt32 enable)
@@ -376,8 +381,8 @@ HRESULT tqgDX9RecordingDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9*
     return result;
 }
 
-HRESULT tqgDX9RecordingDevice::SetStreamSource(tqUint32 stream, IDirect3DVertexBuffer9* buffer, tqUint32 offset,
-                                               tqUint32 stride)
+HRESULT tqgDX9RecordingDevice::SetStreamSource(tqUint32 stream, IDirect3DVertexBuffer9* buffer,
+                                               tqUint32 offset, tqUint32 stride)
 {
     const HRESULT result = answer("SetStreamSource", L::number(stream) + "," + nameOf(buffer) + "," +
                                                          L::number(offset) + "," + L::number(stride));
@@ -413,8 +418,8 @@ HRESULT tqgDX9RecordingDevice::CreateVertexBuffer(tqUint32 length, tqUint32 usag
     return handOut(result, buffer, made);
 }
 
-HRESULT tqgDX9RecordingDevice::CreateIndexBuffer(tqUint32 length, tqUint32 usage, D3DFORMAT format, D3DPOOL pool,
-                                                 IDirect3DIndexBuffer9** buffer, void*)
+HRESULT tqgDX9RecordingDevice::CreateIndexBuffer(tqUint32 length, tqUint32 usage, D3DFORMAT format,
+                                                 D3DPOOL pool, IDirect3DIndexBuffer9** buffer, void*)
 {
     HRESULT result = length != 0 && buffer != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     tqgDX9RecordingIndexBuffer* made = nullptr;
@@ -423,14 +428,15 @@ HRESULT tqgDX9RecordingDevice::CreateIndexBuffer(tqUint32 length, tqUint32 usage
         made = new tqgDX9RecordingIndexBuffer("indexBuffer", this, length, usage, pool);
     }
     result = answer("CreateIndexBuffer",
-                    L::number(length) + "," + L::hex(usage) + "," + L::number(format) + "," + L::number(pool) +
-                        (made != nullptr ? "," + made->m_name.get() : ""),
+                    L::number(length) + "," + L::hex(usage) + "," + L::number(format) + "," +
+                        L::number(pool) + (made != nullptr ? "," + made->m_name.get() : ""),
                     result);
     return handOut(result, buffer, made);
 }
 
 HRESULT tqgDX9RecordingDevice::CreateTexture(tqUint32 width, tqUint32 height, tqUint32 levels, tqUint32 usage,
-                                             D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture, void*)
+                                             D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                             void*)
 {
     HRESULT result = width != 0 && height != 0 && texture != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     tqgDX9RecordingTexture* made = nullptr;
@@ -439,27 +445,28 @@ HRESULT tqgDX9RecordingDevice::CreateTexture(tqUint32 width, tqUint32 height, tq
         made = new tqgDX9RecordingTexture(this, width, height, levels, usage, format, pool);
     }
     result = answer("CreateTexture",
-                    L::number(width) + "," + L::number(height) + "," + L::number(levels) + "," + L::hex(usage) +
-                        "," + L::number(format) + "," + L::number(pool) +
+                    L::number(width) + "," + L::number(height) + "," + L::number(levels) + "," +
+                        L::hex(usage) + "," + L::number(format) + "," + L::number(pool) +
                         (made != nullptr ? "," + made->m_name.get() : ""),
                     result);
     return handOut(result, texture, made);
 }
 
-HRESULT tqgDX9RecordingDevice::CreateVolumeTexture(tqUint32 width, tqUint32 height, tqUint32 depth, tqUint32 levels,
-                                                   tqUint32 usage, D3DFORMAT format, D3DPOOL pool,
-                                                   IDirect3DVolumeTexture9** texture, void*)
+HRESULT tqgDX9RecordingDevice::CreateVolumeTexture(tqUint32 width, tqUint32 height, tqUint32 depth,
+                                                   tqUint32 levels, tqUint32 usage, D3DFORMAT format,
+                                                   D3DPOOL pool, IDirect3DVolumeTexture9** texture, void*)
 {
-    HRESULT result = width != 0 && height != 0 && depth != 0 && texture != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    HRESULT result =
+        width != 0 && height != 0 && depth != 0 && texture != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     tqgDX9RecordingVolumeTexture* made = nullptr;
     if (result == D3D_OK && m_failing.count("CreateVolumeTexture") == 0)
     {
         made = new tqgDX9RecordingVolumeTexture(this, width, height, depth, levels, usage, format, pool);
     }
     result = answer("CreateVolumeTexture",
-                    L::number(width) + "," + L::number(height) + "," + L::number(depth) + "," + L::number(levels) +
-                        "," + L::hex(usage) + "," + L::number(format) + "," + L::number(pool) +
-                        (made != nullptr ? "," + made->m_name.get() : ""),
+                    L::number(width) + "," + L::number(height) + "," + L::number(depth) + "," +
+                        L::number(levels) + "," + L::hex(usage) + "," + L::number(format) + "," +
+                        L::number(pool) + (made != nullptr ? "," + made->m_name.get() : ""),
                     result);
     return handOut(result, texture, made);
 }
@@ -476,25 +483,28 @@ HRESULT tqgDX9RecordingDevice::SetTexture(tqUint32 stage, IDirect3DBaseTexture9*
     return result;
 }
 
-HRESULT tqgDX9RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, tqUint32 startVertex, tqUint32 primitiveCount)
+HRESULT tqgDX9RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, tqUint32 startVertex,
+                                             tqUint32 primitiveCount)
 {
-    return answer("DrawPrimitive", L::number(type) + "," + L::number(startVertex) + "," + L::number(primitiveCount));
+    return answer("DrawPrimitive",
+                  L::number(type) + "," + L::number(startVertex) + "," + L::number(primitiveCount));
 }
 
-HRESULT tqgDX9RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, tqUint32 primitiveCount, const void* vertices,
-                                               tqUint32 stride)
+HRESULT tqgDX9RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, tqUint32 primitiveCount,
+                                               const void* vertices, tqUint32 stride)
 {
-    return answer("DrawPrimitiveUP", L::number(type) + "," + L::number(primitiveCount) + "," + L::number(stride),
+    return answer("DrawPrimitiveUP",
+                  L::number(type) + "," + L::number(primitiveCount) + "," + L::number(stride),
                   vertices != nullptr ? D3D_OK : D3DERR_INVALIDCALL);
 }
 
-HRESULT tqgDX9RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, tqInt32 baseVertex, tqUint32 minIndex,
-                                                    tqUint32 numVertices, tqUint32 startIndex,
-                                                    tqUint32 primitiveCount)
+HRESULT tqgDX9RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, tqInt32 baseVertex,
+                                                    tqUint32 minIndex, tqUint32 numVertices,
+                                                    tqUint32 startIndex, tqUint32 primitiveCount)
 {
-    return answer("DrawIndexedPrimitive", L::number(type) + "," + L::number(baseVertex) + "," + L::number(minIndex) +
-                                              "," + L::number(numVertices) + "," + L::number(startIndex) + "," +
-                                              L::number(primitiveCount));
+    return answer("DrawIndexedPrimitive", L::number(type) + "," + L::number(baseVertex) + "," +
+                                              L::number(minIndex) + "," + L::number(numVertices) + "," +
+                                              L::number(startIndex) + "," + L::number(primitiveCount));
 }
 
 HRESULT tqgDX9RecordingDevice::CreateVertexShader(const tqUint32* code, IDirect3DVertexShader9** shader)
@@ -535,7 +545,8 @@ HRESULT tqgDX9RecordingDevice::SetPixelShader(IDirect3DPixelShader9* shader)
     return result;
 }
 
-HRESULT tqgDX9RecordingDevice::SetVertexShaderConstantF(tqUint32 firstRegister, const float* data, tqUint32 count)
+HRESULT tqgDX9RecordingDevice::SetVertexShaderConstantF(tqUint32 firstRegister, const float* data,
+                                                        tqUint32 count)
 {
     if (data == nullptr)
     {
@@ -549,7 +560,8 @@ HRESULT tqgDX9RecordingDevice::SetVertexShaderConstantF(tqUint32 firstRegister, 
                   L::number(firstRegister) + "," + L::number(count) + "," + L::reals(data, int(count * 4)));
 }
 
-HRESULT tqgDX9RecordingDevice::SetPixelShaderConstantF(tqUint32 firstRegister, const float* data, tqUint32 count)
+HRESULT tqgDX9RecordingDevice::SetPixelShaderConstantF(tqUint32 firstRegister, const float* data,
+                                                       tqUint32 count)
 {
     if (data == nullptr)
     {

@@ -78,16 +78,16 @@ public:
 
     HRESULT CreateTexture(tqUint32 width, tqUint32 height, tqUint32 levels, tqUint32 usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture9** texture, void* shared) override;
-    HRESULT CreateVolumeTexture(tqUint32 width, tqUint32 height, tqUint32 depth, tqUint32 levels, tqUint32 usage,
-                                D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
-                                void* shared) override;
+    HRESULT CreateVolumeTexture(tqUint32 width, tqUint32 height, tqUint32 depth, tqUint32 levels,
+                                tqUint32 usage, D3DFORMAT format, D3DPOOL pool,
+                                IDirect3DVolumeTexture9** texture, void* shared) override;
     HRESULT SetTexture(tqUint32 stage, IDirect3DBaseTexture9* texture) override;
 
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, tqUint32 startVertex, tqUint32 primitiveCount) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, tqUint32 primitiveCount, const void* vertices,
                             tqUint32 stride) override;
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, tqInt32 baseVertex, tqUint32 minIndex, tqUint32 numVertices,
-                                 tqUint32 startIndex, tqUint32 primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, tqInt32 baseVertex, tqUint32 minIndex,
+                                 tqUint32 numVertices, tqUint32 startIndex, tqUint32 primitiveCount) override;
 
     HRESULT CreateVertexShader(const tqUint32* code, IDirect3DVertexShader9** shader) override;
     HRESULT CreatePixelShader(const tqUint32* code, IDirect3DPixelShader9** shader) override;

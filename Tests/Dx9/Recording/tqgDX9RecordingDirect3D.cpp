@@ -68,8 +68,10 @@ tqUint32 tqgDX9RecordingDirect3D::GetAdapterCount()
 HRESULT tqgDX9RecordingDirect3D::GetAdapterIdentifier(tqUint32 adapter, tqUint32 flags,
                                                       D3DADAPTER_IDENTIFIER9* identifier)
 {
-    const HRESULT result = adapter < m_script.adapters.size() && identifier != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
-    record("GetAdapterIdentifier", L::number(adapter) + "," + L::number(flags) + "->" + tqgDX9ResultText(result));
+    const HRESULT result =
+        adapter < m_script.adapters.size() && identifier != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    record("GetAdapterIdentifier",
+           L::number(adapter) + "," + L::number(flags) + "->" + tqgDX9ResultText(result));
     if (result == D3D_OK)
     {
         *identifier = m_script.adapters[adapter].identifier;
@@ -79,7 +81,8 @@ HRESULT tqgDX9RecordingDirect3D::GetAdapterIdentifier(tqUint32 adapter, tqUint32
 
 HRESULT tqgDX9RecordingDirect3D::GetAdapterDisplayMode(tqUint32 adapter, D3DDISPLAYMODE* mode)
 {
-    const HRESULT result = adapter < m_script.adapters.size() && mode != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    const HRESULT result =
+        adapter < m_script.adapters.size() && mode != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     record("GetAdapterDisplayMode", L::number(adapter) + "->" + tqgDX9ResultText(result));
     if (result == D3D_OK)
     {
@@ -139,11 +142,11 @@ HRESULT tqgDX9RecordingDirect3D::GetDeviceCaps(tqUint32 adapter, D3DDEVTYPE type
 HRESULT tqgDX9RecordingDirect3D::CheckDeviceType(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT displayFormat,
                                                  D3DFORMAT backBufferFormat, tqInt32 windowed)
 {
-    const HRESULT result = m_script.checkDeviceType
-                               ? m_script.checkDeviceType(adapter, type, displayFormat, backBufferFormat, windowed)
-                               : D3D_OK;
-    record("CheckDeviceType", L::number(adapter) + "," + L::number(type) + "," + L::number(displayFormat) + "," +
-                                  L::number(backBufferFormat) + "," + L::number(windowed) + "->" +
+    const HRESULT result = m_script.checkDeviceType ? m_script.checkDeviceType(adapter, type, displayFormat,
+                                                                               backBufferFormat, windowed)
+                                                    : D3D_OK;
+    record("CheckDeviceType", L::number(adapter) + "," + L::number(type) + "," + L::number(displayFormat) +
+                                  "," + L::number(backBufferFormat) + "," + L::number(windowed) + "->" +
                                   tqgDX9ResultText(result));
     return result;
 }
@@ -156,22 +159,24 @@ HRESULT tqgDX9RecordingDirect3D::CheckDeviceFormat(tqUint32 adapter, D3DDEVTYPE 
         m_script.checkDeviceFormat
             ? m_script.checkDeviceFormat(adapter, type, adapterFormat, usage, resourceType, checkFormat)
             : D3D_OK;
-    record("CheckDeviceFormat", L::number(adapter) + "," + L::number(type) + "," + L::number(adapterFormat) + "," +
-                                    L::hex(usage) + "," + L::number(resourceType) + "," + L::number(checkFormat) +
-                                    "->" + tqgDX9ResultText(result));
+    record("CheckDeviceFormat", L::number(adapter) + "," + L::number(type) + "," + L::number(adapterFormat) +
+                                    "," + L::hex(usage) + "," + L::number(resourceType) + "," +
+                                    L::number(checkFormat) + "->" + tqgDX9ResultText(result));
     return result;
 }
 
-HRESULT tqgDX9RecordingDirect3D::CheckDepthStencilMatch(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                                        D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat)
+HRESULT tqgDX9RecordingDirect3D::CheckDepthStencilMatch(tqUint32 adapter, D3DDEVTYPE type,
+                                                        D3DFORMAT adapterFormat, D3DFORMAT renderTargetFormat,
+                                                        D3DFORMAT depthStencilFormat)
 {
-    const HRESULT result =
-        m_script.checkDepthStencilMatch
-            ? m_script.checkDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat, depthStencilFormat)
-            : D3D_OK;
-    record("CheckDepthStencilMatch", L::number(adapter) + "," + L::number(type) + "," + L::number(adapterFormat) +
-                                         "," + L::number(renderTargetFormat) + "," +
-                                         L::number(depthStencilFormat) + "->" + tqgDX9ResultText(result));
+    const HRESULT result = m_script.checkDepthStencilMatch
+                               ? m_script.checkDepthStencilMatch(adapter, type, adapterFormat,
+                                                                 renderTargetFormat, depthStencilFormat)
+                               : D3D_OK;
+    record("CheckDepthStencilMatch", L::number(adapter) + "," + L::number(type) + "," +
+                                         L::number(adapterFormat) + "," + L::number(renderTargetFormat) +
+                                         "," + L::number(depthStencilFormat) + "->" +
+                                         tqgDX9ResultText(result));
     return result;
 }
 
@@ -181,8 +186,9 @@ HMONITOR tqgDX9RecordingDirect3D::GetAdapterMonitor(tqUint32 adapter)
     return adapter < m_script.adapters.size() ? m_script.adapters[adapter].monitor : nullptr;
 }
 
-HRESULT tqgDX9RecordingDirect3D::CreateDevice(tqUint32 adapter, D3DDEVTYPE type, HWND, tqUint32 behaviourFlags,
-                                              D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device)
+HRESULT tqgDX9RecordingDirect3D::CreateDevice(tqUint32 adapter, D3DDEVTYPE type, HWND,
+                                              tqUint32 behaviourFlags, D3DPRESENT_PARAMETERS* parameters,
+                                              IDirect3DDevice9** device)
 {
     HRESULT result = m_script.createDeviceResult;
     if (adapter >= m_script.adapters.size() || parameters == nullptr || device == nullptr)
@@ -192,7 +198,8 @@ HRESULT tqgDX9RecordingDirect3D::CreateDevice(tqUint32 adapter, D3DDEVTYPE type,
     std::string made;
     if (result == D3D_OK)
     {
-        tqgDX9RecordingDevice* created = new tqgDX9RecordingDevice(this, adapter, type, behaviourFlags, *parameters);
+        tqgDX9RecordingDevice* created =
+            new tqgDX9RecordingDevice(this, adapter, type, behaviourFlags, *parameters);
         lastDevice() = created;
         *device = created;
         made = created->m_name.get();

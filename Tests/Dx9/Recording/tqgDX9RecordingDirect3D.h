@@ -54,13 +54,15 @@ public:
     static tqgDX9RecordingDevice*& lastDevice();
 
     tqUint32 GetAdapterCount() override;
-    HRESULT GetAdapterIdentifier(tqUint32 adapter, tqUint32 flags, D3DADAPTER_IDENTIFIER9* identifier) override;
+    HRESULT GetAdapterIdentifier(tqUint32 adapter, tqUint32 flags,
+                                 D3DADAPTER_IDENTIFIER9* identifier) override;
     HRESULT GetAdapterDisplayMode(tqUint32 adapter, D3DDISPLAYMODE* mode) override;
     tqUint32 GetAdapterModeCount(tqUint32 adapter, D3DFORMAT format) override;
-    HRESULT EnumAdapterModes(tqUint32 adapter, D3DFORMAT format, tqUint32 index, D3DDISPLAYMODE* mode) override;
+    HRESULT EnumAdapterModes(tqUint32 adapter, D3DFORMAT format, tqUint32 index,
+                             D3DDISPLAYMODE* mode) override;
     HRESULT GetDeviceCaps(tqUint32 adapter, D3DDEVTYPE type, D3DCAPS9* caps) override;
-    HRESULT CheckDeviceType(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
-                            tqInt32 windowed) override;
+    HRESULT CheckDeviceType(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT displayFormat,
+                            D3DFORMAT backBufferFormat, tqInt32 windowed) override;
     HRESULT CheckDeviceFormat(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, tqUint32 usage,
                               D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override;
     HRESULT CheckDepthStencilMatch(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,

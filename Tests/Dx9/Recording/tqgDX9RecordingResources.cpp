@@ -24,8 +24,8 @@ tqUint32 levelSize(tqUint32 size, tqUint32 level)
     return std::max<tqUint32>(1, size >> level);
 }
 
-void describe(const tqgDX9RecordingImage& image, const tqgDX9RecordingResourceState& state, D3DRESOURCETYPE type,
-              D3DSURFACE_DESC* desc)
+void describe(const tqgDX9RecordingImage& image, const tqgDX9RecordingResourceState& state,
+              D3DRESOURCETYPE type, D3DSURFACE_DESC* desc)
 {
     *desc = D3DSURFACE_DESC();
     desc->Format = image.format;
@@ -210,7 +210,8 @@ HRESULT tqgDX9RecordingSurface::UnlockRect()
 }
 
 tqgDX9RecordingTexture::tqgDX9RecordingTexture(tqgDX9RecordingDevice* device, tqUint32 width, tqUint32 height,
-                                               tqUint32 levels, tqUint32 usage, D3DFORMAT format, D3DPOOL pool)
+                                               tqUint32 levels, tqUint32 usage, D3DFORMAT format,
+                                               D3DPOOL pool)
     : tqgDX9Recorded("d3dTexture"), m_levels(tqgDX9MakeChain(width, height, 1, levels, format)),
       m_surfaces(m_levels.size(), nullptr), m_state(device, usage, pool)
 {
@@ -259,8 +260,9 @@ HRESULT tqgDX9RecordingTexture::GetSurfaceLevel(tqUint32 level, IDirect3DSurface
         m_surfaces[level] =
             new tqgDX9RecordingSurface(m_state.device, m_levels[level], m_state.usage, m_state.pool, false);
     }
-    record("GetSurfaceLevel", L::number(level) + "->" +
-                                  (result == D3D_OK ? m_surfaces[level]->m_name.get() : tqgDX9ResultText(result)));
+    record("GetSurfaceLevel",
+           L::number(level) + "->" +
+               (result == D3D_OK ? m_surfaces[level]->m_name.get() : tqgDX9ResultText(result)));
     if (result == D3D_OK)
     {
         m_surfaces[level]->hold();
@@ -269,14 +271,15 @@ HRESULT tqgDX9RecordingTexture::GetSurfaceLevel(tqUint32 level, IDirect3DSurface
     return result;
 }
 
-HRESULT tqgDX9RecordingTexture::LockRect(tqUint32 level, D3DLOCKED_RECT* locked, const RECT* rect, tqUint32 flags)
+HRESULT tqgDX9RecordingTexture::LockRect(tqUint32 level, D3DLOCKED_RECT* locked, const RECT* rect,
+                                         tqUint32 flags)
 {
     void* bits = nullptr;
     const HRESULT result = level < m_levels.size() && locked != nullptr
                                ? m_levels[level]->lock(rect, 0, 1, flags, m_state.dynamic(), &bits)
                                : D3DERR_INVALIDCALL;
-    record("LockRect", L::number(level) + "," + rectText(rect) + "," + L::hex(flags) + "->" +
-                           tqgDX9ResultText(result));
+    record("LockRect",
+           L::number(level) + "," + rectText(rect) + "," + L::hex(flags) + "->" + tqgDX9ResultText(result));
     if (result == D3D_OK)
     {
         locked->Pitch = m_levels[level]->pitch;
@@ -326,7 +329,8 @@ HRESULT tqgDX9RecordingVolumeTexture::LockBox(tqUint32 level, D3DLOCKED_BOX* loc
         }
         else if (box->Right <= 0x7FFFFFFFu && box->Bottom <= 0x7FFFFFFFu)
         {
-            const RECT rect = {tqInt32(box->Left), tqInt32(box->Top), tqInt32(box->Right), tqInt32(box->Bottom)};
+            const RECT rect = {tqInt32(box->Left), tqInt32(box->Top), tqInt32(box->Right),
+                               tqInt32(box->Bottom)};
             result = image.lock(&rect, box->Front, box->Back, flags, m_state.dynamic(), &bits);
         }
     }

@@ -32,7 +32,8 @@ struct tqgDX9RecordingImage
     tqUint32 rowBytes() const { return width * tqgDX9BytesPerTexel(format); }
 
     // Locks rect (null: all) of slice range [front, back); fails outside the image or when locked.
-    HRESULT lock(const RECT* rect, tqUint32 front, tqUint32 back, tqUint32 flags, tqBool dynamic, void** bits);
+    HRESULT lock(const RECT* rect, tqUint32 front, tqUint32 back, tqUint32 flags, tqBool dynamic,
+                 void** bits);
     HRESULT unlock();
 
     tqUint32 width;
@@ -118,8 +119,9 @@ public:
 class tqgDX9RecordingVolumeTexture : public tqgDX9Recorded<IDirect3DVolumeTexture9>
 {
 public:
-    tqgDX9RecordingVolumeTexture(tqgDX9RecordingDevice* device, tqUint32 width, tqUint32 height, tqUint32 depth,
-                                 tqUint32 levels, tqUint32 usage, D3DFORMAT format, D3DPOOL pool);
+    tqgDX9RecordingVolumeTexture(tqgDX9RecordingDevice* device, tqUint32 width, tqUint32 height,
+                                 tqUint32 depth, tqUint32 levels, tqUint32 usage, D3DFORMAT format,
+                                 D3DPOOL pool);
 
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     tqUint32 GetLevelCount() override;

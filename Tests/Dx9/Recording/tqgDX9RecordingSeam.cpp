@@ -8,10 +8,10 @@
 tqgDX9RecordingSeam::tqgDX9RecordingSeam()
 {
     m_libraries["d3d9.dll"]["Direct3DCreate9"] = reinterpret_cast<void*>(&tqgDX9RecordingDirect3DCreate9);
-    for (const char* name :
-         {"D3DXCompileShader", "D3DXCompileShaderFromFileA", "D3DXCreateEffect", "D3DXCreateCubeTextureFromFileInMemory",
-          "D3DXCreateTextureFromFileInMemoryEx", "D3DXCreateVolumeTextureFromFileInMemoryEx",
-          "D3DXGetVertexShaderProfile", "D3DXGetPixelShaderProfile", "D3DXLoadSurfaceFromSurface"})
+    for (const char* name : {"D3DXCompileShader", "D3DXCompileShaderFromFileA", "D3DXCreateEffect",
+                             "D3DXCreateCubeTextureFromFileInMemory", "D3DXCreateTextureFromFileInMemoryEx",
+                             "D3DXCreateVolumeTextureFromFileInMemoryEx", "D3DXGetVertexShaderProfile",
+                             "D3DXGetPixelShaderProfile", "D3DXLoadSurfaceFromSurface"})
     {
         m_libraries["d3dx9_39.dll"][name] = tqgDX9RecordingD3DX::findEntryPoint(name);
     }

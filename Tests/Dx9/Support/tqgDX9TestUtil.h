@@ -64,7 +64,10 @@ struct tqgCreatorTable
         tqgShaderContext::s_create = shaderContext;
         tqgMaxHardwareLights = maxHardwareLights;
     }
-    bool sameBytes(const tqgCreatorTable& other) const { return std::memcmp(this, &other, sizeof(*this)) == 0; }
+    bool sameBytes(const tqgCreatorTable& other) const
+    {
+        return std::memcmp(this, &other, sizeof(*this)) == 0;
+    }
 
     decltype(tqgWindow::s_create) window;
     decltype(tqgDisplayContext::s_create) displayContext;
@@ -119,7 +122,8 @@ protected:
         parameters.EnableAutoDepthStencil = 1;
         parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
         IDirect3DDevice9* device = nullptr;
-        direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device);
+        direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                               &device);
         direct3d->Release();
         tqgRecordingLog::clear();
         return static_cast<tqgDX9RecordingDevice*>(device);
