@@ -7,8 +7,9 @@ const char IID_IDirectInput8A[] = "IDirectInput8A";
 namespace
 {
 constexpr HRESULT DI_OK = 0;
-constexpr HRESULT DIERR_INVALIDPARAM = HRESULT(0x80070057u);
-constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = HRESULT(0x8007047Eu);
+// Our numbers: callers only test for failure.
+constexpr HRESULT DIERR_INVALIDPARAM = HRESULT(0x80040001u);
+constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = HRESULT(0x80040002u);
 
 class tqDirectInput8 : public IDirectInput8A
 {

@@ -56,7 +56,7 @@ TEST_F(RecordingDeviceTest, AdaptersModesCapsAndChecksAnswerFromTheScript)
     ASSERT_EQ(log.size(), 14u);
     EXPECT_EQ(log[1], d3d + ".GetAdapterCount()");
     EXPECT_EQ(log[5], d3d + ".EnumAdapterModes(1,23,1->ok)");
-    EXPECT_EQ(log[8], d3d + ".CheckDeviceType(1,2,22,22,1->0x8876086A)");
+    EXPECT_EQ(log[8], d3d + ".CheckDeviceType(1,2,22,22,1->0x88760003)");
     EXPECT_EQ(log[13], d3d + ".Release()");
 }
 
@@ -69,7 +69,7 @@ TEST_F(RecordingDeviceTest, TestCooperativeLevelAnswersTheScriptThenOk)
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     const std::string name = device->m_name.get();
-    EXPECT_EQ(calls(), (tqgDX9Calls{name + ".TestCooperativeLevel(->0x88760868)",
+    EXPECT_EQ(calls(), (tqgDX9Calls{name + ".TestCooperativeLevel(->0x88760001)",
                                     name + ".TestCooperativeLevel(->0x88760869)",
                                     name + ".TestCooperativeLevel(->ok)"}));
     device->Release();

@@ -1,9 +1,9 @@
 #pragma once
 // The types, constants and records of the Direct3D-9-shaped device interface that the back end is
 // written against. Linux has no Direct3D 9: this is our own interface, declaring only what the back end
-// calls, with the numbers the back end relies on. Numbers that nothing outside the back end and its
-// test device ever sees (the transform slots of the view and projection, the depth formats) are ours,
-// chosen once here.
+// calls. Where the back end relies on a number (render states, formats, flags, the reset code) it has
+// that number; every other number here is ours, chosen once, and only the back end and the test device
+// ever compare it (the view and projection transform slots, the depth formats, most result codes).
 //
 // Every device call answers an HRESULT: negative is a failure.
 
@@ -20,11 +20,10 @@ inline bool tqgDX9Failed(HRESULT result)
 constexpr HRESULT D3D_OK = 0;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
-constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
 constexpr HRESULT D3DERR_DEVICENOTRESET = HRESULT(0x88760869u);
-constexpr HRESULT D3DERR_DEVICELOST = HRESULT(0x88760868u);
-constexpr HRESULT D3DERR_INVALIDCALL = HRESULT(0x8876086Cu);
-constexpr HRESULT D3DERR_NOTAVAILABLE = HRESULT(0x8876086Au);
+constexpr HRESULT D3DERR_DEVICELOST = HRESULT(0x88760001u);
+constexpr HRESULT D3DERR_INVALIDCALL = HRESULT(0x88760002u);
+constexpr HRESULT D3DERR_NOTAVAILABLE = HRESULT(0x88760003u);
 
 // The version every caller of Direct3DCreate9 asks for.
 constexpr tqUint32 D3D_SDK_VERSION = 32;
