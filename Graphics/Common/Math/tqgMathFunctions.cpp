@@ -224,6 +224,41 @@ void tqgQuatFromAxisAngle(float out[4], float angle, const float axis[3])
     }
 }
 
+void tqgMat4FromAxisAngle(float angle, float axis[3], float out[16])
+{
+    if (!(tqgVec3Normalize(axis) > 0.0f))
+    {
+        tqgMat4Identity(out);
+        return;
+    }
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float t = 1.0f - c;
+    const float x = axis[0];
+    const float y = axis[1];
+    const float z = axis[2];
+    const float m[16] = {t * x * x + c,
+                         t * x * y - s * z,
+                         t * x * z + s * y,
+                         0.0f,
+                         t * x * y + s * z,
+                         t * y * y + c,
+                         t * y * z - s * x,
+                         0.0f,
+                         t * x * z - s * y,
+                         t * y * z + s * x,
+                         t * z * z + c,
+                         0.0f,
+                         0.0f,
+                         0.0f,
+                         0.0f,
+                         1.0f};
+    for (int i = 0; i < 16; ++i)
+    {
+        out[i] = m[i];
+    }
+}
+
 void tqgQuatMultiply(float out[4], const float a[4], const float b[4])
 {
     const float r[4] = {

@@ -35,6 +35,13 @@ tqBool tqgMat4Invert(float out[16], const float m[16], float epsilon);
 // The translation moves by v taken in the matrix's own axes: translation += (3x3 part) v.
 void tqgMat4TranslateLocal(float m[16], const float v[3]);
 
+// The rotation by angle about axis, written row by row: with c = cos, s = sin, t = 1 - c and the unit
+// axis (x, y, z), rows (t x x + c, t x y - s z, t x z + s y, 0), (t x y + s z, t y y + c, t y z - s x, 0),
+// (t x z - s y, t y z + s x, t z z + c, 0), (0, 0, 0, 1). The axis is normalised in place, so the
+// caller's vector comes back unit. A zero axis has no direction: it is left as it is and the result is
+// the identity.
+void tqgMat4FromAxisAngle(float angle, float axis[3], float out[16]);
+
 // Rotates v by the unit quaternion q: (2w^2 - 1) v + 2 (q . v) q + 2w (q x v) over q's x, y and z.
 void tqgQuatRotateVec3(float out[3], const float q[4], const float v[3]);
 
