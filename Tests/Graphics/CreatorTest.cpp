@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
@@ -44,6 +47,13 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgRecordingShader)},
         {"pixel shader", [](tqgWindow*, tqgDisplayContext* c) { return tqgShader::s_createPixelShader(c); },
          sizeof(tqgRecordingShader)},
+        {"face set", [](tqgWindow*, tqgDisplayContext* c) { return tqgFaceSet::s_create(c); },
+         sizeof(tqgRecordingFaceSet)},
+        {"geometry", [](tqgWindow*, tqgDisplayContext*) { return tqgGeometry::s_create(); }, sizeof(tqgGeometry)},
+        {"material face set", [](tqgWindow*, tqgDisplayContext*) { return tqgMaterialFaceSet::s_create(); },
+         sizeof(tqgMaterialFaceSet)},
+        {"material manager", [](tqgWindow*, tqgDisplayContext* c) { return tqgMaterialManager::s_create(c); },
+         sizeof(tqgMaterialManager)},
     };
     for (const CreatorRow& row : rows)
     {
@@ -87,6 +97,10 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgBlendMatrixSet::s_create = nullptr;
     tqgShader::s_createVertexShader = nullptr;
     tqgShader::s_createPixelShader = nullptr;
+    tqgFaceSet::s_create = nullptr;
+    tqgGeometry::s_create = nullptr;
+    tqgMaterialFaceSet::s_create = nullptr;
+    tqgMaterialManager::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -98,10 +112,14 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgBlendMatrixSet::s_create, &tqgRecordingBlendMatrixSet::create);
     EXPECT_EQ(tqgShader::s_createVertexShader, &tqgRecordingShader::createVertexShader);
     EXPECT_EQ(tqgShader::s_createPixelShader, &tqgRecordingShader::createPixelShader);
+    EXPECT_EQ(tqgFaceSet::s_create, &tqgRecordingFaceSet::create);
     // The shared creators are the core's own functions.
     EXPECT_EQ(tqgShaderContext::s_create, &tqgShaderContext::create);
     EXPECT_EQ(tqgShaderCollection::s_create, &tqgShaderCollection::create);
     EXPECT_EQ(tqgLightManager::s_create, &tqgLightManager::create);
+    EXPECT_EQ(tqgGeometry::s_create, &tqgGeometry::create);
+    EXPECT_EQ(tqgMaterialFaceSet::s_create, &tqgMaterialFaceSet::create);
+    EXPECT_EQ(tqgMaterialManager::s_create, &tqgMaterialManager::create);
     EXPECT_EQ(tqgMaxHardwareLights, 8);
 }
 
