@@ -2,6 +2,7 @@
 
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
+#include "Graphics/Common/Object/tqgMemoryStatistics.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
 
 tqgFaceSet* (*tqgFaceSet::s_create)(tqgDisplayContext* context) = nullptr;
@@ -128,4 +129,19 @@ void tqgFaceSet::print(tqOstream& stream) const
 {
     stream << "\t\t\t\t\t[ " << m_primitives.getSize() << "] Primitives.\n";
     stream << "\t\t\t\t\t[ " << (m_vertexSet != nullptr ? m_vertexSet->m_numVertices : 0) << "] Vertices.\n";
+}
+
+void tqgFaceSet::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const
+{
+    if (m_vertexSet != nullptr)
+    {
+        collector->addReferencedObject("vertices", m_vertexSet, 0);
+    }
+    collector->pushGroup("primitives");
+    for (const tqgPrimitive* primitive : m_primitives)
+    {
+        collector->addObjectChunk("primitives[]", primitive, tqInt32(sizeof(tqgPrimitive)), 0);
+        collector->addHeaderedChunk("primitives[].indices", primitive->m_indices);
+    }
+    collector->popGroup();
 }

@@ -45,6 +45,7 @@ public:
     tqgFaceSet();
     // Frees the primitives and releases the vertex set.
     ~tqgFaceSet() override;
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // A new face set from the creator with the vertex set shared or cloned, and a copy of every
     // primitive. The caller owns it.

@@ -7,6 +7,7 @@
 #include "Graphics/Common/Material/tqgMaterial.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
+#include "Graphics/Common/Object/tqgMemoryStatistics.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
@@ -296,4 +297,12 @@ void tqgTransformAABB(float box[6], const float matrix[16])
         box[axis] = low[axis];
         box[3 + axis] = high[axis];
     }
+}
+
+void tqgGeometry::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const
+{
+    tqgReportArrayBuffer(collector, "matSolidFaceSets", m_matSolidFaceSets);
+    tqgReportArrayBuffer(collector, "matAlphaFaceSets", m_matAlphaFaceSets);
+    tqgReportEntries(collector, "matSolidFaceSets[]", m_matSolidFaceSets);
+    tqgReportEntries(collector, "matAlphaFaceSets[]", m_matAlphaFaceSets);
 }

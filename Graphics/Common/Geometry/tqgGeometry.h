@@ -41,6 +41,7 @@ public:
     tqgGeometry();
     // Releases every material face set.
     ~tqgGeometry() override;
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // The shared creator, the same whichever back end is loaded.
     static tqgGeometry* create();

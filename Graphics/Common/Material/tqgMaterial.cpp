@@ -4,6 +4,7 @@
 
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/Object/tqgMemoryStatistics.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Common/Texture/tqgTexture.h"
@@ -271,4 +272,18 @@ void tqgMaterial::print(tqOstream& stream) const
            << "] diffuse color\n";
     stream << "\t\t\t\t\t[" << m_specular[0] << " " << m_specular[1] << " " << m_specular[2] << "] specular color\n";
     stream << "\t\t\t\t\t[" << (m_transparent ? "transparent" : "opaque") << "]\n";
+}
+
+void tqgMaterial::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const
+{
+    // The first texture lives inside the material; only a grown buffer is memory of its own.
+    if (m_textures.getCapacity() > 1)
+    {
+        tqgReportArrayBuffer(collector, "textures", m_textures);
+    }
+    tqgReportEntries(collector, "textures[]", m_textures);
+    if (m_shaderCollection != nullptr)
+    {
+        collector->addReferencedObject("shaders", m_shaderCollection, 0);
+    }
 }

@@ -37,6 +37,7 @@ public:
     tqgMaterial();
     // Releases the textures and the shader collection.
     ~tqgMaterial() override;
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // vertexFlags describe the vertices about to be drawn: 1 vertex colours, 2 tangents, 4 blend weights.
     virtual void apply(tqgDisplayContext* context, tqUint32 vertexFlags);

@@ -4,6 +4,7 @@
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
+#include "Graphics/Common/Object/tqgMemoryStatistics.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
@@ -97,4 +98,16 @@ void tqgMaterialFaceSet::print(tqOstream& stream) const
     {
         faceSet->print(stream);
     }
+}
+
+void tqgMaterialFaceSet::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const
+{
+    if (m_material != nullptr)
+    {
+        collector->addReferencedObject("material", m_material, 0);
+    }
+    tqgReportArrayBuffer(collector, "faceSets", m_faceSets);
+    collector->pushGroup("faceSets");
+    tqgReportEntries(collector, "faceSets[]", m_faceSets);
+    collector->popGroup();
 }

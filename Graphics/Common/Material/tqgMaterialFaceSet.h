@@ -16,6 +16,7 @@ public:
     tqgMaterialFaceSet();
     // Releases the face sets and the material.
     ~tqgMaterialFaceSet() override;
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // The shared creator, the same whichever back end is loaded.
     static tqgMaterialFaceSet* create();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Common/Base/System/Error/tqError.h"
+#include "Graphics/Common/Object/tqgMemoryStatistics.h"
 
 tqgVertexSet* (*tqgVertexSet::s_create)(tqgDisplayContext* context) = nullptr;
 
@@ -142,4 +143,9 @@ tqBool tqgVertexSet::isComponentAligned(tqInt32 component, tqInt32 alignment)
     const uintptr_t address = uintptr_t(m_lockedData) + m_componentOffset[component];
     const uintptr_t step = m_interleaved ? uintptr_t(m_stride) : uintptr_t(getElementSize(m_componentType[component]));
     return address % uintptr_t(alignment) == 0 && (address + step) % uintptr_t(alignment) == 0;
+}
+
+void tqgVertexSet::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const
+{
+    collector->addNormalChunk("vertexMemory", nullptr, m_stride * m_numVertices, 0);
 }

@@ -72,6 +72,7 @@ public:
     // The set belongs to the context's device; the context is not referenced.
     explicit tqgVertexSet(tqgDisplayContext* context);
     ~tqgVertexSet() override;
+    void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // Back end: discards any old storage, sets numVertices, format, dynamic, stride, offsets and types
     // and makes storage. A count below 1 leaves an empty set.
