@@ -17,7 +17,8 @@ const float* positionAt(tqgVertexSet* set, tqInt32 vertex)
 
 TEST_F(FaceSetShapesTest, EightByEightSphereIsOneStripOverEightyOneVerticesAtTheRadius)
 {
-    for (auto layout : {tqgRecordingVertexSet::LAYOUT_INTERLEAVED, tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS})
+    for (auto layout :
+         {tqgRecordingVertexSet::LAYOUT_INTERLEAVED, tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS})
     {
         SCOPED_TRACE(int(layout));
         tqgLayoutGuard guard(layout);
@@ -34,7 +35,8 @@ TEST_F(FaceSetShapesTest, EightByEightSphereIsOneStripOverEightyOneVerticesAtThe
         ASSERT_EQ(strip.m_numIndices, 144);
         // Band 0 forward from the pole row, band 1 backward from the end of row 2.
         const std::vector<tqUint16> indices = tqgIndicesOf(strip);
-        EXPECT_EQ(std::vector<tqUint16>(indices.begin(), indices.begin() + 4), (std::vector<tqUint16>{0, 9, 1, 10}));
+        EXPECT_EQ(std::vector<tqUint16>(indices.begin(), indices.begin() + 4),
+                  (std::vector<tqUint16>{0, 9, 1, 10}));
         EXPECT_EQ(std::vector<tqUint16>(indices.begin() + 16, indices.begin() + 22),
                   (std::vector<tqUint16>{8, 17, 26, 17, 25, 16}));
         // Band 7 runs backward too: it ends with row 8 column 0, then row 7 column 0.
@@ -50,7 +52,8 @@ TEST_F(FaceSetShapesTest, EightByEightSphereIsOneStripOverEightyOneVerticesAtThe
         for (tqInt32 v = 0; v < 81; ++v)
         {
             const float* p = positionAt(set, v);
-            const float d = std::sqrt((p[0] - 1.0f) * (p[0] - 1.0f) + (p[1] + 2.0f) * (p[1] + 2.0f) + (p[2] - 3.0f) * (p[2] - 3.0f));
+            const float d = std::sqrt((p[0] - 1.0f) * (p[0] - 1.0f) + (p[1] + 2.0f) * (p[1] + 2.0f) +
+                                      (p[2] - 3.0f) * (p[2] - 3.0f));
             EXPECT_NEAR(d, radius, 1e-5f) << v;
         }
         // Row 4 column 2: on the equator at a quarter turn, texture coordinates (2/8, 4/8).
@@ -58,7 +61,8 @@ TEST_F(FaceSetShapesTest, EightByEightSphereIsOneStripOverEightyOneVerticesAtThe
         EXPECT_NEAR(equator[0], 1.0f, 1e-5f);
         EXPECT_NEAR(equator[1], 0.5f, 1e-5f);
         EXPECT_NEAR(equator[2], 3.0f, 1e-5f);
-        const float* uv = reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_TEXCOORD0, 4 * 9 + 2));
+        const float* uv =
+            reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_TEXCOORD0, 4 * 9 + 2));
         EXPECT_FLOAT_EQ(uv[0], 0.25f);
         EXPECT_FLOAT_EQ(uv[1], 0.5f);
         set->unlock(0, -1);
@@ -76,7 +80,8 @@ TEST_F(FaceSetShapesTest, SphereOptionsAddTheirComponentsAndWhite)
     EXPECT_EQ(set->m_numVertices, 12);
     EXPECT_EQ(faceSet->m_primitives[0]->m_numIndices, 2 * 2 * 4);
     set->lock(VS::LOCK_READ, 0, -1);
-    EXPECT_EQ(*reinterpret_cast<const tqUint32*>(set->getVertexComponentData(VS::COMPONENT_COLOR, 7)), 0xFFFFFFFFu);
+    EXPECT_EQ(*reinterpret_cast<const tqUint32*>(set->getVertexComponentData(VS::COMPONENT_COLOR, 7)),
+              0xFFFFFFFFu);
     set->unlock(0, -1);
     // No rings: nothing is built.
     tqgFaceSet* empty = tqgMakeFaceSet(m_context, {});

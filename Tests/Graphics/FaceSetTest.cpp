@@ -105,7 +105,8 @@ TEST_F(FaceSetTest, HitRecordNamesThePrimitive)
 }
 
 // A zigzag of four triangles in the plane z = 0, every one facing +z when wound as a strip.
-const std::vector<tqgTestPoint> s_stripPoints = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+const std::vector<tqgTestPoint> s_stripPoints = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0},
+                                                 {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
 
 TEST_F(FaceSetTest, StripsFlipOddTrianglesAndSkipDegenerateOnesWithTheirParity)
 {
@@ -312,7 +313,8 @@ TEST_F(FaceSetTest, PrintWritesPrimitiveAndVertexCounts)
 
 TEST_F(FaceSetTest, TransformMovesPositionsAndTurnsNormals)
 {
-    tqgFaceSet* faceSet = tqgMakeFaceSet(m_context, {{1, 0, 0}}, tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_NORMAL);
+    tqgFaceSet* faceSet =
+        tqgMakeFaceSet(m_context, {{1, 0, 0}}, tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_NORMAL);
     tqgVertexSet* set = faceSet->m_vertexSet;
     set->lock(tqgVertexSet::LOCK_WRITE, 0, -1);
     const float normal[3] = {1, 0, 0};

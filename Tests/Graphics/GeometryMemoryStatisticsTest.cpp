@@ -27,8 +27,8 @@ public:
     }
     void addChunk(MemoryType type, const char* name, const void*, tqInt32 used, tqInt32 allocated) override
     {
-        m_lines.push_back("chunk " + std::to_string(int(type)) + " " + name + " " + std::to_string(used) + " " +
-                          std::to_string(allocated));
+        m_lines.push_back("chunk " + std::to_string(int(type)) + " " + name + " " + std::to_string(used) +
+                          " " + std::to_string(allocated));
     }
     void pushGroup(const char* name) override { m_lines.push_back(std::string("push ") + name); }
     void popGroup() override { m_lines.push_back("pop"); }
@@ -63,8 +63,9 @@ TEST_F(GeometryMemoryStatisticsTest, EachClassReportsWhatItOwnsAndHolds)
     EXPECT_EQ(collector.take(), (tqgCalls{"chunk 1 vertexMemory 36 " +
                                           std::to_string(tqStatisticsCollector::getAllocatedSize(36))}));
     faceSet->collectMemoryStatistics(&collector, nullptr);
-    const std::string primitive = "chunk 0 primitives[] " + std::to_string(sizeof(tqgPrimitive)) + " " +
-                                  std::to_string(tqStatisticsCollector::getAllocatedSize(sizeof(tqgPrimitive)));
+    const std::string primitive =
+        "chunk 0 primitives[] " + std::to_string(sizeof(tqgPrimitive)) + " " +
+        std::to_string(tqStatisticsCollector::getAllocatedSize(sizeof(tqgPrimitive)));
     EXPECT_EQ(collector.take(), (tqgCalls{"object vertices vs", "push primitives", primitive, "pop"}));
 
     tqgTexture* t = makeTexture("t");
@@ -77,25 +78,30 @@ TEST_F(GeometryMemoryStatisticsTest, EachClassReportsWhatItOwnsAndHolds)
     m->setShaderCollection(shaders);
     m->addTexture(t);
     m->collectMemoryStatistics(&collector, nullptr);
-    EXPECT_EQ(collector.take(), (tqgCalls{arrayChunk("textures", 2 * pointer, m->m_textures.getCapacity() * pointer),
-                                          "object textures[] t", "object textures[] t", "object shaders ?"}));
+    EXPECT_EQ(collector.take(),
+              (tqgCalls{arrayChunk("textures", 2 * pointer, m->m_textures.getCapacity() * pointer),
+                        "object textures[] t", "object textures[] t", "object shaders ?"}));
 
     tqgMaterialFaceSet* entry = tqgMaterialFaceSet::s_create();
     entry->setMaterial(m);
     entry->addFaceSet(faceSet);
     entry->collectMemoryStatistics(&collector, nullptr);
-    EXPECT_EQ(collector.take(), (tqgCalls{"object material m", arrayChunk("faceSets", pointer, entry->m_faceSets.getCapacity() * pointer),
-                                          "push faceSets", "object faceSets[] fs", "pop"}));
+    EXPECT_EQ(collector.take(),
+              (tqgCalls{"object material m",
+                        arrayChunk("faceSets", pointer, entry->m_faceSets.getCapacity() * pointer),
+                        "push faceSets", "object faceSets[] fs", "pop"}));
 
     tqgGeometry* geometry = tqgGeometry::s_create();
     geometry->addMaterialFaceSet(entry);
     geometry->collectMemoryStatistics(&collector, nullptr);
     const tqgCalls lines = collector.take();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], arrayChunk("matSolidFaceSets", pointer, geometry->m_matSolidFaceSets.getCapacity() * pointer));
+    EXPECT_EQ(lines[0],
+              arrayChunk("matSolidFaceSets", pointer, geometry->m_matSolidFaceSets.getCapacity() * pointer));
     EXPECT_EQ(lines[1].substr(0, 26), "object matSolidFaceSets[] ");
 
-    for (tqReferencedObject* o : std::initializer_list<tqReferencedObject*>{geometry, entry, faceSet, m, shaders, t})
+    for (tqReferencedObject* o :
+         std::initializer_list<tqReferencedObject*>{geometry, entry, faceSet, m, shaders, t})
     {
         o->removeReference();
     }

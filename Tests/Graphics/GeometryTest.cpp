@@ -61,8 +61,9 @@ TEST_F(GeometryTest, ANewGeometryIsEmptyWithAnInvertedBox)
     EXPECT_FALSE(m_geometry->m_aabbValid);
     EXPECT_EQ(m_geometry->m_aabbMin[0], 3e38f);
     EXPECT_EQ(m_geometry->m_aabbMax[2], -3e38f);
-    EXPECT_EQ(tqgPrinted([this](tqOstream& s) { m_geometry->print(s); }),
-              "\t\tName :[]\n\t\tTransparency : [unknown]\n\t\t[0] Solid face sets:\n\t\t[0] Alpha face sets:\n");
+    EXPECT_EQ(
+        tqgPrinted([this](tqOstream& s) { m_geometry->print(s); }),
+        "\t\tName :[]\n\t\tTransparency : [unknown]\n\t\t[0] Solid face sets:\n\t\t[0] Alpha face sets:\n");
 }
 
 TEST_F(GeometryTest, AddFilesByTheMaterialsTransparency)
@@ -255,7 +256,8 @@ TEST_F(GeometryTest, OptimizeMergesMaterialsEqualWithinAHundredth)
     nearlyRed->setDiffuseColor(0.995f, 0.005f, 0.0f, 1.0f);
     tqgMaterial* blue = material("blue", 1.0f);
     blue->setDiffuseColor(0.0f, 0.0f, 1.0f, 1.0f);
-    tqgMaterialFaceSet* entries[] = {entry(red), entry(nullptr), entry(blue), entry(nearlyRed), entry(nullptr)};
+    tqgMaterialFaceSet* entries[] = {entry(red), entry(nullptr), entry(blue), entry(nearlyRed),
+                                     entry(nullptr)};
     for (tqgMaterialFaceSet* e : entries)
     {
         m_geometry->addMaterialFaceSet(e);
@@ -273,7 +275,8 @@ TEST_F(GeometryTest, OptimizeMergesMaterialsEqualWithinAHundredth)
         tqgMaterialFaceSet* merged = m_geometry->m_matSolidFaceSets[i];
         ASSERT_EQ(merged->m_faceSets.getSize(), 1);
         EXPECT_EQ(merged->m_faceSets[0]->m_vertexSet->m_numVertices, 6);
-        EXPECT_EQ(tqgIndicesOf(*merged->m_faceSets[0]->m_primitives[0]), (std::vector<tqUint16>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(tqgIndicesOf(*merged->m_faceSets[0]->m_primitives[0]),
+                  (std::vector<tqUint16>{0, 1, 2, 3, 4, 5}));
     }
     EXPECT_EQ(m_geometry->m_matSolidFaceSets[2]->m_faceSets.getSize(), 1);
 }
@@ -292,10 +295,10 @@ TEST_F(GeometryTest, RenderTakesTheListPathOfItsFlags)
     m_context->setCurrentState(DC::STATE_DEPTH_TEST, 2, 1);
     calls();
     m_geometry->render(m_context);
-    EXPECT_EQ(calls(), (tqgCalls{"context.setDepthWriteEnabled(1)", "stone.apply(context,0)", "solid.draw(context)",
-                                 "context.setDepthWriteEnabled(0)", "glass.apply(context,0)",
-                                 "context.setBlendEnabled(1,mode=1)", "alpha.draw(context)",
-                                 "context.setDepthWriteEnabled(1)"}));
+    EXPECT_EQ(calls(), (tqgCalls{"context.setDepthWriteEnabled(1)", "stone.apply(context,0)",
+                                 "solid.draw(context)", "context.setDepthWriteEnabled(0)",
+                                 "glass.apply(context,0)", "context.setBlendEnabled(1,mode=1)",
+                                 "alpha.draw(context)", "context.setDepthWriteEnabled(1)"}));
     // Alpha only: no depth handling of the geometry's own.
     m_geometry->removeMaterialFaceSet(solid);
     m_geometry->render(m_context);
@@ -315,6 +318,7 @@ TEST_F(GeometryTest, PrintNamesTheTransparencyAndEveryEntry)
               "\t\t\t\t\t[ 1] Primitives.\n\t\t\t\t\t[ 3] Vertices.\n"
               "\t\t[0] Alpha face sets:\n");
     m_geometry->setMaterial(material("glass", 0.5f));
-    EXPECT_NE(tqgPrinted([this](tqOstream& s) { m_geometry->print(s); }).find("[fully transparent]"), std::string::npos);
+    EXPECT_NE(tqgPrinted([this](tqOstream& s) { m_geometry->print(s); }).find("[fully transparent]"),
+              std::string::npos);
 }
 } // namespace

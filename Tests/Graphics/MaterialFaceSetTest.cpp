@@ -63,13 +63,20 @@ TEST_F(MaterialFaceSetTest, OpaqueMaterialsWriteDepthForTheirFaceSetsOnly)
     };
     const Row rows[] = {
         {"opaque", [](tqgDisplayContext&, tqgMaterial&, tqgViewport&) {}, true},
-        {"shadow-map pass", [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.m_passMode = 2; }, false},
-        {"pass with the shadow map", [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.m_passMode = 4; }, true},
-        {"no fixed-function mode", [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.m_materialMode = 8; }, false},
-        {"transparent", [](tqgDisplayContext&, tqgMaterial& m, tqgViewport&) { m.setDiffuseColor(1, 1, 1, 0.5f); }, false},
-        {"texturing on", [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.setTexture2DEnabled(true); }, false},
-        {"viewport without depth writes", [](tqgDisplayContext&, tqgMaterial&, tqgViewport& v) { v.m_stateBits = 0x2B; }, false},
-        {"depth writes already on", [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.setDepthWriteEnabled(true); }, false},
+        {"shadow-map pass", [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.m_passMode = 2; },
+         false},
+        {"pass with the shadow map",
+         [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.m_passMode = 4; }, true},
+        {"no fixed-function mode",
+         [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.m_materialMode = 8; }, false},
+        {"transparent",
+         [](tqgDisplayContext&, tqgMaterial& m, tqgViewport&) { m.setDiffuseColor(1, 1, 1, 0.5f); }, false},
+        {"texturing on",
+         [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.setTexture2DEnabled(true); }, false},
+        {"viewport without depth writes",
+         [](tqgDisplayContext&, tqgMaterial&, tqgViewport& v) { v.m_stateBits = 0x2B; }, false},
+        {"depth writes already on",
+         [](tqgDisplayContext& c, tqgMaterial&, tqgViewport&) { c.setDepthWriteEnabled(true); }, false},
     };
     addFaceSet("fs", VS::FORMAT_POSITION);
     for (const Row& row : rows)
@@ -121,7 +128,8 @@ TEST_F(MaterialFaceSetTest, PrintWritesTheMaterialAndEveryFaceSet)
               "\t\t\t\t\t[ 0] Primitives.\n\t\t\t\t\t[ 2] Vertices.\n");
     tqgMaterial* m = makeMaterial("m");
     m_set->setMaterial(m);
-    EXPECT_EQ(tqgPrinted([this](tqOstream& s) { m_set->print(s); }).substr(0, 29), "\t\t\t\tMaterial:\n\t\t\t\t\tTexture: \n");
+    EXPECT_EQ(tqgPrinted([this](tqOstream& s) { m_set->print(s); }).substr(0, 29),
+              "\t\t\t\tMaterial:\n\t\t\t\t\tTexture: \n");
     m->removeReference();
 }
 

@@ -15,7 +15,8 @@ TEST_F(MaterialManagerTest, EightOpaqueDefaultMaterialsInTheirColours)
     ASSERT_NE(manager->m_lock, nullptr);
     EXPECT_EQ(manager->m_lock->getSpinCount(), 1000u);
     const float colours[8][3] = {
-        {127, 127, 127}, {255, 51, 51}, {51, 255, 51}, {51, 51, 255}, {255, 51, 255}, {255, 255, 51}, {51, 255, 255}, {255, 255, 255},
+        {127, 127, 127}, {255, 51, 51},  {51, 255, 51},  {51, 51, 255},
+        {255, 51, 255},  {255, 255, 51}, {51, 255, 255}, {255, 255, 255},
     };
     ASSERT_EQ(manager->m_defaultMaterials.getSize(), 8);
     for (int i = 0; i < 8; ++i)
@@ -31,7 +32,8 @@ TEST_F(MaterialManagerTest, EightOpaqueDefaultMaterialsInTheirColours)
             EXPECT_FLOAT_EQ(m->m_diffuse[c], colours[i][c] / 255.0f);
         }
     }
-    EXPECT_EQ(tqgPrinted([manager](tqOstream& s) { manager->print(s); }), "[0] materials.\n[8] default materials.\n");
+    EXPECT_EQ(tqgPrinted([manager](tqOstream& s) { manager->print(s); }),
+              "[0] materials.\n[8] default materials.\n");
     manager->removeReference();
 }
 
@@ -57,7 +59,8 @@ TEST_F(MaterialManagerTest, FindRemoveAndRealize)
     EXPECT_EQ(manager->m_defaultMaterials[2], last);
     EXPECT_EQ(third->getReferenceCount(), 1);
     third->removeReference();
-    EXPECT_EQ(tqgPrinted([manager](tqOstream& s) { manager->print(s); }), "[1] materials.\n[7] default materials.\n");
+    EXPECT_EQ(tqgPrinted([manager](tqOstream& s) { manager->print(s); }),
+              "[1] materials.\n[7] default materials.\n");
     manager->removeReference();
     t->removeReference();
 }

@@ -139,17 +139,28 @@ TEST_F(MaterialTest, EqualityHasAToleranceOfOneHundredth)
     };
     const Row rows[] = {
         {"unchanged", [](tqgMaterial&, tqgTexture*, tqgShaderCollection*) {}, true},
-        {"diffuse 0.009 off", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_diffuse[2] += 0.009f; }, true},
-        {"diffuse 0.011 off", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_diffuse[2] += 0.011f; }, false},
-        {"alpha 0.011 off", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_diffuse[3] -= 0.011f; }, false},
-        {"specular 0.009 off", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specular[0] += 0.009f; }, true},
-        {"specular 0.011 off", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specular[1] -= 0.011f; }, false},
-        {"specular power", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specularPower = 90.0f; }, true},
-        {"transparent flag", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_transparent = 1; }, true},
-        {"another texture", [](tqgMaterial& m, tqgTexture* u, tqgShaderCollection*) { m.addTexture(u); }, false},
-        {"another stage mode", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_textureModes[0] = 2; }, false},
-        {"mode past the textures", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_textureModes[5] = 2; }, true},
-        {"a shader collection", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection* c) { m.setShaderCollection(c); }, false},
+        {"diffuse 0.009 off",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_diffuse[2] += 0.009f; }, true},
+        {"diffuse 0.011 off",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_diffuse[2] += 0.011f; }, false},
+        {"alpha 0.011 off",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_diffuse[3] -= 0.011f; }, false},
+        {"specular 0.009 off",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specular[0] += 0.009f; }, true},
+        {"specular 0.011 off",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specular[1] -= 0.011f; }, false},
+        {"specular power",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specularPower = 90.0f; }, true},
+        {"transparent flag", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_transparent = 1; },
+         true},
+        {"another texture", [](tqgMaterial& m, tqgTexture* u, tqgShaderCollection*) { m.addTexture(u); },
+         false},
+        {"another stage mode",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_textureModes[0] = 2; }, false},
+        {"mode past the textures",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_textureModes[5] = 2; }, true},
+        {"a shader collection",
+         [](tqgMaterial& m, tqgTexture*, tqgShaderCollection* c) { m.setShaderCollection(c); }, false},
     };
     for (const Row& row : rows)
     {
@@ -252,8 +263,8 @@ TEST_F(MaterialTest, ApplySetsBlendingAndTexturesAsFarAsTheyDiffer)
     m_context->setTexture(3, stale, 1);
     calls();
     m->apply(m_context, 0);
-    EXPECT_EQ(calls(), (tqgCalls{"m.apply(context,0)", "context.setBlendEnabled(1,mode=1)", "context.setTexture2DEnabled(1)",
-                                 "t1.bind(1,2)", "stale.unbind(3)"}));
+    EXPECT_EQ(calls(), (tqgCalls{"m.apply(context,0)", "context.setBlendEnabled(1,mode=1)",
+                                 "context.setTexture2DEnabled(1)", "t1.bind(1,2)", "stale.unbind(3)"}));
     // Everything is as the material wants it: nothing more.
     m->apply(m_context, 0);
     EXPECT_EQ(calls(), (tqgCalls{"m.apply(context,0)"}));
@@ -281,7 +292,11 @@ TEST_F(MaterialTest, ApplyWithoutTexturesTurnsTexturingOffOrEmptiesTheStages)
     const Row rows[] = {
         {"no textures", 0x3B, false, 0, {"m.apply(context,0)", "context.setTexture2DEnabled(0)"}},
         {"no textures, a stage reserved", 0x3B, false, 1, {"m.apply(context,0)", "t.unbind(1)"}},
-        {"viewport without texturing", 0x39, true, 0, {"m.apply(context,0)", "context.setTexture2DEnabled(0)"}},
+        {"viewport without texturing",
+         0x39,
+         true,
+         0,
+         {"m.apply(context,0)", "context.setTexture2DEnabled(0)"}},
     };
     tqgTexture* t = makeTexture("t");
     for (const Row& row : rows)

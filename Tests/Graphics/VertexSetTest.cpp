@@ -24,9 +24,14 @@ struct LayoutRow
 };
 
 const LayoutRow s_layouts[] = {
-    {"interleaved", tqgRecordingVertexSet::LAYOUT_INTERLEAVED, 1,
+    {"interleaved",
+     tqgRecordingVertexSet::LAYOUT_INTERLEAVED,
+     1,
      {108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108, 108}},
-    {"separate runs", tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS, 0, {16, 4, 8, 8, 8, 8, 16, 12, 12, 16, 4, 4}},
+    {"separate runs",
+     tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS,
+     0,
+     {16, 4, 8, 8, 8, 8, 16, 12, 12, 16, 4, 4}},
 };
 
 TEST_F(VertexSetTest, ComponentAddressesStepByTheStrideOrByTheElementSizeOfTheRun)
@@ -43,7 +48,8 @@ TEST_F(VertexSetTest, ComponentAddressesStepByTheStrideOrByTheElementSizeOfTheRu
         for (tqInt32 c = 0; c < 12; ++c)
         {
             SCOPED_TRACE(c);
-            EXPECT_EQ(set->getVertexComponentData(c, 5) - data, tqInt64(set->m_componentOffset[c]) + 5 * row.step[c]);
+            EXPECT_EQ(set->getVertexComponentData(c, 5) - data,
+                      tqInt64(set->m_componentOffset[c]) + 5 * row.step[c]);
         }
         set->unlock(0, -1);
         set->removeReference();
@@ -86,13 +92,20 @@ TEST_F(VertexSetTest, EachComponentWritesTheValuesOfItsTable)
         tqInt32 written;
     };
     const Row rows[] = {
-        {VS::COMPONENT_POSITION, VS::TYPE_FLOAT4, 12},     {VS::COMPONENT_COLOR, VS::TYPE_PACKED32, 4},
-        {VS::COMPONENT_COLOR, VS::TYPE_FLOAT4, 16},        {VS::COMPONENT_TEXCOORD0 + 3, VS::TYPE_FLOAT2, 8},
-        {VS::COMPONENT_NORMAL, VS::TYPE_FLOAT4, 12},       {VS::COMPONENT_TANGENT, VS::TYPE_FLOAT3, 12},
-        {VS::COMPONENT_BINORMAL, VS::TYPE_FLOAT3, 12},     {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_FLOAT3, 12},
-        {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_FLOAT4, 16}, {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_WORD2, 8},
-        {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_PACKED32, 4}, {VS::COMPONENT_BLEND_INDICES, VS::TYPE_FLOAT4, 16},
-        {VS::COMPONENT_BLEND_INDICES, VS::TYPE_PACKED32, 4}, {VS::COMPONENT_POINT_SIZE, VS::TYPE_FLOAT1, 4},
+        {VS::COMPONENT_POSITION, VS::TYPE_FLOAT4, 12},
+        {VS::COMPONENT_COLOR, VS::TYPE_PACKED32, 4},
+        {VS::COMPONENT_COLOR, VS::TYPE_FLOAT4, 16},
+        {VS::COMPONENT_TEXCOORD0 + 3, VS::TYPE_FLOAT2, 8},
+        {VS::COMPONENT_NORMAL, VS::TYPE_FLOAT4, 12},
+        {VS::COMPONENT_TANGENT, VS::TYPE_FLOAT3, 12},
+        {VS::COMPONENT_BINORMAL, VS::TYPE_FLOAT3, 12},
+        {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_FLOAT3, 12},
+        {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_FLOAT4, 16},
+        {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_WORD2, 8},
+        {VS::COMPONENT_BLEND_WEIGHTS, VS::TYPE_PACKED32, 4},
+        {VS::COMPONENT_BLEND_INDICES, VS::TYPE_FLOAT4, 16},
+        {VS::COMPONENT_BLEND_INDICES, VS::TYPE_PACKED32, 4},
+        {VS::COMPONENT_POINT_SIZE, VS::TYPE_FLOAT1, 4},
     };
     tqgLayoutGuard layout(tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS);
     tqUint8 ones[16];
@@ -142,7 +155,8 @@ TEST_F(VertexSetTest, WithoutALockAccessReportsTheWarningAndTouchesNothing)
     EXPECT_EQ(write.line, 100);
 
     set->lock(VS::LOCK_READ_WRITE, 0, -1);
-    const float* stored = reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, 1));
+    const float* stored =
+        reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, 1));
     EXPECT_EQ(stored[0], 0.0f);
     set->setVertexComponent(VS::COMPONENT_POSITION, 1, p);
     EXPECT_EQ(stored[2], 3.0f);
@@ -218,7 +232,9 @@ TEST_F(VertexSetTest, CloneCopiesEveryVertexAcrossLayouts)
     {
         for (tqInt32 c = 0; c < 12; ++c)
         {
-            EXPECT_EQ(std::memcmp(copy->getVertexComponentData(c, i), source->getVertexComponentData(c, i), size_t(sizes[c])), 0)
+            EXPECT_EQ(std::memcmp(copy->getVertexComponentData(c, i), source->getVertexComponentData(c, i),
+                                  size_t(sizes[c])),
+                      0)
                 << "vertex " << i << " component " << c;
         }
     }
@@ -241,8 +257,10 @@ TEST_F(VertexSetTest, CopyVertexWritesOnlyTheDestinationsComponents)
     target->allocate(3, VS::FORMAT_POSITION | VS::FORMAT_TEXCOORD0, false);
     target->lock(VS::LOCK_WRITE, 0, -1);
     target->copyVertex(2, 1, source);
-    const float* p = reinterpret_cast<const float*>(target->getVertexComponentData(VS::COMPONENT_POSITION, 2));
-    const float* uv = reinterpret_cast<const float*>(target->getVertexComponentData(VS::COMPONENT_TEXCOORD0, 2));
+    const float* p =
+        reinterpret_cast<const float*>(target->getVertexComponentData(VS::COMPONENT_POSITION, 2));
+    const float* uv =
+        reinterpret_cast<const float*>(target->getVertexComponentData(VS::COMPONENT_TEXCOORD0, 2));
     EXPECT_EQ(p[0], 100.0f);
     EXPECT_EQ(p[1], 101.0f);
     EXPECT_EQ(p[2], 102.0f);
@@ -268,7 +286,8 @@ TEST_F(VertexSetTest, AlignmentLooksAtTheAddressAndTheStep)
         {"runs of four floats", tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS, VS::FORMAT_POSITION, 1},
         {"interleaved stride 12", tqgRecordingVertexSet::LAYOUT_INTERLEAVED, VS::FORMAT_POSITION, 0},
         // 12 + 4 bytes of packed colour: stride 16.
-        {"interleaved stride 16", tqgRecordingVertexSet::LAYOUT_INTERLEAVED, VS::FORMAT_POSITION | VS::FORMAT_COLOR, 1},
+        {"interleaved stride 16", tqgRecordingVertexSet::LAYOUT_INTERLEAVED,
+         VS::FORMAT_POSITION | VS::FORMAT_COLOR, 1},
     };
     for (const Row& row : rows)
     {

@@ -93,17 +93,23 @@ void tqgFaceSet::transform(const float matrix[16])
         return;
     }
     tqgVertexSet& set = *m_vertexSet;
-    set.lock(tqgVertexSet::LOCK_READ_WRITE, 0, -1);
+    if (set.lock(tqgVertexSet::LOCK_READ_WRITE, 0, -1) == nullptr)
+    {
+        set.unlock(0, -1);
+        return;
+    }
     const tqBool withNormals = set.hasComponent(tqgVertexSet::COMPONENT_NORMAL);
     for (tqInt32 i = 0; i < set.m_numVertices; ++i)
     {
-        const float* p = reinterpret_cast<const float*>(set.getVertexComponentData(tqgVertexSet::COMPONENT_POSITION, i));
+        const float* p =
+            reinterpret_cast<const float*>(set.getVertexComponentData(tqgVertexSet::COMPONENT_POSITION, i));
         float moved[3];
         tqgVec3TransformProjective(moved, p, matrix);
         set.setVertexComponent(tqgVertexSet::COMPONENT_POSITION, i, moved);
         if (withNormals)
         {
-            const float* n = reinterpret_cast<const float*>(set.getVertexComponentData(tqgVertexSet::COMPONENT_NORMAL, i));
+            const float* n =
+                reinterpret_cast<const float*>(set.getVertexComponentData(tqgVertexSet::COMPONENT_NORMAL, i));
             float turned[3];
             for (int r = 0; r < 3; ++r)
             {

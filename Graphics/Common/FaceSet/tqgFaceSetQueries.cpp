@@ -22,13 +22,15 @@ float dot(const float a[3], const float b[3])
 
 const float* positionOf(tqgVertexSet& set, tqUint32 vertex)
 {
-    return reinterpret_cast<const float*>(set.getVertexComponentData(tqgVertexSet::COMPONENT_POSITION, tqInt32(vertex)));
+    return reinterpret_cast<const float*>(
+        set.getVertexComponentData(tqgVertexSet::COMPONENT_POSITION, tqInt32(vertex)));
 }
 
 // Walks the triangles of one primitive as the ray test sees them, with the corners in the order tested.
 // Triangles with a corner at or past numVertices are not visited; strips skip triangles with two equal
 // corners, the winding parity still advancing.
-template <typename Visit> void forEachTriangle(const tqgPrimitive& primitive, tqInt32 numVertices, Visit visit)
+template <typename Visit>
+void forEachTriangle(const tqgPrimitive& primitive, tqInt32 numVertices, Visit visit)
 {
     const tqInt32 count = primitive.m_numIndices;
     const auto inside = [numVertices](tqUint32 v) { return v < tqUint32(numVertices); };
@@ -112,21 +114,28 @@ tqInt32 tqgFaceSet::intersectRay(const float ray[6], tqgFaceSetHit& hit)
         return 0;
     }
     tqgVertexSet& set = *m_vertexSet;
-    set.lock(tqgVertexSet::LOCK_READ, 0, -1);
+    if (set.lock(tqgVertexSet::LOCK_READ, 0, -1) == nullptr)
+    {
+        set.unlock(0, -1);
+        return 0;
+    }
     float best = 3.4028235e38f;
     tqInt32 count = 0;
     for (tqInt32 p = 0; p < m_primitives.getSize(); ++p)
     {
-        forEachTriangle(*m_primitives[p], set.m_numVertices, [&](tqInt32 k, tqUint32 a, tqUint32 b, tqUint32 c) {
-            float t, u, v;
-            if (tqgRayTriangleIntersect(ray, positionOf(set, a), positionOf(set, b), positionOf(set, c), t, u, v) &&
-                t > 0.0f && t < best)
-            {
-                ++count;
-                best = t;
-                hit = {t, p, k, {tqInt32(a), tqInt32(b), tqInt32(c)}};
-            }
-        });
+        forEachTriangle(*m_primitives[p], set.m_numVertices,
+                        [&](tqInt32 k, tqUint32 a, tqUint32 b, tqUint32 c)
+                        {
+                            float t, u, v;
+                            if (tqgRayTriangleIntersect(ray, positionOf(set, a), positionOf(set, b),
+                                                        positionOf(set, c), t, u, v) &&
+                                t > 0.0f && t < best)
+                            {
+                                ++count;
+                                best = t;
+                                hit = {t, p, k, {tqInt32(a), tqInt32(b), tqInt32(c)}};
+                            }
+                        });
     }
     set.unlock(0, -1);
     return count;
@@ -139,7 +148,11 @@ void tqgFaceSet::computeAABB(float min[3], float max[3])
         return;
     }
     tqgVertexSet& set = *m_vertexSet;
-    set.lock(tqgVertexSet::LOCK_READ, 0, -1);
+    if (set.lock(tqgVertexSet::LOCK_READ, 0, -1) == nullptr)
+    {
+        set.unlock(0, -1);
+        return;
+    }
     const tqUint32 numVertices = tqUint32(set.m_numVertices > 0 ? set.m_numVertices : 0);
     // The aligned path reads four floats of each position at once; the fourth lane is dropped.
     const tqBool aligned = set.isComponentAligned(tqgVertexSet::COMPONENT_POSITION, 16);

@@ -47,11 +47,12 @@ tqgPrimitive* makeIndexedPrimitive(tqUint16 type, const tqArray<tqUint16>& indic
 }
 } // namespace
 
-void tqgFaceSet::buildSphere(const float centre[3], float radius, tqInt32 rings, tqInt32 segments, tqInt32 numTexSets,
-                             tqBool withColour, tqBool withTangents)
+void tqgFaceSet::buildSphere(const float centre[3], float radius, tqInt32 rings, tqInt32 segments,
+                             tqInt32 numTexSets, tqBool withColour, tqBool withTangents)
 {
     // Rows of 16-bit indices: the grid must fit them, and a sphere needs at least one ring and segment.
-    if (m_vertexSet == nullptr || rings < 1 || segments < 1 || tqInt64(rings + 1) * (segments + 1) > MAX_INDEXED_VERTEX + 1)
+    if (m_vertexSet == nullptr || rings < 1 || segments < 1 ||
+        tqInt64(rings + 1) * (segments + 1) > MAX_INDEXED_VERTEX + 1)
     {
         return;
     }
@@ -63,7 +64,8 @@ void tqgFaceSet::buildSphere(const float centre[3], float radius, tqInt32 rings,
         format |= tqUint16(tqgVertexSet::FORMAT_TEXCOORD0 << set);
     }
     format |= withColour ? tqUint16(tqgVertexSet::FORMAT_COLOR) : tqUint16(0);
-    format |= withTangents ? tqUint16(tqgVertexSet::FORMAT_TANGENT | tqgVertexSet::FORMAT_BINORMAL) : tqUint16(0);
+    format |=
+        withTangents ? tqUint16(tqgVertexSet::FORMAT_TANGENT | tqgVertexSet::FORMAT_BINORMAL) : tqUint16(0);
 
     tqgVertexSet& set = *m_vertexSet;
     set.allocate(width * (rings + 1), format, false);
@@ -81,7 +83,8 @@ void tqgFaceSet::buildSphere(const float centre[3], float radius, tqInt32 rings,
         {
             const float phi = float(j) * (6.2831855f / float(segments));
             const tqInt32 vertex = i * width + j;
-            const float normal[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            const float normal[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                     std::cos(theta)};
             const float position[3] = {centre[0] + radius * normal[0], centre[1] + radius * normal[1],
                                        centre[2] + radius * normal[2]};
             const float uv[2] = {float(j) / float(segments), float(i) / float(rings)};
@@ -185,7 +188,8 @@ void tqgFaceSet::mergePrimitives()
     for (const tqgPrimitive* primitive : m_primitives)
     {
         hadIndices = hadIndices || primitive->m_indices != nullptr;
-        if (primitive->m_indices == nullptr && tqInt64(primitive->m_firstVertex) + primitive->m_numIndices > MAX_INDEXED_VERTEX + 1)
+        if (primitive->m_indices == nullptr &&
+            tqInt64(primitive->m_firstVertex) + primitive->m_numIndices > MAX_INDEXED_VERTEX + 1)
         {
             return;
         }
@@ -231,9 +235,12 @@ void tqgFaceSet::mergePrimitives()
         anyStrip = anyStrip || primitive->m_type != tqgPrimitive::TYPE_TRIANGLE_LIST;
     }
     freePrimitives();
-    tqgPrimitive* joinedList = anyList ? makeIndexedPrimitive(tqgPrimitive::TYPE_TRIANGLE_LIST, list) : nullptr;
-    tqgPrimitive* joinedStrip = anyStrip ? makeIndexedPrimitive(tqgPrimitive::TYPE_TRIANGLE_STRIP, strip) : nullptr;
-    tqgPrimitive* const ordered[2] = {listFirst ? joinedList : joinedStrip, listFirst ? joinedStrip : joinedList};
+    tqgPrimitive* joinedList =
+        anyList ? makeIndexedPrimitive(tqgPrimitive::TYPE_TRIANGLE_LIST, list) : nullptr;
+    tqgPrimitive* joinedStrip =
+        anyStrip ? makeIndexedPrimitive(tqgPrimitive::TYPE_TRIANGLE_STRIP, strip) : nullptr;
+    tqgPrimitive* const ordered[2] = {listFirst ? joinedList : joinedStrip,
+                                      listFirst ? joinedStrip : joinedList};
     for (tqgPrimitive* joined : ordered)
     {
         if (joined != nullptr)

@@ -18,7 +18,8 @@ void tqgPrimitive::operator delete(void* p, std::size_t size) noexcept
 }
 
 tqgPrimitive::tqgPrimitive()
-    : m_type(TYPE_TRIANGLE_LIST), m_indices(nullptr), m_firstVertex(0), m_numIndices(0), m_deviceIndexObject(nullptr)
+    : m_type(TYPE_TRIANGLE_LIST), m_indices(nullptr), m_firstVertex(0), m_numIndices(0),
+      m_deviceIndexObject(nullptr)
 {
 }
 
@@ -41,8 +42,8 @@ void tqgPrimitive::setNumIndices(tqInt32 count, tqBool allocate)
     }
     if (count > 0 && allocate)
     {
-        m_indices = static_cast<tqUint16*>(
-            tqThreadMemory::getInstance().allocate(count * tqInt32(sizeof(tqUint16)), TQ_MEMORY_CLASS_GRAPHICS));
+        m_indices = static_cast<tqUint16*>(tqThreadMemory::getInstance().allocate(
+            count * tqInt32(sizeof(tqUint16)), TQ_MEMORY_CLASS_GRAPHICS));
     }
     // A list that could not be had leaves no indices rather than a count without storage.
     m_numIndices = (m_indices != nullptr || !allocate) ? count : 0;

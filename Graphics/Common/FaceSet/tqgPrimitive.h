@@ -44,7 +44,10 @@ public:
 
     tqInt32 getNumTriangles() const;
     // Vertex number of entry i: the index, or firstVertex + i without a list.
-    tqUint32 getVertex(tqInt32 i) const { return m_indices != nullptr ? m_indices[i] : m_firstVertex + tqUint32(i); }
+    tqUint32 getVertex(tqInt32 i) const
+    {
+        return m_indices != nullptr ? m_indices[i] : m_firstVertex + tqUint32(i);
+    }
     // Every vertex the primitive uses lies below numVertices.
     tqBool referencesOnlyBelow(tqInt32 numVertices) const;
 

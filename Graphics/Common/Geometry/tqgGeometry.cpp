@@ -92,7 +92,8 @@ tqBool tqgGeometry::removeMaterialFaceSet(tqgMaterialFaceSet* materialFaceSet)
         tqArray<tqgMaterialFaceSet*>* list;
         tqUint32 bit;
     };
-    for (const ListAndBit& entry : {ListAndBit{&m_matAlphaFaceSets, HAS_ALPHA}, ListAndBit{&m_matSolidFaceSets, HAS_SOLID}})
+    for (const ListAndBit& entry :
+         {ListAndBit{&m_matAlphaFaceSets, HAS_ALPHA}, ListAndBit{&m_matSolidFaceSets, HAS_SOLID}})
     {
         const tqInt32 index = entry.list->indexOf(materialFaceSet);
         if (index < 0)
@@ -167,7 +168,8 @@ void tqgGeometry::render(tqgDisplayContext* context)
         return;
     }
     const tqUint16 depthWrite = tqgDisplayContext::STATE_DEPTH_WRITE;
-    const tqUint16 wanted = context->m_currentViewport != nullptr ? context->m_currentViewport->m_stateBits : 0;
+    const tqUint16 wanted =
+        context->m_currentViewport != nullptr ? context->m_currentViewport->m_stateBits : 0;
     if ((context->m_stateBits & depthWrite) != (wanted & depthWrite))
     {
         context->setDepthWriteEnabled((wanted & depthWrite) != 0);
@@ -283,7 +285,8 @@ void tqgTransformAABB(float box[6], const float matrix[16])
     float high[3] = {-1e33f, -1e33f, -1e33f};
     for (int corner = 0; corner < 8; ++corner)
     {
-        const float point[3] = {box[(corner & 1) ? 3 : 0], box[(corner & 2) ? 4 : 1], box[(corner & 4) ? 5 : 2]};
+        const float point[3] = {box[(corner & 1) ? 3 : 0], box[(corner & 2) ? 4 : 1],
+                                box[(corner & 4) ? 5 : 2]};
         float moved[3];
         tqgVec3TransformProjective(moved, point, matrix);
         for (int axis = 0; axis < 3; ++axis)

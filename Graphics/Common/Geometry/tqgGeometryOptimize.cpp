@@ -42,7 +42,8 @@ void tqgGeometry::mergeEqualMaterials(tqArray<tqgMaterialFaceSet*>& list)
         tqgMaterialFaceSet* match = nullptr;
         for (tqgMaterialFaceSet* candidate : kept)
         {
-            if (candidate->m_material == entry->m_material || candidate->m_material->isEqual(*entry->m_material))
+            if (candidate->m_material == entry->m_material ||
+                candidate->m_material->isEqual(*entry->m_material))
             {
                 match = candidate;
                 break;

@@ -46,8 +46,9 @@ tqBool within(float a, float b, float tolerance)
 } // namespace
 
 tqgMaterial::tqgMaterial()
-    : m_shaderCollection(nullptr), m_transparent(0), m_secondFlag(0), m_diffuse{1.0f, 1.0f, 1.0f, 1.0f},
-      m_specular{0.0f, 0.0f, 0.0f}, m_specularPower(20.0f), m_reserved(0)
+    : m_shaderCollection(nullptr), m_transparent(0),
+      m_secondFlag(0), m_diffuse{1.0f, 1.0f, 1.0f, 1.0f}, m_specular{0.0f, 0.0f, 0.0f},
+      m_specularPower(20.0f), m_reserved(0)
 {
     for (tqUint16& mode : m_textureModes)
     {
@@ -119,7 +120,8 @@ tqBool tqgMaterial::isEqual(const tqgMaterial& other) const
     }
     for (tqInt32 stage = 0; stage < m_textures.getSize(); ++stage)
     {
-        if (m_textures[stage] != other.m_textures[stage] || m_textureModes[stage] != other.m_textureModes[stage])
+        if (m_textures[stage] != other.m_textures[stage] ||
+            m_textureModes[stage] != other.m_textureModes[stage])
         {
             return false;
         }
@@ -268,9 +270,10 @@ void tqgMaterial::applyShaders(tqgDisplayContext& context, tqUint32 vertexFlags)
 void tqgMaterial::print(tqOstream& stream) const
 {
     stream << "\t\t\t\t\tTexture: \n";
-    stream << "\t\t\t\t\t[" << m_diffuse[0] << " " << m_diffuse[1] << " " << m_diffuse[2] << " " << m_diffuse[3]
-           << "] diffuse color\n";
-    stream << "\t\t\t\t\t[" << m_specular[0] << " " << m_specular[1] << " " << m_specular[2] << "] specular color\n";
+    stream << "\t\t\t\t\t[" << m_diffuse[0] << " " << m_diffuse[1] << " " << m_diffuse[2] << " "
+           << m_diffuse[3] << "] diffuse color\n";
+    stream << "\t\t\t\t\t[" << m_specular[0] << " " << m_specular[1] << " " << m_specular[2]
+           << "] specular color\n";
     stream << "\t\t\t\t\t[" << (m_transparent ? "transparent" : "opaque") << "]\n";
 }
 

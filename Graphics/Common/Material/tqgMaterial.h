@@ -74,7 +74,7 @@ public:
 
     tqInplaceArray<tqgTexture*, 1> m_textures; // one reference each, stage 0 first
     tqUint16 m_textureModes[MAX_TEXTURES];     // 1 modulates, other values decal
-    tqgShaderCollection* m_shaderCollection;  // one reference, or null
+    tqgShaderCollection* m_shaderCollection;   // one reference, or null
     tqBool m_transparent;
     tqUint8 m_secondFlag; // set on the material manager's default materials
     float m_diffuse[4];

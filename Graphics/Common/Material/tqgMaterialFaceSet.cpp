@@ -45,14 +45,16 @@ void tqgMaterialFaceSet::render(tqgDisplayContext* context)
         return;
     }
     // An opaque, untextured material writes depth even where the viewport's state has it off for now.
-    const tqUint16 wanted = context->m_currentViewport != nullptr ? context->m_currentViewport->m_stateBits : 0;
-    const tqBool depthWrite = context->m_passMode != 2 &&
-                              (context->m_materialMode & tqgDisplayContext::MATERIAL_MODE_FIXED_FUNCTION) != 0 &&
-                              m_material != nullptr && !m_material->m_transparent &&
-                              (context->m_stateBits & tqgDisplayContext::STATE_TEXTURE_2D) == 0 &&
-                              (m_material->getTransparencyFlags() & tqgMaterial::TRANSPARENT_DIFFUSE_ALPHA) == 0 &&
-                              (wanted & tqgDisplayContext::STATE_DEPTH_WRITE) != 0 &&
-                              (context->m_stateBits & tqgDisplayContext::STATE_DEPTH_WRITE) == 0;
+    const tqUint16 wanted =
+        context->m_currentViewport != nullptr ? context->m_currentViewport->m_stateBits : 0;
+    const tqBool depthWrite =
+        context->m_passMode != 2 &&
+        (context->m_materialMode & tqgDisplayContext::MATERIAL_MODE_FIXED_FUNCTION) != 0 &&
+        m_material != nullptr && !m_material->m_transparent &&
+        (context->m_stateBits & tqgDisplayContext::STATE_TEXTURE_2D) == 0 &&
+        (m_material->getTransparencyFlags() & tqgMaterial::TRANSPARENT_DIFFUSE_ALPHA) == 0 &&
+        (wanted & tqgDisplayContext::STATE_DEPTH_WRITE) != 0 &&
+        (context->m_stateBits & tqgDisplayContext::STATE_DEPTH_WRITE) == 0;
     if (depthWrite)
     {
         context->setDepthWriteEnabled(true);

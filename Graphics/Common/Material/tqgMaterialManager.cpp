@@ -14,7 +14,7 @@ tqgMaterialManager* (*tqgMaterialManager::s_create)(tqgDisplayContext* context) 
 namespace
 {
 const tqUint8 s_defaultColours[tqgMaterialManager::NUM_DEFAULT_MATERIALS][3] = {
-    {127, 127, 127}, {255, 51, 51}, {51, 255, 51},   {51, 51, 255},
+    {127, 127, 127}, {255, 51, 51},  {51, 255, 51},  {51, 51, 255},
     {255, 51, 255},  {255, 255, 51}, {51, 255, 255}, {255, 255, 255},
 };
 
@@ -30,7 +30,8 @@ void releaseAll(tqArray<tqgMaterial*>& list)
 
 tqgMaterialManager::tqgMaterialManager(tqgDisplayContext*) : m_lock(nullptr)
 {
-    void* block = tqThreadMemory::getInstance().allocateChunk(tqInt32(sizeof(tqCriticalSection)), TQ_MEMORY_CLASS_SYSTEM);
+    void* block = tqThreadMemory::getInstance().allocateChunk(tqInt32(sizeof(tqCriticalSection)),
+                                                              TQ_MEMORY_CLASS_SYSTEM);
     if (block != nullptr)
     {
         m_lock = new (block) tqCriticalSection(LOCK_SPIN_COUNT);
@@ -51,7 +52,8 @@ tqgMaterialManager::~tqgMaterialManager()
     if (m_lock != nullptr)
     {
         m_lock->~tqCriticalSection();
-        tqThreadMemory::getInstance().deallocateChunk(m_lock, tqInt32(sizeof(tqCriticalSection)), TQ_MEMORY_CLASS_SYSTEM);
+        tqThreadMemory::getInstance().deallocateChunk(m_lock, tqInt32(sizeof(tqCriticalSection)),
+                                                      TQ_MEMORY_CLASS_SYSTEM);
         m_lock = nullptr;
     }
 }

@@ -5,19 +5,22 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
 
-template <typename T> void tqgReportArrayBuffer(tqStatisticsCollector* collector, const char* name, const tqArray<T>& array)
+template <typename T>
+void tqgReportArrayBuffer(tqStatisticsCollector* collector, const char* name, const tqArray<T>& array)
 {
     if (!array.isOwned() || array.begin() == nullptr)
     {
         return;
     }
     const tqInt32 entry = tqInt32(sizeof(T));
-    collector->addChunk(tqStatisticsCollector::MEMORY_TYPE_ARRAY, name, array.begin(), array.getSize() * entry,
+    collector->addChunk(tqStatisticsCollector::MEMORY_TYPE_ARRAY, name, array.begin(),
+                        array.getSize() * entry,
                         tqStatisticsCollector::getAllocatedSize(array.getCapacity() * entry));
 }
 
 // Each non-null entry as a referenced object under the name.
-template <typename T> void tqgReportEntries(tqStatisticsCollector* collector, const char* name, const tqArray<T*>& array)
+template <typename T>
+void tqgReportEntries(tqStatisticsCollector* collector, const char* name, const tqArray<T*>& array)
 {
     for (const T* entry : array)
     {

@@ -46,8 +46,8 @@ tqInt32 writtenSize(tqInt32 component, tqUint8 type)
 } // namespace
 
 tqgVertexSet::tqgVertexSet(tqgDisplayContext* context)
-    : m_context(context), m_numVertices(0), m_stride(12), m_interleaved(1), m_dynamic(0), m_format(0),
-      m_componentOffset{}, m_componentType{}, m_lockMode(0), m_lockedData(nullptr)
+    : m_context(context), m_numVertices(0), m_stride(12), m_interleaved(1), m_dynamic(0),
+      m_format(0), m_componentOffset{}, m_componentType{}, m_lockMode(0), m_lockedData(nullptr)
 {
 }
 
@@ -141,7 +141,8 @@ tqBool tqgVertexSet::isComponentAligned(tqInt32 component, tqInt32 alignment)
         return false;
     }
     const uintptr_t address = uintptr_t(m_lockedData) + m_componentOffset[component];
-    const uintptr_t step = m_interleaved ? uintptr_t(m_stride) : uintptr_t(getElementSize(m_componentType[component]));
+    const uintptr_t step =
+        m_interleaved ? uintptr_t(m_stride) : uintptr_t(getElementSize(m_componentType[component]));
     return address % uintptr_t(alignment) == 0 && (address + step) % uintptr_t(alignment) == 0;
 }
 

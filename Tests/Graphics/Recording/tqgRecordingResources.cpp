@@ -90,11 +90,12 @@ tqgRecordingVertexSet::Layout tqgRecordingVertexSet::s_layout = tqgRecordingVert
 
 void tqgRecordingVertexSet::allocate(tqInt32 numVertices, tqUint16 format, tqBool dynamic)
 {
-    m_name.record("allocate", L::number(numVertices) + "," + L::number(format) + "," + L::number(dynamic ? 1 : 0));
+    m_name.record("allocate",
+                  L::number(numVertices) + "," + L::number(format) + "," + L::number(dynamic ? 1 : 0));
     const tqBool separate = s_layout == LAYOUT_SEPARATE_RUNS;
-    static const tqUint8 interleavedTypes[NUM_COMPONENTS] = {TYPE_FLOAT3, TYPE_PACKED32, TYPE_FLOAT2, TYPE_FLOAT2, TYPE_FLOAT2,
-                                                             TYPE_FLOAT2, TYPE_FLOAT3, TYPE_FLOAT3, TYPE_FLOAT3, TYPE_FLOAT4,
-                                                             TYPE_PACKED32, TYPE_FLOAT1, TYPE_NONE};
+    static const tqUint8 interleavedTypes[NUM_COMPONENTS] = {
+        TYPE_FLOAT3, TYPE_PACKED32, TYPE_FLOAT2, TYPE_FLOAT2,   TYPE_FLOAT2, TYPE_FLOAT2, TYPE_FLOAT3,
+        TYPE_FLOAT3, TYPE_FLOAT3,   TYPE_FLOAT4, TYPE_PACKED32, TYPE_FLOAT1, TYPE_NONE};
     m_storage.clear();
     m_numVertices = numVertices > 0 ? numVertices : 0;
     m_format = m_numVertices > 0 ? format : 0;
@@ -104,7 +105,8 @@ void tqgRecordingVertexSet::allocate(tqInt32 numVertices, tqUint16 format, tqBoo
     for (tqInt32 component = 0; component < NUM_COMPONENTS; ++component)
     {
         tqUint8 type = hasComponent(component) ? interleavedTypes[component] : tqUint8(TYPE_NONE);
-        if (separate && type != TYPE_NONE && (component == COMPONENT_POSITION || component == COMPONENT_NORMAL))
+        if (separate && type != TYPE_NONE &&
+            (component == COMPONENT_POSITION || component == COMPONENT_NORMAL))
         {
             type = TYPE_FLOAT4;
         }

@@ -15,7 +15,8 @@
 class tqgLayoutGuard
 {
 public:
-    explicit tqgLayoutGuard(tqgRecordingVertexSet::Layout layout) : m_previous(tqgRecordingVertexSet::s_layout)
+    explicit tqgLayoutGuard(tqgRecordingVertexSet::Layout layout)
+        : m_previous(tqgRecordingVertexSet::s_layout)
     {
         tqgRecordingVertexSet::s_layout = layout;
     }
