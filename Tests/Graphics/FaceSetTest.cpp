@@ -197,18 +197,31 @@ TEST_F(FaceSetTest, AlignedAndPlainBoxPathsAgree)
     {
         const char* name;
         tqgRecordingVertexSet::Layout layout;
+        tqUint16 format;
         bool aligned;
     };
-    const Row rows[] = {{"runs of four floats", tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS, true},
-                        {"interleaved stride 12", tqgRecordingVertexSet::LAYOUT_INTERLEAVED, false}};
+    const tqUint16 position = tqgVertexSet::FORMAT_POSITION;
+    // The colour of the stride-16 layout is the fourth float the aligned path reads and drops: white,
+    // packed, is a NaN as a float, and must not reach the box.
+    const Row rows[] = {
+        {"runs of four floats", tqgRecordingVertexSet::LAYOUT_SEPARATE_RUNS, position, true},
+        {"interleaved stride 12", tqgRecordingVertexSet::LAYOUT_INTERLEAVED, position, false},
+        {"interleaved stride 16", tqgRecordingVertexSet::LAYOUT_INTERLEAVED,
+         tqUint16(position | tqgVertexSet::FORMAT_COLOR), true},
+    };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         tqgLayoutGuard layout(row.layout);
-        tqgFaceSet* faceSet = tqgMakeFaceSet(m_context, points);
+        tqgFaceSet* faceSet = tqgMakeFaceSet(m_context, points, row.format);
         faceSet->addPrimitive(tqgMakePrimitive(P::TYPE_TRIANGLE_LIST, {0, 1, 2}));
         tqgVertexSet* set = faceSet->m_vertexSet;
-        set->lock(tqgVertexSet::LOCK_READ, 0, -1);
+        set->lock(tqgVertexSet::LOCK_WRITE, 0, -1);
+        const tqUint32 white = 0xFFFFFFFF;
+        for (tqInt32 v = 0; v < 4; ++v)
+        {
+            set->setVertexComponent(tqgVertexSet::COMPONENT_COLOR, v, &white);
+        }
         EXPECT_EQ(set->isComponentAligned(0, 16), row.aligned);
         set->unlock(0, -1);
         // The start box already reaches past the points on some sides.

@@ -154,8 +154,13 @@ void tqgFaceSet::computeAABB(float min[3], float max[3])
         return;
     }
     const tqUint32 numVertices = tqUint32(set.m_numVertices > 0 ? set.m_numVertices : 0);
-    // The aligned path reads four floats of each position at once; the fourth lane is dropped.
-    const tqBool aligned = set.isComponentAligned(tqgVertexSet::COMPONENT_POSITION, 16);
+    // The aligned path reads four floats of each position at once; the fourth lane is dropped. Those
+    // 16 bytes must also lie inside the vertex (or the run element), or the last read would pass the end.
+    const tqInt64 room =
+        set.m_interleaved
+            ? tqInt64(set.m_stride) - set.m_componentOffset[tqgVertexSet::COMPONENT_POSITION]
+            : tqgVertexSet::getElementSize(set.m_componentType[tqgVertexSet::COMPONENT_POSITION]);
+    const tqBool aligned = set.isComponentAligned(tqgVertexSet::COMPONENT_POSITION, 16) && room >= 16;
     __m128 low = _mm_setr_ps(min[0], min[1], min[2], 0.0f);
     __m128 high = _mm_setr_ps(max[0], max[1], max[2], 0.0f);
     for (const tqgPrimitive* primitive : m_primitives)
