@@ -108,6 +108,34 @@ TEST_F(FaceSetShapesTest, ThreeStripsOfFourJoinIntoOneOfSixteen)
     faceSet->removeReference();
 }
 
+TEST_F(FaceSetShapesTest, AStripAfterOneOfOddLengthKeepsItsWinding)
+{
+    // Strip (0, 1, 2) and strip (3, 4, 5, 6), every triangle facing +z on its own.
+    tqgFaceSet* faceSet = tqgMakeFaceSet(
+        m_context, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {11, 1, 0}});
+    faceSet->addPrimitive(tqgMakePrimitive(P::TYPE_TRIANGLE_STRIP, {0, 1, 2}));
+    faceSet->addPrimitive(tqgMakePrimitive(P::TYPE_TRIANGLE_STRIP, {3, 4, 5, 6}));
+    const float spots[3][2] = {{0.2f, 0.2f}, {10.2f, 0.2f}, {10.8f, 0.8f}};
+    const auto hits = [faceSet](const float spot[2])
+    {
+        const float ray[6] = {spot[0], spot[1], 5.0f, 0.0f, 0.0f, -1.0f};
+        tqgFaceSetHit hit;
+        return faceSet->intersectRay(ray, hit);
+    };
+    for (const float* spot : spots)
+    {
+        EXPECT_EQ(hits(spot), 1);
+    }
+    faceSet->mergePrimitives();
+    ASSERT_EQ(faceSet->m_primitives.getSize(), 1);
+    EXPECT_EQ(tqgIndicesOf(*faceSet->m_primitives[0]), (std::vector<tqUint16>{0, 1, 2, 2, 2, 3, 3, 4, 5, 6}));
+    for (const float* spot : spots)
+    {
+        EXPECT_EQ(hits(spot), 1) << spot[0] << "," << spot[1];
+    }
+    faceSet->removeReference();
+}
+
 TEST_F(FaceSetShapesTest, ListsJoinByWholeTrianglesBesideTheStrips)
 {
     tqgFaceSet* faceSet = tqgMakeFaceSet(m_context, std::vector<tqgTestPoint>(10, tqgTestPoint{0, 0, 0}));
@@ -137,18 +165,19 @@ TEST_F(FaceSetShapesTest, UnindexedPrimitivesJoinAndExpandBackIntoVertices)
     faceSet->addPrimitive(tqgMakeConsecutivePrimitive(P::TYPE_TRIANGLE_STRIP, 0, 3));
     faceSet->addPrimitive(tqgMakeConsecutivePrimitive(P::TYPE_TRIANGLE_STRIP, 5, 3));
     faceSet->mergePrimitives();
-    // Joined strip 0 1 2 2 5 5 6 7, expanded: eight vertices in that order, no index list.
+    // Joined strip 0 1 2 2 2 5 5 6 7 (the first strip has odd length), expanded: nine vertices in that
+    // order, no index list.
     ASSERT_EQ(faceSet->m_primitives.getSize(), 1);
     const tqgPrimitive& joined = *faceSet->m_primitives[0];
     EXPECT_EQ(joined.m_indices, nullptr);
     EXPECT_EQ(joined.m_firstVertex, 0u);
-    EXPECT_EQ(joined.m_numIndices, 8);
+    EXPECT_EQ(joined.m_numIndices, 9);
     tqgVertexSet* set = faceSet->m_vertexSet;
     EXPECT_EQ(set->getReferenceCount(), 1);
-    ASSERT_EQ(set->m_numVertices, 8);
+    ASSERT_EQ(set->m_numVertices, 9);
     set->lock(VS::LOCK_READ, 0, -1);
-    const float expected[8] = {0, 1, 2, 2, 5, 5, 6, 7};
-    for (int i = 0; i < 8; ++i)
+    const float expected[9] = {0, 1, 2, 2, 2, 5, 5, 6, 7};
+    for (int i = 0; i < 9; ++i)
     {
         EXPECT_EQ(positionAt(set, i)[0], expected[i]) << i;
     }

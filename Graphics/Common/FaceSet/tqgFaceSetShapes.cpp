@@ -221,8 +221,14 @@ void tqgFaceSet::mergePrimitives()
         }
         if (stripCount++ > 0 && !strip.isEmpty())
         {
-            // Two repeated indices make four degenerate triangles that join the strips.
+            // Two repeated indices make four degenerate triangles that join the strips. After a strip of
+            // odd length the next one would start on an odd triangle and be drawn with its winding
+            // reversed: one more repeat keeps every joined strip on the parity it had alone.
             strip.pushBack(strip.back());
+            if ((strip.getSize() & 1) == 0)
+            {
+                strip.pushBack(strip.back());
+            }
             strip.pushBack(primitive->m_indices[0]);
         }
         appendIndices(strip, *primitive, primitive->m_numIndices);
