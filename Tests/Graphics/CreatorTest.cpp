@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
@@ -47,6 +50,14 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgRecordingShader)},
         {"light", [](tqgWindow*, tqgDisplayContext*) { return tqgLight::s_create(); },
          sizeof(tqgRecordingLight)},
+        {"face set", [](tqgWindow*, tqgDisplayContext* c) { return tqgFaceSet::s_create(c); },
+         sizeof(tqgRecordingFaceSet)},
+        {"geometry", [](tqgWindow*, tqgDisplayContext*) { return tqgGeometry::s_create(); },
+         sizeof(tqgGeometry)},
+        {"material face set", [](tqgWindow*, tqgDisplayContext*) { return tqgMaterialFaceSet::s_create(); },
+         sizeof(tqgMaterialFaceSet)},
+        {"material manager", [](tqgWindow*, tqgDisplayContext* c) { return tqgMaterialManager::s_create(c); },
+         sizeof(tqgMaterialManager)},
     };
     // A texture registers in its context's list, whose storage stays with the context.
     m_context->m_textureList.reserve(4);
@@ -93,6 +104,10 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgShader::s_createVertexShader = nullptr;
     tqgShader::s_createPixelShader = nullptr;
     tqgLight::s_create = nullptr;
+    tqgFaceSet::s_create = nullptr;
+    tqgGeometry::s_create = nullptr;
+    tqgMaterialFaceSet::s_create = nullptr;
+    tqgMaterialManager::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -105,10 +120,14 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgShader::s_createVertexShader, &tqgRecordingShader::createVertexShader);
     EXPECT_EQ(tqgShader::s_createPixelShader, &tqgRecordingShader::createPixelShader);
     EXPECT_EQ(tqgLight::s_create, &tqgRecordingLight::create);
+    EXPECT_EQ(tqgFaceSet::s_create, &tqgRecordingFaceSet::create);
     // The shared creators are the core's own functions.
     EXPECT_EQ(tqgShaderContext::s_create, &tqgShaderContext::create);
     EXPECT_EQ(tqgShaderCollection::s_create, &tqgShaderCollection::create);
     EXPECT_EQ(tqgLightManager::s_create, &tqgLightManager::create);
+    EXPECT_EQ(tqgGeometry::s_create, &tqgGeometry::create);
+    EXPECT_EQ(tqgMaterialFaceSet::s_create, &tqgMaterialFaceSet::create);
+    EXPECT_EQ(tqgMaterialManager::s_create, &tqgMaterialManager::create);
     EXPECT_EQ(tqgMaxHardwareLights, 8);
 }
 

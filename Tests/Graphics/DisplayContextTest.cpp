@@ -295,11 +295,12 @@ TEST_F(DisplayContextTest, ClearingTheMaterialClearsShadersAndTexturingAsThePart
     {
         SCOPED_TRACE(row.name);
         m_context->m_reservedStageCount = row.reserved;
+        // The material first: applying it sets texturing as it needs, and the state under test follows.
+        m_context->setCurrentMaterial(m, 1);
         m_context->setCurrentState(row.stateBits, 2, 1);
         m_context->setTexture(0, t, 1);
         m_context->setCurrentVertexShader(vs);
         m_context->setCurrentPixelShader(ps);
-        m_context->setCurrentMaterial(m, 1);
         calls();
         m_context->setCurrentMaterial(nullptr, 0);
         EXPECT_EQ(calls(), row.expected);

@@ -1,6 +1,9 @@
 #include "Tests/Graphics/Recording/tqgRecordingBackEnd.h"
 
+#include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
@@ -16,6 +19,9 @@ void tqgRecordingInit()
     tqgLightManager::s_create = tqgLightManager::create;
     tqgShaderCollection::s_create = tqgShaderCollection::create;
     tqgShaderContext::s_create = tqgShaderContext::create;
+    tqgGeometry::s_create = tqgGeometry::create;
+    tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
+    tqgMaterialManager::s_create = tqgMaterialManager::create;
 
     tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
     tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
@@ -29,4 +35,5 @@ void tqgRecordingInit()
     tqgLight::s_create = tqgRecordingLight::create;
     tqgFont::s_create = tqgRecordingFont::create;
     tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
+    tqgFaceSet::s_create = tqgRecordingFaceSet::create;
 }
