@@ -175,6 +175,10 @@ TEST_F(ShaderCollectionTest, TextureStagesMustMatchTheBoundTexturesAndTheirModes
     tqgMaterial* material = makeMaterial("m");
     material->m_textureModes[1] = 2;
     m_ctx->setCurrentMaterial(material, 0);
+    // Applying the material binds its own textures (none); bind the two again under it.
+    m_ctx->setTexture(0, a, 1);
+    m_ctx->setTexture(1, b, 2);
+    m_ctx->setTexture2DEnabled(true);
     EXPECT_EQ(select(0), "p2");
     m_ctx->setTexture(1, nullptr, 1);
     EXPECT_EQ(select(0), "p0");
@@ -289,3 +293,35 @@ TEST_F(ShaderCollectionTest, ReleasingTheCollectionReleasesEveryShaderOnce)
     // The fixture finds every other block given back.
 }
 } // namespace
+
+// A material binds the pair that its own collection selects, or the context's override collection's
+// when the context asks for it.
+TEST_F(ShaderCollectionTest, AMaterialAppliesThePairItsCollectionSelects)
+{
+    addPair(0, 0); // p0
+    tqgShaderCollection* override = tqgShaderCollection::s_create();
+    tqgShader* vs = makeVertexShader("o0v");
+    tqgShader* ps = makePixelShader("o0p");
+    override->m_pairs.pushBack(tqgShaderPair{vs, ps});
+    tqgMaterial* material = makeMaterial("m");
+    material->setShaderCollection(m_collection);
+
+    m_ctx->setCurrentMaterial(material, 0);
+    EXPECT_EQ(tqgRecordedNameOf(m_ctx->m_vertexShader), "p0v");
+    EXPECT_EQ(tqgRecordedNameOf(m_ctx->m_pixelShader), "p0p");
+
+    m_ctx->setShaderCollectionOverride(override);
+    m_ctx->m_materialMode |= 0x08;
+    m_ctx->setCurrentMaterial(nullptr, 0);
+    m_ctx->setCurrentMaterial(material, 0);
+    EXPECT_EQ(tqgRecordedNameOf(m_ctx->m_vertexShader), "o0v");
+    EXPECT_EQ(tqgRecordedNameOf(m_ctx->m_pixelShader), "o0p");
+
+    m_ctx->m_materialMode &= ~0x08u;
+    m_ctx->setShaderCollectionOverride(nullptr);
+    m_ctx->setCurrentMaterial(nullptr, 0);
+    m_ctx->setCurrentVertexShader(nullptr);
+    m_ctx->setCurrentPixelShader(nullptr);
+    material->removeReference();
+    override->removeReference();
+}
