@@ -28,7 +28,8 @@ std::string numbered(const char* name, int i)
 }
 } // namespace
 
-CConnectionDoc::CConnectionDoc(CConnectionDocHost& host, tqAppProfile& profile) : m_frame(host), m_profile(profile)
+CConnectionDoc::CConnectionDoc(CConnectionDocHost& host, tqAppProfile& profile)
+    : m_frame(host), m_profile(profile)
 {
     ReadProfile();
     tqLumoSetVersionCallback(&CConnectionDoc::OnVersionCallback, this);
@@ -53,8 +54,10 @@ void CConnectionDoc::ReadProfile()
     for (int i = 0; i < MRU_COUNT; ++i)
     {
         MRUConnection entry;
-        entry.m_host = m_profile.getString(s_connections, numbered("LastGoodMachineName", i).c_str(), s_defaultHost);
-        entry.m_port = tqInt32(m_profile.getInt(s_connections, numbered("LastGoodMachinePort", i).c_str(), DEFAULT_PORT));
+        entry.m_host =
+            m_profile.getString(s_connections, numbered("LastGoodMachineName", i).c_str(), s_defaultHost);
+        entry.m_port = tqInt32(
+            m_profile.getInt(s_connections, numbered("LastGoodMachinePort", i).c_str(), DEFAULT_PORT));
         entry.m_order = i;
         m_mruConnections.push_back(entry);
     }
@@ -74,15 +77,16 @@ void CConnectionDoc::WriteProfile()
 {
     for (int i = 0; i < int(m_mruConnections.size()); ++i)
     {
-        m_profile.writeString(s_connections, numbered("LastGoodMachineName", i).c_str(), m_mruConnections[size_t(i)].m_host);
+        m_profile.writeString(s_connections, numbered("LastGoodMachineName", i).c_str(),
+                              m_mruConnections[size_t(i)].m_host);
         m_profile.writeInt(s_connections, numbered("LastGoodMachinePort", i).c_str(),
                            tqUint32(m_mruConnections[size_t(i)].m_port));
     }
     m_profile.writeInt(s_connections, "AutoReconnect", m_bAutoReconnect ? 1 : 0);
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
-        const bool selected =
-            std::find(m_selectedViewers.begin(), m_selectedViewers.end(), tqUint32(i)) != m_selectedViewers.end();
+        const bool selected = std::find(m_selectedViewers.begin(), m_selectedViewers.end(), tqUint32(i)) !=
+                              m_selectedViewers.end();
         m_profile.writeInt(s_viewers, numbered("Viewer", i).c_str(), selected ? 1 : 0);
     }
 }
@@ -137,7 +141,8 @@ tqInt32 CConnectionDoc::FindMRUConnection(const std::string& host, tqInt32 port)
 {
     for (size_t i = 0; i < m_mruConnections.size(); ++i)
     {
-        if (m_mruConnections[i].m_port == port && ::strcasecmp(m_mruConnections[i].m_host.c_str(), host.c_str()) == 0)
+        if (m_mruConnections[i].m_port == port &&
+            ::strcasecmp(m_mruConnections[i].m_host.c_str(), host.c_str()) == 0)
         {
             return tqInt32(i);
         }
@@ -213,7 +218,7 @@ void CConnectionDoc::DumpState(std::ostream& out) const
     out << "backoff\t" << m_reconnectInterval << '\n';
     for (size_t i = 0; i < m_mruConnections.size(); ++i)
     {
-        out << "mru\t" << i << '\t' << tqDumpText(m_mruConnections[i].m_host) << '\t' << m_mruConnections[i].m_port
-            << '\n';
+        out << "mru\t" << i << '\t' << tqDumpText(m_mruConnections[i].m_host) << '\t'
+            << m_mruConnections[i].m_port << '\n';
     }
 }

@@ -126,9 +126,10 @@ void CConnectionDoc::ReportConnectionLost()
         m_frame.SetStatusConnecting(m_host.c_str(), int(m_port));
         return;
     }
-    const std::string text = format("[%.2d:%.2d.%.2d] Network connect failed.\n\nCheck the lumoscope server is "
-                                    "running on the following IP address:\n\n\tHost:  %s\n\tPort:  %d",
-                                    now.hour, now.minute, now.second, m_host.c_str(), int(m_port));
+    const std::string text =
+        format("[%.2d:%.2d.%.2d] Network connect failed.\n\nCheck the lumoscope server is "
+               "running on the following IP address:\n\n\tHost:  %s\n\tPort:  %d",
+               now.hour, now.minute, now.second, m_host.c_str(), int(m_port));
     m_frame.MessageBox(text, "Error", CConnectionDocHost::ICON_EXCLAMATION);
     AppendLocal(text);
     if (tqLumoGetMovieState() == TQ_LUMO_MOVIE_NONE)
@@ -151,14 +152,16 @@ void CConnectionDoc::OnVersionCallback(const char* platform, tqInt32 version, tq
     const int channel = tqLumoIsRemotePS2() != 0 ? 1 : 0;
     if (!self->m_frame.IsBarVisible(ID_VIEW_PERF_CHANNEL_0 + channel))
     {
-        self->AppendLocal(format("Warning: Perf stats for this connection are normally through channel %d, but "
-                                 "that window is not visible\r\n",
-                                 channel));
+        self->AppendLocal(
+            format("Warning: Perf stats for this connection are normally through channel %d, but "
+                   "that window is not visible\r\n",
+                   channel));
     }
     if (!self->m_frame.IsBarVisible(ID_VIEW_MEM_USED))
     {
-        self->AppendLocal(format("Warning: Mem stats for this connection are normally through channel %d, but "
-                                 "that window is not visible\r\n",
-                                 0));
+        self->AppendLocal(
+            format("Warning: Mem stats for this connection are normally through channel %d, but "
+                   "that window is not visible\r\n",
+                   0));
     }
 }

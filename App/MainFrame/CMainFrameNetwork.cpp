@@ -119,7 +119,8 @@ void CMainFrame::OnNetworkDisconnect(wxCommandEvent&)
         return;
     }
     const tqInt32 state = tqLumoGetNetworkState();
-    if (state != TQ_LUMO_NETWORK_CONNECTING && state != TQ_LUMO_NETWORK_CONNECTED && !document->m_bAutoReconnect)
+    if (state != TQ_LUMO_NETWORK_CONNECTING && state != TQ_LUMO_NETWORK_CONNECTED &&
+        !document->m_bAutoReconnect)
     {
         tqMessageBox("No open network connection to disconnect from.", "Could not perform command",
                      wxOK | wxICON_EXCLAMATION, this);

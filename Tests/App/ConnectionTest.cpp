@@ -71,10 +71,11 @@ protected:
                               const std::string& moreConnections = std::string())
     {
         char text[512];
-        std::snprintf(text, sizeof(text),
-                      "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:%08x\n"
-                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
-                      autoReconnect ? 1 : 0, port);
+        std::snprintf(
+            text, sizeof(text),
+            "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:%08x\n"
+            "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+            autoReconnect ? 1 : 0, port);
         tqWriteFile(session.hivePath(), text + moreConnections);
     }
 
@@ -124,8 +125,9 @@ protected:
         std::string line;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (int left = timeoutMs; left > 0 && m_server->readLine(line, left);
-             left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-                            .count()))
+             left = int(
+                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                     .count()))
         {
             m_linesSeen.push_back(line);
             if (line == wanted)
@@ -157,20 +159,24 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
     EXPECT_GE(secondsToConnect, 0.5);
     EXPECT_LT(secondsToConnect, 5.0);
 
-    const tqGuiDump dump = waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "40", 1) == "40"; });
+    const tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "40", 1) == "40"; });
     ASSERT_EQ(field(dump, "frames", "40", 1), "40") << tqReadFile(session.folder() + "/program.log");
     EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [127.0.0.1]");
     EXPECT_EQ(field(dump, "status", "1"), "Connected to " + target());
     EXPECT_EQ(field(dump, "mru", "0"), "127.0.0.1");
     EXPECT_EQ(field(dump, "console", "0"),
-              std::string(s_freshLocal) + dumped("Attempting to connect to " + target() + "..\r\r\nConnected to [" +
-                                                 target() + "]\r\r\n Platform String[Linux x86-64]\r\r\n Version "
-                                                 "[4510]\r\r\n MinVersion[4510]\r\r\nWarning: Mem stats for this connection "
-                                                 "are normally through channel 0, but that window is not "
-                                                 "visible\r\r\n"));
+              std::string(s_freshLocal) +
+                  dumped("Attempting to connect to " + target() + "..\r\r\nConnected to [" + target() +
+                         "]\r\r\n Platform String[Linux x86-64]\r\r\n Version "
+                         "[4510]\r\r\n MinVersion[4510]\r\r\nWarning: Mem stats for this connection "
+                         "are normally through channel 0, but that window is not "
+                         "visible\r\r\n"));
     // The server's texts reach the remote tab, each with a line break of its own.
     const std::string remote = field(dump, "console", "1");
-    EXPECT_EQ(remote.rfind("Remote Console\\r\\n" + std::string(s_dashes) + "\\r\\nframe 0\\r\\r\\nframe 1\\r\\r\\n", 0),
+    EXPECT_EQ(remote.rfind("Remote Console\\r\\n" + std::string(s_dashes) +
+                               "\\r\\nframe 0\\r\\r\\nframe 1\\r\\r\\n",
+                           0),
               0u)
         << remote;
     EXPECT_EQ(count(remote, "frame "), 40u);
@@ -190,9 +196,12 @@ TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
     ASSERT_TRUE(serverSays("client 2"));
     ASSERT_TRUE(serverSays("connected"));
     const std::string lost = "Connection closed by " + target() + " - auto reconnect on.\\r\\r\\n";
-    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d) {
-        return count(field(d, "console", "0"), lost) >= 2 && field(d, "title", "", 1) == "TarqoLumoscope - [Connecting..]";
-    });
+    const tqGuiDump dump = waitDump(session,
+                                    [&](const tqGuiDump& d)
+                                    {
+                                        return count(field(d, "console", "0"), lost) >= 2 &&
+                                               field(d, "title", "", 1) == "TarqoLumoscope - [Connecting..]";
+                                    });
     const std::string local = field(dump, "console", "0");
     EXPECT_EQ(count(local, "Connected to [" + target() + "]"), 2u) << local;
     EXPECT_GE(count(local, lost), 2u) << local;
@@ -217,9 +226,10 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
     ASSERT_EQ(dump.all("dialog").size(), 1u) << tqReadFile(session.folder() + "/program.log");
     // "[hh:mm.ss] " first; the box's line ends and tabs are blanks in the dump.
     const std::string box = field(dump, "dialog", "Error");
-    const std::string text = "] Network connect failed.  Check the lumoscope server is running on the following IP "
-                             "address:   Host:  127.0.0.1  Port:  " +
-                             std::to_string(m_port);
+    const std::string text =
+        "] Network connect failed.  Check the lumoscope server is running on the following IP "
+        "address:   Host:  127.0.0.1  Port:  " +
+        std::to_string(m_port);
     EXPECT_EQ(box.size(), 9 + text.size()) << box;
     EXPECT_EQ(box.find(text), 9u) << box;
     EXPECT_EQ(box[0], '[');
@@ -230,8 +240,9 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
     EXPECT_EQ(dump.find("dialog"), nullptr);
     EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Idle]");
     EXPECT_EQ(field(dump, "status", "1"), "Idle : No connection or movie");
-    EXPECT_NE(field(dump, "console", "0").find(dumped("] Network connect failed.\r\n\r\nCheck the lumoscope server is "
-                                                      "running on the following IP address:\r\n\r\n\tHost:  127.0.0.1")),
+    EXPECT_NE(field(dump, "console", "0")
+                  .find(dumped("] Network connect failed.\r\n\r\nCheck the lumoscope server is "
+                               "running on the following IP address:\r\n\r\n\tHost:  127.0.0.1")),
               std::string::npos);
     EXPECT_EQ(session.quit(), 0);
 }
@@ -245,7 +256,8 @@ TEST_F(Connection, WithoutAServerTheWaitingProgramUsesLittleProcessorTime)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     ASSERT_FALSE(session.dump().lines.empty());
-    const auto cpuSeconds = [&] {
+    const auto cpuSeconds = [&]
+    {
         const std::string stat = tqReadFile("/proc/" + std::to_string(session.pid()) + "/stat");
         const size_t close = stat.rfind(')');
         std::istringstream fields(stat.substr(close + 2));
@@ -298,7 +310,8 @@ TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
     EXPECT_TRUE(session.screenshot(m_folder + "/connect-dialog.png"));
 
     session.send("answer\t5101"); // Cancel
-    const tqGuiDump done = waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "", 1) == "60"; });
+    const tqGuiDump done =
+        waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "", 1) == "60"; });
     EXPECT_EQ(field(done, "frames", "", 1), "60");
     EXPECT_EQ(countAcks(), 60);
     // Cancel changed nothing: one attempt, the same connection.
@@ -321,7 +334,8 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     EXPECT_EQ(field(fresh, "console", "1"), "Remote Console\\r\\n" + std::string(s_dashes) + "\\r\\n");
 
     session.send("command\t32770");
-    tqGuiDump dump = waitDump(session, [](const tqGuiDump& d) { return d.find("field", "59533") != nullptr; });
+    tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d) { return d.find("field", "59533") != nullptr; });
     const tqDumpLine* hosts = dump.find("field", "59533");
     ASSERT_NE(hosts, nullptr);
     EXPECT_EQ(*hosts, (tqDumpLine{"field", "59533", "127.0.0.1", "127.0.0.1", "hostB", "hostC", "localhost",
@@ -358,7 +372,8 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     {
         session.send("command\t32770");
         session.send(std::string("answer\t5100\t59533=127.0.0.1\t59515=") + row.port);
-        dump = waitDump(session, [&](const tqGuiDump& d) { return field(d, "console", "0").find(row.attempt) != std::string::npos; });
+        dump = waitDump(session, [&](const tqGuiDump& d)
+                        { return field(d, "console", "0").find(row.attempt) != std::string::npos; });
         const std::string after = field(dump, "console", "0");
         EXPECT_EQ(after.find(row.attempt), before.size()) << row.port;
         EXPECT_EQ(after.rfind(before, 0), 0u) << row.port;
@@ -391,7 +406,8 @@ TEST_F(Connection, DisconnectWithoutAConnection)
     // Neither a connection nor auto-reconnect: the command cannot be performed.
     session.send("command\t32771");
     dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    EXPECT_EQ(field(dump, "dialog", "Could not perform command"), "No open network connection to disconnect from.");
+    EXPECT_EQ(field(dump, "dialog", "Could not perform command"),
+              "No open network connection to disconnect from.");
     EXPECT_TRUE(session.screenshot(m_folder + "/disconnect-refused.png"));
     session.send("answer\t5100");
     EXPECT_EQ(session.quit(), 0);

@@ -14,8 +14,8 @@ TEST(ConsoleText, EveryLineFeedGetsACarriageReturn)
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\nb", "a\r\nb"}, {"x\r\n", "x\r\r\n"}, {"\n\n", "\r\n\r\n"}, {"none", "none"}, {"", ""},
-        {"\r", "\r"},
+        {"a\nb", "a\r\nb"}, {"x\r\n", "x\r\r\n"}, {"\n\n", "\r\n\r\n"}, {"none", "none"},
+        {"", ""},           {"\r", "\r"},
     };
     for (const auto& row : cases)
     {

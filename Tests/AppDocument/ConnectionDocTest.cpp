@@ -248,7 +248,8 @@ TEST_F(ConnectionDoc, RecentServersMoveToTheFrontAndDropTheOldest)
     {
         for (size_t i = 0; i < row.before.size(); ++i)
         {
-            m_profile->writeString("Connections", ("LastGoodMachineName" + std::to_string(i)).c_str(), row.before[i].first);
+            m_profile->writeString("Connections", ("LastGoodMachineName" + std::to_string(i)).c_str(),
+                                   row.before[i].first);
             m_profile->writeInt("Connections", ("LastGoodMachinePort" + std::to_string(i)).c_str(),
                                 tqUint32(row.before[i].second));
         }
@@ -297,9 +298,11 @@ TEST_F(ConnectionDoc, BackoffGrowsByHalfSecondsToFourAndReturnsToZeroAfterAConne
     EXPECT_EQ(document.GetTitle(), "No Connection");
 
     const std::string attempt = "Attempting to connect to 127.0.0.1:" + std::to_string(port) + "..\r\n";
-    const std::string lost = "Connection closed by 127.0.0.1:" + std::to_string(port) + " - auto reconnect on.";
+    const std::string lost =
+        "Connection closed by 127.0.0.1:" + std::to_string(port) + " - auto reconnect on.";
     // Steps of 50 ms; an attempt comes in the first step whose elapsed time exceeds the interval.
-    const auto waitForAttempt = [&](int& waitedMs) {
+    const auto waitForAttempt = [&](int& waitedMs)
+    {
         const size_t attemptsBefore = count(m_host.m_console[0], attempt);
         for (waitedMs = 0; waitedMs <= 6000; waitedMs += 50)
         {
@@ -375,10 +378,11 @@ TEST_F(ConnectionDoc, WithoutAutoReconnectALostConnectionIsOneMessageBox)
     pumpMessages(50);
     ASSERT_EQ(m_host.m_boxes.size(), 1u);
     EXPECT_NE(m_host.m_boxes[0].find("Error: ["), std::string::npos);
-    EXPECT_NE(m_host.m_boxes[0].find("] Network connect failed.\n\nCheck the lumoscope server is running on the "
-                                     "following IP address:\n\n\tHost:  127.0.0.1\n\tPort:  " +
-                                     std::to_string(port)),
-              std::string::npos);
+    EXPECT_NE(
+        m_host.m_boxes[0].find("] Network connect failed.\n\nCheck the lumoscope server is running on the "
+                               "following IP address:\n\n\tHost:  127.0.0.1\n\tPort:  " +
+                               std::to_string(port)),
+        std::string::npos);
     EXPECT_NE(m_host.m_console[0].find("] Network connect failed.\n"), std::string::npos);
     EXPECT_EQ(m_host.m_status.back(), "idle");
     // Nothing more happens however long the loop runs.
@@ -390,8 +394,8 @@ TEST_F(ConnectionDoc, WithoutAutoReconnectALostConnectionIsOneMessageBox)
 #ifdef LUMO_TEST_SERVER
 TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledgedOnce)
 {
-    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0", "--seconds",
-                                                  "20", "--linger", "2000"});
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
+                                                  "--seconds", "20", "--linger", "2000"});
     ASSERT_TRUE(server.started());
     const int port = server.readPort();
     ASSERT_GT(port, 0);
@@ -400,16 +404,18 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
     ASSERT_TRUE(server.waitFor("frame 29"));
     // All frames are on their way; each pass takes at most one of them.
     int passes = 0;
-    ASSERT_TRUE(pumpUntil([&] {
-        if (document.m_bDataPending)
+    ASSERT_TRUE(pumpUntil(
+        [&]
         {
-            const tqInt32 before = tqLumoGetCurrentFrameCount();
-            document.StepIdle(false);
-            ++passes;
-            EXPECT_LE(tqLumoGetCurrentFrameCount() - before, 1);
-        }
-        return tqLumoGetCurrentFrameCount() == 30;
-    }));
+            if (document.m_bDataPending)
+            {
+                const tqInt32 before = tqLumoGetCurrentFrameCount();
+                document.StepIdle(false);
+                ++passes;
+                EXPECT_LE(tqLumoGetCurrentFrameCount() - before, 1);
+            }
+            return tqLumoGetCurrentFrameCount() == 30;
+        }));
     EXPECT_GE(passes, 30);
     int acks = 0;
     std::string line;
@@ -418,7 +424,8 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
         acks += line == "ack" ? 1 : 0;
     }
     EXPECT_EQ(acks, 30);
-    EXPECT_NE(m_host.m_console[0].find(" Platform String[Linux x86-64]\r\n Version [4510]\r\n MinVersion[4510]\r\n"),
+    EXPECT_NE(m_host.m_console[0].find(
+                  " Platform String[Linux x86-64]\r\n Version [4510]\r\n MinVersion[4510]\r\n"),
               std::string::npos);
 }
 #endif
