@@ -428,4 +428,30 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
                   " Platform String[Linux x86-64]\r\n Version [4510]\r\n MinVersion[4510]\r\n"),
               std::string::npos);
 }
+
+TEST_F(ConnectionDoc, ARefusedServerIsTriedAgainAfterABackoffStep)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "3", "--version", "4511",
+                                                  "--minimum", "4600", "--seconds", "20"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    bool noted = false;
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            document.StepIdle(false);
+            noted = noted || document.m_bConnectionNoted;
+            return noted && tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE;
+        }));
+    // The client closed the connection itself: nothing was left to close, so no success is claimed.
+    EXPECT_EQ(count(m_host.m_console[0], "Disconnection successful."), 0u) << m_host.m_console[0];
+    EXPECT_EQ(document.GetReconnectInterval(), 0.5f);
+    EXPECT_FALSE(document.m_bConnectionNoted);
+    m_clock->m_now += 600;
+    document.StepIdle(false);
+    EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect to 127.0.0.1:" + std::to_string(port)), 2u);
+}
 #endif
