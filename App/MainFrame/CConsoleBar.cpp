@@ -1,6 +1,6 @@
 #include "App/MainFrame/CConsoleBar.h"
 
-#include <wx/notebook.h>
+#include <wx/aui/auibook.h>
 #include <wx/sizer.h>
 
 #include "App/Core/tqConsoleText.h"
@@ -9,7 +9,9 @@
 
 CConsoleBar::CConsoleBar(wxWindow* parent, int id) : wxPanel(parent, id)
 {
-    m_tabs = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
+    // Tabs of the toolkit's own drawing: both names fit the bar's default width of 150 pixels, where
+    // the desktop theme's tabs would hide the second behind scroll arrows.
+    m_tabs = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_BOTTOM);
     m_localConsole = new CSimpleConsole(m_tabs, wxColour(0x32, 0xFF, 0x32), *wxBLACK, "Local Console");
     m_remoteConsole = new CSimpleConsole(m_tabs, wxColour(0xFF, 0x32, 0x32), *wxBLACK, "Remote Console");
     m_tabs->AddPage(m_localConsole, "Local", true);

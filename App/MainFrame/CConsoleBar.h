@@ -9,7 +9,7 @@
 #include "Common/Base/tqBaseTypes.h"
 
 class CSimpleConsole;
-class wxNotebook;
+class wxAuiNotebook;
 
 class CConsoleBar : public wxPanel
 {
@@ -29,7 +29,7 @@ public:
 private:
     static void OnTextCallback(const char* text, tqUint32 color, void* user);
 
-    wxNotebook* m_tabs = nullptr;
+    wxAuiNotebook* m_tabs = nullptr;
     CSimpleConsole* m_localConsole = nullptr;
     CSimpleConsole* m_remoteConsole = nullptr;
 };
