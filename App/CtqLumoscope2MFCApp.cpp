@@ -7,7 +7,7 @@
 
 #include "App/Automation/tqAutomation.h"
 #include "App/Core/LUMOCCommandLineInfo.h"
-#include "App/Framework/CDocument.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/Framework/CMultiDocTemplate.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqModalGuard.h"
@@ -32,7 +32,9 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_profile.load();
     m_recentFiles = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", 10, 64);
     m_recentFiles->ReadList(m_profile);
-    m_pDocTemplate = std::make_unique<CMultiDocTemplate>("View", [] { return std::make_unique<CDocument>(); });
+    // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
+    m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
+        "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
 
     LUMOCCommandLineInfo commandLine;
     std::vector<std::string> arguments;

@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -149,6 +150,10 @@ private:
         {
             return Answer(fields);
         }
+        if (verb == "fill")
+        {
+            return FillOnly(fields);
+        }
         if (verb == "dump")
         {
             publish(argument, Dump());
@@ -177,14 +182,9 @@ private:
         return DONE;
     }
 
-    Outcome Answer(const std::vector<std::string>& fields)
+    static void FillFields(wxDialog* dialog, const std::vector<std::string>& fields, size_t first)
     {
-        wxDialog* dialog = tqModalGuard::Get().GetTopDialog();
-        if (dialog == nullptr || !dialog->IsShown())
-        {
-            return WAIT;
-        }
-        for (size_t i = 2; i < fields.size(); ++i)
+        for (size_t i = first; i < fields.size(); ++i)
         {
             const size_t equals = fields[i].find('=');
             if (equals != std::string::npos)
@@ -193,6 +193,27 @@ private:
                      wxString::FromUTF8(fields[i].substr(equals + 1)));
             }
         }
+    }
+
+    Outcome FillOnly(const std::vector<std::string>& fields)
+    {
+        wxDialog* dialog = tqModalGuard::Get().GetTopDialog();
+        if (dialog == nullptr || !dialog->IsShown())
+        {
+            return WAIT;
+        }
+        FillFields(dialog, fields, 1);
+        return DONE;
+    }
+
+    Outcome Answer(const std::vector<std::string>& fields)
+    {
+        wxDialog* dialog = tqModalGuard::Get().GetTopDialog();
+        if (dialog == nullptr || !dialog->IsShown())
+        {
+            return WAIT;
+        }
+        FillFields(dialog, fields, 2);
         const int buttonId = fields.size() > 1 ? std::atoi(fields[1].c_str()) : wxID_OK;
         wxWindow* button = dialog->FindWindow(buttonId);
         if (dynamic_cast<wxButton*>(button) != nullptr)
@@ -210,7 +231,25 @@ private:
 
     static void Fill(wxWindow* control, const wxString& text)
     {
-        if (wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(control))
+        // A combo box entry is chosen as a click on it would choose it (with its selection event);
+        // a text that is no entry is typed.
+        if (wxComboBox* combo = dynamic_cast<wxComboBox*>(control))
+        {
+            const int entry = text.StartsWith("#") ? std::atoi(text.Mid(1).utf8_string().c_str()) : wxNOT_FOUND;
+            if (entry >= 0 && unsigned(entry) < combo->GetCount())
+            {
+                combo->SetSelection(entry);
+                wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+                chosen.SetEventObject(combo);
+                chosen.SetInt(entry);
+                combo->GetEventHandler()->ProcessEvent(chosen);
+            }
+            else
+            {
+                combo->SetValue(text);
+            }
+        }
+        else if (wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(control))
         {
             edit->ChangeValue(text);
         }
@@ -236,9 +275,35 @@ private:
                 out << '\t' << oneLine(box->GetMessage());
             }
             out << '\n';
+            DumpFields(out, dialog);
         }
         out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
         return out.str();
+    }
+
+    // The values of a dialog's text fields, combo boxes and check boxes, by control id.
+    static void DumpFields(std::ostream& out, wxWindow* parent)
+    {
+        for (wxWindow* child : parent->GetChildren())
+        {
+            if (wxComboBox* combo = dynamic_cast<wxComboBox*>(child))
+            {
+                out << "field\t" << combo->GetId() << '\t' << oneLine(combo->GetValue());
+                for (unsigned i = 0; i < combo->GetCount(); ++i)
+                {
+                    out << '\t' << oneLine(combo->GetString(i));
+                }
+                out << '\n';
+            }
+            else if (wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(child))
+            {
+                out << "field\t" << edit->GetId() << '\t' << oneLine(edit->GetValue()) << '\n';
+            }
+            else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
+            {
+                out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
+            }
+        }
     }
 
     void Screenshot(const std::string& path)

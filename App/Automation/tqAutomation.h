@@ -4,8 +4,11 @@
 //   command <id>                  runs a menu or tool bar command, as a click on it would
 //   wait-idle                     waits until the program has gone idle once
 //   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
-//                                 boxes with 0/1, choices by text), then presses the button
-//   dump <path>                   writes the state, one "key<TAB>value..." line per fact
+//                                 boxes with 0/1, choices by text, combo box entries by "#<n>"
+//                                 or a typed text), then presses the button
+//   fill [<id>=<text>...]         fills fields of the open dialog as answer does, pressing nothing
+//   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
+//                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
 //   screenshot <path>             writes the frame's pixels as a PNG
 //   sleep <ms>                    waits that long
 //   quit                          cancels open dialogs, then closes the main frame as the user would

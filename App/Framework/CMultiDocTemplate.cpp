@@ -1,6 +1,6 @@
 #include "App/Framework/CMultiDocTemplate.h"
 
-#include "App/Framework/CDocument.h"
+#include "App/Document/CDocument.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CMainFrame.h"
 

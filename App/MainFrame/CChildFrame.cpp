@@ -2,7 +2,7 @@
 
 #include <wx/sizer.h>
 
-#include "App/Framework/CDocument.h"
+#include "App/Document/CDocument.h"
 #include "App/MainFrame/CMainFrame.h"
 
 CChildFrame::CChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> document)

@@ -6,10 +6,11 @@
 
 #include <wx/panel.h>
 
-class CDocument;
+#include "App/Document/CDocument.h"
+
 class CMainFrame;
 
-class CChildFrame : public wxPanel
+class CChildFrame : public wxPanel, public CDocumentFrame
 {
 public:
     CChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> document);
@@ -21,7 +22,7 @@ public:
     void SetView(wxWindow* view);
 
     // Called by the document when its title changes.
-    void OnDocumentTitle();
+    void OnDocumentTitle() override;
 
 private:
     CMainFrame* m_mainFrame;

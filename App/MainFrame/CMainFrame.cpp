@@ -12,7 +12,7 @@
 #include "App/Core/tqAppProfile.h"
 #include "App/Core/tqHelpManual.h"
 #include "App/Core/tqProcessorAffinity.h"
-#include "App/Framework/CDocument.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CChildFrame.h"
@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profil
 
 CMainFrame::~CMainFrame()
 {
+    StopSocketEvents();
     m_aui.UnInit();
     if (GetMenuBar() != m_mainMenu)
     {
@@ -78,6 +79,7 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { OnSizeOrMove(); event.Skip(); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { OnSizeOrMove(); event.Skip(); });
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
+    BindNetwork();
     return true;
 }
 
@@ -152,10 +154,11 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         m_profile.writeString(s_settings, "Window Position", m_windowPos.ToString());
     }
     SaveFrameSettings();
-    if (CDocument* document = GetActiveConnectionDoc())
+    if (CConnectionDoc* document = GetActiveConnectionDoc())
     {
         document->Disconnect();
     }
+    StopSocketEvents();
     event.Skip();
 }
 

@@ -4,6 +4,9 @@
 // text, and the centre notebook whose pages are the child frames. The saved layout is the docking
 // manager's perspective string in "Control Bar State"/"Perspective", the placement the text of
 // tqWindowPlacement in "Settings"/"Window Position".
+//
+// The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
+// message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
 
 #include <ostream>
 #include <string>
@@ -11,19 +14,25 @@
 
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "App/Core/UserKeySettings.h"
 #include "App/Core/tqWindowPlacement.h"
+#include "App/Document/CConnectionDocHost.h"
+#include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Common/Base/tqBaseTypes.h"
+#include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 
 class CChildFrame;
-class CDocument;
+class CConnectionDoc;
+class CConsoleBar;
+class wxThreadEvent;
 class tqAppProfile;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxMenuBar;
 
-class CMainFrame : public wxFrame
+class CMainFrame : public wxFrame, public CConnectionDocHost, public tqSocketMessageSink
 {
 public:
     struct StatBarInfo
@@ -45,7 +54,7 @@ public:
     void RestoreBarLayout(tqBool monitorGiven);
 
     CChildFrame* GetActiveFrame() const;
-    CDocument* GetActiveConnectionDoc() const;
+    CConnectionDoc* GetActiveConnectionDoc() const;
     wxWindow* GetActiveGraphicsView() const;
 
     wxAuiNotebook* GetChildNotebook() const { return m_childNotebook; }
@@ -55,16 +64,31 @@ public:
     // A docking bar by its id; null for an id that names none.
     wxWindow* FindBar(int id) const;
     void ShowControlBar(int id, tqBool show, tqBool delay = false);
-    tqBool IsBarVisible(int id) const;
+    CConsoleBar* GetConsoleBar() const { return m_wndConsoleBar; }
 
-    void SetStatusIdle();
-    void SetStatusConnecting(const char* host, int port);
-    void SetStatusConnected(const char* host, int port);
+    // CConnectionDocHost
+    void AppendConsole(int tab, const std::string& text) override;
+    void SetStatusIdle() override;
+    void SetStatusConnecting(const char* host, int port) override;
+    void SetStatusConnected(const char* host, int port) override;
+    tqBool IsBarVisible(int id) const override;
+    tqBool IsFrameVisible() const override;
+    tqBool IsInMenuLoop() const override { return m_bInMenuLoop; }
+    void RefreshStatBars() override {}
+    void ResetStatBars() override {}
+    void InvalidateViews() override;
+    void UpdateViews() override;
+    tqSocketMessageSink* GetSocketSink() override { return this; }
+    void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void WakeIdleAfter(double seconds) override;
+
+    // tqSocketMessageSink: called on the dispatcher's thread; only queues.
+    void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
+
     void SetStatusPlaying(const char* file, tqBool paused);
     void SetStatusRecording(const char* host, int port, const char* file);
 
     UserKeySettings& GetUserKeys() { return m_userKeys; }
-    tqBool IsInMenuLoop() const { return m_bInMenuLoop; }
     const std::string& GetStartDirectory() const { return m_startDirectory; }
 
     // The harness's view of the frame: one "key<TAB>value..." line per fact.
@@ -106,6 +130,14 @@ private:
     void OnSizeOrMove();
     void OnIdleIndicators(wxIdleEvent& event);
 
+    void OnNetworkNotify(wxThreadEvent& event);
+    void OnNetworkConnect(wxCommandEvent& event);
+    void OnNetworkDisconnect(wxCommandEvent& event);
+    void OnNetworkAutoReconnect(wxCommandEvent& event);
+    void OnUpdateNetworkAutoReconnect(wxUpdateUIEvent& event);
+    void BindNetwork();
+    void StopSocketEvents();
+
     tqAppProfile& m_profile;
     tqBool m_bInspect;
     wxAuiManager m_aui;
@@ -113,6 +145,10 @@ private:
     wxMenuBar* m_mainMenu = nullptr;
     wxMenuBar* m_documentMenu = nullptr;
     std::vector<Bar> m_bars;
+    CConsoleBar* m_wndConsoleBar = nullptr;
+    tqSocketEventDispatcher m_socketEvents;
+    tqBool m_socketEventsRunning = false;
+    wxTimer m_idleWake;
 
     UserKeySettings m_userKeys;
     tqBool m_bInMenuLoop = false;

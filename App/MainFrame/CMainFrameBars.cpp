@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
+#include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
 
@@ -75,7 +76,11 @@ wxMenuBar* CMainFrame::CreateDocumentMenu()
 {
     wxMenuBar* bar = new wxMenuBar;
     bar->Append(new wxMenu, "&Movie");
-    bar->Append(new wxMenu, "&Network");
+    wxMenu* network = new wxMenu;
+    network->Append(ID_NETWORK_CONNECT, "&Connect...\tCtrl+Alt+N");
+    network->Append(ID_NETWORK_DISCONNECT, "&Disconnect\tCtrl+Alt+D");
+    network->AppendCheckItem(ID_NETWORK_AUTO_RECONNECT, "&Auto Reconnect");
+    bar->Append(network, "&Network");
     bar->Append(new wxMenu, "&Edit");
     bar->Append(new wxMenu, "&View");
     wxMenu* window = new wxMenu;
@@ -191,7 +196,8 @@ void CMainFrame::CreateBars()
     {
         AddBar(bar.id, bar.title, empty(bar.id), bottom);
     }
-    AddBar(ID_VIEW_CONSOLE, "Realtime Console", empty(ID_VIEW_CONSOLE), right);
+    m_wndConsoleBar = new CConsoleBar(this, ID_VIEW_CONSOLE);
+    AddBar(ID_VIEW_CONSOLE, "Realtime Console", m_wndConsoleBar, right);
     AddBar(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", empty(ID_VIEW_STAT_TEXT_BAR), bottom);
     if (m_bInspect)
     {

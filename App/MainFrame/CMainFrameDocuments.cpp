@@ -1,6 +1,6 @@
 #include <wx/aui/auibook.h>
 
-#include "App/Framework/CDocument.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CMainFrame.h"
 
@@ -19,10 +19,10 @@ CChildFrame* CMainFrame::GetActiveFrame() const
     return page == wxNOT_FOUND ? nullptr : dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(size_t(page)));
 }
 
-CDocument* CMainFrame::GetActiveConnectionDoc() const
+CConnectionDoc* CMainFrame::GetActiveConnectionDoc() const
 {
     CChildFrame* frame = GetActiveFrame();
-    return frame != nullptr ? frame->GetActiveDocument() : nullptr;
+    return frame != nullptr ? dynamic_cast<CConnectionDoc*>(frame->GetActiveDocument()) : nullptr;
 }
 
 wxWindow* CMainFrame::GetActiveGraphicsView() const
@@ -56,7 +56,8 @@ void CMainFrame::OnPageChanged(wxAuiNotebookEvent& event)
 
 void CMainFrame::UpdateTitle()
 {
-    CDocument* document = GetActiveConnectionDoc();
+    CChildFrame* frame = GetActiveFrame();
+    const CDocument* document = frame != nullptr ? frame->GetActiveDocument() : nullptr;
     if (document == nullptr || document->GetTitle().empty())
     {
         SetTitle(s_appTitle);
@@ -68,9 +69,9 @@ void CMainFrame::UpdateTitle()
 
 void CMainFrame::SetStatusTexts(const std::string& title, const wxString& pane)
 {
-    if (CDocument* document = GetActiveConnectionDoc())
+    if (CChildFrame* frame = GetActiveFrame())
     {
-        document->SetTitle(title);
+        frame->GetActiveDocument()->SetTitle(title);
     }
     SetStatusText(pane, 1);
 }

@@ -2,9 +2,12 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
-#include "App/Framework/CDocument.h"
+#include "App/Core/tqDumpText.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/MainFrame/CChildFrame.h"
+#include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/MainFrame/CSimpleConsole.h"
 
 namespace
 {
@@ -78,5 +81,16 @@ void CMainFrame::DumpState(std::ostream& out)
         const CChildFrame* frame = dynamic_cast<const CChildFrame*>(m_childNotebook->GetPage(page));
         out << "document\t" << (frame != nullptr ? frame->GetActiveDocument()->GetTitle() : std::string()) << '\t'
             << (int(page) == m_childNotebook->GetSelection() ? "active" : "") << '\n';
+    }
+    if (const CConnectionDoc* document = GetActiveConnectionDoc())
+    {
+        document->DumpState(out);
+    }
+    // The console's own text (with its "\r\n" line ends) and what its control shows.
+    for (int tab : {int(CConsoleBar::TAB_LOCAL), int(CConsoleBar::TAB_REMOTE)})
+    {
+        const CSimpleConsole* console = m_wndConsoleBar->GetConsole(tab);
+        out << "console\t" << tab << '\t' << tqDumpText(console->GetConsoleText()) << '\n';
+        out << "consoleview\t" << tab << '\t' << tqDumpText(console->GetValue().utf8_string()) << '\n';
     }
 }

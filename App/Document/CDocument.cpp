@@ -1,9 +1,7 @@
-#include "App/Framework/CDocument.h"
+#include "App/Document/CDocument.h"
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "App/MainFrame/CChildFrame.h"
 
 tqBool CDocument::OnOpenDocument(const char* path)
 {

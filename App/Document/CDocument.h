@@ -1,13 +1,21 @@
 #pragma once
 // The document side of the class library that the program's documents build on: a title, the
 // template's new and open steps, and the idle step the application runs on the active document.
-// A document knows its child frame only to retitle it.
+// A document knows its frame only to tell it of a new title, through CDocumentFrame, so that the
+// documents build and run without the toolkit.
 
 #include <string>
 
 #include "Common/Base/tqBaseTypes.h"
 
-class CChildFrame;
+class CDocumentFrame
+{
+public:
+    virtual void OnDocumentTitle() = 0;
+
+protected:
+    ~CDocumentFrame() = default;
+};
 
 class CDocument
 {
@@ -28,11 +36,11 @@ public:
     const std::string& GetPathName() const { return m_pathName; }
     void SetPathName(const std::string& path) { m_pathName = path; }
 
-    void SetFrame(CChildFrame* frame) { m_frame = frame; }
-    CChildFrame* GetFrame() const { return m_frame; }
+    void SetFrame(CDocumentFrame* frame) { m_frame = frame; }
+    CDocumentFrame* GetFrame() const { return m_frame; }
 
 private:
     std::string m_title;
     std::string m_pathName;
-    CChildFrame* m_frame = nullptr;
+    CDocumentFrame* m_frame = nullptr;
 };

@@ -1,0 +1,56 @@
+#pragma once
+// What the connection document needs of the main frame: console lines, the source-state texts, the
+// bars it checks, the window that receives socket messages, message boxes and a wake-up of the idle
+// loop. The program's CMainFrame implements it; the document's tests use a recording stand-in, so
+// that the document runs without the toolkit.
+
+#include <string>
+
+#include "Common/Base/tqBaseTypes.h"
+
+class tqSocketMessageSink;
+
+class CConnectionDocHost
+{
+public:
+    enum ConsoleTab
+    {
+        CONSOLE_LOCAL = 0,
+        CONSOLE_REMOTE = 1
+    };
+
+    enum MessageIcon
+    {
+        ICON_EXCLAMATION,
+        ICON_ERROR
+    };
+
+    // CConsoleBar::Append: "\n" becomes "\r\n" on the way in.
+    virtual void AppendConsole(int tab, const std::string& text) = 0;
+
+    virtual void SetStatusIdle() = 0;
+    virtual void SetStatusConnecting(const char* host, int port) = 0;
+    virtual void SetStatusConnected(const char* host, int port) = 0;
+
+    virtual tqBool IsBarVisible(int id) const = 0;
+    // Exists, is shown and is not minimised.
+    virtual tqBool IsFrameVisible() const = 0;
+    virtual tqBool IsInMenuLoop() const = 0;
+    virtual void RefreshStatBars() = 0;
+    virtual void ResetStatBars() = 0;
+    // The graphics views of the document: invalidate without erase, then paint at once.
+    virtual void InvalidateViews() = 0;
+    virtual void UpdateViews() = 0;
+
+    // Where the client's socket posts its events.
+    virtual tqSocketMessageSink* GetSocketSink() = 0;
+
+    // A modal message box; never called from inside the client's packet processing.
+    virtual void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+
+    // Idle processing runs again after this many seconds, even when nothing else happens.
+    virtual void WakeIdleAfter(double seconds) = 0;
+
+protected:
+    ~CConnectionDocHost() = default;
+};

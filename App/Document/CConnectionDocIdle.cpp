@@ -1,0 +1,100 @@
+// The idle step of the frame loop. One pass handles at most one frame of network data: packet
+// processing stops after the packet that ends a frame and the rest waits for the next read event.
+
+#include "App/Document/CConnectionDoc.h"
+#include "Common/Base/System/Stopwatch/tqStopwatch.h"
+#include "Lumo/Client/tqLumoClient.h"
+
+tqBool CConnectionDoc::StepIdle(tqBool)
+{
+    const tqBool visible = m_frame.IsFrameVisible();
+    tqBool changed = false;
+
+    const tqInt32 movieState = tqLumoGetMovieState();
+    const tqInt32 networkState = tqLumoGetNetworkState();
+    const tqBool reconnectDue = movieState != TQ_LUMO_MOVIE_PLAYING && m_bAutoReconnect &&
+                                networkState != TQ_LUMO_NETWORK_CONNECTING &&
+                                networkState != TQ_LUMO_NETWORK_CONNECTED;
+    if (networkState == TQ_LUMO_NETWORK_CONNECTED && !m_bConnectionNoted)
+    {
+        ResetReconnectBackoff();
+        m_bConnectionNoted = true;
+    }
+    if (movieState == TQ_LUMO_MOVIE_PLAYING)
+    {
+        // Playback keeps idle processing running.
+        changed = true;
+    }
+
+    if (reconnectDue)
+    {
+        // While only the back-off is pending the loop asks for no idle time: a wake-up at the end of
+        // the interval brings it back, instead of a processor spinning for up to four seconds.
+        const double elapsed = m_pReconnectClock ? m_pReconnectClock->getElapsedSeconds() : 0.0;
+        if (!m_pReconnectClock || elapsed > double(m_reconnectInterval))
+        {
+            const std::string host = m_host;
+            Connect(host, m_port);
+        }
+        else
+        {
+            m_frame.WakeIdleAfter(double(m_reconnectInterval) - elapsed);
+        }
+    }
+
+    if (m_bDataPending)
+    {
+        m_bDataPending = false;
+        m_bInPacketProcessing = true;
+        const tqInt32 result = tqLumoProcessPackets();
+        m_bInPacketProcessing = false;
+        if (result == TQ_LUMO_NOTIFY_FRAME)
+        {
+            changed = true;
+        }
+        else if (result == TQ_LUMO_NOTIFY_NONE && m_bConnectionOpen &&
+                 tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE)
+        {
+            // The client refused the server and closed the connection itself. The next attempt waits
+            // a back-off step like after any lost connection; with the interval left at 0 by the
+            // established connection it would never come.
+            Disconnect();
+            if (m_bAutoReconnect)
+            {
+                IncreaseReconnectBackoff();
+            }
+        }
+        RunDeferredWork();
+    }
+
+    if (visible)
+    {
+        m_frame.RefreshStatBars();
+        if (changed)
+        {
+            InvalidateViews();
+            UpdateViews();
+        }
+    }
+    return changed;
+}
+
+void CConnectionDoc::RunAfterPackets(std::function<void()> work)
+{
+    if (m_bInPacketProcessing)
+    {
+        m_afterPackets.push_back(std::move(work));
+        return;
+    }
+    work();
+}
+
+void CConnectionDoc::RunDeferredWork()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(m_afterPackets);
+    for (std::function<void()>& item : work)
+    {
+        item();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The "Realtime Console" bar: the tabs "Local" (the program's own messages) and "Remote" (the text
+// the server sends, which reaches it through the client's text callback).
+
+#include <string>
+
+#include <wx/panel.h>
+
+#include "Common/Base/tqBaseTypes.h"
+
+class CSimpleConsole;
+class wxAuiNotebook;
+
+class CConsoleBar : public wxPanel
+{
+public:
+    enum
+    {
+        TAB_LOCAL = 0,
+        TAB_REMOTE = 1
+    };
+
+    CConsoleBar(wxWindow* parent, int id);
+
+    // "\n" in text becomes "\r\n"; a tab number other than the two does nothing.
+    void Append(int tab, const std::string& text);
+    CSimpleConsole* GetConsole(int tab) const;
+
+private:
+    static void OnTextCallback(const char* text, tqUint32 color, void* user);
+
+    wxAuiNotebook* m_tabs = nullptr;
+    CSimpleConsole* m_localConsole = nullptr;
+    CSimpleConsole* m_remoteConsole = nullptr;
+};

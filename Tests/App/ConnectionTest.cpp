@@ -1,0 +1,416 @@
+// The live document against the test debug server on 127.0.0.1, as a person meets it: the connect
+// half a second after start, frames processed one per idle pass and each acknowledged once, a server
+// that ends with and without auto-reconnect, the idle loop at rest while no server answers, the
+// connect dialog holding the frame loop and reading its fields, the Disconnect command's two cases
+// and the two console tabs.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+const char s_dashes[] = "--------------------------------------";
+const char s_freshLocal[] = "Local Console\\r\\n--------------------------------------\\r\\n";
+
+// The program's console text as the dump writes it: "\r", "\n" and "\t" as two characters each.
+std::string dumped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        out += c == '\r'   ? std::string("\\r")
+               : c == '\n' ? std::string("\\n")
+               : c == '\t' ? std::string("\\t")
+                           : std::string(1, c);
+    }
+    return out;
+}
+
+std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index = 2)
+{
+    const tqDumpLine* line = dump.find(key, first);
+    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+}
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    {
+        ++n;
+    }
+    return n;
+}
+
+// A port with nothing listening on it.
+int freePort()
+{
+    tqLumoServerProgram probe(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "1"});
+    return probe.readPort(); // the program is killed with the object, and its port is free again
+}
+
+class Connection : public tqGuiTestFolder
+{
+protected:
+    // The settings of a first start whose most recent server is 127.0.0.1:port.
+    static void writeSettings(tqGuiSession& session, int port, bool autoReconnect,
+                              const std::string& moreConnections = std::string())
+    {
+        char text[512];
+        std::snprintf(
+            text, sizeof(text),
+            "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:%08x\n"
+            "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+            autoReconnect ? 1 : 0, port);
+        tqWriteFile(session.hivePath(), text + moreConnections);
+    }
+
+    void startServer(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> arguments = {"--port", "0", "--seconds", "60"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        m_server = std::make_unique<tqLumoServerProgram>(LUMO_TEST_SERVER, arguments);
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+    }
+
+    // Dumps until ok holds; the last dump either way.
+    static tqGuiDump waitDump(tqGuiSession& session, const std::function<bool(const tqGuiDump&)>& ok,
+                              int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = session.dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dump = session.dump();
+        }
+        return dump;
+    }
+
+    // The server's lines until it is quiet for quietMs; how many of them are acknowledgements.
+    int countAcks(int quietMs = 1500)
+    {
+        int acks = 0;
+        std::string line;
+        while (m_server->readLine(line, quietMs))
+        {
+            acks += line == "ack" ? 1 : 0;
+        }
+        for (const std::string& seen : m_linesSeen)
+        {
+            acks += seen == "ack" ? 1 : 0;
+        }
+        return acks;
+    }
+
+    // Reads server lines until one equals wanted, keeping them for countAcks.
+    bool serverSays(const std::string& wanted, int timeoutMs = 15000)
+    {
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (int left = timeoutMs; left > 0 && m_server->readLine(line, left);
+             left = int(
+                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                     .count()))
+        {
+            m_linesSeen.push_back(line);
+            if (line == wanted)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string target() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::vector<std::string> m_linesSeen;
+    int m_port = 0;
+};
+} // namespace
+
+TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
+{
+    startServer({"--frames", "40", "--interval", "5", "--wait-ack", "--linger", "20000"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("connected"));
+    const double secondsToConnect =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(secondsToConnect, 0.5);
+    EXPECT_LT(secondsToConnect, 5.0);
+
+    const tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "40", 1) == "40"; });
+    ASSERT_EQ(field(dump, "frames", "40", 1), "40") << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [127.0.0.1]");
+    EXPECT_EQ(field(dump, "status", "1"), "Connected to " + target());
+    EXPECT_EQ(field(dump, "mru", "0"), "127.0.0.1");
+    EXPECT_EQ(field(dump, "console", "0"),
+              std::string(s_freshLocal) +
+                  dumped("Attempting to connect to " + target() + "..\r\r\nConnected to [" + target() +
+                         "]\r\r\n Platform String[Linux x86-64]\r\r\n Version "
+                         "[4510]\r\r\n MinVersion[4510]\r\r\nWarning: Mem stats for this connection "
+                         "are normally through channel 0, but that window is not "
+                         "visible\r\r\n"));
+    // The server's texts reach the remote tab, each with a line break of its own.
+    const std::string remote = field(dump, "console", "1");
+    EXPECT_EQ(remote.rfind("Remote Console\\r\\n" + std::string(s_dashes) +
+                               "\\r\\nframe 0\\r\\r\\nframe 1\\r\\r\\n",
+                           0),
+              0u)
+        << remote;
+    EXPECT_EQ(count(remote, "frame "), 40u);
+    EXPECT_NE(field(dump, "consoleview", "1").find("\\nframe 39\\n"), std::string::npos);
+    EXPECT_GE(std::stoi(field(dump, "idlesteps", "", 1)), 40);
+    EXPECT_EQ(countAcks(), 40);
+    EXPECT_TRUE(session.screenshot(m_folder + "/connected.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
+{
+    startServer({"--clients", "2", "--frames", "5", "--interval", "5", "--linger", "200"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("client 2"));
+    ASSERT_TRUE(serverSays("connected"));
+    const std::string lost = "Connection closed by " + target() + " - auto reconnect on.\\r\\r\\n";
+    const tqGuiDump dump = waitDump(session,
+                                    [&](const tqGuiDump& d)
+                                    {
+                                        return count(field(d, "console", "0"), lost) >= 2 &&
+                                               field(d, "title", "", 1) == "TarqoLumoscope - [Connecting..]";
+                                    });
+    const std::string local = field(dump, "console", "0");
+    EXPECT_EQ(count(local, "Connected to [" + target() + "]"), 2u) << local;
+    EXPECT_GE(count(local, lost), 2u) << local;
+    EXPECT_EQ(field(dump, "status", "1"), "Attempting to connect to " + target() + " ..");
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
+{
+    startServer({"--frames", "5", "--interval", "5", "--linger", "200"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, false);
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    // Without auto-reconnect nothing connects at start: the user connects through the dialog.
+    EXPECT_EQ(field(session.dump(), "title", "", 1), "TarqoLumoscope - [No Connection]");
+    session.send("command\t32770");
+    session.send("answer\t5100");
+    ASSERT_TRUE(serverSays("connected"));
+    tqGuiDump dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    ASSERT_EQ(dump.all("dialog").size(), 1u) << tqReadFile(session.folder() + "/program.log");
+    // "[hh:mm.ss] " first; the box's line ends and tabs are blanks in the dump.
+    const std::string box = field(dump, "dialog", "Error");
+    const std::string text =
+        "] Network connect failed.  Check the lumoscope server is running on the following IP "
+        "address:   Host:  127.0.0.1  Port:  " +
+        std::to_string(m_port);
+    EXPECT_EQ(box.size(), 9 + text.size()) << box;
+    EXPECT_EQ(box.find(text), 9u) << box;
+    EXPECT_EQ(box[0], '[');
+    EXPECT_TRUE(session.screenshot(m_folder + "/connect-failed.png"));
+    session.send("answer\t5100");
+    session.send("sleep\t1000");
+    dump = session.dump();
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Idle]");
+    EXPECT_EQ(field(dump, "status", "1"), "Idle : No connection or movie");
+    EXPECT_NE(field(dump, "console", "0")
+                  .find(dumped("] Network connect failed.\r\n\r\nCheck the lumoscope server is "
+                               "running on the following IP address:\r\n\r\n\tHost:  127.0.0.1")),
+              std::string::npos);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, WithoutAServerTheWaitingProgramUsesLittleProcessorTime)
+{
+    m_port = freePort();
+    ASSERT_GT(m_port, 0);
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    ASSERT_FALSE(session.dump().lines.empty());
+    const auto cpuSeconds = [&]
+    {
+        const std::string stat = tqReadFile("/proc/" + std::to_string(session.pid()) + "/stat");
+        const size_t close = stat.rfind(')');
+        std::istringstream fields(stat.substr(close + 2));
+        std::string skip;
+        for (int i = 0; i < 11; ++i) // state .. cmajflt, then utime and stime
+        {
+            fields >> skip;
+        }
+        long user = 0, system = 0;
+        fields >> user >> system;
+        return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+    };
+    const double before = cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double used = cpuSeconds() - before;
+    EXPECT_LT(used, 0.5) << "seconds of processor time in 5 s";
+    const tqGuiDump dump = session.dump();
+    EXPECT_GE(count(field(dump, "console", "0"), "Attempting to connect to " + target() + ".."), 4u);
+    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Connecting..]");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
+{
+    startServer({"--frames", "60", "--interval", "5", "--wait-ack", "--linger", "20000"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("frame 5"));
+    session.send("command\t32770");
+    tqGuiDump open = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    ASSERT_EQ(field(open, "dialog", "Select Connection..", 0), "dialog");
+    // What the server sent before the dialog opened; then it waits for an acknowledgement.
+    std::string line;
+    while (m_server->readLine(line, 300))
+    {
+        m_linesSeen.push_back(line);
+    }
+    const std::string held = session.dump().find("frames")->at(1);
+    EXPECT_LT(std::stoi(held), 60);
+    session.send("sleep\t1000");
+    EXPECT_EQ(field(session.dump(), "frames", "", 1), held);
+    int sentWhileOpen = 0;
+    while (m_server->readLine(line, 300))
+    {
+        m_linesSeen.push_back(line);
+        sentWhileOpen += line.rfind("frame ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(sentWhileOpen, 0);
+    EXPECT_TRUE(session.screenshot(m_folder + "/connect-dialog.png"));
+
+    session.send("answer\t5101"); // Cancel
+    const tqGuiDump done =
+        waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "", 1) == "60"; });
+    EXPECT_EQ(field(done, "frames", "", 1), "60");
+    EXPECT_EQ(countAcks(), 60);
+    // Cancel changed nothing: one attempt, the same connection.
+    EXPECT_EQ(count(field(done, "console", "0"), "Attempting to connect"), 1u);
+    EXPECT_EQ(field(done, "connection", "127.0.0.1", 3), "2");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
+{
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, 1001, false,
+                  "\"LastGoodMachineName1\"=\"hostB\"\n\"LastGoodMachinePort1\"=dword:000003ea\n"
+                  "\"LastGoodMachineName2\"=\"hostC\"\n\"LastGoodMachinePort2\"=dword:000003eb\n");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    const tqGuiDump fresh = session.dump();
+    // A fresh console: its title and the dashed line, nothing else.
+    EXPECT_EQ(field(fresh, "console", "0"), s_freshLocal);
+    EXPECT_EQ(field(fresh, "console", "1"), "Remote Console\\r\\n" + std::string(s_dashes) + "\\r\\n");
+
+    session.send("command\t32770");
+    tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d) { return d.find("field", "59533") != nullptr; });
+    const tqDumpLine* hosts = dump.find("field", "59533");
+    ASSERT_NE(hosts, nullptr);
+    EXPECT_EQ(*hosts, (tqDumpLine{"field", "59533", "127.0.0.1", "127.0.0.1", "hostB", "hostC", "localhost",
+                                  "localhost"}));
+    EXPECT_EQ(field(dump, "field", "59515"), "1001");
+    EXPECT_EQ(field(dump, "field", "59544"), "0");
+    session.send("fill\t59533=#2"); // choosing the third entry shows its port
+    dump = session.dump();
+    EXPECT_EQ(field(dump, "field", "59515"), "1003");
+    EXPECT_TRUE(session.screenshot(m_folder + "/connect-dialog-fields.png"));
+    session.send("answer\t5101");
+    dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+    EXPECT_EQ(field(dump, "console", "0"), s_freshLocal);
+    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 2), "1001");
+
+    // The user selects part of the local console; what is appended still goes to the end.
+    const tqDumpLine* console = dump.find("pane", "59506");
+    ASSERT_NE(console, nullptr);
+    ASSERT_EQ(console->size(), 9u);
+    const int x = std::stoi((*console)[5]);
+    const int y = std::stoi((*console)[6]);
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x + 8), std::to_string(y + 8), "mousedown", "1",
+                               "mousemove", std::to_string(x + 90), std::to_string(y + 24), "mouseup", "1"}),
+              0);
+
+    const struct
+    {
+        const char* port;
+        const char* attempt;
+    } ports[] = {{"123abc", "Attempting to connect to 127.0.0.1:123..\\r\\r\\n"},
+                 {"", "Attempting to connect to 127.0.0.1:0..\\r\\r\\n"}};
+    std::string before = field(dump, "console", "0");
+    for (const auto& row : ports)
+    {
+        session.send("command\t32770");
+        session.send(std::string("answer\t5100\t59533=127.0.0.1\t59515=") + row.port);
+        dump = waitDump(session, [&](const tqGuiDump& d)
+                        { return field(d, "console", "0").find(row.attempt) != std::string::npos; });
+        const std::string after = field(dump, "console", "0");
+        EXPECT_EQ(after.find(row.attempt), before.size()) << row.port;
+        EXPECT_EQ(after.rfind(before, 0), 0u) << row.port;
+        waitDump(session, [](const tqGuiDump& d) { return d.find("dialog", "Error") != nullptr; });
+        session.send("answer\t5100");
+        dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+        before = field(dump, "console", "0");
+    }
+    // Failed attempts never enter the recent list.
+    EXPECT_EQ(field(dump, "mru", "0", 3), "1001");
+    EXPECT_EQ(field(dump, "mru", "1"), "hostB");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, DisconnectWithoutAConnection)
+{
+    m_port = freePort();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    // Auto-reconnect on: no message box, auto-reconnect goes off.
+    session.send("command\t32771");
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 4), "0");
+    EXPECT_EQ(field(dump, "check", "242"), "0");
+    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Idle]");
+    // Neither a connection nor auto-reconnect: the command cannot be performed.
+    session.send("command\t32771");
+    dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    EXPECT_EQ(field(dump, "dialog", "Could not perform command"),
+              "No open network connection to disconnect from.");
+    EXPECT_TRUE(session.screenshot(m_folder + "/disconnect-refused.png"));
+    session.send("answer\t5100");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+#endif

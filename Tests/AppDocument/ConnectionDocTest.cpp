@@ -1,0 +1,457 @@
+// The connection document without the toolkit: a recording stand-in for the main frame, the real
+// client on 127.0.0.1, socket messages pumped by the test, and a clock of the test's own for the
+// back-off. The recent-server list, the back-off steps and their reset, the idle loop resting while
+// only the back-off is pending, and one frame per idle pass against the test debug server.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Core/tqAppProfile.h"
+#include "App/Document/CConnectionDoc.h"
+#include "Common/Base/System/Clock/tqSystemClock.h"
+#include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
+#include "Lumo/Client/tqLumoClient.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+#include "Platform/SocketEvents/tqSocketEventDispatcher.h"
+#include "Platform/SocketEvents/tqSocketMessageQueue.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class RecordingHost : public CConnectionDocHost
+{
+public:
+    void AppendConsole(int tab, const std::string& text) override { m_console[tab == 0 ? 0 : 1] += text; }
+    void SetStatusIdle() override { m_status.push_back("idle"); }
+    void SetStatusConnecting(const char* host, int port) override
+    {
+        m_status.push_back("connecting " + std::string(host) + ":" + std::to_string(port));
+    }
+    void SetStatusConnected(const char* host, int port) override
+    {
+        m_status.push_back("connected " + std::string(host) + ":" + std::to_string(port));
+    }
+    tqBool IsBarVisible(int) const override { return true; }
+    tqBool IsFrameVisible() const override { return true; }
+    tqBool IsInMenuLoop() const override { return false; }
+    void RefreshStatBars() override {}
+    void ResetStatBars() override {}
+    void InvalidateViews() override {}
+    void UpdateViews() override {}
+    tqSocketMessageSink* GetSocketSink() override { return &m_queue; }
+    void MessageBox(const std::string& text, const std::string& title, MessageIcon) override
+    {
+        m_boxes.push_back(title + ": " + text);
+    }
+    void WakeIdleAfter(double seconds) override { m_wakes.push_back(seconds); }
+
+    std::string m_console[2];
+    std::vector<std::string> m_status;
+    std::vector<std::string> m_boxes;
+    std::vector<double> m_wakes;
+    tqSocketMessageQueue m_queue;
+};
+
+// Ticks are milliseconds; the test moves the clock.
+class ManualClock : public tqSystemClock
+{
+public:
+    tqUint64 getTickCounter() override { return m_now; }
+    tqUint64 getTicksPerSecond() override { return 1000; }
+    tqUint64 m_now = 1000000;
+};
+
+class ConnectionDoc : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tqLumoInitBaseSystem();
+        m_folder = (fs::temp_directory_path() / ("lumo-doc-" + std::to_string(::getpid()))).string();
+        fs::create_directories(m_folder);
+        m_previousClock = tqSystemClock::s_instance;
+        m_previousClock->addReference();
+        m_clock = new ManualClock();
+        tqSystemClock::replaceInstance(m_clock);
+        m_clock->removeReference();
+        m_dispatcher.install();
+        m_profile = std::make_unique<tqAppProfile>(m_folder + "/Registry");
+    }
+
+    void TearDown() override
+    {
+        m_document.reset();
+        tqLumoCloseNetwork();
+        m_dispatcher.uninstall();
+        tqSystemClock::replaceInstance(m_previousClock);
+        m_previousClock->removeReference();
+        fs::remove_all(m_folder);
+    }
+
+    CConnectionDoc& makeDocument()
+    {
+        m_document = std::make_unique<CConnectionDoc>(m_host, *m_profile);
+        return *m_document;
+    }
+
+    // The main frame's share of the message loop: a read without error only marks data pending.
+    void pumpMessages(int waitMs)
+    {
+        m_dispatcher.pump(waitMs);
+        tqSocketMessageQueue::Message message;
+        while (m_host.m_queue.pop(message))
+        {
+            const tqUint32 param = message.m_param;
+            if (tqSocketMessageSink::getEvent(param) == tqSocketMessageSink::EVENT_READ &&
+                tqSocketMessageSink::getError(param) == 0)
+            {
+                m_document->m_bDataPending = true;
+            }
+            else
+            {
+                m_document->HandleNetworkNotification(param);
+            }
+        }
+    }
+
+    // Message-loop passes (the clock standing still) until done() holds; false after 5 s.
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                return false;
+            }
+            pumpMessages(5);
+        }
+        return true;
+    }
+
+    static size_t count(const std::string& text, const std::string& part)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        {
+            ++n;
+        }
+        return n;
+    }
+
+    std::string m_folder;
+    RecordingHost m_host;
+    ManualClock* m_clock = nullptr;
+    tqSystemClock* m_previousClock = nullptr;
+    tqSocketEventDispatcher m_dispatcher;
+    std::unique_ptr<tqAppProfile> m_profile;
+    std::unique_ptr<CConnectionDoc> m_document;
+};
+
+// A listening socket on 127.0.0.1 whose port is free again once it is closed.
+class Listener
+{
+public:
+    explicit Listener(int port = 0)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::listen(m_fd, 4);
+        socklen_t size = sizeof(address);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener()
+    {
+        closeAccepted();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    bool accept()
+    {
+        m_accepted = ::accept(m_fd, nullptr, nullptr);
+        return m_accepted >= 0;
+    }
+    void closeAccepted()
+    {
+        if (m_accepted >= 0)
+        {
+            ::close(m_accepted);
+            m_accepted = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    int m_accepted = -1;
+};
+
+struct MruCase
+{
+    const char* name;
+    std::vector<std::pair<std::string, int>> before;
+    std::pair<std::string, int> added;
+    std::vector<std::pair<std::string, int>> after;
+};
+} // namespace
+
+TEST_F(ConnectionDoc, AnEmptyProfileGivesFiveLocalServersAndAutoReconnect)
+{
+    CConnectionDoc& document = makeDocument();
+    for (int i = 0; i < CConnectionDoc::MRU_COUNT; ++i)
+    {
+        std::string host;
+        tqInt32 port = 0;
+        document.GetMRUConnection(host, port, i);
+        EXPECT_EQ(host, "localhost");
+        EXPECT_EQ(port, 25001);
+    }
+    EXPECT_TRUE(document.m_bAutoReconnect);
+    EXPECT_EQ(document.m_host, "localhost");
+    EXPECT_EQ(document.m_port, 25001);
+}
+
+TEST_F(ConnectionDoc, RecentServersMoveToTheFrontAndDropTheOldest)
+{
+    const std::vector<std::pair<std::string, int>> five = {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}};
+    const MruCase cases[] = {
+        {"third to the front", five, {"c", 3}, {{"c", 3}, {"a", 1}, {"b", 2}, {"d", 4}, {"e", 5}}},
+        {"first stays", five, {"a", 1}, five},
+        {"new drops the fifth", five, {"f", 6}, {{"f", 6}, {"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}},
+        {"same host, other port is new", five, {"c", 9}, {{"c", 9}, {"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}},
+        {"case of the host ignored, stored case kept",
+         {{"a", 1}, {"b", 2}, {"Server.Lab", 7}, {"d", 4}, {"e", 5}},
+         {"SERVER.lab", 7},
+         {{"Server.Lab", 7}, {"a", 1}, {"b", 2}, {"d", 4}, {"e", 5}}},
+    };
+    for (const MruCase& row : cases)
+    {
+        for (size_t i = 0; i < row.before.size(); ++i)
+        {
+            m_profile->writeString("Connections", ("LastGoodMachineName" + std::to_string(i)).c_str(),
+                                   row.before[i].first);
+            m_profile->writeInt("Connections", ("LastGoodMachinePort" + std::to_string(i)).c_str(),
+                                tqUint32(row.before[i].second));
+        }
+        CConnectionDoc& document = makeDocument();
+        document.AddMRUConnection(row.added.first, row.added.second);
+        for (size_t i = 0; i < row.after.size(); ++i)
+        {
+            std::string host;
+            tqInt32 port = 0;
+            document.GetMRUConnection(host, port, int(i));
+            EXPECT_EQ(host, row.after[i].first) << row.name << ", entry " << i;
+            EXPECT_EQ(port, row.after[i].second) << row.name << ", entry " << i;
+        }
+    }
+}
+
+TEST_F(ConnectionDoc, TheRecentListIsWrittenBackWhenTheDocumentGoes)
+{
+    makeDocument().AddMRUConnection("Host-X", 4242);
+    m_document->SetAutoReconnect(false);
+    m_document.reset();
+    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-X");
+    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4242u);
+    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
+    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+}
+
+TEST_F(ConnectionDoc, DisconnectWithoutAConnectionSaysNothing)
+{
+    CConnectionDoc& document = makeDocument();
+    document.Disconnect();
+    EXPECT_EQ(m_host.m_console[0], "");
+}
+
+TEST_F(ConnectionDoc, BackoffGrowsByHalfSecondsToFourAndReturnsToZeroAfterAConnection)
+{
+    int port = 0;
+    {
+        Listener probe;
+        port = probe.port();
+    }
+    m_profile->writeString("Connections", "LastGoodMachineName0", "127.0.0.1");
+    m_profile->writeInt("Connections", "LastGoodMachinePort0", tqUint32(port));
+    CConnectionDoc& document = makeDocument();
+    ASSERT_TRUE(document.OnNewDocument());
+    EXPECT_EQ(document.GetTitle(), "No Connection");
+
+    const std::string attempt = "Attempting to connect to 127.0.0.1:" + std::to_string(port) + "..\r\n";
+    const std::string lost =
+        "Connection closed by 127.0.0.1:" + std::to_string(port) + " - auto reconnect on.";
+    // Steps of 50 ms; an attempt comes in the first step whose elapsed time exceeds the interval.
+    const auto waitForAttempt = [&](int& waitedMs)
+    {
+        const size_t attemptsBefore = count(m_host.m_console[0], attempt);
+        for (waitedMs = 0; waitedMs <= 6000; waitedMs += 50)
+        {
+            if (waitedMs > 0)
+            {
+                m_clock->m_now += 50;
+            }
+            m_host.m_wakes.clear();
+            const tqBool more = document.StepIdle(false);
+            if (count(m_host.m_console[0], attempt) > attemptsBefore)
+            {
+                return true;
+            }
+            // Only the back-off is pending: no idle time asked for, a wake-up at the interval's end.
+            EXPECT_FALSE(more);
+            EXPECT_EQ(m_host.m_wakes.size(), 1u);
+        }
+        return false;
+    };
+
+    const int expectedWaitsMs[] = {550, 1050, 1550, 2050, 2550, 3050, 3550, 4050, 4050};
+    for (int expected : expectedWaitsMs)
+    {
+        int waited = 0;
+        ASSERT_TRUE(waitForAttempt(waited));
+        EXPECT_EQ(waited, expected);
+        const size_t lostBefore = count(m_host.m_console[0], lost);
+        ASSERT_TRUE(pumpUntil([&] { return count(m_host.m_console[0], lost) > lostBefore; }));
+    }
+    EXPECT_EQ(document.GetReconnectInterval(), 4.0f);
+    EXPECT_TRUE(m_host.m_boxes.empty());
+    // A failed attempt never enters the recent list.
+    std::string host;
+    tqInt32 mruPort = 0;
+    document.GetMRUConnection(host, mruPort, 1);
+    EXPECT_EQ(host, "localhost");
+
+    // A server appears: the next attempt connects and the interval goes back to 0.
+    Listener server(port);
+    int waited = 0;
+    ASSERT_TRUE(waitForAttempt(waited));
+    EXPECT_EQ(waited, 4050);
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(pumpUntil([] { return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED; }));
+    document.StepIdle(false);
+    EXPECT_EQ(document.GetReconnectInterval(), 0.0f);
+    EXPECT_TRUE(document.m_bConnectionNoted);
+    EXPECT_EQ(m_host.m_status.back(), "connected 127.0.0.1:" + std::to_string(port));
+    document.GetMRUConnection(host, mruPort, 0);
+    EXPECT_EQ(host, "127.0.0.1");
+    EXPECT_EQ(mruPort, port);
+
+    // The server goes: the first wait is half a second again.
+    const size_t lostBefore = count(m_host.m_console[0], lost);
+    server.closeAccepted();
+    ASSERT_TRUE(pumpUntil([&] { return count(m_host.m_console[0], lost) > lostBefore; }));
+    EXPECT_EQ(m_host.m_status.back(), "connecting 127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(waitForAttempt(waited));
+    EXPECT_EQ(waited, 550);
+}
+
+TEST_F(ConnectionDoc, WithoutAutoReconnectALostConnectionIsOneMessageBox)
+{
+    int port = 0;
+    {
+        Listener probe;
+        port = probe.port();
+    }
+    CConnectionDoc& document = makeDocument();
+    document.SetAutoReconnect(false);
+    document.Connect("127.0.0.1", port);
+    ASSERT_TRUE(pumpUntil([&] { return !m_host.m_boxes.empty(); }));
+    pumpMessages(50);
+    ASSERT_EQ(m_host.m_boxes.size(), 1u);
+    EXPECT_NE(m_host.m_boxes[0].find("Error: ["), std::string::npos);
+    EXPECT_NE(
+        m_host.m_boxes[0].find("] Network connect failed.\n\nCheck the lumoscope server is running on the "
+                               "following IP address:\n\n\tHost:  127.0.0.1\n\tPort:  " +
+                               std::to_string(port)),
+        std::string::npos);
+    EXPECT_NE(m_host.m_console[0].find("] Network connect failed.\n"), std::string::npos);
+    EXPECT_EQ(m_host.m_status.back(), "idle");
+    // Nothing more happens however long the loop runs.
+    m_clock->m_now += 60000;
+    EXPECT_FALSE(document.StepIdle(false));
+    EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect"), 1u);
+}
+
+#ifdef LUMO_TEST_SERVER
+TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledgedOnce)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
+                                                  "--seconds", "20", "--linger", "2000"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    ASSERT_TRUE(server.waitFor("frame 29"));
+    // All frames are on their way; each pass takes at most one of them.
+    int passes = 0;
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            if (document.m_bDataPending)
+            {
+                const tqInt32 before = tqLumoGetCurrentFrameCount();
+                document.StepIdle(false);
+                ++passes;
+                EXPECT_LE(tqLumoGetCurrentFrameCount() - before, 1);
+            }
+            return tqLumoGetCurrentFrameCount() == 30;
+        }));
+    EXPECT_GE(passes, 30);
+    int acks = 0;
+    std::string line;
+    while (server.readLine(line, 1500))
+    {
+        acks += line == "ack" ? 1 : 0;
+    }
+    EXPECT_EQ(acks, 30);
+    EXPECT_NE(m_host.m_console[0].find(
+                  " Platform String[Linux x86-64]\r\n Version [4510]\r\n MinVersion[4510]\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ConnectionDoc, ARefusedServerIsTriedAgainAfterABackoffStep)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "3", "--version", "4511",
+                                                  "--minimum", "4600", "--seconds", "20"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    bool noted = false;
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            document.StepIdle(false);
+            noted = noted || document.m_bConnectionNoted;
+            return noted && tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE;
+        }));
+    // The client closed the connection itself: nothing was left to close, so no success is claimed.
+    EXPECT_EQ(count(m_host.m_console[0], "Disconnection successful."), 0u) << m_host.m_console[0];
+    EXPECT_EQ(document.GetReconnectInterval(), 0.5f);
+    EXPECT_FALSE(document.m_bConnectionNoted);
+    m_clock->m_now += 600;
+    document.StepIdle(false);
+    EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect to 127.0.0.1:" + std::to_string(port)), 2u);
+}
+#endif
