@@ -77,6 +77,8 @@ TEST_F(ClassTableGenTest, FaultyListsAreRefusedWithTheirLine)
          "no value of type VECTOR4"},
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a CSTRING VOID 0 - - 0 \"text\"\n",
          "no value of type CSTRING"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a POINTER VOID 0 - - 0 \"\"\n",
+         "no value of type POINTER"},
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nenum E 1\nitem 6 SIX\n"
          "member a ENUM VOID 0 - tqA::E 8 6 (SEVEN)\n",
          "not 'SEVEN'"},
@@ -98,6 +100,14 @@ TEST_F(ClassTableGenTest, ASoundListGivesASource)
     std::string output;
     EXPECT_EQ(convert("# a comment\n\nrelease Tarqo-0.9.0 3\nclass tqA - 0 0 - described\n"
                       "member a INT32 VOID 0 - - 0 5\n",
+                      output),
+              0)
+        << output;
+    EXPECT_TRUE(m_wroteSource);
+    // The empty string is the one string default: its address goes into the block.
+    EXPECT_EQ(convert("release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\n"
+                      "member a INT32 VOID 0 - - 0 5\nmember b CSTRING VOID 0 - - 0 \"\"\n"
+                      "member c INT32 VOID 0 - - 0 7\n",
                       output),
               0)
         << output;

@@ -235,6 +235,11 @@ bool encodeEnum(const Member& member, int subtype, const Enum* items, std::vecto
 }
 } // namespace
 
+bool holdsEmptyString(const Member& member)
+{
+    return member.m_type == CSTRING && trim(member.m_default) == "\"\"";
+}
+
 bool encodeDefault(const Member& member, const Enum* enumItems, std::vector<std::uint8_t>& bytes,
                    int& alignment, std::string& error)
 {
@@ -282,8 +287,9 @@ bool encodeDefault(const Member& member, const Enum* enumItems, std::vector<std:
     }
     else if (type == POINTER || type == CSTRING || type == FUNCTIONPOINTER)
     {
-        // An address cannot be a byte of a constant block; only the null default can.
-        ok = text == "null";
+        // An address cannot be a byte of the block: the slot stays zero, and the source writer puts the
+        // address of an empty string into the slots that holdsEmptyString names.
+        ok = text == "null" || holdsEmptyString(member);
         bytes.assign(sizeof(void*), 0);
     }
     else if (integerForm(type).m_width != 0)
@@ -308,9 +314,14 @@ bool encodeDefault(const Member& member, const Enum* enumItems, std::vector<std:
 }
 
 bool buildDefaultsBlock(const Class& klass, const std::vector<const Enum*>& memberEnums,
-                        std::vector<std::uint8_t>& block, std::string& error)
+                        std::vector<std::uint8_t>& block, std::string& error,
+                        std::vector<std::size_t>* emptyStringSlots)
 {
     block.clear();
+    if (emptyStringSlots != nullptr)
+    {
+        emptyStringSlots->clear();
+    }
     const std::size_t count = klass.m_members.size();
     bool any = false;
     for (const Member& m : klass.m_members)
@@ -341,6 +352,10 @@ bool buildDefaultsBlock(const Class& klass, const std::vector<const Enum*>& memb
                 block.push_back(0);
             }
             offset = std::int32_t(block.size());
+            if (emptyStringSlots != nullptr && holdsEmptyString(m))
+            {
+                emptyStringSlots->push_back(block.size());
+            }
             block.insert(block.end(), bytes.begin(), bytes.end());
         }
         std::memcpy(&block[4 * i], &offset, sizeof(offset));

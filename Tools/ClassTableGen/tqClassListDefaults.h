@@ -7,7 +7,9 @@
 // to their own size but to no more than 4, so math types are 4-aligned (the library's vector types
 // are 16-aligned and must not be used to build these blocks); an enum default takes the width of its
 // subtype or, before preparation, of its size flag; a ZERO member's default takes its subtype's form;
-// pointer-wide values (POINTER and CSTRING null, ULONG) take the host's pointer size.
+// pointer-wide values (POINTER and CSTRING null, ULONG) take the host's pointer size. A CSTRING may
+// also default to the empty string, written ""; its slot is left zero here and its offset reported,
+// for the source to fill with an address.
 
 #include <cstdint>
 #include <string>
@@ -22,7 +24,12 @@ namespace tqClassList
 bool encodeDefault(const Member& member, const Enum* enumItems, std::vector<std::uint8_t>& bytes,
                    int& alignment, std::string& error);
 
+// True for a CSTRING member whose default is the empty string.
+bool holdsEmptyString(const Member& member);
+
 // The whole block of a class, or an empty vector when no declared member has a default.
+// emptyStringSlots, when given, receives the offsets of the slots that hold the empty string.
 bool buildDefaultsBlock(const Class& klass, const std::vector<const Enum*>& memberEnums,
-                        std::vector<std::uint8_t>& block, std::string& error);
+                        std::vector<std::uint8_t>& block, std::string& error,
+                        std::vector<std::size_t>* emptyStringSlots = nullptr);
 } // namespace tqClassList

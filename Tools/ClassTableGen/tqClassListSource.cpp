@@ -1,6 +1,7 @@
 #include "tqClassListSource.h"
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "tqClassListDefaults.h"
@@ -33,6 +34,14 @@ std::string literal(const std::string& bytes)
     return out + "\"";
 }
 
+void writeBytes(std::ostream& out, const std::vector<std::uint8_t>& block, std::size_t from, std::size_t to)
+{
+    for (std::size_t b = from; b < to; ++b)
+    {
+        out << ((b - from) % 16 == 0 ? "\n    " : " ") << unsigned(block[b]) << ",";
+    }
+}
+
 class Writer
 {
 public:
@@ -61,6 +70,7 @@ private:
     const Analysis& m_analysis;
     std::ostringstream& m_out;
     std::string& m_error;
+    std::set<int> m_structDefaults; // classes whose defaults block is a packed struct
 };
 
 std::string Writer::classPointer(const std::string& name) const
@@ -181,7 +191,8 @@ bool Writer::writeDefaults(int i)
         memberEnums.push_back(enumOf(m.m_enum));
     }
     std::vector<std::uint8_t> block;
-    if (!buildDefaultsBlock(cls(i), memberEnums, block, m_error))
+    std::vector<std::size_t> strings;
+    if (!buildDefaultsBlock(cls(i), memberEnums, block, m_error, &strings))
     {
         return false;
     }
@@ -195,12 +206,41 @@ bool Writer::writeDefaults(int i)
         m_error = "class '" + cls(i).m_name + "': a class version 1 release has no defaults";
         return false;
     }
-    m_out << "alignas(4) extern const unsigned char " << escapeName(cls(i).m_name) << "_Default[] = {";
-    for (std::size_t b = 0; b < block.size(); ++b)
+    const std::string name = escapeName(cls(i).m_name) + "_Default";
+    if (strings.empty())
     {
-        m_out << (b % 16 == 0 ? "\n    " : " ") << unsigned(block[b]) << ",";
+        m_out << "alignas(4) extern const unsigned char " << name << "[] = {";
+        writeBytes(m_out, block, 0, block.size());
+        m_out << "\n};\n";
+        return true;
     }
-    m_out << "\n};\n";
+    // A string default is an address, which only a pointer field can hold in constant data; the packed
+    // struct keeps the byte offsets of the block, where such a slot is aligned to 4 only.
+    m_structDefaults.insert(i);
+    std::ostringstream fields;
+    std::ostringstream values;
+    std::size_t at = 0;
+    int field = 0;
+    strings.push_back(block.size());
+    for (std::size_t slot : strings)
+    {
+        if (slot > at)
+        {
+            fields << "    unsigned char m_" << field++ << "[" << slot - at << "];\n";
+            values << "{";
+            writeBytes(values, block, at, slot);
+            values << "\n    }, ";
+        }
+        if (slot < block.size())
+        {
+            fields << "    const char* m_" << field++ << ";\n";
+            values << "\"\", ";
+            at = slot + sizeof(void*);
+        }
+    }
+    m_out << "struct __attribute__((packed)) " << name << "Struct\n{\n" << fields.str() << "};\n"
+          << "static_assert(sizeof(" << name << "Struct) == " << block.size() << ");\n"
+          << "alignas(4) extern const " << name << "Struct " << name << " = {" << values.str() << "};\n";
     return true;
 }
 
@@ -220,7 +260,8 @@ void Writer::writeDescriptor(int i)
           << (complete ? classPointer(c.m_parent) : "nullptr") << ", 0, nullptr, " << c.m_interfaces << ", "
           << (numEnums != 0 ? name + "Enums" : "nullptr") << ", " << numEnums << ", "
           << (numMembers != 0 ? descriptor(i) + "_Members" : "nullptr") << ", " << numMembers << ", "
-          << (complete && hasDefaults ? name + "_Default" : "nullptr") << ", nullptr, 0, "
+          << (complete && hasDefaults ? (m_structDefaults.count(i) != 0 ? "&" : "") + name + "_Default" : "nullptr")
+          << ", nullptr, 0, "
           << c.m_describedVersion << ");\n";
 }
 
