@@ -71,7 +71,8 @@ template <class T> const T& field(const void* object, const tqClass& klass, cons
 {
     const tqClassMember* m = klass.getMemberByName(name);
     EXPECT_NE(m, nullptr) << klass.getName() << "::" << name;
-    return *reinterpret_cast<const T*>(static_cast<const char*>(object) + (m != nullptr ? m->getOffset() : 0));
+    return *reinterpret_cast<const T*>(static_cast<const char*>(object) +
+                                       (m != nullptr ? m->getOffset() : 0));
 }
 
 struct SimpleArray
@@ -94,7 +95,8 @@ protected:
     tqResult load(const tqClassNameRegistry* registry)
     {
         m_reader = new tqXmlPackfileReader();
-        tqMemoryStreamReader stream(FILE_TEXT, int(std::strlen(FILE_TEXT)), tqMemoryStreamReader::MEMORY_REFERENCE);
+        tqMemoryStreamReader stream(FILE_TEXT, int(std::strlen(FILE_TEXT)),
+                                    tqMemoryStreamReader::MEMORY_REFERENCE);
         return registry != nullptr ? m_reader->loadEntireFileWithRegistry(&stream, registry)
                                    : m_reader->loadEntireFile(&stream);
     }
@@ -131,7 +133,8 @@ protected:
         EXPECT_EQ(std::memcmp(&field<float>(scene, sceneClass, "appliedTransform"), transform, 48), 0);
         const SimpleArray& meshes = field<SimpleArray>(scene, sceneClass, "meshes");
         ASSERT_EQ(meshes.m_size, 1);
-        EXPECT_EQ(*static_cast<const void* const*>(meshes.m_data), meshVariant.getObject()) << "one mesh object";
+        EXPECT_EQ(*static_cast<const void* const*>(meshes.m_data), meshVariant.getObject())
+            << "one mesh object";
 
         const SimpleArray& sections = field<SimpleArray>(meshVariant.getObject(), meshClass, "sections");
         ASSERT_EQ(sections.m_size, 1);
@@ -191,7 +194,8 @@ TEST_F(ReleaseTable550r1XmlLoadTest, LoadsThroughTheRegistryThatTheVersionRegist
     ASSERT_NE(registry, nullptr);
     const tqClass* scene = registry->getClassByName("tqxScene");
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getSignature(), tqTarqo550r1Classes::ClassNameRegistry.getClassByName("tqxScene")->getSignature());
+    EXPECT_EQ(scene->getSignature(),
+              tqTarqo550r1Classes::ClassNameRegistry.getClassByName("tqxScene")->getSignature());
     expectValues();
 }
 
@@ -208,11 +212,13 @@ TEST_F(ReleaseTable550r1XmlLoadTest, AClassOfAnotherReleaseIsRefused)
     {
         tqXmlPackfileReader* reader = new tqXmlPackfileReader();
         tqMemoryStreamReader stream(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
-        EXPECT_EQ(reader->loadEntireFileWithRegistry(&stream, registries[i]), expected[i]) << registries[i]->getName();
+        EXPECT_EQ(reader->loadEntireFileWithRegistry(&stream, registries[i]), expected[i])
+            << registries[i]->getName();
         reader->removeReference();
         if (i == 0)
         {
-            EXPECT_TRUE(m_system.m_reports.contains("tqbRotateTranslateModifier")) << "the load names the class";
+            EXPECT_TRUE(m_system.m_reports.contains("tqbRotateTranslateModifier"))
+                << "the load names the class";
         }
     }
 }

@@ -32,7 +32,8 @@ const int NUM_RELEASES = int(sizeof(TAGS) / sizeof(TAGS[0]));
 
 tqStaticClassNameRegistry& registryAt(int release)
 {
-    return *dynamic_cast<tqStaticClassNameRegistry*>(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + release]);
+    return *dynamic_cast<tqStaticClassNameRegistry*>(
+        tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + release]);
 }
 
 tqStaticClassNameRegistry& registryOf(const std::string& tag)
@@ -87,17 +88,14 @@ std::int32_t defaultOffset(const tqClass& klass, int declaredIndex)
 struct Figures
 {
     int m_classes, m_members, m_enums, m_items, m_blocks, m_values, m_freeEnums;
-    bool operator==(const Figures& o) const
-    {
-        return std::memcmp(this, &o, sizeof(Figures)) == 0;
-    }
+    bool operator==(const Figures& o) const { return std::memcmp(this, &o, sizeof(Figures)) == 0; }
 };
 
 std::ostream& operator<<(std::ostream& s, const Figures& f)
 {
-    return s << f.m_classes << " classes, " << f.m_members << " members, " << f.m_enums << " enums, " << f.m_items
-             << " items, " << f.m_blocks << " defaults blocks, " << f.m_values << " defaults, " << f.m_freeEnums
-             << " free enums";
+    return s << f.m_classes << " classes, " << f.m_members << " members, " << f.m_enums << " enums, "
+             << f.m_items << " items, " << f.m_blocks << " defaults blocks, " << f.m_values << " defaults, "
+             << f.m_freeEnums << " free enums";
 }
 
 // Counted over the records as built: declared members and enums, items of the declared enums, blocks
@@ -146,10 +144,12 @@ struct ReleaseTables452To550PreparedTest : public ::testing::Test
 TEST(ReleaseTables452To550Test, EveryReleaseHasItsFigures)
 {
     const Figures expected[] = {
-        {431, 1654, 74, 366, 27, 60, 1},  {442, 1727, 75, 377, 30, 65, 1},  {442, 1728, 76, 379, 30, 65, 1},
-        {442, 1736, 77, 382, 30, 65, 1},  {442, 1750, 77, 389, 30, 67, 1},  {473, 2089, 101, 459, 41, 110, 1},
-        {471, 2014, 96, 443, 45, 139, 0}, {474, 2035, 97, 447, 49, 158, 0}, {482, 2118, 102, 465, 60, 209, 0},
-        {483, 2123, 103, 470, 60, 217, 0}, {483, 2114, 101, 466, 61, 215, 0},
+        {431, 1654, 74, 366, 27, 60, 1},   {442, 1727, 75, 377, 30, 65, 1},
+        {442, 1728, 76, 379, 30, 65, 1},   {442, 1736, 77, 382, 30, 65, 1},
+        {442, 1750, 77, 389, 30, 67, 1},   {473, 2089, 101, 459, 41, 110, 1},
+        {471, 2014, 96, 443, 45, 139, 0},  {474, 2035, 97, 447, 49, 158, 0},
+        {482, 2118, 102, 465, 60, 209, 0}, {483, 2123, 103, 470, 60, 217, 0},
+        {483, 2114, 101, 466, 61, 215, 0},
     };
     for (int i = 0; i < NUM_RELEASES; ++i)
     {
@@ -183,37 +183,37 @@ TEST_F(ReleaseTables452To550PreparedTest, FirstUseRewritesGeneration4RecordsAndK
         const char* m_tag;
         const char* m_class;
         const char* m_member;
-        int m_type, m_subtype, m_flags;         // as built
+        int m_type, m_subtype, m_flags;          // as built
         int m_newType, m_newSubtype, m_newFlags; // prepared
         const char* m_memberClass;               // the same before and after
         const char* m_enum;
     };
     const Rewrite rewrites[] = {
-        {"Tarqo-4.5.2-r1", "tqClassMember", "type", M::TYPE_ENUM, M::TYPE_VOID, 8, M::TYPE_ENUM, M::TYPE_UINT8, 0,
-         nullptr, "Type"},
-        {"Tarqo-4.5.2-r1", "tqReferencedObject", "memSizeAndFlags", M::TYPE_ZERO, M::TYPE_UINT16, 0, M::TYPE_UINT16,
+        {"Tarqo-4.5.2-r1", "tqClassMember", "type", M::TYPE_ENUM, M::TYPE_VOID, 8, M::TYPE_ENUM,
+         M::TYPE_UINT8, 0, nullptr, "Type"},
+        {"Tarqo-4.5.2-r1", "tqReferencedObject", "memSizeAndFlags", M::TYPE_ZERO, M::TYPE_UINT16, 0,
+         M::TYPE_UINT16, M::TYPE_VOID, 1024, nullptr, nullptr},
+        {"Tarqo-4.5.2-r1", "tqClass", "defaults", M::TYPE_ZERO, M::TYPE_POINTER, 0, M::TYPE_POINTER,
          M::TYPE_VOID, 1024, nullptr, nullptr},
-        {"Tarqo-4.5.2-r1", "tqClass", "defaults", M::TYPE_ZERO, M::TYPE_POINTER, 0, M::TYPE_POINTER, M::TYPE_VOID,
+        {"Tarqo-4.5.2-r1", "tqShape", "type", M::TYPE_ZERO, M::TYPE_ENUM, 32, M::TYPE_ENUM, M::TYPE_UINT32,
          1024, nullptr, nullptr},
-        {"Tarqo-4.5.2-r1", "tqShape", "type", M::TYPE_ZERO, M::TYPE_ENUM, 32, M::TYPE_ENUM, M::TYPE_UINT32, 1024,
-         nullptr, nullptr},
-        {"Tarqo-4.5.2-r1", "tqConstraintAtom", "type", M::TYPE_ENUM, M::TYPE_VOID, 16, M::TYPE_ENUM, M::TYPE_UINT16,
-         0, nullptr, "AtomType"},
+        {"Tarqo-4.5.2-r1", "tqConstraintAtom", "type", M::TYPE_ENUM, M::TYPE_VOID, 16, M::TYPE_ENUM,
+         M::TYPE_UINT16, 0, nullptr, "AtomType"},
         {"Tarqo-4.5.2-r1", "tqCollisionFilter", "type", M::TYPE_ENUM, M::TYPE_VOID, 288, M::TYPE_ENUM,
          M::TYPE_UINT32, 256, nullptr, "tqFilterType"},
         {"Tarqo-4.5.2-r1", "tqEntity", "constraintsMaster", M::TYPE_ZERO, M::TYPE_STRUCT, 0, M::TYPE_STRUCT,
          M::TYPE_VOID, 1024, "tqEntitySmallArraySerializeOverrideType", nullptr},
         {"Tarqo-4.5.2-r1", "tqMonitorStreamStringMapStringMap", "id", M::TYPE_UINT64, M::TYPE_VOID, 128,
          M::TYPE_UINT64, M::TYPE_VOID, 128, nullptr, nullptr},
-        {"Tarqo-4.6.0-b1", "tqbVariableBindingSetBinding", "memberType", M::TYPE_ZERO, M::TYPE_ENUM, 8, M::TYPE_ENUM,
-         M::TYPE_UINT8, 1024, nullptr, nullptr},
-        {"Tarqo-4.6.1-r1", "tqSphereShape", "pad16", M::TYPE_ZERO, M::TYPE_UINT32, 0, M::TYPE_UINT32, M::TYPE_VOID,
-         1024, nullptr, nullptr},
+        {"Tarqo-4.6.0-b1", "tqbVariableBindingSetBinding", "memberType", M::TYPE_ZERO, M::TYPE_ENUM, 8,
+         M::TYPE_ENUM, M::TYPE_UINT8, 1024, nullptr, nullptr},
+        {"Tarqo-4.6.1-r1", "tqSphereShape", "pad16", M::TYPE_ZERO, M::TYPE_UINT32, 0, M::TYPE_UINT32,
+         M::TYPE_VOID, 1024, nullptr, nullptr},
         // Generation 5 keeps its records as built.
-        {"Tarqo-5.0.0-b1", "tqClassMember", "type", M::TYPE_ENUM, M::TYPE_UINT8, 0, M::TYPE_ENUM, M::TYPE_UINT8, 0,
-         nullptr, "Type"},
-        {"Tarqo-5.1.0-r1", "tqbGeneratorTransitionEffect", "toGeneratorState", M::TYPE_ENUM, M::TYPE_INT8, 1024,
-         M::TYPE_ENUM, M::TYPE_INT8, 1024, nullptr, nullptr},
+        {"Tarqo-5.0.0-b1", "tqClassMember", "type", M::TYPE_ENUM, M::TYPE_UINT8, 0, M::TYPE_ENUM,
+         M::TYPE_UINT8, 0, nullptr, "Type"},
+        {"Tarqo-5.1.0-r1", "tqbGeneratorTransitionEffect", "toGeneratorState", M::TYPE_ENUM, M::TYPE_INT8,
+         1024, M::TYPE_ENUM, M::TYPE_INT8, 1024, nullptr, nullptr},
     };
     // Quoted values; four of them the tables do not give, and the tables' values are written here.
     struct Signature
@@ -279,9 +279,10 @@ TEST_F(ReleaseTables452To550PreparedTest, FirstUseRewritesGeneration4RecordsAndK
         const Signature& s = signatures[i];
         const tqClass* klass = registryOf(s.m_tag).getClassByName(s.m_class);
         ASSERT_NE(klass, nullptr) << s.m_tag << " " << s.m_class;
-        EXPECT_EQ(klass->getSignature(), s.m_computed) << s.m_tag << " " << s.m_class << std::hex
-                                                       << " quoted 0x" << s.m_quoted;
-        EXPECT_EQ(before[i], klass->getSignature()) << s.m_tag << " " << s.m_class << ": same before preparation";
+        EXPECT_EQ(klass->getSignature(), s.m_computed)
+            << s.m_tag << " " << s.m_class << std::hex << " quoted 0x" << s.m_quoted;
+        EXPECT_EQ(before[i], klass->getSignature())
+            << s.m_tag << " " << s.m_class << ": same before preparation";
     }
     for (int pass = 0; pass < 2; ++pass) // a second lookup changes no record
     {
@@ -292,8 +293,10 @@ TEST_F(ReleaseTables452To550PreparedTest, FirstUseRewritesGeneration4RecordsAndK
             EXPECT_EQ(int(m->m_type), r.m_newType) << where;
             EXPECT_EQ(int(m->m_subtype), r.m_newSubtype) << where;
             EXPECT_EQ(int(m->m_flags), r.m_newFlags) << where;
-            EXPECT_STREQ(m->getClass() != nullptr ? m->getClass()->getName() : nullptr, r.m_memberClass) << where;
-            EXPECT_STREQ(m->getEnumClass() != nullptr ? m->getEnumClass()->getName() : nullptr, r.m_enum) << where;
+            EXPECT_STREQ(m->getClass() != nullptr ? m->getClass()->getName() : nullptr, r.m_memberClass)
+                << where;
+            EXPECT_STREQ(m->getEnumClass() != nullptr ? m->getEnumClass()->getName() : nullptr, r.m_enum)
+                << where;
         }
     }
 }
@@ -470,7 +473,8 @@ TEST_F(ReleaseTables452To550PreparedTest, Generation4WeldingTypesDefaultToOneByt
 // Default values read back as bytes worked out by hand.
 TEST(ReleaseTables452To550Test, DefaultsReadBackAsWorkedOutByHand)
 {
-    auto real = [](tqUint32 bits) {
+    auto real = [](tqUint32 bits)
+    {
         std::vector<unsigned char> b(4);
         std::memcpy(b.data(), &bits, 4);
         return b;
@@ -491,7 +495,8 @@ TEST(ReleaseTables452To550Test, DefaultsReadBackAsWorkedOutByHand)
         {"Tarqo-5.5.0-r1", "tqbLookAtModifier", "limitAngleDegrees", real(0x42340000)},
         {"Tarqo-5.5.0-r1", "tqbLookAtModifier", "lookUpAngleDegrees", {}},
         {"Tarqo-5.0.0-b1", "tqpWorldCinfo", "expectedMinPsiDeltaTime", real(0x3D088889)},
-        {"Tarqo-5.0.0-b1", "tqpWorldCinfo", "gravity", Bytes{0, 0, 0, 0, 0xCD, 0xCC, 0x1C, 0xC1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"Tarqo-5.0.0-b1", "tqpWorldCinfo", "gravity",
+         Bytes{0, 0, 0, 0, 0xCD, 0xCC, 0x1C, 0xC1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"Tarqo-5.0.0-b1", "tqpWorldCinfo", "solverTau", {}},
         {"Tarqo-5.0.0-b1", "tqpEntity", "uid", Bytes{0xFF, 0xFF, 0xFF, 0xFF}},
         {"Tarqo-4.6.0-b1", "tqVehicleData", "maxFrictionSolverMassRatio", real(0x41F00000)},
@@ -513,7 +518,8 @@ TEST(ReleaseTables452To550Test, DefaultsReadBackAsWorkedOutByHand)
         {"Tarqo-5.5.0-r1", "tqbHandIkModifierHand", "minElbowAngleDegrees", {}},
         {"Tarqo-5.5.0-r1", "tqbReachModifierHand", "sensingRadius", real(0x3ECCCCCD)},
         {"Tarqo-5.0.0-r1", "tqbMirroredSkeletonInfo", "rootOrientation",
-         Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F,
+         Bytes{0, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0,    0,
+               0, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0x80, 0x3F,
                0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}},
         {"Tarqo-5.0.0-r1", "tqbMirroredSkeletonInfo", "mixed", {}},
         {"Tarqo-5.1.0-r1", "tqbJigglerGroup", "maxBoneLength", real(0x447A0000)},
@@ -639,7 +645,8 @@ TEST(ReleaseTables452To550Test, EnumLookups)
         {"Tarqo-5.0.0-b1", "tqbCustomTestGenerator", "Flags", 4, 1638, "FLAG_SATANIC_FILE_PERMISSIONS"},
         {"Tarqo-5.0.0-r1", "tqbCustomTestGenerator", "StrangeFlags", 4, 240, "FLAG_LOTS_O_BITS"},
         {"Tarqo-5.0.0-b1", "tqClassMember", "DeprecatedFlagValues", 6, 8, "DEPRECATED_SIZE_8"},
-        {"Tarqo-5.0.0-b1", "tqMonitorStreamFrameInfo", "AbsoluteTimeCounter", 3, -1, "ABSOLUTE_TIME_NOT_TIMED"},
+        {"Tarqo-5.0.0-b1", "tqMonitorStreamFrameInfo", "AbsoluteTimeCounter", 3, -1,
+         "ABSOLUTE_TIME_NOT_TIMED"},
         {"Tarqo-5.0.0-b1", "tqbCharacterBoneInfo", "WhichLimb", -1, 0, "FIRST_LIMB"},
         {"Tarqo-4.5.2-r1", "tqClassMember", "Type", 32, 31, "TYPE_MAX"},
         {"Tarqo-4.6.0-b1", "tqClassMember", "Type", 33, 31, "TYPE_FLAGS"},
@@ -648,8 +655,10 @@ TEST(ReleaseTables452To550Test, EnumLookups)
         {"Tarqo-4.5.2-r1", "tqxAttribute", "Hint", 6, 6, "HINT_TRANSFORM_AND_SCALE"},
         {"Tarqo-4.6.0-b1", "tqWeldingUtility", "NumAngles", 1, 31, "NUM_ANGLES"},
         {"Tarqo-4.6.0-b1", "tqSkeletalAnimation", "AnimationType", 4, 2, "TQ_DELTA_COMPRESSED_ANIMATION"},
-        {"Tarqo-4.6.0-b1", "tqbGeneratorOutput", "GeneratorOutputStandardTracks", 9, 8, "NUM_STANDARD_TRACKS"},
-        {"Tarqo-4.6.1-r1", "tqbStateMachineTransitionInfo", "TransitionInfoFlagBits", 16, 1024, "FLAG_GLOBAL"},
+        {"Tarqo-4.6.0-b1", "tqbGeneratorOutput", "GeneratorOutputStandardTracks", 9, 8,
+         "NUM_STANDARD_TRACKS"},
+        {"Tarqo-4.6.1-r1", "tqbStateMachineTransitionInfo", "TransitionInfoFlagBits", 16, 1024,
+         "FLAG_GLOBAL"},
         {"Tarqo-5.5.0-b1", "tqaSkeletalAnimation", "AnimationType", -1, 5, "TQ_SPLINE_ANIMATION"},
         {"Tarqo-5.5.0-b2", "tqaSkeletalAnimation", "AnimationType", -1, 5, "TQ_SPLINE_COMPRESSED_ANIMATION"},
         {"Tarqo-5.5.0-b2", "tqbGeneratorOutput", "StandardTracks", 12, 2, "TRACK_FLOAT_SLOTS"},
@@ -668,25 +677,28 @@ TEST(ReleaseTables452To550Test, EnumLookups)
         }
         const char* name = "untouched";
         const tqResult found = e->getNameOfValue(row.m_value, &name);
-        EXPECT_EQ(found, row.m_nameOfValue != nullptr ? TQ_SUCCESS : TQ_FAILURE) << where << " " << row.m_value;
+        EXPECT_EQ(found, row.m_nameOfValue != nullptr ? TQ_SUCCESS : TQ_FAILURE)
+            << where << " " << row.m_value;
         EXPECT_STREQ(name, row.m_nameOfValue != nullptr ? row.m_nameOfValue : "untouched") << where;
     }
 
     const tqClass* data = listed(registryOf("Tarqo-5.0.0-b1"), "tqpConstraintData");
     int value = 0;
-    ASSERT_EQ(data->getDeclaredEnumByName("ConstraintType")->getValueOfName("constraint_type_stiff_spring_chain", &value),
+    ASSERT_EQ(data->getDeclaredEnumByName("ConstraintType")
+                  ->getValueOfName("constraint_type_stiff_spring_chain", &value),
               TQ_SUCCESS);
     EXPECT_EQ(value, 100);
     // Declared out of value order: the list order is kept.
-    const tqClassEnum* sector = listed(registryOf("Tarqo-5.0.0-b1"), "tqpWeldingUtility")->getDeclaredEnumByName("SectorType");
+    const tqClassEnum* sector =
+        listed(registryOf("Tarqo-5.0.0-b1"), "tqpWeldingUtility")->getDeclaredEnumByName("SectorType");
     ASSERT_NE(sector, nullptr);
     EXPECT_STREQ(sector->getItem(0).getName(), "ACCEPT_0");
     EXPECT_EQ(sector->getItem(0).getValue(), 1);
     EXPECT_STREQ(sector->getItem(1).getName(), "SNAP_0");
     EXPECT_EQ(sector->getItem(1).getValue(), 0);
     // The inserted flag bits stand in value order.
-    const tqClassEnum* bits =
-        listed(registryOf("Tarqo-4.6.1-r1"), "tqbStateMachineTransitionInfo")->getDeclaredEnumByName("TransitionInfoFlagBits");
+    const tqClassEnum* bits = listed(registryOf("Tarqo-4.6.1-r1"), "tqbStateMachineTransitionInfo")
+                                  ->getDeclaredEnumByName("TransitionInfoFlagBits");
     for (int i = 0; i < bits->getNumItems(); ++i)
     {
         EXPECT_EQ(bits->getItem(i).getValue(), 1 << i) << i;
@@ -750,4 +762,41 @@ TEST_F(ReleaseTables452To550PreparedTest, TheThreeNamedDescriptorsAreThoseOfTheL
     EXPECT_EQ(int(pad->m_flags), 1024);
     EXPECT_EQ(pad->m_cArraySize, 2);
     EXPECT_GT(atom.getObjectSize(), 0);
+}
+
+// Class names do not enter a signature; what a change list leaves alone keeps its signature.
+TEST_F(ReleaseTables452To550PreparedTest, SignaturesAcrossNeighbouringReleases)
+{
+    ASSERT_TRUE(m_system.isStarted());
+    struct Row
+    {
+        const char* m_tagA;
+        const char* m_classA;
+        const char* m_tagB;
+        const char* m_classB;
+        bool m_equal;
+    };
+    const Row rows[] = {
+        // The rigid body's own line stays from 4.6.0-b1 on, but its world-object parent embeds the
+        // multithreading check from 4.6.0-b2 on.
+        {"Tarqo-4.6.0-b1", "tqRigidBody", "Tarqo-4.6.0-b2", "tqRigidBody", false},
+        {"Tarqo-4.6.0-b2", "tqRigidBody", "Tarqo-4.6.1-r1", "tqRigidBody", true},
+        {"Tarqo-4.5.2-r1", "tqFxHeightMapShapeRep", "Tarqo-4.6.1-r1", "tqFxHeightMapShapeRep", true},
+        {"Tarqo-5.0.0-b1", "tqpRigidBody", "Tarqo-5.1.0-r1", "tqpRigidBody", true},
+        {"Tarqo-5.0.0-b1", "tqaSkeleton", "Tarqo-5.1.0-r1", "tqaSkeleton", true},
+        {"Tarqo-5.0.0-b1", "tqbBehaviorData", "Tarqo-5.0.0-r1", "tqbBehaviorGraphData", true},
+        {"Tarqo-5.0.0-b1", "tqbBehaviorStringData", "Tarqo-5.0.0-r1", "tqbBehaviorGraphStringData", true},
+        {"Tarqo-5.0.0-b1", "tqbBehavior", "Tarqo-5.0.0-r1", "tqbBehaviorGraph", false},
+        {"Tarqo-4.6.0-b1", "tqMultiThreadLock", "Tarqo-4.6.0-b2", "tqMultiThreadCheck", false},
+        {"Tarqo-4.6.0-r1", "tqSphereShape", "Tarqo-4.6.1-r1", "tqSphereShape", false},
+    };
+    for (const Row& row : rows)
+    {
+        const tqClass* a = registryOf(row.m_tagA).getClassByName(row.m_classA);
+        const tqClass* b = registryOf(row.m_tagB).getClassByName(row.m_classB);
+        ASSERT_TRUE(a != nullptr && b != nullptr) << row.m_classA << " " << row.m_classB;
+        EXPECT_NE(a, b) << "each release has its own descriptors";
+        EXPECT_EQ(a->getSignature() == b->getSignature(), row.m_equal)
+            << row.m_tagA << " " << row.m_classA << " against " << row.m_tagB << " " << row.m_classB;
+    }
 }
