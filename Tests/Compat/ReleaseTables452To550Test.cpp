@@ -800,3 +800,62 @@ TEST_F(ReleaseTables452To550PreparedTest, SignaturesAcrossNeighbouringReleases)
             << row.m_tagA << " " << row.m_classA << " against " << row.m_tagB << " " << row.m_classB;
     }
 }
+
+// Classes that a change list reshapes: their declared enums and members as the releases build them.
+TEST(ReleaseTables452To550Test, ReshapedClassesDeclareWhatTheirReleaseGives)
+{
+    struct Row
+    {
+        const char* m_tag;
+        const char* m_class;
+        const char* m_parent; // "" for none
+        int m_enums;
+        int m_members;
+        int m_index; // a member worth naming, -1 for none
+        const char* m_name;
+    };
+    const Row rows[] = {
+        {"Tarqo-4.6.0-b1", "tqbHandIkModifier", "tqbModifier", 0, 3, 0, "hands"},
+        {"Tarqo-4.6.0-b1", "tqbVariableBindingSetBinding", "", 0, 6, -1, nullptr},
+        {"Tarqo-4.6.0-b1", "tqContactPointMaterial", "", 1, 5, 3, "maxImpulse"},
+        {"Tarqo-4.6.0-b2", "tqConstraintInstance", "tqReferencedObject", 4, 9, -1, nullptr},
+        {"Tarqo-4.6.0-b2", "tqExtendedMeshShape", "tqShapeCollection", 3, 9, 3, "numBitsForSubpartIndex"},
+        {"Tarqo-4.6.0-r1", "tqExtendedMeshShape", "tqShapeCollection", 3, 10, 0, "numBitsForSubpartIndex"},
+        {"Tarqo-4.6.0-b2", "tqbStateMachine", "tqbGenerator", 1, 18, -1, nullptr},
+        {"Tarqo-4.6.0-r1", "tqbStateMachine", "tqbGenerator", 1, 19, -1, nullptr},
+        {"Tarqo-4.6.1-r1", "tqbStateMachine", "tqbGenerator", 1, 26, -1, nullptr},
+        {"Tarqo-4.6.0-b2", "tqSphereShape", "tqConvexShape", 0, 0, -1, nullptr},
+        {"Tarqo-5.0.0-b1", "tqClassMember", "", 4, 9, -1, nullptr},
+        {"Tarqo-5.0.0-r1", "tqClassMember", "", 3, 9, -1, nullptr},
+        {"Tarqo-5.0.0-b1", "tqpWorldCinfo", "tqReferencedObject", 4, 39, -1, nullptr},
+        {"Tarqo-5.5.0-b1", "tqpWorldCinfo", "tqReferencedObject", 4, 42, -1, nullptr},
+        {"Tarqo-5.0.0-r1", "tqbBehaviorGraph", "tqbGenerator", 1, 12, 4, "rootGeneratorClone"},
+        {"Tarqo-5.0.0-r1", "tqbClipGenerator", "tqbGenerator", 2, 17, -1, nullptr},
+        {"Tarqo-5.0.0-r1", "tqbMirrorModifier", "tqbModifier", 0, 0, -1, nullptr},
+        {"Tarqo-5.0.0-r1", "tqpSerializedAgentNnEntry", "tqReferencedObject", 1, 14, 13, "version"},
+        {"Tarqo-5.5.0-b1", "tqaSplineSkeletalAnimation", "tqaSkeletalAnimation", 0, 13, -1, nullptr},
+        {"Tarqo-5.5.0-b1", "tqpCollisionFilter", "tqReferencedObject", 1, 3, 2, "postpad"},
+        {"Tarqo-5.5.0-b1", "tqbGeneratorOutputTrack", "tqbGeneratorOutputConstTrack", 0, 0, -1, nullptr},
+        {"Tarqo-5.5.0-b1", "tqpVehicleInstanceWheelInfo", "", 0, 17, -1, nullptr},
+        {"Tarqo-5.5.0-b2", "tqaSplineSkeletalAnimationTrackCompressionParams", "", 2, 12, -1, nullptr},
+        {"Tarqo-5.5.0-r1", "tqbReachModifier", "tqbModifier", 1, 10, 0, "hands"},
+        {"Tarqo-5.5.0-r1", "tqbRotateCharacterModifier", "tqbModifier", 0, 3, -1, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        const std::string where = std::string(row.m_tag) + " " + row.m_class;
+        const tqClass* klass = listed(registryOf(row.m_tag), row.m_class);
+        ASSERT_NE(klass, nullptr) << where;
+        EXPECT_STREQ(klass->getParent() != nullptr ? klass->getParent()->getName() : "", row.m_parent)
+            << where;
+        EXPECT_EQ(klass->getNumDeclaredEnums(), row.m_enums) << where;
+        ASSERT_EQ(klass->getNumDeclaredMembers(), row.m_members) << where;
+        if (row.m_index >= 0)
+        {
+            EXPECT_STREQ(klass->getDeclaredMember(row.m_index).getName(), row.m_name) << where;
+        }
+    }
+    const tqClass* filter = listed(registryOf("Tarqo-5.5.0-b1"), "tqpCollisionFilter");
+    EXPECT_EQ(filter->getNumDeclaredInterfaces(), 4);
+    EXPECT_EQ(int(declared(*filter, "type")->m_flags), 0);
+}
