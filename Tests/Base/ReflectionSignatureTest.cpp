@@ -119,6 +119,20 @@ TEST(ReflectionSignature, MemberRecordsFollowTheRewriteRules)
     EXPECT_EQ(klass.getSignature(tqClass::SIGNATURE_LOCAL), b.crc());
 }
 
+// An older-generation enum record (subtype VOID, the width in its flags) signs as the record that the
+// metadata upgrade makes of it.
+TEST(ReflectionSignature, AnEnumWithItsWidthInTheFlagsSignsAsItsRewrittenForm)
+{
+    tqClassMember old[] = {tqTestMember("e", M::TYPE_ENUM, M::TYPE_VOID, nullptr, &s_enum, 0, 16)};
+    tqClassMember rewritten[] = {tqTestMember("e", M::TYPE_ENUM, M::TYPE_UINT16, nullptr, &s_enum)};
+    tqClass oldClass = tqTestClass("Old", nullptr, old, 1);
+    tqClass rewrittenClass = tqTestClass("New", nullptr, rewritten, 1);
+    Bytes b;
+    b.u32(0).u32(0).append(modeStream()).text("e").u16(24).u16(0).u16(0).u16(16).u32(1);
+    EXPECT_EQ(oldClass.getSignature(), b.crc());
+    EXPECT_EQ(rewrittenClass.getSignature(), b.crc());
+}
+
 TEST(ReflectionSignature, ParentsFollowUnlessLocal)
 {
     tqClassMember rootMembers[] = {tqTestMember("r", M::TYPE_UINT8)};

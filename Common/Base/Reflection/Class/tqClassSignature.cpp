@@ -48,8 +48,11 @@ void writeMemberStream(tqOArchive& archive, const tqClassMember& m, int depth)
     tqUint16 flags = m.m_flags;
     if (type == tqClassMember::TYPE_ENUM || type == tqClassMember::TYPE_FLAGS)
     {
-        // Re-creates the storage-width flags that older descriptions carried instead of a subtype.
-        flags = tqUint16(flags ^ (8 * tqClassMember::getTypeProperties(subtype).m_size));
+        // Re-creates the storage-width flags that older descriptions carried instead of a subtype. A
+        // record still in the older form (subtype VOID, the width in its flags) has no subtype size and
+        // keeps its flags as they are, so that it signs as the record it is rewritten into.
+        const int size = tqClassMember::getTypeProperties(subtype).m_size;
+        flags = tqUint16(flags ^ (8 * (size > 0 ? size : 0)));
         subtype = 0;
     }
     if ((flags & tqClassMember::SERIALIZE_IGNORED) != 0)
