@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,124 @@ std::vector<float> floats(const tqVariant& object, const char* member, int n)
     return p != nullptr ? std::vector<float>(p, p + n) : std::vector<float>();
 }
 
+// Member-by-member agreement of two object graphs described by classes of one release (matched by name):
+// values of every type, strings by text, pointed-to and held objects by their contents, each pair once.
+class GraphCompare
+{
+public:
+    void objects(const void* a, const tqClass* ca, const void* b, const tqClass* cb, const std::string& path)
+    {
+        if (a == nullptr || b == nullptr || ca == nullptr || cb == nullptr)
+        {
+            EXPECT_EQ(a == nullptr, b == nullptr) << path;
+            return;
+        }
+        ASSERT_STREQ(ca->getName(), cb->getName()) << path;
+        if (!m_seen.insert({a, b}).second)
+        {
+            return;
+        }
+        for (int i = 0; i < ca->getNumMembers(); ++i)
+        {
+            const tqClassMember& m = ca->getMember(i);
+            const tqClassMember* n = cb->getMemberByName(m.getName());
+            ASSERT_NE(n, nullptr) << path << "." << m.getName();
+            member(static_cast<const char*>(a) + m.getOffset(), m,
+                   static_cast<const char*>(b) + n->getOffset(), *n, path + "." + m.getName());
+        }
+    }
+
+    // The pairs of objects compared, each once.
+    std::size_t pairs() const { return m_seen.size(); }
+
+private:
+    void member(const char* a, const tqClassMember& m, const char* b, const tqClassMember& n,
+                const std::string& path)
+    {
+        ASSERT_EQ(m.getType(), n.getType()) << path;
+        const int count = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+        const int stride = m.getSizeInBytes() / count;
+        for (int e = 0; e < count; ++e)
+        {
+            value(a + e * stride, m, m.getType(), b + e * stride, n, path);
+        }
+    }
+
+    void value(const char* a, const tqClassMember& m, M::Type type, const char* b, const tqClassMember& n,
+               const std::string& path)
+    {
+        switch (type)
+        {
+        case M::TYPE_CSTRING:
+        {
+            const char* x = *reinterpret_cast<const char* const*>(a);
+            const char* y = *reinterpret_cast<const char* const*>(b);
+            EXPECT_EQ(std::string(x != nullptr ? x : "<null>"), std::string(y != nullptr ? y : "<null>"))
+                << path;
+            break;
+        }
+        case M::TYPE_POINTER:
+            objects(*reinterpret_cast<const void* const*>(a), m.getClass(),
+                    *reinterpret_cast<const void* const*>(b), n.getClass(), path);
+            break;
+        case M::TYPE_VARIANT:
+        {
+            const tqVariant& x = *reinterpret_cast<const tqVariant*>(a);
+            const tqVariant& y = *reinterpret_cast<const tqVariant*>(b);
+            EXPECT_EQ(x.m_class == nullptr, y.m_class == nullptr) << path;
+            objects(x.m_object, x.m_class, y.m_object, y.m_class, path);
+            break;
+        }
+        case M::TYPE_STRUCT:
+            objects(a, m.getClass(), b, n.getClass(), path);
+            break;
+        case M::TYPE_SIMPLEARRAY:
+        case M::TYPE_ARRAY:
+        {
+            const void* xd = type == M::TYPE_ARRAY
+                                 ? reinterpret_cast<const tqArrayBase*>(a)->m_data
+                                 : reinterpret_cast<const tqMemberAccess::SimpleArray*>(a)->m_data;
+            const void* yd = type == M::TYPE_ARRAY
+                                 ? reinterpret_cast<const tqArrayBase*>(b)->m_data
+                                 : reinterpret_cast<const tqMemberAccess::SimpleArray*>(b)->m_data;
+            const int xs = type == M::TYPE_ARRAY
+                               ? reinterpret_cast<const tqArrayBase*>(a)->m_size
+                               : reinterpret_cast<const tqMemberAccess::SimpleArray*>(a)->m_size;
+            const int ys = type == M::TYPE_ARRAY
+                               ? reinterpret_cast<const tqArrayBase*>(b)->m_size
+                               : reinterpret_cast<const tqMemberAccess::SimpleArray*>(b)->m_size;
+            ASSERT_EQ(xs, ys) << path;
+            const int xStride = m.getArrayMemberSize();
+            const int yStride = n.getArrayMemberSize();
+            for (int i = 0; i < xs; ++i)
+            {
+                value(static_cast<const char*>(xd) + i * xStride, m, m.getSubType(),
+                      static_cast<const char*>(yd) + i * yStride, n, path + "[" + std::to_string(i) + "]");
+            }
+            break;
+        }
+        case M::TYPE_HOMOGENEOUSARRAY:
+            EXPECT_EQ(reinterpret_cast<const tqHomogeneousArray*>(a)->m_size,
+                      reinterpret_cast<const tqHomogeneousArray*>(b)->m_size)
+                << path;
+            break;
+        case M::TYPE_ZERO:
+            break;
+        default:
+        {
+            const int size = M::getTypeProperties(type).m_size;
+            if (size > 0)
+            {
+                EXPECT_EQ(std::memcmp(a, b, std::size_t(size)), 0) << path;
+            }
+            break;
+        }
+        }
+    }
+
+    std::set<std::pair<const void*, const void*>> m_seen;
+};
+
 class Release300SceneTest : public ::testing::Test
 {
 protected:
@@ -102,6 +222,10 @@ protected:
         EXPECT_EQ(count, 1) << className;
         return found;
     }
+
+    // Writes the converted contents as a file of the release they are in, reads it back and compares the
+    // two graphs member by member.
+    void expectTheSameAfterAWriteAndARead(const char* release);
 
     // Every value of the scene, as written in the file; the members that the newer releases added hold
     // their defaults.
@@ -212,6 +336,31 @@ void Release300SceneTest::expectTheScene(const tqClassNameRegistry& release)
     EXPECT_EQ(at(indices, "length").asUint32(), 3u);
 }
 
+void Release300SceneTest::expectTheSameAfterAWriteAndARead(const char* release)
+{
+    const tqVariant root = loaded("tqRootLevelContainer");
+    ASSERT_NE(root.m_object, nullptr);
+    tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
+    writer->setContents(root.m_object, *root.m_class);
+    tqArray<char> bytes;
+    tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+    tqPackfileWriter::Options options;
+    options.m_contentsVersion = release;
+    const tqResult saved = writer->save(&out, options);
+    writer->removeReference();
+    ASSERT_EQ(saved, TQ_SUCCESS);
+
+    tqXmlPackfileReader* again = new tqXmlPackfileReader();
+    tqMemoryStreamReader stream(bytes.begin(), bytes.getSize(), tqMemoryStreamReader::MEMORY_REFERENCE);
+    EXPECT_EQ(again->loadEntireFile(&stream), TQ_SUCCESS);
+    EXPECT_STREQ(again->getContentsVersion(), release);
+    const tqVariant top = again->getTopLevelObject();
+    GraphCompare compare;
+    compare.objects(root.m_object, root.m_class, top.m_object, top.m_class, "root");
+    EXPECT_GE(compare.pairs(), 13u) << "every object of the scene, and the named entry";
+    again->removeReference();
+}
+
 // Each release on the path from 3.0.0 to the current one has its class tables.
 bool everyReleaseIsDescribed(std::string& missing)
 {
@@ -250,6 +399,7 @@ TEST_F(Release300SceneTest, TheSceneReachesEachDescribedReleaseWithItsValues)
         const tqClassNameRegistry* registry = m_versions.getClassNameRegistry(release);
         ASSERT_NE(registry, nullptr);
         expectTheScene(*registry);
+        expectTheSameAfterAWriteAndARead(release);
         if (HasFatalFailure())
         {
             return;
