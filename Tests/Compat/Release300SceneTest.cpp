@@ -361,21 +361,39 @@ void Release300SceneTest::expectTheSameAfterAWriteAndARead(const char* release)
     again->removeReference();
 }
 
-// Each release on the path from 3.0.0 to the current one has its class tables.
-bool everyReleaseIsDescribed(std::string& missing)
+// The first release after 3.0.0 whose class tables are not there yet (its list describes no root-level
+// container), or null when every older release has them. The current release's classes are the
+// program's own.
+const char* firstUndescribedRelease()
 {
-    for (int i = 0; R::StaticClassRegistries[i] != nullptr && R::StaticSteps[i] != nullptr; ++i)
+    for (int i = 1; R::StaticSteps[i] != nullptr; ++i)
     {
-        if (R::StaticClassRegistries[i + 1] != nullptr &&
-            R::StaticClassRegistries[i + 1]->getClassByName("tqRootLevelContainer") == nullptr &&
-            R::StaticSteps[i + 1] != nullptr)
+        if (R::StaticClassRegistries[i]->getClassByName("tqRootLevelContainer") == nullptr)
         {
-            missing = R::StaticSteps[i]->m_toVersion;
-            return false;
+            return R::StaticSteps[i]->m_fromVersion;
         }
     }
-    return true;
+    return nullptr;
 }
+
+// A file of release 3.0.0 whose container names a light, a class the current release does not have.
+const char* const LIGHT_FILE_300 = "<?xml version=\"1.0\" encoding=\"ascii\"?>\n"
+                                   "<tqpackfile classversion=\"1\" toplevelobject=\"#0001\">\n"
+                                   "\t<tqsection name=\"__data__\">\n"
+                                   "\t\t<tqobject name=\"#0002\" class=\"tqxLight\">\n"
+                                   "\t\t\t<tqparam name=\"type\">POINT_LIGHT</tqparam>\n"
+                                   "\t\t\t<tqparam name=\"angle\">0.500000</tqparam>\n"
+                                   "\t\t</tqobject>\n"
+                                   "\t\t<tqobject name=\"#0001\" class=\"tqRootLevelContainer\">\n"
+                                   "\t\t\t<tqparam name=\"namedVariants\" numelements=\"1\">\n"
+                                   "\t\t\t\t<tqobject>\n"
+                                   "\t\t\t\t\t<tqparam name=\"name\">Light</tqparam>\n"
+                                   "\t\t\t\t\t<tqparam name=\"variant\">(#0002 null)</tqparam>\n"
+                                   "\t\t\t\t</tqobject>\n"
+                                   "\t\t\t</tqparam>\n"
+                                   "\t\t</tqobject>\n"
+                                   "\t</tqsection>\n"
+                                   "</tqpackfile>\n";
 } // namespace
 
 TEST_F(Release300SceneTest, TheFileIsReadAsRelease300)
@@ -405,4 +423,46 @@ TEST_F(Release300SceneTest, TheSceneReachesEachDescribedReleaseWithItsValues)
             return;
         }
     }
+}
+
+// Through all 33 steps to the current release, then written as a current-release file and read back.
+TEST_F(Release300SceneTest, TheSceneReachesTheCurrentReleaseThroughAllSteps)
+{
+    const char* missing = firstUndescribedRelease();
+    if (missing != nullptr)
+    {
+        GTEST_SKIP() << "release " << missing
+                     << " has no class tables yet: the scene cannot be carried through its steps";
+    }
+    const char* current = tqVersionUtil::getCurrentVersion();
+    const tqClassNameRegistry* currentClasses = m_versions.getClassNameRegistry(current);
+    ASSERT_NE(currentClasses, nullptr);
+    if (currentClasses->getClassByName("tqxScene") == nullptr)
+    {
+        GTEST_SKIP() << "the program has no current-release classes of the scene (tqxScene) to convert into";
+    }
+    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    ASSERT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_SUCCESS);
+    EXPECT_STREQ(m_reader->getContentsVersion(), current);
+    const tqVariant root = loaded("tqRootLevelContainer");
+    const tqMemberAccess named = at(root, "namedVariants");
+    ASSERT_EQ(named.asSimpleArray().m_size, 1);
+    const tqVariant entry(named.asSimpleArray().m_data, named.getClassMember().getStructClass());
+    EXPECT_STREQ(at(entry, "name").asCstring(), "Scene Data");
+    EXPECT_STREQ(at(entry, "className").asCstring(), "tqxScene");
+    expectTheSameAfterAWriteAndARead(current);
+}
+
+// The conversion stops at the first step that cannot carry the light: failure, the contents version as
+// the file gave it, and the reader releases everything it holds.
+TEST_F(Release300SceneTest, AFileWithAClassTheCurrentReleaseLacksFailsCleanly)
+{
+    const tqClassNameRegistry* currentClasses =
+        m_versions.getClassNameRegistry(tqVersionUtil::getCurrentVersion());
+    ASSERT_NE(currentClasses, nullptr);
+    ASSERT_EQ(currentClasses->getClassByName("tqxLight"), nullptr) << "the premise of this file";
+    ASSERT_EQ(load(LIGHT_FILE_300), TQ_SUCCESS);
+    EXPECT_EQ(m_reader->getLoadedObjects().getSize(), 2);
+    EXPECT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_FAILURE);
+    EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-3.0.0");
 }
