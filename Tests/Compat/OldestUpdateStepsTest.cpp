@@ -382,6 +382,13 @@ TEST_F(OldestUpdateStepsTest, Steps1And2ClearUserDataAndContactBodiesAndRenameTa
         m_file.point(wheels + w * wheelClass.getObjectSize(), &wheelClass, "contactBody", target);
     }
     setArray(at(vehicle, vehicleClass, "wheelsInfo"), wheels, 2);
+    // Classes of the world-object chain, in place, copied and by their base's row, and a loose wheel.
+    const char* worldObjects[] = {"tqAabbPhantom", "tqEntity", "tqWorldObject"};
+    for (const char* name : worldObjects)
+    {
+        m_file.point(add(A, name, name), &cls(A, name), "userData", target);
+    }
+    m_file.point(add(A, "tqVehicleInstanceWheelInfo", "wheel"), &wheelClass, "contactBody", target);
     const tqClass& malleableClass = cls(A, "tqMalleableConstraintData");
     void* malleable = add(A, "tqMalleableConstraintData", "malleable");
     at(malleable, malleableClass, "tau").asReal() = 0.625f;
@@ -397,7 +404,12 @@ TEST_F(OldestUpdateStepsTest, Steps1And2ClearUserDataAndContactBodiesAndRenameTa
         char* wheel = newWheels.asArray<char>().begin() + w * newWheelClass.getObjectSize();
         EXPECT_EQ(at(wheel, newWheelClass, "contactBody").asPointer(), nullptr) << "wheel " << w;
     }
-    EXPECT_EQ(at(object(4), "strength").asReal(), 0.625f);
+    for (int i = 4; i < 7; ++i)
+    {
+        EXPECT_EQ(at(object(i), "userData").asPointer(), nullptr) << worldObjects[i - 4];
+    }
+    EXPECT_EQ(at(object(7), "contactBody").asPointer(), nullptr);
+    EXPECT_EQ(at(object(8), "strength").asReal(), 0.625f);
     // A later replacement of the object they named must not bring the pointers back.
     m_file.m_tracker->replaceObject(object(0).m_object, system, nullptr);
     EXPECT_EQ(at(object(1), "userData").asPointer(), nullptr);
@@ -492,8 +504,11 @@ TEST_F(OldestUpdateStepsTest, Step6NamesTheClassesOfTheContainerEntries)
                            heldClass[e]);
     }
     setSimpleArray(at(root, rootClass, "namedVariants"), entries, 3);
+    void* loose = add(A, "tqRootLevelContainerNamedVariant", "loose entry");
+    m_file.holdVariant(loose, &entryClass, "variant", camera, &cls(A, "tqxCamera"));
 
     ASSERT_EQ(run(A, "Tarqo-4.0.0-b1"), TQ_SUCCESS);
+    EXPECT_STREQ(at(object(3), "className").asCstring(), "tqxCamera") << "a loose entry";
     const tqVariant& container = object(2);
     ASSERT_STREQ(container.m_class->getName(), "tqRootLevelContainer");
     EXPECT_NE(container.m_object, root) << "copied";
