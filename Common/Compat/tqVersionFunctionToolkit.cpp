@@ -102,6 +102,53 @@ void recordInlinePointers(char* object, const tqClass* klass, tqInt32 count, tqO
         }
     }
 }
+
+// The releases placed a class's new members where the 32-bit layout had padding, so that the shared
+// members keep their offsets there. The host's padding differs (8-byte pointers), and a new member can
+// push the shared ones further: such a class is laid out anew rather than copied byte for byte.
+tqBool sharedMembersMoved(const tqClass& oldClass, const tqClass& newClass)
+{
+    const int numMembers = newClass.getNumMembers();
+    for (int i = 0; i < numMembers; ++i)
+    {
+        const tqClassMember& member = newClass.getMember(i);
+        const tqClassMember* old = oldClass.getMemberByName(member.getName());
+        if (old != nullptr && old->getOffset() != member.getOffset())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Into a zeroed block of newClass's size: the bytes in front of the old class's first member (the
+// interface table pointers), then every member both classes have with one size, at its new offset.
+void copySharedMembers(char* block, const char* object, const tqClass& oldClass, const tqClass& newClass)
+{
+    const tqInt32 oldSize = oldClass.getObjectSize();
+    const tqInt32 newSize = newClass.getObjectSize();
+    tqInt32 head = oldSize;
+    for (int i = 0; i < oldClass.getNumMembers(); ++i)
+    {
+        head = oldClass.getMember(i).getOffset() < head ? oldClass.getMember(i).getOffset() : head;
+    }
+    if (head > 0 && head <= newSize)
+    {
+        std::memcpy(block, object, std::size_t(head));
+    }
+    const int numMembers = newClass.getNumMembers();
+    for (int i = 0; i < numMembers; ++i)
+    {
+        const tqClassMember& member = newClass.getMember(i);
+        const tqClassMember* old = oldClass.getMemberByName(member.getName());
+        const int size = member.getSizeInBytes();
+        if (old != nullptr && size > 0 && old->getSizeInBytes() == size &&
+            old->getOffset() + size <= oldSize && member.getOffset() + size <= newSize)
+        {
+            std::memcpy(block + member.getOffset(), object + old->getOffset(), std::size_t(size));
+        }
+    }
+}
 } // namespace
 
 void* tqVersionUtil::convertInPlace(void* object, const tqClass& oldClass, const tqClass& newClass,
@@ -125,10 +172,19 @@ void* tqVersionUtil::convertInPlace(void* object, const tqClass& oldClass, const
         return nullptr;
     }
     tracker.addChunk(block, newSize, TQ_MEMORY_CLASS_EXPORT);
-    std::memcpy(block, object, std::size_t(oldSize > 0 ? oldSize : 0));
-    std::memset(static_cast<char*>(block) + (oldSize > 0 ? oldSize : 0), 0,
-                std::size_t(newSize - (oldSize > 0 ? oldSize : 0)));
+    const tqBool moved = sharedMembersMoved(oldClass, newClass);
+    if (moved)
+    {
+        std::memset(block, 0, std::size_t(newSize));
+        copySharedMembers(static_cast<char*>(block), static_cast<const char*>(object), oldClass, newClass);
+    }
+    else
+    {
+        std::memcpy(block, object, std::size_t(oldSize > 0 ? oldSize : 0));
+        std::memset(static_cast<char*>(block) + (oldSize > 0 ? oldSize : 0), 0,
+                    std::size_t(newSize - (oldSize > 0 ? oldSize : 0)));
+    }
     writeNewMemberDefaults(block, newSize, oldClass, newClass);
-    recordInlinePointers(static_cast<char*>(block), &oldClass, 1, tracker, 0);
+    recordInlinePointers(static_cast<char*>(block), moved ? &newClass : &oldClass, 1, tracker, 0);
     return block;
 }

@@ -100,7 +100,8 @@ void copyMember(const tqVariant& source, const char* sourceMember, const tqVaria
 // touched. Returns the object's address after the conversion: object itself when newClass is no larger
 // than oldClass; otherwise a new block of newClass's size (memory class 5, handed to the tracker) that
 // holds the old bytes followed by the defaults, and the caller redirects the pointers to the old object
-// (replaceObject). Null, with nothing changed, when such a block cannot be had. Nothing is ever written
+// (replaceObject). When a shared member lies elsewhere in the host layout of newClass, the block holds
+// the shared members at their new offsets instead of the old bytes. Null, with nothing changed, when such a block cannot be had. Nothing is ever written
 // past the object's own memory.
 void* convertInPlace(void* object, const tqClass& oldClass, const tqClass& newClass,
                      tqObjectUpdateTracker& tracker);

@@ -540,6 +540,18 @@ TEST_F(XmlObjectReaderTest, HomogeneousArrayNamedByText)
         read(object(param("homogeneous", "#0010" + e1, " numelements=\"1\"")), s_allClass, nullptr, &names)
             .m_result,
         TQ_FAILURE);
+    // The packfile writer names no class for an empty array; with elements a null class is refused.
+    const ReadResult noClass =
+        read(object(param("homogeneous", "<!-- Homogeneous Class -->null", " numelements=\"0\"")), s_allClass,
+             nullptr, &names);
+    ASSERT_EQ(noClass.m_result, TQ_SUCCESS);
+    EXPECT_EQ(noClass.all().m_homogeneous.m_class, nullptr);
+    EXPECT_EQ(noClass.all().m_homogeneous.m_data, nullptr);
+    EXPECT_EQ(noClass.all().m_homogeneous.m_size, 0);
+    EXPECT_EQ(
+        read(object(param("homogeneous", "null" + e1, " numelements=\"1\"")), s_allClass, nullptr, &names)
+            .m_result,
+        TQ_FAILURE);
 }
 
 std::string inlineClass(const std::string& members, int count)

@@ -32,7 +32,10 @@ extern tqVersionRegistry::VersionStep Step;
 namespace tqCompat_tq330r1_tq400b1
 {
 extern tqVersionRegistry::VersionStep Step;
-}
+// The step's own function: applies the step's table, then names in text the class of every root-level
+// container entry that names none. TQ_FAILURE, entries untouched, when the table fails.
+tqResult update(tqArray<tqVariant>& loadedObjects, tqObjectUpdateTracker& tracker);
+} // namespace tqCompat_tq330r1_tq400b1
 namespace tqCompat_tq400b1_tq400b2
 {
 extern tqVersionRegistry::VersionStep Step;

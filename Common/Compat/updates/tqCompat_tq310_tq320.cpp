@@ -1,8 +1,15 @@
-// The update step from "Tarqo-3.1.0" to "Tarqo-3.2.0": its class renames and its patch rows, in table order.
+// The update step from "Tarqo-3.1.0" to "Tarqo-3.2.0": its class renames, its patch rows in table order and
+// their version functions. Release 3.2.0 no longer saves user data and wheel contact bodies (they become
+// members written as zeros), so the version functions clear them.
+
+#include <cstring>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
 namespace tqCompat_tq310_tq320
 {
@@ -11,24 +18,80 @@ namespace
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
+// Makes the member null when the object has it. A pointer-wide member is cleared through the tracker,
+// so that no later replacement of the object it named writes the pointer back.
+void clearMember(const tqMemberAccess& member, tqObjectUpdateTracker& tracker)
+{
+    if (!member.isOk())
+    {
+        return;
+    }
+    const int size = member.getClassMember().getSizeInBytes();
+    if (size == int(sizeof(void*)))
+    {
+        tracker.objectPointedBy(nullptr, member.getAddress());
+    }
+    else if (size > 0)
+    {
+        std::memset(member.getAddress(), 0, std::size_t(size));
+    }
+}
+
+void clearUserData(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    clearMember(tqMemberAccess(newObject, "userData"), tracker);
+}
+
+void clearContactBody(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    clearMember(tqMemberAccess(newObject, "contactBody"), tracker);
+}
+
+// The wheels of the copy, as many as the old instance had and no more than the copy holds.
+void updateVehicleInstance(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess oldWheels(oldObject, "wheelsInfo");
+    tqMemberAccess newWheels(newObject, "wheelsInfo");
+    if (!oldWheels.isOk() || !newWheels.isOk() ||
+        oldWheels.getClassMember().getType() != tqClassMember::TYPE_ARRAY ||
+        newWheels.getClassMember().getType() != tqClassMember::TYPE_ARRAY)
+    {
+        return;
+    }
+    const tqClass* wheelClass = newWheels.getClassMember().getStructClass();
+    const tqInt32 stride = newWheels.getClassMember().getArrayMemberSize();
+    char* wheels = newWheels.asArray<char>().begin();
+    const tqInt32 oldCount = oldWheels.asArray<char>().getSize();
+    const tqInt32 newCount = newWheels.asArray<char>().getSize();
+    if (wheelClass == nullptr || stride <= 0 || wheels == nullptr)
+    {
+        return;
+    }
+    for (tqInt32 i = 0; i < oldCount && i < newCount; ++i)
+    {
+        clearMember(tqMemberAccess(wheels + std::ptrdiff_t(i) * stride, *wheelClass, "contactBody"), tracker);
+    }
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqAabbPhantom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqEntity", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqAabbPhantom", clearUserData},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqEntity", clearUserData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldCinfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqWorldObject", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqWorldObject", clearUserData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqBreakableConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqLimitedHingeConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPoweredRagdollConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqRagdollConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqContactPointMaterial", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqPhysicsSystem", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqContactPointMaterial", clearUserData},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqPhysicsSystem", clearUserData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqMeshShapeSubpart", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVehicleInstance", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVehicleInstance", updateVehicleInstance},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVehicleFrictionStatus", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVehicleFrictionStatusAxisStatus", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqVehicleInstanceWheelInfo", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqVehicleInstanceWheelInfo",
+     clearContactBody},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqClass", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqPackfileHeader", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqMotion", nullptr},

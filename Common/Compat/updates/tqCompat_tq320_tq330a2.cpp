@@ -1,8 +1,9 @@
-// The update step from "Tarqo-3.2.0" to "Tarqo-3.3.0-a2": its class renames and its patch rows, in table
-// order.
+// The update step from "Tarqo-3.2.0" to "Tarqo-3.3.0-a2": its class renames, its patch rows in table order
+// and their version function.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 
 namespace tqCompat_tq320_tq330a2
@@ -12,11 +13,24 @@ namespace
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
+// The malleable constraint's tau became its strength.
+void updateMalleableConstraintData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess tau(oldObject, "tau");
+    tqMemberAccess strength(newObject, "strength");
+    if (tau.isOk() && strength.isOk() && tau.getClassMember().getType() == tqClassMember::TYPE_REAL &&
+        strength.getClassMember().getType() == tqClassMember::TYPE_REAL)
+    {
+        strength.asReal() = tau.asReal();
+    }
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqRagdollConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMalleableConstraintData", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMalleableConstraintData",
+     updateMalleableConstraintData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqConstraintInstance", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVelocityConstraintMotor", nullptr},

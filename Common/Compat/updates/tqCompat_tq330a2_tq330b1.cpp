@@ -1,9 +1,12 @@
-// The update step from "Tarqo-3.3.0-a2" to "Tarqo-3.3.0-b1": its class renames and its patch rows, in table
-// order.
+// The update step from "Tarqo-3.3.0-a2" to "Tarqo-3.3.0-b1": its class renames, its patch rows in table
+// order and their version functions. Release 3.3.0-b1 gave the motors a common base with a force range
+// (minForce, maxForce); the version functions fill it from each motor's old limits.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionUtil.h"
 
 namespace tqCompat_tq330a2_tq330b1
 {
@@ -12,12 +15,45 @@ namespace
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
+tqMemberAccess realMember(const tqVariant& object, const char* name)
+{
+    tqMemberAccess access(object, name);
+    if (access.isOk() && access.getClassMember().getType() != tqClassMember::TYPE_REAL)
+    {
+        access.initByName(nullptr, nullptr, name);
+    }
+    return access;
+}
+
+// The position motor's one limit was symmetric.
+void updatePositionMotor(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess oldMax = realMember(oldObject, "maxForce");
+    tqMemberAccess newMin = realMember(newObject, "minForce");
+    tqMemberAccess newMax = realMember(newObject, "maxForce");
+    if (oldMax.isOk() && newMin.isOk() && newMax.isOk())
+    {
+        const tqReal limit = oldMax.asReal();
+        newMin.asReal() = -limit;
+        newMax.asReal() = limit;
+    }
+}
+
+void updateMotorWithForceLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "maxNegForce", newObject, "minForce");
+    tqVersionUtil::copyMember(oldObject, "maxPosForce", newObject, "maxForce");
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPositionConstraintMotor", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVelocityConstraintMotor", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSpringDamperConstraintMotor", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPositionConstraintMotor",
+     updatePositionMotor},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVelocityConstraintMotor",
+     updateMotorWithForceLimits},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSpringDamperConstraintMotor",
+     updateMotorWithForceLimits},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPoweredChainData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPoweredChainDataConstraintInfo", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqConstraintChainDriverDataTarget", nullptr},

@@ -457,7 +457,14 @@ tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int mem
         {
             ctx.m_relocations.addImport(memberOffset, name);
         }
+        // The packfile writer names no class ("null") for an empty array: it reads back as one.
+        const tqBool emptyWithoutClass =
+            elementClass == nullptr && std::strcmp(name, "null") == 0 && elementCount(element) == 0;
         delete text;
+        if (emptyWithoutClass)
+        {
+            return TQ_SUCCESS; // the header stays zero: no class, no data, no elements
+        }
         if (elementClass == nullptr)
         {
             // Without its class the size of an element is unknown.

@@ -1,0 +1,468 @@
+// A scene as release 3.0.0 saved it in an XML packfile, written out by hand: a root-level container naming
+// a scene whose root node holds a camera, a light and a mesh (one section with a vertex buffer, its vertex
+// format and an index buffer), with the member names of that release. It is read, brought forward step by
+// step, and its values are checked by hand in the newer release's classes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+#include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Serialize/Util/tqClassNameRegistry.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileWriter.h"
+#include "Compat/Support/tqCompatTestSystem.h"
+#include "Compat/Support/tqRelease300Scene.h"
+
+namespace
+{
+typedef tqVersionRegistry R;
+typedef tqClassMember M;
+
+// The newest release up to which every release of the path has its class tables.
+const char* const LAST_DESCRIBED_RELEASE = "Tarqo-4.5.1-r1";
+
+tqMemberAccess at(const tqVariant& object, const char* member)
+{
+    tqMemberAccess access(object, member);
+    EXPECT_TRUE(access.isOk()) << (object.m_class != nullptr ? object.m_class->getName() : "?")
+                               << "::" << member;
+    return access;
+}
+
+// The object a pointer member points at, with the member's class.
+tqVariant pointee(const tqVariant& object, const char* member)
+{
+    const tqMemberAccess access = at(object, member);
+    return access.isOk() ? tqVariant(access.asPointer(), access.getClassMember().getClass()) : tqVariant();
+}
+
+// Element i of a simple array of pointers, with the member's class.
+tqVariant element(const tqVariant& object, const char* member, int i)
+{
+    const tqMemberAccess access = at(object, member);
+    if (!access.isOk() || i >= access.asSimpleArray().m_size)
+    {
+        ADD_FAILURE() << member << "[" << i << "] missing";
+        return tqVariant();
+    }
+    return tqVariant(static_cast<void**>(access.asSimpleArray().m_data)[i],
+                     access.getClassMember().getClass());
+}
+
+std::vector<float> floats(const tqVariant& object, const char* member, int n)
+{
+    const tqMemberAccess access = at(object, member);
+    const float* p = access.isOk() ? static_cast<const float*>(access.getAddress()) : nullptr;
+    return p != nullptr ? std::vector<float>(p, p + n) : std::vector<float>();
+}
+
+// Member-by-member agreement of two object graphs described by classes of one release (matched by name):
+// values of every type, strings by text, pointed-to and held objects by their contents, each pair once.
+class GraphCompare
+{
+public:
+    void objects(const void* a, const tqClass* ca, const void* b, const tqClass* cb, const std::string& path)
+    {
+        if (a == nullptr || b == nullptr || ca == nullptr || cb == nullptr)
+        {
+            EXPECT_EQ(a == nullptr, b == nullptr) << path;
+            return;
+        }
+        ASSERT_STREQ(ca->getName(), cb->getName()) << path;
+        if (!m_seen.insert({a, b}).second)
+        {
+            return;
+        }
+        for (int i = 0; i < ca->getNumMembers(); ++i)
+        {
+            const tqClassMember& m = ca->getMember(i);
+            const tqClassMember* n = cb->getMemberByName(m.getName());
+            ASSERT_NE(n, nullptr) << path << "." << m.getName();
+            member(static_cast<const char*>(a) + m.getOffset(), m,
+                   static_cast<const char*>(b) + n->getOffset(), *n, path + "." + m.getName());
+        }
+    }
+
+    // The pairs of objects compared, each once.
+    std::size_t pairs() const { return m_seen.size(); }
+
+private:
+    void member(const char* a, const tqClassMember& m, const char* b, const tqClassMember& n,
+                const std::string& path)
+    {
+        ASSERT_EQ(m.getType(), n.getType()) << path;
+        const int count = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+        const int stride = m.getSizeInBytes() / count;
+        for (int e = 0; e < count; ++e)
+        {
+            value(a + e * stride, m, m.getType(), b + e * stride, n, path);
+        }
+    }
+
+    void value(const char* a, const tqClassMember& m, M::Type type, const char* b, const tqClassMember& n,
+               const std::string& path)
+    {
+        switch (type)
+        {
+        case M::TYPE_CSTRING:
+        {
+            const char* x = *reinterpret_cast<const char* const*>(a);
+            const char* y = *reinterpret_cast<const char* const*>(b);
+            EXPECT_EQ(std::string(x != nullptr ? x : "<null>"), std::string(y != nullptr ? y : "<null>"))
+                << path;
+            break;
+        }
+        case M::TYPE_POINTER:
+            objects(*reinterpret_cast<const void* const*>(a), m.getClass(),
+                    *reinterpret_cast<const void* const*>(b), n.getClass(), path);
+            break;
+        case M::TYPE_VARIANT:
+        {
+            const tqVariant& x = *reinterpret_cast<const tqVariant*>(a);
+            const tqVariant& y = *reinterpret_cast<const tqVariant*>(b);
+            EXPECT_EQ(x.m_class == nullptr, y.m_class == nullptr) << path;
+            objects(x.m_object, x.m_class, y.m_object, y.m_class, path);
+            break;
+        }
+        case M::TYPE_STRUCT:
+            objects(a, m.getClass(), b, n.getClass(), path);
+            break;
+        case M::TYPE_SIMPLEARRAY:
+        case M::TYPE_ARRAY:
+        {
+            const void* xd = type == M::TYPE_ARRAY
+                                 ? reinterpret_cast<const tqArrayBase*>(a)->m_data
+                                 : reinterpret_cast<const tqMemberAccess::SimpleArray*>(a)->m_data;
+            const void* yd = type == M::TYPE_ARRAY
+                                 ? reinterpret_cast<const tqArrayBase*>(b)->m_data
+                                 : reinterpret_cast<const tqMemberAccess::SimpleArray*>(b)->m_data;
+            const int xs = type == M::TYPE_ARRAY
+                               ? reinterpret_cast<const tqArrayBase*>(a)->m_size
+                               : reinterpret_cast<const tqMemberAccess::SimpleArray*>(a)->m_size;
+            const int ys = type == M::TYPE_ARRAY
+                               ? reinterpret_cast<const tqArrayBase*>(b)->m_size
+                               : reinterpret_cast<const tqMemberAccess::SimpleArray*>(b)->m_size;
+            ASSERT_EQ(xs, ys) << path;
+            const int xStride = m.getArrayMemberSize();
+            const int yStride = n.getArrayMemberSize();
+            for (int i = 0; i < xs; ++i)
+            {
+                value(static_cast<const char*>(xd) + i * xStride, m, m.getSubType(),
+                      static_cast<const char*>(yd) + i * yStride, n, path + "[" + std::to_string(i) + "]");
+            }
+            break;
+        }
+        case M::TYPE_HOMOGENEOUSARRAY:
+            EXPECT_EQ(reinterpret_cast<const tqHomogeneousArray*>(a)->m_size,
+                      reinterpret_cast<const tqHomogeneousArray*>(b)->m_size)
+                << path;
+            break;
+        case M::TYPE_ZERO:
+            break;
+        default:
+        {
+            const int size = M::getTypeProperties(type).m_size;
+            if (size > 0)
+            {
+                EXPECT_EQ(std::memcmp(a, b, std::size_t(size)), 0) << path;
+            }
+            break;
+        }
+        }
+    }
+
+    std::set<std::pair<const void*, const void*>> m_seen;
+};
+
+class Release300SceneTest : public ::testing::Test
+{
+protected:
+    Release300SceneTest()
+        : m_versions(*tqSingleton<tqVersionRegistry>::s_instance), m_reader(new tqXmlPackfileReader())
+    {
+    }
+    ~Release300SceneTest() override { m_reader->removeReference(); }
+
+    tqResult load(const char* text)
+    {
+        tqMemoryStreamReader stream(text, int(std::strlen(text)), tqMemoryStreamReader::MEMORY_REFERENCE);
+        return m_reader->loadEntireFile(&stream);
+    }
+
+    tqResult bringTo(const char* release)
+    {
+        return tqVersionUtil::updateBetweenVersions(m_reader->getLoadedObjects(),
+                                                    m_reader->getUpdateTracker(), m_versions,
+                                                    m_reader->getContentsVersion(), release);
+    }
+
+    // The loaded object of that class (exactly one expected).
+    tqVariant loaded(const char* className)
+    {
+        tqVariant found;
+        int count = 0;
+        for (const tqVariant& v : m_reader->getLoadedObjects())
+        {
+            if (v.m_class != nullptr && std::strcmp(v.m_class->getName(), className) == 0)
+            {
+                found = v;
+                count++;
+            }
+        }
+        EXPECT_EQ(count, 1) << className;
+        return found;
+    }
+
+    // Writes the converted contents as a file of the release they are in, reads it back and compares the
+    // two graphs member by member.
+    void expectTheSameAfterAWriteAndARead(const char* release);
+
+    // Every value of the scene, as written in the file; the members that the newer releases added hold
+    // their defaults.
+    void expectTheScene(const tqClassNameRegistry& release);
+
+    tqCompatTestSystem m_system;
+    tqVersionRegistry& m_versions;
+    tqXmlPackfileReader* m_reader;
+};
+
+void Release300SceneTest::expectTheScene(const tqClassNameRegistry& release)
+{
+    ASSERT_EQ(m_reader->getLoadedObjects().getSize(), 13);
+    for (const tqVariant& v : m_reader->getLoadedObjects())
+    {
+        ASSERT_NE(v.m_class, nullptr);
+        EXPECT_EQ(v.m_class, release.getClassByName(v.m_class->getName())) << "the release's own class";
+    }
+    const tqVariant root = loaded("tqRootLevelContainer");
+    const tqMemberAccess named = at(root, "namedVariants");
+    ASSERT_EQ(named.asSimpleArray().m_size, 1);
+    const tqVariant entry(named.asSimpleArray().m_data, named.getClassMember().getStructClass());
+    EXPECT_STREQ(at(entry, "name").asCstring(), "Scene Data");
+    EXPECT_STREQ(at(entry, "className").asCstring(), "tqxScene");
+    const tqVariant scene = loaded("tqxScene");
+    EXPECT_EQ(at(entry, "variant").asVariant().m_object, scene.m_object);
+    EXPECT_EQ(at(entry, "variant").asVariant().m_class, scene.m_class);
+
+    EXPECT_STREQ(at(scene, "modeller").asCstring(), "Handmade");
+    EXPECT_STREQ(at(scene, "asset").asCstring(), "three.scene");
+    EXPECT_EQ(at(scene, "sceneLength").asReal(), 2.5f);
+    EXPECT_EQ(floats(scene, "appliedTransform", 12), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}))
+        << "the default of the newer member";
+
+    const tqVariant rootNode = pointee(scene, "rootNode");
+    ASSERT_NE(rootNode.m_object, nullptr);
+    EXPECT_STREQ(at(rootNode, "name").asCstring(), "Root");
+    EXPECT_EQ(at(rootNode, "object").asVariant().m_object, nullptr);
+    ASSERT_EQ(at(rootNode, "keyFrames").asSimpleArray().m_size, 1);
+    const float* key = static_cast<const float*>(at(rootNode, "keyFrames").asSimpleArray().m_data);
+    EXPECT_EQ(std::vector<float>(key, key + 16),
+              (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}));
+    EXPECT_EQ(at(rootNode, "selected").asBool(), 0);
+    ASSERT_EQ(at(rootNode, "children").asSimpleArray().m_size, 3);
+
+    const char* childNames[3] = {"Camera01", "Light01", "Mesh01"};
+    const char* childClasses[3] = {"tqxCamera", "tqxLight", "tqxMesh"};
+    const char* lists[3] = {"cameras", "lights", "meshes"};
+    for (int c = 0; c < 3; ++c)
+    {
+        const tqVariant child = element(rootNode, "children", c);
+        EXPECT_STREQ(at(child, "name").asCstring(), childNames[c]);
+        EXPECT_EQ(at(child, "children").asSimpleArray().m_size, 0);
+        const tqVariant& object = at(child, "object").asVariant();
+        const tqVariant listed = loaded(childClasses[c]);
+        EXPECT_EQ(object.m_object, listed.m_object) << childNames[c];
+        EXPECT_EQ(object.m_class, listed.m_class) << childNames[c];
+        EXPECT_EQ(element(scene, lists[c], 0).m_object, listed.m_object) << lists[c];
+    }
+
+    const tqVariant camera = loaded("tqxCamera");
+    EXPECT_EQ(floats(camera, "from", 4), (std::vector<float>{1, 2, 3, 0}));
+    EXPECT_EQ(floats(camera, "focus", 4), (std::vector<float>{0, 0.5f, 0, 0}));
+    EXPECT_EQ(floats(camera, "up", 4), (std::vector<float>{0, 1, 0, 0}));
+    EXPECT_EQ(at(camera, "fov").asReal(), 0.75f);
+    EXPECT_EQ(at(camera, "far").asReal(), 1000.0f);
+    EXPECT_EQ(at(camera, "near").asReal(), 0.25f);
+    if (release.getClassByName("tqxCamera")->getMemberByName("leftHanded") != nullptr)
+    {
+        EXPECT_EQ(at(camera, "leftHanded").asBool(), 0);
+    }
+
+    const tqVariant light = loaded("tqxLight");
+    const tqMemberAccess type = at(light, "type");
+    int typeValue = -1;
+    ASSERT_NE(type.getClassMember().getEnumClass(), nullptr);
+    EXPECT_EQ(type.getClassMember().getEnumClass()->getValueOfName("SPOT_LIGHT", &typeValue), TQ_SUCCESS);
+    EXPECT_EQ(typeValue, 2);
+    EXPECT_EQ(type.getClassMember().getEnumValue(type.getAddress()), 2);
+    EXPECT_EQ(floats(light, "position", 4), (std::vector<float>{4, 5, 6, 1}));
+    EXPECT_EQ(floats(light, "direction", 4), (std::vector<float>{0, -1, 0, 0}));
+    EXPECT_EQ(at(light, "color").asUint32(), 0xFFFF8000u);
+    EXPECT_EQ(at(light, "angle").asReal(), 0.5f);
+
+    const tqVariant section = element(loaded("tqxMesh"), "sections", 0);
+    EXPECT_EQ(section.m_object, loaded("tqxMeshSection").m_object);
+    EXPECT_EQ(pointee(section, "material").m_object, nullptr);
+    const tqVariant vertexBuffer = pointee(section, "vertexBuffer");
+    EXPECT_EQ(vertexBuffer.m_object, loaded("tqxVertexBuffer").m_object);
+    const tqVariant format = pointee(vertexBuffer, "format");
+    EXPECT_EQ(format.m_object, loaded("tqxVertexFormat").m_object);
+    EXPECT_EQ(at(format, "stride").asUint8(), 24);
+    EXPECT_EQ(at(format, "positionOffset").asUint8(), 0);
+    EXPECT_EQ(at(format, "normalOffset").asUint8(), 12);
+    EXPECT_EQ(at(format, "colorOffset").asUint8(), 255);
+    EXPECT_EQ(at(format, "numTextureChannels").asUint8(), 0);
+
+    const tqVariant indices = element(section, "indexBuffers", 0);
+    EXPECT_EQ(indices.m_object, loaded("tqxIndexBuffer").m_object);
+    EXPECT_EQ(at(indices, "indexType").getClassMember().getEnumValue(at(indices, "indexType").getAddress()),
+              1)
+        << "INDEX_TYPE_TRI_LIST";
+    const tqMemberAccess::SimpleArray i16 = at(indices, "indices16").asSimpleArray();
+    ASSERT_EQ(i16.m_size, 3);
+    const tqUint16* i16Data = static_cast<const tqUint16*>(i16.m_data);
+    EXPECT_EQ(std::vector<tqUint16>(i16Data, i16Data + 3), (std::vector<tqUint16>{0, 2, 1}));
+    EXPECT_EQ(at(indices, "indices32").asSimpleArray().m_size, 0);
+    EXPECT_EQ(at(indices, "length").asUint32(), 3u);
+}
+
+void Release300SceneTest::expectTheSameAfterAWriteAndARead(const char* release)
+{
+    const tqVariant root = loaded("tqRootLevelContainer");
+    ASSERT_NE(root.m_object, nullptr);
+    tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
+    writer->setContents(root.m_object, *root.m_class);
+    tqArray<char> bytes;
+    tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+    tqPackfileWriter::Options options;
+    options.m_contentsVersion = release;
+    const tqResult saved = writer->save(&out, options);
+    writer->removeReference();
+    ASSERT_EQ(saved, TQ_SUCCESS);
+
+    tqXmlPackfileReader* again = new tqXmlPackfileReader();
+    tqMemoryStreamReader stream(bytes.begin(), bytes.getSize(), tqMemoryStreamReader::MEMORY_REFERENCE);
+    EXPECT_EQ(again->loadEntireFile(&stream), TQ_SUCCESS);
+    EXPECT_STREQ(again->getContentsVersion(), release);
+    const tqVariant top = again->getTopLevelObject();
+    GraphCompare compare;
+    compare.objects(root.m_object, root.m_class, top.m_object, top.m_class, "root");
+    EXPECT_GE(compare.pairs(), 13u) << "every object of the scene, and the named entry";
+    again->removeReference();
+}
+
+// The first release after 3.0.0 whose class tables are not there yet (its list describes no root-level
+// container), or null when every older release has them. The current release's classes are the
+// program's own.
+const char* firstUndescribedRelease()
+{
+    for (int i = 1; R::StaticSteps[i] != nullptr; ++i)
+    {
+        if (R::StaticClassRegistries[i]->getClassByName("tqRootLevelContainer") == nullptr)
+        {
+            return R::StaticSteps[i]->m_fromVersion;
+        }
+    }
+    return nullptr;
+}
+
+// A file of release 3.0.0 whose container names a light, a class the current release does not have.
+const char* const LIGHT_FILE_300 = "<?xml version=\"1.0\" encoding=\"ascii\"?>\n"
+                                   "<tqpackfile classversion=\"1\" toplevelobject=\"#0001\">\n"
+                                   "\t<tqsection name=\"__data__\">\n"
+                                   "\t\t<tqobject name=\"#0002\" class=\"tqxLight\">\n"
+                                   "\t\t\t<tqparam name=\"type\">POINT_LIGHT</tqparam>\n"
+                                   "\t\t\t<tqparam name=\"angle\">0.500000</tqparam>\n"
+                                   "\t\t</tqobject>\n"
+                                   "\t\t<tqobject name=\"#0001\" class=\"tqRootLevelContainer\">\n"
+                                   "\t\t\t<tqparam name=\"namedVariants\" numelements=\"1\">\n"
+                                   "\t\t\t\t<tqobject>\n"
+                                   "\t\t\t\t\t<tqparam name=\"name\">Light</tqparam>\n"
+                                   "\t\t\t\t\t<tqparam name=\"variant\">(#0002 null)</tqparam>\n"
+                                   "\t\t\t\t</tqobject>\n"
+                                   "\t\t\t</tqparam>\n"
+                                   "\t\t</tqobject>\n"
+                                   "\t</tqsection>\n"
+                                   "</tqpackfile>\n";
+} // namespace
+
+TEST_F(Release300SceneTest, TheFileIsReadAsRelease300)
+{
+    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-3.0.0");
+    EXPECT_EQ(m_reader->getLoadedObjects().getSize(), 13);
+    const tqVariant scene = loaded("tqxScene");
+    EXPECT_EQ(scene.m_class, m_versions.getClassNameRegistry("Tarqo-3.0.0")->getClassByName("tqxScene"));
+}
+
+// Steps 0 to 6 and the later steps whose releases have tables, checked after 4.0.0-b1 and at the newest
+// described release.
+TEST_F(Release300SceneTest, TheSceneReachesEachDescribedReleaseWithItsValues)
+{
+    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    for (const char* release : {"Tarqo-4.0.0-b1", LAST_DESCRIBED_RELEASE})
+    {
+        ASSERT_EQ(bringTo(release), TQ_SUCCESS) << release;
+        m_reader->setContentsVersion(release);
+        const tqClassNameRegistry* registry = m_versions.getClassNameRegistry(release);
+        ASSERT_NE(registry, nullptr);
+        expectTheScene(*registry);
+        expectTheSameAfterAWriteAndARead(release);
+        if (HasFatalFailure())
+        {
+            return;
+        }
+    }
+}
+
+// Through all 33 steps to the current release, then written as a current-release file and read back.
+TEST_F(Release300SceneTest, TheSceneReachesTheCurrentReleaseThroughAllSteps)
+{
+    const char* missing = firstUndescribedRelease();
+    if (missing != nullptr)
+    {
+        GTEST_SKIP() << "release " << missing
+                     << " has no class tables yet: the scene cannot be carried through its steps";
+    }
+    const char* current = tqVersionUtil::getCurrentVersion();
+    const tqClassNameRegistry* currentClasses = m_versions.getClassNameRegistry(current);
+    ASSERT_NE(currentClasses, nullptr);
+    if (currentClasses->getClassByName("tqxScene") == nullptr)
+    {
+        GTEST_SKIP() << "the program has no current-release classes of the scene (tqxScene) to convert into";
+    }
+    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    ASSERT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_SUCCESS);
+    EXPECT_STREQ(m_reader->getContentsVersion(), current);
+    const tqVariant root = loaded("tqRootLevelContainer");
+    const tqMemberAccess named = at(root, "namedVariants");
+    ASSERT_EQ(named.asSimpleArray().m_size, 1);
+    const tqVariant entry(named.asSimpleArray().m_data, named.getClassMember().getStructClass());
+    EXPECT_STREQ(at(entry, "name").asCstring(), "Scene Data");
+    EXPECT_STREQ(at(entry, "className").asCstring(), "tqxScene");
+    expectTheSameAfterAWriteAndARead(current);
+}
+
+// The conversion stops at the first step that cannot carry the light: failure, the contents version as
+// the file gave it, and the reader releases everything it holds.
+TEST_F(Release300SceneTest, AFileWithAClassTheCurrentReleaseLacksFailsCleanly)
+{
+    const tqClassNameRegistry* currentClasses =
+        m_versions.getClassNameRegistry(tqVersionUtil::getCurrentVersion());
+    ASSERT_NE(currentClasses, nullptr);
+    ASSERT_EQ(currentClasses->getClassByName("tqxLight"), nullptr) << "the premise of this file";
+    ASSERT_EQ(load(LIGHT_FILE_300), TQ_SUCCESS);
+    EXPECT_EQ(m_reader->getLoadedObjects().getSize(), 2);
+    EXPECT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_FAILURE);
+    EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-3.0.0");
+}
