@@ -14,7 +14,9 @@
 
 #include "Compat/Support/tqCompatTestSystem.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/Font/tqgFont.h"
 #include "Graphics/Common/StatGraph/tqgStatGraph.h"
+#include "Graphics/Common/Texture/tqgTexture.h"
 #include "Graphics/Common/Window/tqgWindow.h"
 #include "Tests/Graphics/Recording/tqgRecordingBackEnd.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
