@@ -28,8 +28,8 @@ struct DefaultColour
     tqUint32 m_color;
 };
 const DefaultColour SOME_DEFAULTS[] = {
-    {"Physics", 0xFF404040},       {"Broadphase", 0xFF0000FF},         {"PostSimCB", 0xFFF5DEB3},
-    {"CriticalLock", 0xFFDC143C},  {"KdBuildFastDistSub", 0xFF6495ED},
+    {"Physics", 0xFF404040},      {"Broadphase", 0xFF0000FF},         {"PostSimCB", 0xFFF5DEB3},
+    {"CriticalLock", 0xFFDC143C}, {"KdBuildFastDistSub", 0xFF6495ED},
 };
 
 class StatGraphColorTableTest : public tqgStatGraphTest
@@ -100,7 +100,8 @@ TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBac
     EXPECT_STREQ(reader->getContentsVersion(), "Tarqo-6.5.0-r1");
     tqPackfileData* data = reader->getPackfileData();
     data->addReference();
-    const auto* loaded = static_cast<const tqMonitorStreamColorTable*>(reader->getContents("tqMonitorStreamColorTable"));
+    const auto* loaded =
+        static_cast<const tqMonitorStreamColorTable*>(reader->getContents("tqMonitorStreamColorTable"));
     reader->removeReference();
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->m_colorPairs.getSize(), 36);
@@ -147,15 +148,17 @@ TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
         const char* m_report;
     };
     const Case cases[] = {
-        {"another class", packfileOf(&info, tqMonitorStreamFrameInfoClass), "holds no tqMonitorStreamColorTable"},
+        {"another class", packfileOf(&info, tqMonitorStreamFrameInfoClass),
+         "holds no tqMonitorStreamColorTable"},
         {"truncated", table.substr(0, table.size() / 2), "could not be loaded"},
         {"cut inside the header", table.substr(0, 60), "the default colours are used"},
         {"not a packfile", "colours: Physics=red\n", "is not an XML packfile"},
         {"empty", "", "is not an XML packfile"},
         {"a release no step leads from", replaced(table, "Tarqo-6.5.0-r1", "Tarqo-9.9.9-r1"),
          "cannot be brought to the current release"},
-        {"a class the file's release lacks", replaced(table, "class=\"tqMonitorStreamColorTable\" signature",
-                                                      "class=\"tqMonitorStreamColourTable\" signature"),
+        {"a class the file's release lacks",
+         replaced(table, "class=\"tqMonitorStreamColorTable\" signature",
+                  "class=\"tqMonitorStreamColourTable\" signature"),
          "could not be loaded"},
     };
     for (const Case& c : cases)

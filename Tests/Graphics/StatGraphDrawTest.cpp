@@ -23,8 +23,14 @@ public:
         m_overlayBits = bits;
         m_name.record("setOverlayViewportStateBits", tqgRecordingLog::number(bits));
     }
-    void makeOverlayViewportCurrent(tqgDisplayContext*) override { m_name.record("makeOverlayViewportCurrent"); }
-    void makeCurrentViewportCurrent(tqgDisplayContext*) override { m_name.record("makeCurrentViewportCurrent"); }
+    void makeOverlayViewportCurrent(tqgDisplayContext*) override
+    {
+        m_name.record("makeOverlayViewportCurrent");
+    }
+    void makeCurrentViewportCurrent(tqgDisplayContext*) override
+    {
+        m_name.record("makeCurrentViewportCurrent");
+    }
 
     tqUint16 m_overlayBits = tqgDisplayContext::STATE_CULL_FACE;
 };
@@ -34,7 +40,8 @@ class SizeFont : public tqgRecordingFont
 {
 public:
     static tqgFont* create() { return new SizeFont(); }
-    void drawText(tqgDisplayContext* context, const char* text, float x, float y, const float colour[4]) override
+    void drawText(tqgDisplayContext* context, const char* text, float x, float y,
+                  const float colour[4]) override
     {
         m_name.record("cell", tqgRecordingLog::real(m_charWidth) + "," + tqgRecordingLog::real(m_charHeight));
         tqgRecordingFont::drawText(context, text, x, y, colour);
@@ -100,8 +107,9 @@ TEST_F(StatGraphDrawTest, ThePanelWhileZoomed)
     calls();
     m_graph->draw(10, 20);
 
-    Calls expected = {"window.beginContext()", "context.setTexture2DEnabled(1)", "context.setBlendEnabled(1,mode=1)",
-                      "context.setCurrentColor4(1,1,1,0.75)", "background.bind(0,1)"};
+    Calls expected = {"window.beginContext()", "context.setTexture2DEnabled(1)",
+                      "context.setBlendEnabled(1,mode=1)", "context.setCurrentColor4(1,1,1,0.75)",
+                      "background.bind(0,1)"};
     // The panel shows the image without its 50 icon columns: u up to 974 / 1024.
     append(expected, quad("10", "20", "522", "276", "0", "0", "0.951172", "1"));
     // Buttons 1, 2, 3, 4 and 5 from icons 991 to 1007 of the image's top rows 4, 24, 44, 64 and 84,
@@ -115,16 +123,17 @@ TEST_F(StatGraphDrawTest, ThePanelWhileZoomed)
     append(expected, {"context.setCurrentColor4(1,1,1,1)", "background.unbind(0)", "plot.bind(0,1)"});
     // The plot: 457 of 512 texels across, 229 of 256 up.
     append(expected, quad("58", "31", "515", "260", "0", "0", "0.892578", "0.894531"));
-    append(expected, {"context.setDepthWriteEnabled(0)", "context.setDepthTestEnabled(0)",
-                      // The last row first, level with the bottom of its bar; threads 65 pixels left of
-                      // the plot, SPUs 38.
-                      "font.drawText(context,spu0,20,31,1,1,1,1)", "font.drawText(context,thread0,-7,63,1,1,1,1)",
-                      // 182.8 pixels per millisecond from 1.5: 2 at 91.4 and 3 at 274.2, each 4 pixels
-                      // left, 12 below the plot's top.
-                      "font.drawText(context,2,145.4,248,1,1,1,1)", "font.drawText(context,3,328.2,248,1,1,1,1)",
-                      // The state of before, and the context released.
-                      "context.setTexture2DEnabled(0)", "context.setBlendEnabled(0,mode=1)",
-                      "context.setDepthTestEnabled(1)", "context.setDepthWriteEnabled(1)", "window.endContext()"});
+    append(expected,
+           {"context.setDepthWriteEnabled(0)", "context.setDepthTestEnabled(0)",
+            // The last row first, level with the bottom of its bar; threads 65 pixels left of
+            // the plot, SPUs 38.
+            "font.drawText(context,spu0,20,31,1,1,1,1)", "font.drawText(context,thread0,-7,63,1,1,1,1)",
+            // 182.8 pixels per millisecond from 1.5: 2 at 91.4 and 3 at 274.2, each 4 pixels
+            // left, 12 below the plot's top.
+            "font.drawText(context,2,145.4,248,1,1,1,1)", "font.drawText(context,3,328.2,248,1,1,1,1)",
+            // The state of before, and the context released.
+            "context.setTexture2DEnabled(0)", "context.setBlendEnabled(0,mode=1)",
+            "context.setDepthTestEnabled(1)", "context.setDepthWriteEnabled(1)", "window.endContext()"});
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(m_graph->m_posX, 10);
     EXPECT_EQ(m_graph->m_posY, 20);
@@ -170,8 +179,9 @@ TEST_F(StatGraphDrawTest, RowLabelsFollowTheZoomsRows)
         }
     }
     // Rows 4, 3 and 2 with the plot content 96 pixels high from y 11.
-    EXPECT_EQ(labels, Calls({"font.drawText(context,spu1,10,11,1,1,1,1)", "font.drawText(context,spu0,10,43,1,1,1,1)",
-                             "font.drawText(context,thread2,-17,75,1,1,1,1)"}));
+    EXPECT_EQ(labels,
+              Calls({"font.drawText(context,spu1,10,11,1,1,1,1)", "font.drawText(context,spu0,10,43,1,1,1,1)",
+                     "font.drawText(context,thread2,-17,75,1,1,1,1)"}));
 }
 
 TEST_F(StatGraphDrawTest, TheZoomTextIsDrawnInThreeQuartersOfTheCell)
@@ -215,13 +225,14 @@ TEST_F(StatGraphDrawTest, TheOverlayViewportsTexturingBitIsPutBack)
     EXPECT_EQ(window->m_overlayBits, tqgDisplayContext::STATE_CULL_FACE);
 
     m_graph->drawSelectionRectangle(5, 6, 50, 60);
-    EXPECT_EQ(calls(), Calls({"window.beginContext()", "window.makeOverlayViewportCurrent()",
-                              "context.setCurrentColor4(1,1,1,0.75)", "context.beginGroup(1)",
-                              "context.setCurrentPosition(5,6,-0.01)", "context.setCurrentPosition(50,6,-0.01)",
-                              "context.setCurrentPosition(50,6,-0.01)", "context.setCurrentPosition(50,60,-0.01)",
-                              "context.setCurrentPosition(50,60,-0.01)", "context.setCurrentPosition(5,60,-0.01)",
-                              "context.setCurrentPosition(5,60,-0.01)", "context.setCurrentPosition(5,6,-0.01)",
-                              "context.endGroup(0)", "window.makeCurrentViewportCurrent()", "window.endContext()"}));
+    EXPECT_EQ(calls(),
+              Calls({"window.beginContext()", "window.makeOverlayViewportCurrent()",
+                     "context.setCurrentColor4(1,1,1,0.75)", "context.beginGroup(1)",
+                     "context.setCurrentPosition(5,6,-0.01)", "context.setCurrentPosition(50,6,-0.01)",
+                     "context.setCurrentPosition(50,6,-0.01)", "context.setCurrentPosition(50,60,-0.01)",
+                     "context.setCurrentPosition(50,60,-0.01)", "context.setCurrentPosition(5,60,-0.01)",
+                     "context.setCurrentPosition(5,60,-0.01)", "context.setCurrentPosition(5,6,-0.01)",
+                     "context.endGroup(0)", "window.makeCurrentViewportCurrent()", "window.endContext()"}));
     m_graph->removeReference();
     m_graph = nullptr;
     window->removeReference();
@@ -235,9 +246,10 @@ TEST_F(StatGraphDrawTest, OtherGraphTypesDrawTheirLines)
     m_graph->m_lines.pushBack(line);
     calls();
     m_graph->draw(0, 0);
-    EXPECT_EQ(calls(), Calls({"window.beginContext()", "context.beginGroup(1)",
-                              "context.setCurrentColor4(1,0,0,0.501961)", "context.setCurrentPosition(1,2,3)",
-                              "context.setCurrentPosition(4,5,6)", "context.endGroup(0)", "window.endContext()"}));
+    EXPECT_EQ(calls(),
+              Calls({"window.beginContext()", "context.beginGroup(1)",
+                     "context.setCurrentColor4(1,0,0,0.501961)", "context.setCurrentPosition(1,2,3)",
+                     "context.setCurrentPosition(4,5,6)", "context.endGroup(0)", "window.endContext()"}));
     ASSERT_TRUE(m_graph->init(2, m_context, 512, 256, 0));
     EXPECT_TRUE(m_graph->m_lines.isEmpty()) << "init empties the lines";
 }

@@ -73,15 +73,13 @@ protected:
         tqgStatGraphTest::TearDown();
     }
 
-    void zoomTo(const Entry& entry)
-    {
-        m_graph->m_zoomStack.pushBack(entry);
-    }
+    void zoomTo(const Entry& entry) { m_graph->m_zoomStack.pushBack(entry); }
 
     // Texel (x, y) of the plot texture, counted from its bottom-left.
     std::vector<tqUint8> texel(tqInt32 x, tqInt32 y) const
     {
-        const tqUint8* p = m_graph->m_plotTexture->m_pixels + (tqInt64(y) * m_graph->m_plotTexture->m_width + x) * 4;
+        const tqUint8* p =
+            m_graph->m_plotTexture->m_pixels + (tqInt64(y) * m_graph->m_plotTexture->m_width + x) * 4;
         return std::vector<tqUint8>(p, p + 4);
     }
 
@@ -169,10 +167,10 @@ TEST_F(StatGraphPlotTest, PickingTheTimerUnderAPoint)
         const char* name; // null: none
     };
     const Case cases[] = {
-        {96 + 150, 23 + 70, "Broadphase"},  {96 + 50, 23 + 64, "Physics"},  {96 + 350, 23 + 79, "Physics"},
-        {96 + 250, 23 + 40, "Integrate"},   {96 + 100, 23 + 5, "Solve"},    {96 + 0, 23 + 0, "Solve"},
-        {96 + 150, 23 + 55, nullptr},       {96 + 150, 23 + 80, nullptr},   {96 + 700, 23 + 70, nullptr},
-        {96 + 150, 23 + 96, nullptr},       {95, 23 + 70, nullptr},         {96 + 915, 23 + 5, nullptr},
+        {96 + 150, 23 + 70, "Broadphase"}, {96 + 50, 23 + 64, "Physics"}, {96 + 350, 23 + 79, "Physics"},
+        {96 + 250, 23 + 40, "Integrate"},  {96 + 100, 23 + 5, "Solve"},   {96 + 0, 23 + 0, "Solve"},
+        {96 + 150, 23 + 55, nullptr},      {96 + 150, 23 + 80, nullptr},  {96 + 700, 23 + 70, nullptr},
+        {96 + 150, 23 + 96, nullptr},      {95, 23 + 70, nullptr},        {96 + 915, 23 + 5, nullptr},
         {96 + 150, 22, nullptr},
     };
     for (const Case& c : cases)

@@ -66,8 +66,8 @@ protected:
 
 TEST_F(StatGraphZoomTest, NextPowerOfTwo)
 {
-    const tqInt32 cases[][2] = {{-7, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {457, 512}, {819, 1024},
-                                {915, 1024}, {1024, 1024}, {1025, 2048}};
+    const tqInt32 cases[][2] = {{-7, 1}, {0, 1},     {1, 1},      {2, 2},      {3, 4},       {4, 4},
+                                {5, 8},  {457, 512}, {819, 1024}, {915, 1024}, {1024, 1024}, {1025, 2048}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(tqgStatGraph::nextPowerOfTwo(c[0]), c[1]) << c[0];
@@ -146,7 +146,14 @@ TEST_F(StatGraphZoomTest, ZoomToSelection)
         {"rows 0 and 1, time 1000 to 2000", true, {}, 196, 82, 296, 44, {{1000, 2000, 0, 1, 0, 0}}},
         {"dragged right to left and upwards", true, {}, 296, 44, 196, 82, {{1000, 2000, 0, 1, 0, 0}}},
         {"one pixel row of the last row", true, {}, 196, 23, 296, 30, {{1000, 2000, 2, 2, 0, 0}}},
-        {"beside and above the plot: held to its edges", true, {}, 10, 200, 1500, 10, {{0, 9150, 0, 2, 0, 0}}},
+        {"beside and above the plot: held to its edges",
+         true,
+         {},
+         10,
+         200,
+         1500,
+         10,
+         {{0, 9150, 0, 2, 0, 0}}},
         {"within a zoomed window", true, {zoomed}, 196, 82, 296, 44, {zoomed, {2000, 3000, 1, 2, 0, 0}}},
         {"4 pixels wide pops a level", true, {zoomed}, 196, 82, 200, 44, {}},
         {"4 pixels wide leftwards pops", true, {zoomed}, 200, 82, 196, 44, {}},
@@ -209,12 +216,24 @@ TEST_F(StatGraphZoomTest, Scroll)
         {"the first entry alone does not move", {}, -0.05f, 1, FULL},
         {"back by a twentieth", {{1000, 2000, 0, 1, 0, 0}}, -0.05f, 0, {950, 1950, 0, 1, 0, 0}},
         {"forward by a twentieth", {{1000, 2000, 0, 1, 0, 0}}, 0.05f, 0, {1050, 2050, 0, 1, 0, 0}},
-        {"back from 0 keeps the start and the span", {{0, 1000, 0, 1, 0, 0}}, -0.05f, 0, {0, 1000, 0, 1, 0, 0}},
-        {"back past 0 starts at 0 with the span kept", {{20, 1020, 0, 1, 0, 0}}, -0.05f, 0, {0, 1000, 0, 1, 0, 0}},
+        {"back from 0 keeps the start and the span",
+         {{0, 1000, 0, 1, 0, 0}},
+         -0.05f,
+         0,
+         {0, 1000, 0, 1, 0, 0}},
+        {"back past 0 starts at 0 with the span kept",
+         {{20, 1020, 0, 1, 0, 0}},
+         -0.05f,
+         0,
+         {0, 1000, 0, 1, 0, 0}},
         {"nothing to move", {{1000, 2000, 0, 1, 0, 0}}, 0.0f, 0, {1000, 2000, 0, 1, 0, 0}},
         {"one row on", {{1000, 2000, 0, 1, 0, 0}}, 0.0f, 1, {1000, 2000, 1, 2, 0, 0}},
         {"past the last row: held at it", {{1000, 2000, 1, 2, 0, 0}}, 0.0f, 1, {1000, 2000, 1, 2, 0, 0}},
-        {"one row back past the first: held at it", {{1000, 2000, 0, 1, 0, 0}}, 0.0f, -1, {1000, 2000, 0, 1, 0, 0}},
+        {"one row back past the first: held at it",
+         {{1000, 2000, 0, 1, 0, 0}},
+         0.0f,
+         -1,
+         {1000, 2000, 0, 1, 0, 0}},
         {"one row back", {{1000, 2000, 2, 2, 0, 0}}, 0.0f, -1, {1000, 2000, 1, 1, 0, 0}},
         {"more rows than there are", {{1000, 2000, 0, 5, 0, 0}}, 0.0f, 1, {1000, 2000, 0, 2, 0, 0}},
     };

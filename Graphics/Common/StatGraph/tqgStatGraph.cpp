@@ -47,10 +47,10 @@ tqgTexture* makeTexture(tqgDisplayContext* context, const tqUint8* data, tqInt32
 
 tqgStatGraph::tqgStatGraph()
     : m_graphType(0), m_width(0), m_height(0), m_posX(0), m_posY(0), m_plotX0(0), m_plotY0(0), m_plotWidth(0),
-      m_plotHeight(0), m_colorKey(0), m_context(nullptr), m_plotTexture(nullptr), m_backgroundTexture(nullptr),
-      m_font(nullptr), m_fullScale(FULL_SCALE), m_colorTable(nullptr), m_colorTableData(nullptr),
-      m_frameBlocks(0), m_shownThreadRows(0), m_shownSpuRows(0), m_threadCount(0), m_spuCount(0), m_rowGap(0),
-      m_barHeight(0), m_timeSpan(0), m_startTime(0)
+      m_plotHeight(0), m_colorKey(0), m_context(nullptr), m_plotTexture(nullptr),
+      m_backgroundTexture(nullptr), m_font(nullptr), m_fullScale(FULL_SCALE), m_colorTable(nullptr),
+      m_colorTableData(nullptr), m_frameBlocks(0), m_shownThreadRows(0), m_shownSpuRows(0), m_threadCount(0),
+      m_spuCount(0), m_rowGap(0), m_barHeight(0), m_timeSpan(0), m_startTime(0)
 {
     const ZoomEntry full = {-1.0f, -1.0f, -1, -1, -1, -1};
     m_zoomStack.pushBack(full);
@@ -117,7 +117,8 @@ tqBool tqgStatGraph::init(tqUint32 graphType, tqgDisplayContext* context, tqInt3
 
     if (m_backgroundTexture == nullptr)
     {
-        m_backgroundTexture = makeTexture(context, tqgStatGraphBackgroundPng, tqgStatGraphBackgroundPngSize, true);
+        m_backgroundTexture =
+            makeTexture(context, tqgStatGraphBackgroundPng, tqgStatGraphBackgroundPngSize, true);
         if (m_backgroundTexture != nullptr)
         {
             // The image stays in memory: its size places the plot and the icons.
@@ -133,12 +134,13 @@ tqBool tqgStatGraph::init(tqUint32 graphType, tqgDisplayContext* context, tqInt3
 
     if (graphType == GRAPH_TIMER_BARS)
     {
-        if (m_plotTexture == nullptr && tqgTexture::s_create != nullptr && m_plotWidth > 0 && m_plotHeight > 0)
+        if (m_plotTexture == nullptr && tqgTexture::s_create != nullptr && m_plotWidth > 0 &&
+            m_plotHeight > 0)
         {
             m_plotTexture = tqgTexture::s_create(context);
             if (m_plotTexture != nullptr &&
-                m_plotTexture->allocateImage(nextPowerOfTwo(m_plotWidth), nextPowerOfTwo(m_plotHeight), true, false,
-                                             nullptr) != nullptr)
+                m_plotTexture->allocateImage(nextPowerOfTwo(m_plotWidth), nextPowerOfTwo(m_plotHeight), true,
+                                             false, nullptr) != nullptr)
             {
                 // Point sampling: the plot is drawn texel for texel, and filtering would only blur bar edges.
                 m_plotTexture->m_filter = 1;
@@ -159,8 +161,9 @@ tqBool tqgStatGraph::init(tqUint32 graphType, tqgDisplayContext* context, tqInt3
     if (m_font == nullptr && tqgFont::s_create != nullptr)
     {
         m_font = tqgFont::s_create();
-        tqgTexture* glyphs = m_font != nullptr ? makeTexture(context, tqgStatGraphFontTga, tqgStatGraphFontTgaSize, false)
-                                               : nullptr;
+        tqgTexture* glyphs = m_font != nullptr
+                                 ? makeTexture(context, tqgStatGraphFontTga, tqgStatGraphFontTgaSize, false)
+                                 : nullptr;
         if (glyphs != nullptr)
         {
             m_font->setTexture(glyphs, 2);

@@ -102,7 +102,7 @@ public:
     void drawTimerGraph(Node* threadTrees, const tqMonitorStreamFrameInfo& drawParams, tqInt32 threadCount,
                         tqInt32 spuCount);
     // The timer drawn under window pixel (mouseX, mouseY) by the last drawTimerGraph of these trees, or
-    // null off the bars.
+    // null off the bars. Ignored timers are removed first here too, so that none is ever picked.
     const Node* pickTimerNode(Node* threadTrees, const tqMonitorStreamFrameInfo& drawParams,
                               tqInt32 threadCount, tqInt32 spuCount, tqInt32 mouseX, tqInt32 mouseY);
 

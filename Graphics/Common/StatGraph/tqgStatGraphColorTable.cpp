@@ -55,15 +55,19 @@ void reportRefused(const char* why)
 {
     TQ_ERROR(ERROR_COLOR_TABLE_REFUSED, REPORT_FILE, __LINE__,
              "The timer colour table \"" << COLOR_TABLE_FILE << "\" " << why
-                                        << "; the default colours are used and the file is left as it is.");
+                                         << "; the default colours are used and the file is left as it is.");
 }
 
 // The table a loaded reader holds, with the packfile data that owns it (one reference for the caller),
 // or null after reporting why not.
 tqMonitorStreamColorTable* takeTable(tqXmlPackfileReader& reader, tqPackfileData** dataOut)
 {
+    // Without the version registry only contents of the current release can be used.
     tqVersionRegistry* versions = tqSingleton<tqVersionRegistry>::s_instance;
-    if (versions == nullptr || tqVersionUtil::updateToCurrentVersion(reader, *versions) != TQ_SUCCESS)
+    const tqBool current = versions != nullptr
+                               ? tqVersionUtil::updateToCurrentVersion(reader, *versions) == TQ_SUCCESS
+                               : reader.isVersionUpToDate();
+    if (!current)
     {
         reportRefused("cannot be brought to the current release");
         return nullptr;

@@ -33,7 +33,8 @@ const tqInt32 ROW_LABEL_SPU_OFFSET = 38;
 const tqInt32 TICK_BELOW_TOP = 12;
 const float ZOOM_TEXT_SCALE = 0.75f;
 
-void quad(tqgDisplayContext* context, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+void quad(tqgDisplayContext* context, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+          float v1)
 {
     const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}};
     context->beginGroup(tqgDisplayContext::GROUP_TRIANGLE_STRIP);
@@ -147,7 +148,8 @@ void tqgStatGraph::drawButtons(tqInt32 x, tqInt32 y)
     {
         const ZoomEntry& top = getTopZoomEntry();
         char text[64];
-        std::snprintf(text, sizeof(text), "%.3f\n%.3f", double(top.m_timeStart) * 0.001, double(top.m_timeEnd) * 0.001);
+        std::snprintf(text, sizeof(text), "%.3f\n%.3f", double(top.m_timeStart) * 0.001,
+                      double(top.m_timeEnd) * 0.001);
         const float width = m_font->m_charWidth;
         const float height = m_font->m_charHeight;
         m_font->m_charWidth = width * ZOOM_TEXT_SCALE;

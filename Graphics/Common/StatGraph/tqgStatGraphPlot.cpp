@@ -93,7 +93,8 @@ void tqgStatGraph::selectRows(Node* threadTrees, tqInt32 threadCount, tqInt32 sp
 {
     threadCount = atLeastZero(threadCount);
     const tqInt64 counted = tqInt64(threadCount) + atLeastZero(spuCount);
-    const tqInt32 rows = tqInt32(counted < threadTrees->m_children.getSize() ? counted : threadTrees->m_children.getSize());
+    const tqInt32 rows =
+        tqInt32(counted < threadTrees->m_children.getSize() ? counted : threadTrees->m_children.getSize());
     const ZoomEntry& top = getTopZoomEntry();
     tqInt32 first = 0;
     tqInt32 last = rows - 1;
@@ -111,7 +112,8 @@ void tqgStatGraph::selectRows(Node* threadTrees, tqInt32 threadCount, tqInt32 sp
     }
 }
 
-void tqgStatGraph::makeDrawOptions(DrawThreadsOptions& options, tqInt32 barHeight, tqInt32 rowGap, float span) const
+void tqgStatGraph::makeDrawOptions(DrawThreadsOptions& options, tqInt32 barHeight, tqInt32 rowGap,
+                                   float span) const
 {
     options.m_firstFrame = 0;
     options.m_numFrames = 1;
@@ -153,7 +155,8 @@ void tqgStatGraph::drawTimerGraph(Node* threadTrees, const tqMonitorStreamFrameI
 
     m_fullScale = FULL_SCALE;
     const ZoomEntry& top = getTopZoomEntry();
-    const float window = top.m_timeStart >= 0.0f && top.m_timeEnd > top.m_timeStart ? top.m_timeEnd - top.m_timeStart : 0.0f;
+    const float window =
+        top.m_timeStart >= 0.0f && top.m_timeEnd > top.m_timeStart ? top.m_timeEnd - top.m_timeStart : 0.0f;
     DrawThreadsOptions options;
     makeDrawOptions(options, barHeight, rowGap, window);
     tqArray<tqMonitorStreamAnalyzer::FrameInfos> frameInfos;
@@ -217,7 +220,8 @@ void tqgStatGraph::copyImageToPlot(const tqUint32* pixels, tqInt32 imageHeight)
     texture->unlock(0);
 }
 
-const tqgStatGraph::Node* tqgStatGraph::pickTimerNode(Node* threadTrees, const tqMonitorStreamFrameInfo& drawParams,
+const tqgStatGraph::Node* tqgStatGraph::pickTimerNode(Node* threadTrees,
+                                                      const tqMonitorStreamFrameInfo& drawParams,
                                                       tqInt32 threadCount, tqInt32 spuCount, tqInt32 mouseX,
                                                       tqInt32 mouseY)
 {
