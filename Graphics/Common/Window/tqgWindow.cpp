@@ -73,3 +73,14 @@ const float* tqgWindow::getShadowTextureMatrix(tqBool)
 {
     return nullptr;
 }
+
+tqUint16 tqgWindow::getOverlayViewportStateBits()
+{
+    return 0;
+}
+
+void tqgWindow::setOverlayViewportStateBits(tqUint16) {}
+
+void tqgWindow::makeOverlayViewportCurrent(tqgDisplayContext*) {}
+
+void tqgWindow::makeCurrentViewportCurrent(tqgDisplayContext*) {}

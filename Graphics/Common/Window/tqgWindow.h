@@ -40,6 +40,15 @@ public:
     virtual float getShadowViewDistance();
     virtual const float* getShadowTextureMatrix(tqBool lightSpace); // 16 floats, or null
 
+    // What overlays drawn in window pixels (the statistics graph) need of the viewports: the overlay
+    // viewport's render-state bits, making it current on the context, and making the window's current
+    // viewport current again afterwards. Until viewports join the window the base has none: the bits
+    // read 0 and the other three do nothing.
+    virtual tqUint16 getOverlayViewportStateBits();
+    virtual void setOverlayViewportStateBits(tqUint16 bits);
+    virtual void makeOverlayViewportCurrent(tqgDisplayContext* context);
+    virtual void makeCurrentViewportCurrent(tqgDisplayContext* context);
+
     // The back end's creator; no argument.
     static tqgWindow* (*s_create)();
 

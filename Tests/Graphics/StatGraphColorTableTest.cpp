@@ -1,0 +1,234 @@
+// The timer colour table file of the statistics graph: written with the defaults into an empty working
+// folder, read back and used at the next start, and every file that cannot yield a colour table of the
+// current release reported and left as it is while the graph runs with the defaults.
+
+#include <sys/stat.h>
+
+#include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
+#include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
+#include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
+#include "Common/Serialize/Classes/tqBaseClasses.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
+#include "Common/Serialize/Packfile/Xml/tqXmlPackfileWriter.h"
+#include "Common/Serialize/Packfile/tqPackfileData.h"
+#include "Graphics/Support/tqgStatGraphTestUtil.h"
+
+namespace
+{
+const char* const FILE_NAME = "tqColorTable.tqx";
+// The colour of "Physics" in the file's data section, and a hand edit of it.
+const char* const PHYSICS_GREY = "Physics</tqparam>\n\t\t\t\t\t<tqparam name=\"color\">GREY25";
+const char* const PHYSICS_RED = "Physics</tqparam>\n\t\t\t\t\t<tqparam name=\"color\">RED";
+
+// A few of the 36 defaults, written out.
+struct DefaultColour
+{
+    const char* m_name;
+    tqUint32 m_color;
+};
+const DefaultColour SOME_DEFAULTS[] = {
+    {"Physics", 0xFF404040},      {"Broadphase", 0xFF0000FF},         {"PostSimCB", 0xFFF5DEB3},
+    {"CriticalLock", 0xFFDC143C}, {"KdBuildFastDistSub", 0xFF6495ED},
+};
+
+class StatGraphColorTableTest : public tqgStatGraphTest
+{
+protected:
+    // The graph runs with the 36 defaults of its own table.
+    static void expectDefaults(const tqgStatGraph& graph)
+    {
+        ASSERT_NE(graph.m_colorTable, nullptr);
+        EXPECT_EQ(graph.m_colorTableData, nullptr);
+        EXPECT_EQ(graph.m_colorTable->m_colorPairs.getSize(), 36);
+        for (const DefaultColour& c : SOME_DEFAULTS)
+        {
+            EXPECT_EQ(graph.m_colorTable->findColor(c.m_name), c.m_color) << c.m_name;
+        }
+    }
+
+    bool reported(const std::string& needle) const
+    {
+        return m_system.m_reports.contains(needle) && m_system.m_reports.contains(FILE_NAME);
+    }
+
+    // An XML packfile of one object, as the program writes them.
+    static std::string packfileOf(const void* object, const tqClass& klass)
+    {
+        tqArray<char> text;
+        tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
+        writer->setContents(object, klass);
+        {
+            tqArrayStreamWriter out(&text, tqArrayStreamWriter::ARRAY_BORROW);
+            EXPECT_EQ(writer->save(&out, tqPackfileWriter::Options()), TQ_SUCCESS);
+        }
+        writer->removeReference();
+        return std::string(text.begin(), size_t(text.getSize()));
+    }
+
+    static std::string defaultFile()
+    {
+        tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
+        table->setupDefaultColorTable();
+        const std::string text = packfileOf(table, tqMonitorStreamColorTableClass);
+        table->removeReference();
+        return text;
+    }
+
+    static std::string replaced(std::string text, const std::string& from, const std::string& to)
+    {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at != std::string::npos ? text.replace(at, from.size(), to) : text;
+    }
+};
+} // namespace
+
+TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBack)
+{
+    ASSERT_FALSE(std::filesystem::exists(FILE_NAME));
+    m_graph = makeGraph();
+    expectDefaults(*m_graph);
+    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+
+    // The file through the reader on its own.
+    const std::string text = readFile(FILE_NAME);
+    ASSERT_FALSE(text.empty());
+    tqMemoryStreamReader stream(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqXmlPackfileReader* reader = new tqXmlPackfileReader();
+    ASSERT_EQ(reader->loadEntireFile(&stream), TQ_SUCCESS);
+    EXPECT_STREQ(reader->getContentsVersion(), "Tarqo-6.5.0-r1");
+    tqPackfileData* data = reader->getPackfileData();
+    data->addReference();
+    const auto* loaded =
+        static_cast<const tqMonitorStreamColorTable*>(reader->getContents("tqMonitorStreamColorTable"));
+    reader->removeReference();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->m_colorPairs.getSize(), 36);
+    for (int i = 0; i < 36; ++i)
+    {
+        EXPECT_STREQ(loaded->m_colorPairs[i].m_colorName, m_graph->m_colorTable->m_colorPairs[i].m_colorName);
+        EXPECT_EQ(loaded->m_colorPairs[i].m_color, m_graph->m_colorTable->m_colorPairs[i].m_color);
+    }
+    EXPECT_EQ(loaded->m_defaultColor, 0xFFFFFFFFu);
+    data->removeReference();
+
+    // The next start reads the file and keeps what it loaded.
+    tqgStatGraph* second = makeGraph();
+    ASSERT_NE(second->m_colorTable, nullptr);
+    EXPECT_NE(second->m_colorTableData, nullptr);
+    EXPECT_EQ(second->m_colorTable->findColor("Physics"), 0xFF404040u);
+    second->removeReference();
+    EXPECT_EQ(readFile(FILE_NAME), text);
+    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+}
+
+TEST_F(StatGraphColorTableTest, AColourChangedInTheFileIsUsedAtTheNextStart)
+{
+    // Physics becomes red by hand.
+    const std::string text = replaced(defaultFile(), PHYSICS_GREY, PHYSICS_RED);
+    writeFile(FILE_NAME, text);
+    m_graph = makeGraph();
+    ASSERT_NE(m_graph->m_colorTable, nullptr);
+    EXPECT_NE(m_graph->m_colorTableData, nullptr);
+    EXPECT_EQ(m_graph->m_colorTable->findColor("physics"), 0xFFFF0000u);
+    EXPECT_EQ(m_graph->m_colorTable->findColor("Broadphase"), 0xFF0000FFu);
+    EXPECT_EQ(readFile(FILE_NAME), text);
+    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+}
+
+TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
+{
+    tqMonitorStreamFrameInfo info;
+    const std::string table = defaultFile();
+    struct Case
+    {
+        const char* m_what;
+        std::string m_bytes;
+        const char* m_report;
+    };
+    const Case cases[] = {
+        {"another class", packfileOf(&info, tqMonitorStreamFrameInfoClass),
+         "holds no tqMonitorStreamColorTable"},
+        {"truncated", table.substr(0, table.size() / 2), "could not be loaded"},
+        {"cut inside the header", table.substr(0, 60), "the default colours are used"},
+        {"not a packfile", "colours: Physics=red\n", "is not an XML packfile"},
+        {"empty", "", "is not an XML packfile"},
+        {"a release no step leads from", replaced(table, "Tarqo-6.5.0-r1", "Tarqo-9.9.9-r1"),
+         "cannot be brought to the current release"},
+        {"a class the file's release lacks",
+         replaced(table, "class=\"tqMonitorStreamColorTable\" signature",
+                  "class=\"tqMonitorStreamColourTable\" signature"),
+         "could not be loaded"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        m_system.m_reports.m_texts.clear();
+        writeFile(FILE_NAME, c.m_bytes);
+        tqgStatGraph* graph = makeGraph();
+        expectDefaults(*graph);
+        EXPECT_TRUE(reported(c.m_report));
+        graph->removeReference();
+        EXPECT_EQ(readFile(FILE_NAME), c.m_bytes) << "byte for byte";
+    }
+}
+
+TEST_F(StatGraphColorTableTest, AnOlderReleasesTableIsBroughtForwardAndUsed)
+{
+    const std::string table = replaced(defaultFile(), PHYSICS_GREY, PHYSICS_RED);
+    for (const char* release : {"Tarqo-4.5.1-r1", "Tarqo-5.0.0-r1"})
+    {
+        SCOPED_TRACE(release);
+        const std::string text = replaced(table, "Tarqo-6.5.0-r1", release);
+        writeFile(FILE_NAME, text);
+        tqgStatGraph* graph = makeGraph();
+        ASSERT_NE(graph->m_colorTable, nullptr);
+        EXPECT_NE(graph->m_colorTableData, nullptr);
+        EXPECT_EQ(graph->m_colorTable->m_colorPairs.getSize(), 36);
+        EXPECT_EQ(graph->m_colorTable->findColor("Physics"), 0xFFFF0000u);
+        EXPECT_EQ(graph->m_colorTable->findColor("Broadphase"), 0xFF0000FFu);
+        graph->removeReference();
+        EXPECT_EQ(readFile(FILE_NAME), text);
+    }
+    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+}
+
+TEST_F(StatGraphColorTableTest, AMisnamedFieldIsDroppedByTheReaderAndTheTableLoadsWithoutPairs)
+{
+    // The reader passes over members it does not know; what it gives is a table, used as loaded.
+    const std::string text = replaced(defaultFile(), "name=\"colorPairs\"", "name=\"colourPairs\"");
+    writeFile(FILE_NAME, text);
+    m_graph = makeGraph();
+    ASSERT_NE(m_graph->m_colorTable, nullptr);
+    EXPECT_EQ(m_graph->m_colorTable->m_colorPairs.getSize(), 0);
+    EXPECT_EQ(m_graph->m_colorTable->findColor("Physics"), 0xFFFFFFFFu);
+    EXPECT_EQ(readFile(FILE_NAME), text);
+}
+
+TEST_F(StatGraphColorTableTest, AFolderOfTheFilesNameIsLeftAlone)
+{
+    ASSERT_EQ(mkdir(FILE_NAME, 0755), 0);
+    m_graph = makeGraph();
+    expectDefaults(*m_graph);
+    EXPECT_TRUE(reported("left as it is"));
+    EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
+}
+
+TEST_F(StatGraphColorTableTest, AFailedWriteIsReported)
+{
+    // A working folder that is gone takes no file.
+    std::filesystem::remove_all(m_folder);
+    m_graph = makeGraph();
+    expectDefaults(*m_graph);
+    EXPECT_TRUE(m_system.m_reports.contains("could not be written"));
+}
+
+TEST_F(StatGraphColorTableTest, OtherGraphTypesLoadNoTable)
+{
+    m_graph = new tqgStatGraph();
+    ASSERT_TRUE(m_graph->init(2, m_context, 512, 256, 0));
+    EXPECT_EQ(m_graph->m_colorTable, nullptr);
+    EXPECT_EQ(m_graph->m_plotTexture, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(FILE_NAME));
+}
