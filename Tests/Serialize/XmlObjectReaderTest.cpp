@@ -535,6 +535,14 @@ TEST_F(XmlObjectReaderTest, HomogeneousArrayNamedByText)
     const ReadResult empty = read(object(param("homogeneous", "", " numelements=\"0\"")));
     ASSERT_EQ(empty.m_result, TQ_SUCCESS);
     EXPECT_EQ(empty.all().m_homogeneous.m_size, 0);
+    // The writer's form of an array without a class is empty; with elements it cannot be read.
+    const ReadResult classless =
+        read(object(param("homogeneous", "<!-- Homogeneous Class -->null", " numelements=\"0\"")));
+    ASSERT_EQ(classless.m_result, TQ_SUCCESS);
+    EXPECT_EQ(classless.all().m_homogeneous.m_class, nullptr);
+    EXPECT_EQ(classless.all().m_homogeneous.m_data, nullptr);
+    EXPECT_EQ(classless.all().m_homogeneous.m_size, 0);
+    EXPECT_EQ(read(object(param("homogeneous", "null" + e1, " numelements=\"1\""))).m_result, TQ_FAILURE);
     // A class name nothing knows: the size of an element is unknown.
     EXPECT_EQ(
         read(object(param("homogeneous", "#0010" + e1, " numelements=\"1\"")), s_allClass, nullptr, &names)
