@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Base/Support/tqContainerTestMemory.h"
 #include "Base/Support/tqRecordingError.h"
 #include "Base/Support/tqTestMemory.h"
 #include "Serialize/Support/tqPackfileFixture.h"
@@ -554,5 +555,43 @@ TEST_F(XmlPackfileWriterTest, FailingStreamIsReported)
     tqArray<char> bytes;
     FailingStream failing(&bytes);
     EXPECT_EQ(writer.save(&failing, tqPackfileWriter::Options()), TQ_FAILURE);
+}
+
+// Each allocation of the walk and the save refused in turn: the save fails or writes the very text of
+// a save that got all its memory.
+TEST_F(XmlPackfileWriterTest, ARefusedAllocationFailsTheSave)
+{
+    tqContainerTestMemory memory;
+    tqPackfileFixture f;
+    auto save = [&](tqArray<char>& bytes)
+    {
+        tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+        tqXmlPackfileWriter writer;
+        fill(writer, f);
+        return writer.save(&out, tqPackfileWriter::Options());
+    };
+    tqArray<char> reference;
+    ASSERT_EQ(save(reference), TQ_SUCCESS);
+    int run = 0;
+    const int refusals =
+        tqEachRefusedRequest(memory,
+                             [&]()
+                             {
+                                 tqArray<char> bytes;
+                                 run++;
+                                 const size_t reports = m_errors.m_reports.size();
+                                 if (save(bytes) != TQ_SUCCESS)
+                                 {
+                                     EXPECT_GT(m_errors.m_reports.size(), reports)
+                                         << "allocation " << run << " refused";
+                                 }
+                                 else
+                                 {
+                                     EXPECT_TRUE(std::string(bytes.begin(), size_t(bytes.getSize())) ==
+                                                 std::string(reference.begin(), size_t(reference.getSize())))
+                                         << "allocation " << run << " refused";
+                                 }
+                             });
+    EXPECT_GT(refusals, 10);
 }
 } // namespace

@@ -82,6 +82,9 @@ public:
     {
     }
 
+    // False when a plan could not be made for want of memory: the copy is incomplete.
+    tqBool isComplete() const { return !m_failed; }
+
     void copy(const void* source, const tqClass& sourceClass, const tqClass& targetClass)
     {
         const int start = m_writer->tell();
@@ -217,16 +220,29 @@ private:
         plan.m_target = &target;
         plan.m_source = &source;
         const int n = target.getNumMembers();
-        plan.m_members.reserveExactly(n);
+        if (plan.m_members.reserveExactly(n) != TQ_SUCCESS)
+        {
+            return noPlan();
+        }
         for (int i = 0; i < n; ++i)
         {
             const tqClassMember& t = target.getMember(i);
             const tqClassMember* s = &source == &target ? &t : source.getMemberByName(t.getName());
-            plan.m_members.pushBack(MemberPair{&t, s, i});
+            plan.m_members.pushBack(MemberPair{&t, s, i}); // within the reserved room
         }
         plan.m_raw = isRawCopy(plan);
-        m_plans.pushBack(std::move(plan));
+        if (m_plans.tryPushBack(std::move(plan)) != TQ_SUCCESS)
+        {
+            return noPlan();
+        }
         return m_plans.back();
+    }
+
+    // Without memory for a plan nothing of the object is written and the copy fails.
+    const ClassPlan& noPlan()
+    {
+        m_failed = true;
+        return m_noPlan;
     }
 
     tqBool isRawCopy(const ClassPlan& plan) const
@@ -949,6 +965,8 @@ private:
     const tqClass* const m_classClass;
     const char* m_currentSourceClassName = nullptr;
     tqArray<ClassPlan> m_plans;
+    ClassPlan m_noPlan = {nullptr, nullptr, {}, false};
+    tqBool m_failed = false;
 };
 } // namespace
 
@@ -972,11 +990,13 @@ tqResult tqObjectCopier::copyObject(const void* source, const tqClass& sourceCla
     {
         return TQ_FAILURE;
     }
+    tqBool complete = false;
     {
         CopyContext context(*this, writer, relocations);
         context.copy(source, sourceClass, targetClass);
+        complete = context.isComplete() && relocations.isComplete();
     }
-    return writer->isOk() ? TQ_SUCCESS : TQ_FAILURE;
+    return complete && writer->isOk() ? TQ_SUCCESS : TQ_FAILURE;
 }
 
 void* tqObjectCopier::passThrough(void* p)

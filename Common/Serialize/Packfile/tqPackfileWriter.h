@@ -114,6 +114,17 @@ protected:
     void reportUnregistered() const;
     int getSectionFor(const void* reachedAddress, const tqClass& reachedClass, const char* defaultTag);
     void setPendingIndex(const void* address, int index);
+    // Remembers that an entry of the walk or of a save could not be recorded for want of memory.
+    void noteLost(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            m_lostEntry = true;
+        }
+    }
+    // TQ_FAILURE, with a message, when anything the file needs was lost: the file would be
+    // incomplete.
+    tqResult checkNothingLost() const;
     void walk(const void* address, const tqClass& declared, const tqVtableClassRegistry* registry,
               AddObjectListener* listener, const char* defaultTag);
 
@@ -134,6 +145,7 @@ protected:
     tqArray<char*> m_sectionTags;    // owned copies, in index order
     tqStringMap m_sectionIndexByTag; // keys are the copies
     tqArray<UnregisteredObject> m_unregistered;
+    tqBool m_lostEntry;
     tqInt32 m_contentsIndex;
     tqInt32 m_contentsClassIndex;
     tqInt32 m_numObjects[2]; // pending objects that are not class descriptors, and those that are

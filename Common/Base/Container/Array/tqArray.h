@@ -104,16 +104,17 @@ public:
     T& back() { return data()[m_size - 1]; }
     const T& back() const { return data()[m_size - 1]; }
 
-    // Appends a copy of e; e may be an element of this array. Nothing is appended when the array
-    // cannot grow (the failure is reported).
-    void pushBack(const T& e)
+    // Appends a copy of e; e may be an element of this array. TQ_FAILURE, with nothing appended, when
+    // the array cannot grow (the allocation failure is reported). Callers for whom a lost element
+    // loses data use this form.
+    [[nodiscard]] tqResult tryPushBack(const T& e)
     {
         if (m_size == getCapacity())
         {
             T copy(e); // e may live in the storage that growing frees
             if (tqArrayUtil::reserveMore(*this, tqInt32(sizeof(T))) != TQ_SUCCESS)
             {
-                return;
+                return TQ_FAILURE;
             }
             new (data() + m_size) T(std::move(copy));
         }
@@ -122,16 +123,17 @@ public:
             new (data() + m_size) T(e);
         }
         m_size++;
+        return TQ_SUCCESS;
     }
 
-    void pushBack(T&& e)
+    [[nodiscard]] tqResult tryPushBack(T&& e)
     {
         if (m_size == getCapacity())
         {
             T moved(std::move(e)); // e may live in the storage that growing frees
             if (tqArrayUtil::reserveMore(*this, tqInt32(sizeof(T))) != TQ_SUCCESS)
             {
-                return;
+                return TQ_FAILURE;
             }
             new (data() + m_size) T(std::move(moved));
         }
@@ -140,7 +142,12 @@ public:
             new (data() + m_size) T(std::move(e));
         }
         m_size++;
+        return TQ_SUCCESS;
     }
+
+    // tryPushBack for callers that can go on without the element (caches, reports).
+    void pushBack(const T& e) { (void)tryPushBack(e); }
+    void pushBack(T&& e) { (void)tryPushBack(std::move(e)); }
 
     // Appends n default-initialised elements and returns the first, or null when the array cannot grow.
     T* expandBy(tqInt32 n)

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/Writer/SubStream/tqSubStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Serialize/Platform/tqPlatformObjectWriter.h"
@@ -9,6 +10,7 @@
 
 namespace
 {
+const char* const REPORT_FILE = ".\\Packfile\\Binary\\tqBinaryPackfileWriter";
 const tqUint8 FILLER = 0xFF;
 
 // Integers in the target byte order on the packfile's own positions, with failures remembered.
@@ -83,13 +85,29 @@ public:
     }
 
     void markFailed() { m_ok = false; }
+    // An entry the file needs could not be recorded for want of memory.
+    void markLost()
+    {
+        m_ok = false;
+        m_lost = true;
+    }
     tqBool isOk() const { return m_ok && m_writer->isOk(); }
+    tqBool lostEntry() const { return m_lost; }
 
 private:
     tqStreamWriter* m_writer;
     tqBool m_little;
     tqBool m_ok;
+    tqBool m_lost = false;
 };
+
+void noteFailure(BinaryOut& out, tqResult stored)
+{
+    if (stored != TQ_SUCCESS)
+    {
+        out.markLost();
+    }
+}
 
 // Writes 32-bit words into a byte image in the target order.
 void putWord(tqUint8* at, tqUint32 v, tqBool little)
@@ -142,6 +160,10 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
     const tqStructureLayout::LayoutRules& rules = options.m_layoutRules;
     if (writer == nullptr || !writer->seekTellSupported() || writer->tell() < 0 ||
         !tqStructureLayout::isSupported(rules))
+    {
+        return TQ_FAILURE;
+    }
+    if (checkNothingLost() != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -222,11 +244,11 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
         tqArray<const tqClass*> classes;
         for (const tqClass* c : metadata)
         {
-            classes.pushBack(c);
+            noteFailure(out, classes.tryPushBack(c));
         }
         for (const PendingWrite& p : m_pendingWrites)
         {
-            classes.pushBack(p.m_klass);
+            noteFailure(out, classes.tryPushBack(p.m_klass));
         }
         for (const tqClass* c : classes)
         {
@@ -239,6 +261,10 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
             const tqUint8 tab = 0x09;
             out.bytes(&tab, 1);
             classNameOffsets.insert(name, tqUlong(out.tell() - dataStart));
+            if (classNameOffsets.findKey(name) >= classNameOffsets.getCapacity())
+            {
+                out.markLost(); // virtual fixups could not find the name
+            }
             out.text(name);
         }
         out.pad(16);
@@ -279,10 +305,13 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
                 locations[i] = Location{s, out.tell() - dataStart};
                 if (objectWriter.writeObject(&sub, p.m_object, *p.m_klass, relocations) != TQ_SUCCESS)
                 {
+                    // With the stream still good, only memory for layouts or fixups was missing.
+                    noteFailure(out, sub.isOk() ? TQ_FAILURE : TQ_SUCCESS);
                     out.markFailed();
                 }
             }
         }
+        noteFailure(out, relocations.isComplete() ? TQ_SUCCESS : TQ_FAILURE);
 
         // Pointers to imported objects become import entries.
         tqArray<tqRelocationInfo::Import> imports;
@@ -292,9 +321,13 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
             tqUint64 name = 0;
             if (m_imports.get(tqUlong(global.m_toAddress), &name) == TQ_SUCCESS)
             {
-                imports.pushBack(tqRelocationInfo::Import{global.m_fromOffset - dataStart,
-                                                          reinterpret_cast<const char*>(tqUlong(name))});
-                relocations.m_global.removeAt(g);
+                const tqResult recorded = imports.tryPushBack(tqRelocationInfo::Import{
+                    global.m_fromOffset - dataStart, reinterpret_cast<const char*>(tqUlong(name))});
+                noteFailure(out, recorded);
+                if (recorded == TQ_SUCCESS)
+                {
+                    relocations.m_global.removeAt(g);
+                }
             }
         }
 
@@ -418,5 +451,10 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
         out.i32(nameOffset);
     }
     out.seekTo(end);
+    if (out.lostEntry())
+    {
+        TQ_ERROR(0x2518721E, REPORT_FILE, __LINE__,
+                 "Out of memory while saving; the packfile is incomplete.");
+    }
     return out.isOk() ? TQ_SUCCESS : TQ_FAILURE;
 }

@@ -53,6 +53,16 @@ private:
     // The class of a loaded object as a pointer target, or null when it is none the program can use.
     const tqClass* getTargetClass(const void* object);
 
+    void keep(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            m_lostEntry = true;
+        }
+    }
+    void keepKey(const tqStringMap& map, const char* key);
+    tqResult checkNothingLost();
+
     const char* pool(const char* name);
     char* copyForData(const char* text);
     void clearRelocations();
@@ -83,4 +93,6 @@ private:
     tqUint32 m_classVersion;
     char* m_topLevelName;
     int m_currentSection;
+    // Something the load needs could not be kept for want of memory: the load fails at its end.
+    tqBool m_lostEntry = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Serialize/Platform/tqPlatformObjectWriter.h"
@@ -9,6 +10,8 @@
 
 namespace
 {
+const char* const REPORT_FILE = ".\\Packfile\\Xml\\tqXmlPackfileWriter";
+
 class Text
 {
 public:
@@ -26,17 +29,36 @@ public:
     void appendEscaped(const char* s)
     {
         tqArray<char> escaped;
-        tqXmlObjectWriter::escape(s, tqCharString::strLen(s), escaped);
-        escaped.pushBack(0);
+        if (tqXmlObjectWriter::escape(s, tqCharString::strLen(s), escaped) != TQ_SUCCESS ||
+            escaped.tryPushBack(0) != TQ_SUCCESS)
+        {
+            markLost();
+            return;
+        }
         append(escaped.begin());
     }
 
     void markFailed() { m_ok = false; }
+    // A part of the document could not be put together for want of memory.
+    void markLost()
+    {
+        m_ok = false;
+        m_lost = true;
+    }
+    void noteFailure(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            markLost();
+        }
+    }
     tqBool isOk() const { return m_ok && m_writer->isOk(); }
+    tqBool lostPart() const { return m_lost; }
 
 private:
     tqStreamWriter* m_writer;
     tqBool m_ok;
+    tqBool m_lost = false;
 };
 
 const int NAME_SIZE = 256;
@@ -50,14 +72,20 @@ PackfileNameFromAddress::PackfileNameFromAddress(const tqPtrHashMap& pendingInde
 
 void PackfileNameFromAddress::addUnnumbered(const void* address)
 {
-    m_numbers.insert(tqUlong(address), 0);
+    if (m_numbers.insert(tqUlong(address), 0) != TQ_SUCCESS)
+    {
+        m_lost = true;
+    }
 }
 
 void PackfileNameFromAddress::addAlias(const void* alias, const void* original)
 {
     if (alias != nullptr && alias != original)
     {
-        m_aliases.insert(tqUlong(alias), tqUlong(original));
+        if (m_aliases.insert(tqUlong(alias), tqUlong(original)) != TQ_SUCCESS)
+        {
+            m_lost = true;
+        }
     }
 }
 
@@ -96,7 +124,10 @@ int PackfileNameFromAddress::nameFromAddress(const void* address, char* buffer, 
     if (m_numbers.get(tqUlong(address), &number) != TQ_SUCCESS)
     {
         number = tqUint64(m_numbers.getSize()) + 1;
-        m_numbers.insert(tqUlong(address), number);
+        if (m_numbers.insert(tqUlong(address), number) != TQ_SUCCESS)
+        {
+            m_lost = true;
+        }
     }
     if (number == 0)
     {
@@ -151,6 +182,10 @@ const tqClass* describeInLayout(tqPlatformObjectWriter& layouts, PackfileNameFro
 tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& options)
 {
     if (writer == nullptr || !tqStructureLayout::isSupported(options.m_layoutRules))
+    {
+        return TQ_FAILURE;
+    }
+    if (checkNothingLost() != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -209,18 +244,26 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
     {
         // Names inside a comment must not end it.
         tqArray<char> className;
-        tqXmlObjectWriter::escape(
+        out.noteFailure(tqXmlObjectWriter::escape(
             u.m_reachedClass->getName() != nullptr ? u.m_reachedClass->getName() : "",
             u.m_reachedClass->getName() != nullptr ? tqCharString::strLen(u.m_reachedClass->getName()) : 0,
-            className);
-        className.pushBack(0);
+            className));
+        if (className.tryPushBack(0) != TQ_SUCCESS)
+        {
+            out.markLost();
+            continue;
+        }
         tqCharString::snprintf(line, int(sizeof(line)), "\t<!-- Skipped %s at address %p -->\n",
                                className.begin(), u.m_object);
         out.append(line);
     }
 
     tqArray<tqBool> handled;
-    handled.setSize(m_pendingWrites.getSize(), false);
+    if (handled.setSize(m_pendingWrites.getSize(), false) != TQ_SUCCESS)
+    {
+        TQ_ERROR(0x2518721F, REPORT_FILE, __LINE__, "Out of memory while saving; nothing is saved.");
+        return TQ_FAILURE;
+    }
     tqArray<DependencyFrame> stack;
     for (int s = 0; s < m_sectionTags.getSize(); ++s)
     {
@@ -236,7 +279,7 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
         {
             // Each object after the objects its pointers lead to, on an explicit stack: a long chain of
             // objects would otherwise take one call frame per pointer.
-            stack.pushBack(DependencyFrame{start, -1, false, false});
+            out.noteFailure(stack.tryPushBack(DependencyFrame{start, -1, false, false}));
             while (stack.getSize() > 0)
             {
                 DependencyFrame& f = stack.back();
@@ -276,7 +319,8 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
                     }
                     names.nameFromAddress(m_pendingWrites[dependency].m_object, name, NAME_SIZE);
                     f.m_childPending = true;
-                    stack.pushBack(DependencyFrame{dependency, -1, false, false}); // f may move
+                    // f may move
+                    out.noteFailure(stack.tryPushBack(DependencyFrame{dependency, -1, false, false}));
                     continue;
                 }
                 names.nameFromAddress(p.m_object, name, NAME_SIZE);
@@ -295,8 +339,12 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
                 {
                     object = describeInLayout(layouts, names, static_cast<const tqClass*>(p.m_object));
                 }
-                if (object == nullptr || objectWriter.writeObjectWithElement(writer, object, *p.m_klass, name,
-                                                                             attributes) != TQ_SUCCESS)
+                if (object == nullptr)
+                {
+                    out.markLost(); // no copy of the descriptor in the file's layout could be made
+                }
+                else if (objectWriter.writeObjectWithElement(writer, object, *p.m_klass, name, attributes) !=
+                         TQ_SUCCESS)
                 {
                     out.markFailed();
                 }
@@ -309,5 +357,14 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
     }
     objectWriter.adjustIndent(-1);
     out.append("\n\n</tqpackfile>\n");
+    if (!names.isComplete())
+    {
+        out.markLost();
+    }
+    if (out.lostPart())
+    {
+        TQ_ERROR(0x2518721E, REPORT_FILE, __LINE__,
+                 "Out of memory while saving; the packfile is incomplete.");
+    }
     return out.isOk() ? TQ_SUCCESS : TQ_FAILURE;
 }

@@ -41,6 +41,9 @@ public:
     // Names alias as original: a descriptor copy written in an object's place points at copies of what
     // the object points at.
     void addAlias(const void* alias, const void* original);
+    // False once a number or an alias could not be recorded for want of memory: names written since
+    // may be wrong.
+    tqBool isComplete() const { return !m_lost; }
 
 protected:
     const tqPtrHashMap& m_pendingIndex;
@@ -48,4 +51,5 @@ protected:
     const tqPtrHashMap& m_imports;
     tqPtrHashMap m_numbers;
     tqPtrHashMap m_aliases;
+    tqBool m_lost = false;
 };

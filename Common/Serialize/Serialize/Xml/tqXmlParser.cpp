@@ -59,19 +59,20 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 }
 
 // Makes the string hold exactly these bytes, 0 bytes included.
-void assignBytes(tqCharString& s, const char* bytes, int n)
+tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();
     if (a.setSize(n + 1) != TQ_SUCCESS)
     {
         s = "";
-        return;
+        return TQ_FAILURE;
     }
     if (n > 0)
     {
         std::memcpy(a.begin(), bytes, size_t(n));
     }
     a[n] = 0;
+    return TQ_SUCCESS;
 }
 
 // Names may hold 0 bytes, so they are compared by length and bytes.
@@ -93,8 +94,9 @@ const NamedEntity s_entities[] = {
 };
 
 // Parses the attributes of a tag from its first blank on. Parsing stops quietly at the first thing
-// that is not a complete name="value" pair; what came before is kept.
-void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
+// that is not a complete name="value" pair; what came before is kept. TQ_FAILURE when an attribute
+// could not be stored for want of memory.
+tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
 {
     int i = 0;
     for (;;)
@@ -105,7 +107,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n)
         {
-            return;
+            return TQ_SUCCESS;
         }
         const int nameStart = i;
         while (i < n && !isSpace(text[i]) && text[i] != '=')
@@ -114,7 +116,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n)
         {
-            return;
+            return TQ_SUCCESS;
         }
         const int nameEnd = i;
         while (i < n && isSpace(text[i]))
@@ -123,7 +125,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n || text[i] != '=')
         {
-            return;
+            return TQ_SUCCESS;
         }
         i++;
         while (i < n && isSpace(text[i]))
@@ -132,7 +134,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n || text[i] != '"')
         {
-            return;
+            return TQ_SUCCESS;
         }
         i++;
         const int valueStart = i;
@@ -142,18 +144,17 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n)
         {
-            return;
+            return TQ_SUCCESS;
         }
         const int valueEnd = i;
         i++; // the closing quote
 
         tqXmlParser::Attribute* a = attributes.expandBy(1);
-        if (a == nullptr)
+        if (a == nullptr || assignBytes(a->m_name, text + nameStart, nameEnd - nameStart) != TQ_SUCCESS ||
+            assignBytes(a->m_value, text + valueStart, valueEnd - valueStart) != TQ_SUCCESS)
         {
-            return;
+            return TQ_FAILURE;
         }
-        assignBytes(a->m_name, text + nameStart, nameEnd - nameStart);
-        assignBytes(a->m_value, text + valueStart, valueEnd - valueStart);
     }
 }
 } // namespace
@@ -188,7 +189,11 @@ void tqXmlParser::destroyNodeValue(void* value)
 
 void tqXmlParser::putBack(Node* node)
 {
-    m_putBack.pushBack(node);
+    if (m_putBack.tryPushBack(node) != TQ_SUCCESS)
+    {
+        delete node;
+        m_lostNode = true;
+    }
 }
 
 tqInt32 tqXmlParser::expandEntities(char* text, tqInt32 length)
@@ -255,6 +260,10 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
     }
 
     node = nullptr;
+    if (m_lostNode)
+    {
+        return outOfMemory();
+    }
     if (reader == nullptr || !reader->isOk())
     {
         setError("End of stream");
@@ -278,10 +287,16 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             const int lt = indexOf(buffer, n, '<');
             if (lt < 0)
             {
-                appendBytes(text, buffer, n);
+                if (appendBytes(text, buffer, n) != TQ_SUCCESS)
+                {
+                    return outOfMemory();
+                }
                 continue;
             }
-            appendBytes(text, buffer, lt);
+            if (appendBytes(text, buffer, lt) != TQ_SUCCESS)
+            {
+                return outOfMemory();
+            }
             reader->rewindToMark();
             reader->skip(lt);
             continue;
@@ -381,27 +396,31 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             Characters* characters = new Characters();
             if (characters == nullptr)
             {
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
-            assignBytes(characters->m_name, text.begin(), length);
+            if (assignBytes(characters->m_name, text.begin(), length) != TQ_SUCCESS)
+            {
+                delete characters;
+                return outOfMemory();
+            }
             node = characters;
             return TQ_SUCCESS;
         }
 
         // Collect the tag through its '>' (consumed); the end of the stream ends it too.
         tqArray<char> tag;
+        tqBool tagKept = true;
         for (;;)
         {
             const int gt = indexOf(buffer, n, '>');
             if (gt >= 0)
             {
-                appendBytes(tag, buffer, gt);
+                tagKept = appendBytes(tag, buffer, gt) == TQ_SUCCESS && tagKept;
                 reader->rewindToMark();
                 reader->skip(gt + 1);
                 break;
             }
-            appendBytes(tag, buffer, n);
+            tagKept = appendBytes(tag, buffer, n) == TQ_SUCCESS && tagKept;
             reader->setMark(BLOCK_SIZE);
             n = readBlock(reader, buffer, BLOCK_SIZE);
             if (n == 0)
@@ -410,6 +429,10 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             }
         }
 
+        if (!tagKept)
+        {
+            return outOfMemory();
+        }
         tqInt32 length = expandEntities(tag.begin(), tag.getSize());
         if (length < 0)
         {
@@ -423,10 +446,13 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             EndElement* end = new EndElement();
             if (end == nullptr)
             {
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
-            assignBytes(end->m_name, t + 2, length - 2);
+            if (assignBytes(end->m_name, t + 2, length - 2) != TQ_SUCCESS)
+            {
+                delete end;
+                return outOfMemory();
+            }
             node = end;
             return TQ_SUCCESS;
         }
@@ -445,22 +471,26 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         StartElement* start = new StartElement();
         if (start == nullptr)
         {
-            setError("Out of memory");
-            return TQ_FAILURE;
+            return outOfMemory();
         }
-        assignBytes(start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0);
-        parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes);
+        if (assignBytes(start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0) != TQ_SUCCESS ||
+            parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes) != TQ_SUCCESS)
+        {
+            delete start;
+            return outOfMemory();
+        }
         if (selfClosing)
         {
             EndElement* end = new EndElement();
-            if (end == nullptr)
+            if (end == nullptr ||
+                assignBytes(end->m_name, start->m_name.cString(),
+                            start->m_name.getLength()) != TQ_SUCCESS ||
+                m_putBack.tryPushBack(end) != TQ_SUCCESS) // not the virtual putBack: no caller gave it back
             {
+                delete end;
                 delete start;
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
-            end->m_name = start->m_name;
-            m_putBack.pushBack(end); // not the virtual putBack: no caller gave this node back
         }
         node = start;
         return TQ_SUCCESS;
@@ -475,8 +505,7 @@ tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* 
     if (current == nullptr)
     {
         delete start;
-        setError("Out of memory");
-        return TQ_FAILURE;
+        return outOfMemory();
     }
 
     for (;;)
@@ -501,8 +530,7 @@ tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* 
             if (child == nullptr)
             {
                 delete node;
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
             current = child;
             break;
@@ -511,8 +539,7 @@ tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* 
             if (t.appendChild(current, &node, tqInt32(sizeof(Node*))) == nullptr)
             {
                 delete node;
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
             break;
         case END_ELEMENT:

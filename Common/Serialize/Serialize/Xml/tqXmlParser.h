@@ -167,6 +167,8 @@ public:
     tqResult parseDocument(TreeWithDestroy& tree, tqStreamReader* reader);
 
     const char* getLastError() const { return m_lastError.cString(); }
+    // Whether a read failed for want of memory rather than for the stream's bytes.
+    tqBool ranOutOfMemory() const { return m_outOfMemory; }
 
     // The destroy function of node trees: deletes the node whose pointer is the value.
     static void destroyNodeValue(void* value);
@@ -177,7 +179,18 @@ public:
 
 protected:
     void setError(const char* text) { m_lastError = text; }
+    // Fails the read for want of memory: unlike a malformed or ended stream, a reason to fail a load.
+    tqResult outOfMemory()
+    {
+        setError("Out of memory");
+        m_outOfMemory = true;
+        return TQ_FAILURE;
+    }
 
     tqArray<Node*> m_putBack;
     tqCharString m_lastError;
+    // A node given back could not be kept for want of memory: the stream has lost it, so every later
+    // read fails.
+    tqBool m_lostNode = false;
+    tqBool m_outOfMemory = false;
 };
