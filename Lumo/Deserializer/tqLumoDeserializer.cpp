@@ -412,7 +412,11 @@ void tqLumoDeserializer::readUpdateColor(tqDisplaySerializeIStream& in)
         m_displayHandler->updateGeometryColor(color, id, tag);
         return;
     }
-    if (const tqLumoMovieGeometryRecord* record = findMovieRecord(id))
+    // Indexing meets the records as they are made, so the newest is the live one; playback has every
+    // record of the movie, and an id the server reused has one per life.
+    const tqLumoMovieGeometryRecord* record =
+        m_mode == MODE_MOVIE_PLAYBACK ? findMovieRecordAlive(id, m_frameCount) : findMovieRecord(id);
+    if (record != nullptr)
     {
         m_displayHandler->updateGeometryColor(color, record->getDisplayId(), tag);
     }
@@ -890,6 +894,19 @@ void tqLumoDeserializer::resetDisplay(tqInt32 flag)
     {
         m_displayHandler->resetDisplay(flag);
     }
+}
+
+const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame) const
+{
+    for (tqInt32 i = m_movieRecords.getSize() - 1; i >= 0; --i)
+    {
+        const tqLumoMovieGeometryRecord& r = m_movieRecords[i];
+        if (r.m_id == id && r.m_firstFrame <= frame && (r.m_lastFrame == -1 || frame <= r.m_lastFrame))
+        {
+            return &r;
+        }
+    }
+    return nullptr;
 }
 
 tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecord(tqUint64 id)

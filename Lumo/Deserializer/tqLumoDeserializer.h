@@ -75,6 +75,9 @@ public:
 
     // The newest record of the id (searched from the end), or null.
     tqLumoMovieGeometryRecord* findMovieRecord(tqUint64 id);
+    // The record of the id alive at the frame count: added at or before it and not removed before
+    // it; the newest of such. Null between two lives of an id.
+    const tqLumoMovieGeometryRecord* findMovieRecordAlive(tqUint64 id, tqInt32 frame) const;
     const tqArray<tqLumoMovieGeometryRecord>& getMovieRecords() const { return m_movieRecords; }
 
     // Read and written directly by the client API.

@@ -1026,6 +1026,46 @@ TEST_F(LumoDeserializer, ReplayShowsHidesAndMovesFromTheRecords)
     }
 }
 
+// An id removed in frame 4 and added again in frame 6 has two records; a colour played back goes to
+// the one alive at the frame being played, and to none between the two lives.
+TEST_F(LumoDeserializer, PlayedBackColoursGoToTheRecordAliveAtTheFrame)
+{
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    const std::string aabb = aabbList(1);
+    const std::string add = tqLumoPacketBuilder(0x01).raw(aabb).transform(0, 0, 0).u64(5).u32(1).packet();
+    for (int frame = 0; frame <= 8; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        if (frame == 0 || frame == 6)
+        {
+            process(add);
+        }
+        if (frame == 4)
+        {
+            process(tqLumoPacketBuilder(0x04).u64(5).u32(1).packet());
+        }
+    }
+    ASSERT_EQ(m_deserializer->getMovieRecords().getSize(), 2);
+    takeLog();
+
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_PLAYBACK;
+    const std::string color = tqLumoPacketBuilder(0x03).u32(0xC0).u64(5).u32(1).packet();
+    const std::string first = "color 5 1 c0", second = "color " + std::to_string(5 + 6 * 256) + " 1 c0";
+    struct Case
+    {
+        int frame;
+        Log expected;
+    } cases[] = {
+        {0, {"active 1", first}}, {3, {first}}, {4, {first}}, {5, {}}, {6, {second}}, {8, {second}},
+    };
+    for (const Case& c : cases)
+    {
+        m_deserializer->m_frameCount = c.frame;
+        process(color);
+        EXPECT_EQ(takeLog(), c.expected) << "frame " << c.frame;
+    }
+}
+
 TEST_F(LumoDeserializer, InspectionLayoutReachesTheInspectionHandler)
 {
     EXPECT_EQ(process(tqLumoPacketBuilder(0x20).u64(0x1234).u8(8).u8(0).u8(1).u8(0).packet()), 0);
