@@ -2,7 +2,21 @@
 
 #include <cstring>
 
+#include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
 #include "Common/Serialize/Util/tqTypeInfo.h"
+
+namespace
+{
+const tqClass* classOfInstance(const tqVtableClassRegistry& registry, const void* object)
+{
+    return registry.getClassFromVirtualInstance(object);
+}
+} // namespace
+
+tqVtableClassRegistry::tqVtableClassRegistry()
+{
+    tqStatisticsCollector::s_classOfInstance = &classOfInstance;
+}
 
 void tqVtableClassRegistry::registerVtable(const void* vtable, const tqClass* klass)
 {

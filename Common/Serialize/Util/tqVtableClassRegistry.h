@@ -12,7 +12,9 @@ class tqTypeInfo;
 class tqVtableClassRegistry : public tqReferencedObject, public tqSingleton<tqVtableClassRegistry>
 {
 public:
-    tqVtableClassRegistry() {}
+    // Also installs the statistics collector's class look-up, so that collectors given a registry
+    // find the classes of objects that do not tell their own.
+    tqVtableClassRegistry();
 
     // Inserts or replaces. A null table is not stored.
     virtual void registerVtable(const void* vtable, const tqClass* klass);
