@@ -6,8 +6,8 @@
 
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
-#include "Support/tqContainerTestMemory.h"
-#include "Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 
 namespace
 {

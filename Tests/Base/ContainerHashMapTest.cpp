@@ -8,8 +8,8 @@
 
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
-#include "Support/tqContainerTestMemory.h"
-#include "Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 
 namespace
 {

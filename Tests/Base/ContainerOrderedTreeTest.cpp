@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Common/Base/Container/Tree/tqOrderedTree.h"
-#include "Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
 
 struct tqOrderedTreeTestAccess
 {

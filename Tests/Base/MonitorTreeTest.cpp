@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
-#include "Support/tqMonitorStreamTestUtil.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqMonitorStreamTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 

@@ -4,8 +4,8 @@
 #include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Common/Base/System/Io/Reader/Buffered/tqBufferedStreamReader.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
-#include "Support/tqCommaLocale.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqCommaLocale.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // deserializer in each mode, with every handler and callback of the client present, then replayed as a
 // movie; the same bytes also read as a serialized object block.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Lumo/Deserializer/tqLumoDeserializer.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqReflectionTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Lumo/Inspect/tqLumoInspectHandler.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"

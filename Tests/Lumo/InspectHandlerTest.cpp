@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqReflectionTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Math/Vector/tqVector4.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"

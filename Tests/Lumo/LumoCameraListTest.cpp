@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Handler/tqLumoCameraList.h"
 
 namespace

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/System/Io/Archive/tqIArchive.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
@@ -28,7 +28,7 @@
 #include "Lumo/Protocol/tqLumoLastError.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
-#include "Lumo/Support/tqLumoPacketBuilder.h"
+#include "Tests/Lumo/Support/tqLumoPacketBuilder.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Display/tqDisplayGeometry.h"
 #include "Lumo/Handler/tqLumoDisplayHandler.h"
 

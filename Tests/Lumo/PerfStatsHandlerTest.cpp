@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMonitorStreamConversion.h"
 #include "Lumo/Stats/tqLumoPerfStatsHandler.h"
-#include "Lumo/Support/tqLumoChannelRecorder.h"
+#include "Tests/Lumo/Support/tqLumoChannelRecorder.h"
 #include "Lumo/Support/tqLumoRemoteStatsBuilder.h"
-#include "Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Lumo/Support/tqLumoTestFiles.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Base/Support/tqSocketTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqSocketTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"

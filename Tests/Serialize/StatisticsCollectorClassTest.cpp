@@ -1,7 +1,7 @@
 // The statistics collector finds the class of an object whose getClassType answers null through the
 // virtual-table registry it was given.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Memory/Stats/tqStreamStatisticsCollector.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/Util/tqVtableClassRegistry.h"

@@ -1,15 +1,15 @@
 // The XML object reader: member values of every type from their text, arrays and their headers, the
 // relocations it reports, the buffer's padding, raw data blocks, and what bad input does.
 
-#include "Base/Support/tqContainerTestMemory.h"
-#include "Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
-#include "Serialize/Support/tqChunkedStreamReader.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // top-level object, references by name in either order, imports, class descriptions of the file, the
 // types-section patch of three releases, and what the reader refuses.
 
-#include "Base/Support/tqContainerTestMemory.h"
-#include "Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
@@ -14,7 +14,7 @@
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
-#include "Serialize/Support/tqChunkedStreamReader.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,8 @@
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
 #include "Common/Serialize/Util/tqTypeInfoRegistry.h"
-#include "Serialize/Support/tqSerializeTestSystem.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Serialize/Support/tqSerializeTestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -675,8 +676,9 @@ TEST_F(XmlPackfileRoundTripTest, ColourTableFromAFileThroughTheFileSystem)
     tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
     table->setupDefaultColorTable();
     const std::string text = write(table, tqMonitorStreamColorTableClass);
-    char path[] = "/tmp/tqColorTableXXXXXX";
-    const int fd = mkstemp(path);
+    std::string pathText = tqTestTempPattern("tqColorTable");
+    const int fd = mkstemp(pathText.data());
+    const char* path = pathText.c_str();
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
     close(fd);

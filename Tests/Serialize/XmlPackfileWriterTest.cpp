@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqContainerTestMemory.h"
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
-#include "Serialize/Support/tqPackfileFixture.h"
-#include "Serialize/Support/tqSerializeTestUtil.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
+#include "Tests/Serialize/Support/tqPackfileFixture.h"
+#include "Tests/Serialize/Support/tqSerializeTestUtil.h"
 
 #include "Common/Base/Math/Vector/tqVector4.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
@@ -128,8 +129,9 @@ bool haveXmllint()
 // xmllint's verdict on a document; the test using it skips when xmllint is not installed.
 bool xmllintAccepts(const std::string& document, std::string* errors = nullptr)
 {
-    char path[] = "/tmp/tqXmlWriterXXXXXX";
-    const int fd = mkstemp(path);
+    std::string pathText = tqTestTempPattern("tqXmlWriter");
+    const int fd = mkstemp(pathText.data());
+    const char* path = pathText.c_str();
     if (fd < 0)
     {
         return false;
