@@ -190,8 +190,8 @@ TEST_P(ContainerHashMapDifferentialTest, Uint64HashMapMatchesStdMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pools, ContainerHashMapDifferentialTest, ::testing::ValuesIn(s_differentialCases),
-                         [](const ::testing::TestParamInfo<DifferentialCase>& info)
-                         { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DifferentialCase>& testInfo)
+                         { return testInfo.param.name; });
 
 class ContainerHashMapTest : public ::testing::Test
 {

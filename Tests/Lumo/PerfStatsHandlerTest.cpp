@@ -382,8 +382,8 @@ TEST_P(PerfStatsHandlerTest, RecordingsInEveryForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PerfStatsHandlerTest, ::testing::ValuesIn(s_servers),
-                         [](const ::testing::TestParamInfo<tqLumoTestServer>& info)
-                         { return info.param.m_name; });
+                         [](const ::testing::TestParamInfo<tqLumoTestServer>& testInfo)
+                         { return testInfo.param.m_name; });
 
 // The cases below need only one server layout.
 class PerfStatsLittle32Test : public ::testing::Test

@@ -541,6 +541,6 @@ TEST_P(SocketEventsTransferTest, LargeTransferArrivesOverSeveralReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SocketEventsTransferTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info)
-                         { return info.param ? std::string("PollThread") : std::string("Pump"); });
+                         [](const ::testing::TestParamInfo<bool>& testInfo)
+                         { return testInfo.param ? std::string("PollThread") : std::string("Pump"); });
 } // namespace

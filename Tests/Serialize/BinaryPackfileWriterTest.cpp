@@ -200,14 +200,14 @@ TEST_F(BinaryPackfileWriterTest, FixtureWithMetadataDescribesTheFileLayout)
     const std::uint32_t globals = typesStart + v.word(140);
     const std::uint32_t globalsEnd = typesStart + v.word(144);
     int toLeafClass = 0;
-    for (std::uint32_t g = globals; g + 12 <= globalsEnd; g += 12)
+    for (std::uint32_t at = globals; at + 12 <= globalsEnd; at += 12)
     {
-        if (v.word(g) == 0xFFFFFFFF)
+        if (v.word(at) == 0xFFFFFFFF)
         {
             continue;
         }
-        EXPECT_EQ(v.word(g + 4), 1u);
-        if (v.word(g + 8) == leafClass)
+        EXPECT_EQ(v.word(at + 4), 1u);
+        if (v.word(at + 8) == leafClass)
         {
             toLeafClass++;
         }
