@@ -106,7 +106,8 @@ TEST_P(ContainerArrayGrowthTest, CapacityAfterOperation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContainerArrayGrowthTest, ::testing::ValuesIn(s_growthCases),
-                         [](const ::testing::TestParamInfo<GrowthCase>& testInfo) { return testInfo.param.name; });
+                         [](const ::testing::TestParamInfo<GrowthCase>& testInfo)
+                         { return testInfo.param.name; });
 
 TEST_F(ContainerArrayTest, EmptyArrayIsNullZeroZeroAndSixteenBytes)
 {
@@ -198,7 +199,8 @@ TEST_P(ContainerArrayStorageTest, CallerBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContainerArrayStorageTest, ::testing::ValuesIn(s_storageCases),
-                         [](const ::testing::TestParamInfo<StorageCase>& testInfo) { return testInfo.param.name; });
+                         [](const ::testing::TestParamInfo<StorageCase>& testInfo)
+                         { return testInfo.param.name; });
 
 TEST_F(ContainerArrayTest, DestroyingNotOwnedStorageFreesNothing)
 {

@@ -366,6 +366,7 @@ TEST_P(InspectDamageTest, RandomDamageIsSurvived)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, InspectDamageTest, ::testing::ValuesIn(s_rules),
-                         [](const ::testing::TestParamInfo<tqStructureLayout::LayoutRules>& testInfo)
-                         { return std::string(testInfo.param.m_bytesInPointer == 8 ? "Big64" : "Little32"); });
+                         [](const ::testing::TestParamInfo<tqStructureLayout::LayoutRules>& testInfo) {
+                             return std::string(testInfo.param.m_bytesInPointer == 8 ? "Big64" : "Little32");
+                         });
 } // namespace

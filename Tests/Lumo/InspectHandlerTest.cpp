@@ -565,7 +565,8 @@ TEST_P(InspectHandlerTest, SnapshotsAreDeliveredWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, InspectHandlerTest, ::testing::ValuesIn(s_servers),
-                         [](const ::testing::TestParamInfo<Server>& testInfo) { return testInfo.param.m_name; });
+                         [](const ::testing::TestParamInfo<Server>& testInfo)
+                         { return testInfo.param.m_name; });
 
 TEST(InspectMemberValueTest, SizesAndSwaps)
 {

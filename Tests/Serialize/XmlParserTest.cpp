@@ -270,7 +270,8 @@ TEST_P(XmlParserNodes, ParseErrorsNameTheElements)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, XmlParserNodes, ::testing::ValuesIn(s_kinds),
-                         [](const ::testing::TestParamInfo<StreamKind>& testInfo) { return testInfo.param.m_name; });
+                         [](const ::testing::TestParamInfo<StreamKind>& testInfo)
+                         { return testInfo.param.m_name; });
 
 class XmlParserTest : public ::testing::Test
 {
