@@ -3,6 +3,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Base/tqReleaseTag.h"
 #include "Common/Base/System/Io/Writer/SubStream/tqSubStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Serialize/Platform/tqPlatformObjectWriter.h"
@@ -230,7 +231,7 @@ tqResult tqBinaryPackfileWriter::save(tqStreamWriter* writer, const Options& opt
         }
         else
         {
-            tqCharString::snprintf(version, CONTENTS_VERSION_SIZE, "Tarqo-%i.%i.%i-%s", 6, 5, 0, "r1");
+            tqCharString::snprintf(version, CONTENTS_VERSION_SIZE, "%s", TQ_RELEASE_TAG);
         }
         out.bytes(header, FILE_HEADER_SIZE);
     }

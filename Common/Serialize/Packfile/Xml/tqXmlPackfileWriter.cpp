@@ -3,6 +3,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Base/tqReleaseTag.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Serialize/Platform/tqPlatformObjectWriter.h"
@@ -222,7 +223,7 @@ tqResult tqXmlPackfileWriter::save(tqStreamWriter* writer, const Options& option
     }
     else
     {
-        tqCharString::snprintf(version, int(sizeof(version)), "Tarqo-%i.%i.%i-%s", 6, 5, 0, "r1");
+        tqCharString::snprintf(version, int(sizeof(version)), "%s", TQ_RELEASE_TAG);
     }
     if (m_contentsIndex >= 0)
     {
