@@ -17,6 +17,10 @@
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const char* const INVALID_ID_REPORT_FILE = "tqLumoDeserializer";
+const int INVALID_ID_REPORT_LINE = 557;
+
 enum
 {
     // Inline room of the local text buffers; only longer texts allocate.
@@ -374,7 +378,8 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
     tqLumoMovieGeometryRecord* record = findMovieRecord(id);
     if (record == nullptr)
     {
-        TQ_ERROR(0, "tqLumoDeserializer", 557, "Tried to update geometry with invalid ID");
+        TQ_ERROR(0, INVALID_ID_REPORT_FILE, INVALID_ID_REPORT_LINE,
+                 "Tried to update geometry with invalid ID");
         return;
     }
     if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)

@@ -11,7 +11,7 @@
 
 namespace
 {
-const char* const REPORT_FILE = ".\\Packfile\\Binary\\tqBinaryPackfileWriter";
+const char* const REPORT_FILE = "Common/Serialize/Packfile/Binary/tqBinaryPackfileWriter.cpp";
 const tqUint8 FILLER = 0xFF;
 
 // Integers in the target byte order on the packfile's own positions, with failures remembered.

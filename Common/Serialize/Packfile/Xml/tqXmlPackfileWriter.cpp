@@ -11,7 +11,7 @@
 
 namespace
 {
-const char* const REPORT_FILE = ".\\Packfile\\Xml\\tqXmlPackfileWriter";
+const char* const REPORT_FILE = "Common/Serialize/Packfile/Xml/tqXmlPackfileWriter.cpp";
 
 class Text
 {
