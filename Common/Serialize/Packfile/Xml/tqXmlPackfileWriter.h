@@ -23,6 +23,15 @@ public:
     // not ones the layouts know. The dependency lists are used up as objects are written, so a second
     // save may order objects otherwise.
     tqResult save(tqStreamWriter* writer, const Options& options) override;
+
+private:
+    // The phases of a save: the document start, then each section with its objects in dependency order.
+    struct SaveContext;
+    void numberNothingInTypes(SaveContext& ctx, int typesIndex);
+    void writeDocumentStart(SaveContext& ctx);
+    void writeSection(SaveContext& ctx, int section);
+    void stepDependencies(SaveContext& ctx, int section);
+    void writePendingObject(SaveContext& ctx, const PendingWrite& pending);
 };
 
 // Names objects for the XML packfile writer: "null" for what is not written, "@" and the import name for
