@@ -187,6 +187,16 @@ protected:
         return TQ_FAILURE;
     }
 
+    // The readers of nextNode, one per kind of markup. buffer holds the n bytes read at the stream's
+    // mark; each reader leaves the stream after what it took.
+    tqBool refill(tqStreamReader* reader, char* buffer, int& n);
+    tqResult appendText(tqStreamReader* reader, const char* buffer, int n, tqArray<char>& text);
+    tqResult skipProcessingInstruction(tqStreamReader* reader, char* buffer, int n);
+    tqResult skipComment(tqStreamReader* reader, char* buffer, int n);
+    tqResult makeCharacters(tqArray<char>& text, Node*& node);
+    tqResult readTag(tqStreamReader* reader, char* buffer, int n, Node*& node);
+    static tqBool isBlank(const tqArray<char>& text);
+
     tqArray<Node*> m_putBack;
     tqCharString m_lastError;
     // A node given back could not be kept for want of memory: the stream has lost it, so every later
