@@ -838,17 +838,26 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
     }
 }
 
+namespace
+{
+// Puts the tag in the list or takes it out; a tag is in a list at most once.
+void setTagIn(tqArray<tqUint32>& list, tqUint32 tag, tqBool in)
+{
+    const tqInt32 i = list.indexOf(tag);
+    if (in && i < 0)
+    {
+        list.pushBack(tag);
+    }
+    else if (!in && i >= 0)
+    {
+        list.removeAt(i);
+    }
+}
+} // namespace
+
 void tqLumoDeserializer::setTagHidden(tqUint32 tag, tqBool hidden)
 {
-    const tqInt32 i = m_hiddenTags.indexOf(tag);
-    if (hidden && i < 0)
-    {
-        m_hiddenTags.pushBack(tag);
-    }
-    else if (!hidden && i >= 0)
-    {
-        m_hiddenTags.removeAt(i);
-    }
+    setTagIn(m_hiddenTags, tag, hidden);
 }
 
 tqBool tqLumoDeserializer::isTagHidden(tqUint32 tag) const
@@ -858,15 +867,7 @@ tqBool tqLumoDeserializer::isTagHidden(tqUint32 tag) const
 
 void tqLumoDeserializer::setTagSeen(tqUint32 tag, tqBool seen)
 {
-    const tqInt32 i = m_seenTags.indexOf(tag);
-    if (seen && i < 0)
-    {
-        m_seenTags.pushBack(tag);
-    }
-    else if (!seen && i >= 0)
-    {
-        m_seenTags.removeAt(i);
-    }
+    setTagIn(m_seenTags, tag, seen);
 }
 
 tqBool tqLumoDeserializer::isTagSeen(tqUint32 tag) const

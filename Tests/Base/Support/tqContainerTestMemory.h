@@ -6,50 +6,30 @@
 //
 //   TEST(Foo, Bar) { tqContainerTestMemory memory; memory.refuseFrom(4096); ... }
 
-#include <cstdlib>
 #include <unordered_map>
 
-#include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Tests/Base/Support/tqHeapMemory.h"
 
-class tqCountingMemory : public tqMemory
+class tqCountingMemory : public tqHeapMemory
 {
 public:
-    tqCountingMemory() : tqMemory(0) {}
-
-    void allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
-    {
-        for (tqInt32 i = 0; i < count; i++)
-        {
-            blocksOut[i] = allocateChunk(size, memoryClass);
-        }
-    }
-    void deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
-    {
-        for (tqInt32 i = 0; i < count; i++)
-        {
-            deallocateChunk(blocks[i], size, memoryClass);
-        }
-    }
     void* allocateChunk(tqInt32 size, tqInt32 memoryClass) override
     {
-        (void)memoryClass;
         m_requests++;
         if (size < 0 || size >= m_refuseFrom || m_requests == m_refuseRequest)
         {
             m_refused++;
             return nullptr;
         }
-        const std::size_t rounded = (std::size_t(size) + 15) & ~std::size_t(15);
-        void* block = std::aligned_alloc(16, rounded > 0 ? rounded : 16);
+        void* block = tqHeapMemory::allocateChunk(size, memoryClass);
         m_live[block] = size;
         m_allocations++;
         return block;
     }
     void deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClass) override
     {
-        (void)memoryClass;
         if (block == nullptr)
         {
             return;
@@ -64,22 +44,8 @@ public:
             m_live.erase(it);
         }
         m_deallocations++;
-        std::free(block);
+        tqHeapMemory::deallocateChunk(block, size, memoryClass);
     }
-
-    void* allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass) override
-    {
-        return allocateChunk(size, memoryClass);
-    }
-    void deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 memoryClass) override
-    {
-        deallocateChunk(block, size, memoryClass);
-    }
-    void preAllocateRuntimeBlock(tqInt32, tqInt32) override {}
-    void provideRuntimeBlock(void*, tqInt32, tqInt32) override {}
-    void freeRuntimeBlocks() override {}
-    void printStatistics(tqOstream&) override {}
-    void calculateStatistics(tqMemoryStatistics& statistics) override { statistics = tqMemoryStatistics(); }
 
     // Requests of at least size bytes get null from now on.
     void refuseFrom(tqInt32 size) { m_refuseFrom = size; }
