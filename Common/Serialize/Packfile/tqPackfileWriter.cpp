@@ -133,7 +133,7 @@ void tqPackfileWriter::setSectionForClass(const tqClass& klass, const char* tag)
 
 void tqPackfileWriter::addImport(const void* object, const char* name)
 {
-    noteLost(m_imports.insert(tqUlong(object), tqUlong(name)));
+    noteLost(m_imports.insert(object, name));
     int index = 0;
     if (getPendingIndex(object, index) && index >= 0)
     {
@@ -144,7 +144,7 @@ void tqPackfileWriter::addImport(const void* object, const char* name)
 
 void tqPackfileWriter::addExport(const void* object, const char* name)
 {
-    noteLost(m_exports.insert(tqUlong(object), tqUlong(name)));
+    noteLost(m_exports.insert(object, name));
 }
 
 void tqPackfileWriter::setContents(const void* object, const tqClass& klass, AddObjectListener* listener)

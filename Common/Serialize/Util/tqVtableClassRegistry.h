@@ -3,7 +3,7 @@
 // found from the object itself.
 
 #include "Common/Base/Container/Array/tqArray.h"
-#include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
+#include "Common/Base/Container/PointerMap/tqPtrMap.h"
 #include "Common/Base/Object/tqSingleton.h"
 
 class tqClass;
@@ -32,5 +32,5 @@ public:
 
     static tqReferencedObject* create();
 
-    tqPtrHashMap m_map;
+    tqPtrMap<const void*, const tqClass*> m_map; // virtual table -> class
 };

@@ -404,11 +404,10 @@ void tqBinaryPackfileWriter::collectImports(SaveContext& ctx, int dataStart, tqR
     for (int g = relocations.m_global.getSize() - 1; g >= 0; --g)
     {
         const tqRelocationInfo::Global& global = relocations.m_global[g];
-        tqUint64 name = 0;
-        if (m_imports.get(tqUlong(global.m_toAddress), &name) == TQ_SUCCESS)
+        if (m_imports.contains(global.m_toAddress))
         {
-            const tqResult recorded = imports.tryPushBack(tqRelocationInfo::Import{
-                global.m_fromOffset - dataStart, reinterpret_cast<const char*>(tqUlong(name))});
+            const tqResult recorded = imports.tryPushBack(
+                tqRelocationInfo::Import{global.m_fromOffset - dataStart, m_imports.get(global.m_toAddress)});
             noteFailure(ctx.m_out, recorded);
             if (recorded == TQ_SUCCESS)
             {
@@ -422,17 +421,16 @@ void tqBinaryPackfileWriter::writeExports(SaveContext& ctx, int s)
 {
     BinaryOut& out = ctx.m_out;
     tqBool anyExport = false;
-    for (tqPtrHashMap::Iterator it = m_exports.getIterator(); m_exports.isValid(it);
-         it = m_exports.getNext(it))
+    for (auto it = m_exports.getIterator(); m_exports.isValid(it); it = m_exports.getNext(it))
     {
         int index = -1;
-        if (!getPendingIndex(reinterpret_cast<const void*>(tqUlong(m_exports.getKey(it))), index) ||
-            index < 0 || ctx.m_locations[index].m_section != s)
+        if (!getPendingIndex(m_exports.getKey(it), index) || index < 0 ||
+            ctx.m_locations[index].m_section != s)
         {
             continue;
         }
         out.i32(ctx.m_locations[index].m_offset);
-        out.text(reinterpret_cast<const char*>(tqUlong(m_exports.getValue(it))));
+        out.text(m_exports.getValue(it));
         out.pad(4);
         anyExport = true;
     }

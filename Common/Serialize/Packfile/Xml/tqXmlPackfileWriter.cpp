@@ -66,7 +66,8 @@ const int NAME_SIZE = 256;
 } // namespace
 
 PackfileNameFromAddress::PackfileNameFromAddress(const tqPtrHashMap& pendingIndex,
-                                                 const tqPtrHashMap& replaced, const tqPtrHashMap& imports)
+                                                 const tqPtrHashMap& replaced,
+                                                 const tqPtrMap<const void*, const char*>& imports)
     : m_pendingIndex(pendingIndex), m_replaced(replaced), m_imports(imports)
 {
 }
@@ -109,11 +110,10 @@ int PackfileNameFromAddress::nameFromAddress(const void* address, char* buffer, 
     const int index = int(tqInt64(value));
     if (index == tqPackfileWriter::INDEX_IMPORT)
     {
-        tqUint64 name = 0;
-        if (m_imports.get(tqUlong(address), &name) == TQ_SUCCESS && name != 0)
+        const char* name = m_imports.get(address);
+        if (name != nullptr)
         {
-            return tqCharString::snprintf(buffer, bufferSize, "@%s",
-                                          reinterpret_cast<const char*>(tqUlong(name)));
+            return tqCharString::snprintf(buffer, bufferSize, "@%s", name);
         }
         return tqCharString::snprintf(buffer, bufferSize, "null");
     }
@@ -184,7 +184,7 @@ const tqClass* describeInLayout(tqPlatformObjectWriter& layouts, PackfileNameFro
 struct tqXmlPackfileWriter::SaveContext
 {
     SaveContext(tqStreamWriter* writer, const Options& options, const tqPtrHashMap& pendingIndex,
-                const tqPtrHashMap& replaced, const tqPtrHashMap& imports)
+                const tqPtrHashMap& replaced, const tqPtrMap<const void*, const char*>& imports)
         : m_writer(writer), m_options(options), m_layouts(options.m_layoutRules),
           m_names(pendingIndex, replaced, imports), m_objectWriter(&m_names), m_out(writer)
     {
@@ -392,12 +392,13 @@ void tqXmlPackfileWriter::writePendingObject(SaveContext& ctx, const PendingWrit
     char signature[16];
     tqCharString::snprintf(signature, int(sizeof(signature)), "%#08x", p.m_klass->getSignature());
     const char* attributes[] = {"signature", signature, nullptr, nullptr, nullptr};
-    tqUint64 exportName = 0;
-    if (m_exports.get(tqUlong(p.m_object), &exportName) == TQ_SUCCESS ||
-        m_exports.get(tqUlong(p.m_reachedObject), &exportName) == TQ_SUCCESS)
+    const void* exported = m_exports.contains(p.m_object)          ? p.m_object
+                           : m_exports.contains(p.m_reachedObject) ? p.m_reachedObject
+                                                                   : nullptr;
+    if (exported != nullptr)
     {
         attributes[2] = "export";
-        attributes[3] = reinterpret_cast<const char*>(tqUlong(exportName));
+        attributes[3] = m_exports.get(exported);
     }
     const void* object = p.m_object;
     if (tqCharString::strCmp(p.m_klass->getName(), "tqClass") == 0)

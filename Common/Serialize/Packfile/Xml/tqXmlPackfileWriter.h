@@ -41,7 +41,7 @@ class PackfileNameFromAddress : public tqXmlObjectWriter::NameFromAddress
 {
 public:
     PackfileNameFromAddress(const tqPtrHashMap& pendingIndex, const tqPtrHashMap& replaced,
-                            const tqPtrHashMap& imports);
+                            const tqPtrMap<const void*, const char*>& imports);
 
     int nameFromAddress(const void* address, char* buffer, int bufferSize) override;
 
@@ -57,7 +57,7 @@ public:
 protected:
     const tqPtrHashMap& m_pendingIndex;
     const tqPtrHashMap& m_replaced;
-    const tqPtrHashMap& m_imports;
+    const tqPtrMap<const void*, const char*>& m_imports;
     tqPtrHashMap m_numbers;
     tqPtrHashMap m_aliases;
     tqBool m_lost = false;
