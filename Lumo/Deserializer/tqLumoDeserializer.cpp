@@ -336,13 +336,11 @@ void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPa
             record.m_firstFrame = m_frameCount;
             record.m_lastFrame = -1;
             record.m_tag = tag;
-            record.m_frames.pushBack(m_frameCount);
-            record.m_transforms.pushBack(transform);
-            if (record.m_frames.getSize() == 1 && record.m_transforms.getSize() == 1)
+            if (record.m_frames.tryPushBack(m_frameCount) == TQ_SUCCESS &&
+                record.m_transforms.tryPushBack(transform) == TQ_SUCCESS &&
+                m_movieRecords.tryPushBack(std::move(record)) == TQ_SUCCESS)
             {
-                const tqInt32 before = m_movieRecords.getSize();
-                m_movieRecords.pushBack(record);
-                if (m_movieRecords.getSize() > before && m_displayHandler != nullptr)
+                if (m_displayHandler != nullptr)
                 {
                     m_displayHandler->addGeometry(&geometries, &transform,
                                                   m_movieRecords.back().getDisplayId(), tag);
@@ -385,14 +383,11 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
     if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)
     {
         // Both arrays grow together, or neither does.
-        const tqInt32 before = record->m_frames.getSize();
-        record->m_frames.pushBack(m_frameCount);
-        if (record->m_frames.getSize() == before)
+        if (record->m_frames.tryPushBack(m_frameCount) != TQ_SUCCESS)
         {
             return;
         }
-        record->m_transforms.pushBack(transform);
-        if (record->m_transforms.getSize() == before)
+        if (record->m_transforms.tryPushBack(transform) != TQ_SUCCESS)
         {
             record->m_frames.popBack();
         }

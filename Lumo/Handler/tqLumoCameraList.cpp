@@ -61,9 +61,7 @@ void tqLumoCameraList::updateCamera(const tqLumoCameraInfo* incoming)
             return;
         }
         record->m_name[0] = 0;
-        const tqInt32 before = m_cameras.getSize();
-        m_cameras.pushBack(record);
-        if (m_cameras.getSize() == before)
+        if (m_cameras.tryPushBack(record) != TQ_SUCCESS)
         {
             tqThreadMemory::getInstance().deallocate(record);
             return;

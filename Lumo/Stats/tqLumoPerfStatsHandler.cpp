@@ -25,9 +25,7 @@ void adoptTree(tqMonitorStreamAnalyzer::Node* root, tqMonitorStreamAnalyzer::Nod
     {
         return;
     }
-    const tqInt32 before = root->m_children.getSize();
-    root->m_children.pushBack(tree);
-    if (root->m_children.getSize() == before)
+    if (root->m_children.tryPushBack(tree) != TQ_SUCCESS)
     {
         delete tree;
         return;
@@ -221,8 +219,7 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
         Node* root = newRoot();
         if (root != nullptr)
         {
-            m_rootNodes.pushBack(root);
-            if (m_rootNodes.isEmpty())
+            if (m_rootNodes.tryPushBack(root) != TQ_SUCCESS)
             {
                 delete root;
             }
@@ -352,8 +349,7 @@ void tqLumoPerfStatsHandler::buildThreadTrees(tqArray<Node*>& roots) const
         {
             break;
         }
-        roots.pushBack(root);
-        if (roots.getSize() != first + i + 1)
+        if (roots.tryPushBack(root) != TQ_SUCCESS)
         {
             delete root;
             break;
@@ -389,8 +385,7 @@ void tqLumoPerfStatsHandler::buildRecordedTrees(tqArray<Node*>& roots) const
         {
             break;
         }
-        roots.pushBack(root);
-        if (roots.getSize() != first + i + 1)
+        if (roots.tryPushBack(root) != TQ_SUCCESS)
         {
             delete root;
             break;
