@@ -142,8 +142,7 @@ tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
                                        tqLumoTextCallbacks* textCallbacks,
                                        tqLumoInspectHandler* inspectHandler,
                                        tqLumoListCallbacks* listCallbacks)
-    : m_mode(MODE_CREATED), m_stepCallback(nullptr), m_stepUser(nullptr), m_versionCallback(nullptr),
-      m_versionUser(nullptr), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
+    : m_mode(MODE_CREATED), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
       m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
       m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
       m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
@@ -294,9 +293,9 @@ void tqLumoDeserializer::readStep(tqDisplaySerializeIStream& in)
     {
         m_displayHandler->step(frameTime);
     }
-    if (m_stepCallback != nullptr)
+    if (m_step.m_function != nullptr)
     {
-        m_stepCallback(frameTime, m_stepUser);
+        m_step.m_function(frameTime, m_step.m_user);
     }
     // The client API may set any count; counting on past the largest wraps instead of overflowing.
     m_frameCount = tqInt32(tqUint32(m_frameCount) + 1u);
@@ -541,9 +540,9 @@ void tqLumoDeserializer::readText(tqDisplaySerializeIStream& in, tqLumoPacketRea
     {
         return;
     }
-    if (m_textCallbacks != nullptr && m_textCallbacks->m_textCallback != nullptr)
+    if (m_textCallbacks != nullptr && m_textCallbacks->m_text.m_function != nullptr)
     {
-        m_textCallbacks->m_textCallback(text.begin(), color, m_textCallbacks->m_textUser);
+        m_textCallbacks->m_text.m_function(text.begin(), color, m_textCallbacks->m_text.m_user);
     }
 }
 
@@ -568,9 +567,9 @@ void tqLumoDeserializer::read3dText(tqDisplaySerializeIStream& in, tqLumoPacketR
     {
         return;
     }
-    if (m_textCallbacks != nullptr && m_textCallbacks->m_3dTextCallback != nullptr)
+    if (m_textCallbacks != nullptr && m_textCallbacks->m_3dText.m_function != nullptr)
     {
-        m_textCallbacks->m_3dTextCallback(text.begin(), color, position, m_textCallbacks->m_3dTextUser);
+        m_textCallbacks->m_3dText.m_function(text.begin(), color, position, m_textCallbacks->m_3dText.m_user);
     }
 }
 
@@ -603,7 +602,7 @@ void tqLumoDeserializer::readCamera(tqDisplaySerializeIStream& in, tqLumoPacketR
 
 void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
 {
-    if (m_listCallbacks == nullptr || m_listCallbacks->m_structuredRecordCallback == nullptr)
+    if (m_listCallbacks == nullptr || m_listCallbacks->m_structuredRecord.m_function == nullptr)
     {
         return;
     }
@@ -688,8 +687,8 @@ void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqL
     if (ok)
     {
         // The callback owns the string copies from here on.
-        m_listCallbacks->m_structuredRecordCallback(&pairFirsts, &pairSeconds, &vectorIndices, &vectors,
-                                                    &strings, &firstList, &secondList, &transforms);
+        m_listCallbacks->m_structuredRecord.m_function(&pairFirsts, &pairSeconds, &vectorIndices, &vectors,
+                                                       &strings, &firstList, &secondList, &transforms);
         strings.clear();
     }
     deleteTexts(strings);
@@ -697,7 +696,7 @@ void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqL
 
 void tqLumoDeserializer::readNamedIdList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
 {
-    if (m_listCallbacks == nullptr || m_listCallbacks->m_namedIdListCallback == nullptr)
+    if (m_listCallbacks == nullptr || m_listCallbacks->m_namedIdList.m_function == nullptr)
     {
         return;
     }
@@ -720,7 +719,7 @@ void tqLumoDeserializer::readNamedIdList(tqDisplaySerializeIStream& in, tqLumoPa
     if (ok)
     {
         // The callback owns the text buffers from here on.
-        m_listCallbacks->m_namedIdListCallback(&texts, &ids);
+        m_listCallbacks->m_namedIdList.m_function(&texts, &ids);
         texts.clear();
     }
     deleteTexts(texts);
@@ -755,10 +754,10 @@ tqInt32 tqLumoDeserializer::readVersion(tqDisplaySerializeIStream& in, tqLumoPac
             handler->setRemote64BitPointers(true);
         }
     }
-    if (!g_lumoSuppressVersionCallback && m_versionCallback != nullptr)
+    if (!g_lumoSuppressVersionCallback && m_version.m_function != nullptr)
     {
-        m_versionCallback(m_platformString.cString(), m_remoteVersion, m_remoteMinimumCompatible,
-                          m_versionUser);
+        m_version.m_function(m_platformString.cString(), m_remoteVersion, m_remoteMinimumCompatible,
+                             m_version.m_user);
     }
     return result;
 }

@@ -27,8 +27,7 @@ tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     m_sendWriter.m_memSizeAndFlags = 0;
     for (CallbackPair& pair : m_callbacks)
     {
-        pair.m_function = nullptr;
-        pair.m_user = nullptr;
+        pair = {nullptr, nullptr};
     }
 }
 

@@ -36,8 +36,7 @@ void adoptTree(tqMonitorStreamAnalyzer::Node* root, tqMonitorStreamAnalyzer::Nod
 
 tqLumoPerfStatsHandler::tqLumoPerfStatsHandler()
     : m_paused(0), m_frameInfo(nullptr), m_maxThreadStreams(0), m_maxSpuStreams(0), m_reportedThreadCount(0),
-      m_reportedSpuCount(0), m_recordedFrameCount(0), m_framesLeftToRecord(0), m_recordingOutputKind(0),
-      m_recordingCallback(nullptr), m_recordingUser(nullptr)
+      m_reportedSpuCount(0), m_recordedFrameCount(0), m_framesLeftToRecord(0), m_recordingOutputKind(0)
 {
     m_recordingFileName.pushBack(0);
     for (tqInt32 c = 0; c < NUM_CHANNELS; c++)
@@ -279,8 +278,7 @@ void tqLumoPerfStatsHandler::startRecording(const char* fileName, tqInt32 output
         m_recordingFileName[0] = 0;
     }
     m_recordingOutputKind = outputKind;
-    m_recordingCallback = callback;
-    m_recordingUser = user;
+    m_recording = {callback, user};
     m_maxThreadStreams = 0;
     m_maxSpuStreams = 0;
     m_recordedFrameCount = 0;
@@ -328,9 +326,9 @@ void tqLumoPerfStatsHandler::writeRecordingFile()
             }
         }
     }
-    if (m_recordingCallback != nullptr)
+    if (m_recording.m_function != nullptr)
     {
-        m_recordingCallback(written ? 1 : 0, m_recordingFileName.begin(), 0, m_recordingUser);
+        m_recording.m_function(written ? 1 : 0, m_recordingFileName.begin(), 0, m_recording.m_user);
     }
     m_recordedFrames.clearAndDeallocate();
 }
