@@ -497,12 +497,12 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
     else if (equals(klass->getName(), "tqClassMember") || equals(klass->getName(), "tqClassEnum") ||
              equals(klass->getName(), "tqClassEnumItem"))
     {
-        keep(m_metadataObjects.insert(tqUlong(object), tqUlong(klass)));
+        keep(m_metadataObjects.insert(object, klass));
     }
     else
     {
         keep(m_owner.m_loadedObjects.tryPushBack(tqVariant(object, klass)));
-        keep(m_objectClasses.insert(tqUlong(object), tqUlong(klass)));
+        keep(m_objectClasses.insert(object, klass));
         if (m_currentSection == 0 && tracker.getTopLevelObject() == nullptr)
         {
             const tqBool named = m_topLevelName != nullptr;
@@ -692,11 +692,13 @@ tqBool tqXmlPackfileReader::Load::isUsableClass(const tqClass* klass)
 
 const tqClass* tqXmlPackfileReader::Load::getTargetClass(const void* object)
 {
-    tqUlong klass = 0;
-    if (m_objectClasses.get(tqUlong(object), &klass) == TQ_SUCCESS ||
-        m_metadataObjects.get(tqUlong(object), &klass) == TQ_SUCCESS)
+    if (const tqClass* klass = m_objectClasses.get(object))
     {
-        return reinterpret_cast<const tqClass*>(klass);
+        return klass;
+    }
+    if (const tqClass* klass = m_metadataObjects.get(object))
+    {
+        return klass;
     }
     const tqClass* description = static_cast<const tqClass*>(object);
     if ((contains(m_standIns, object) || contains(m_storedClasses, object)) && isUsableClass(description))
@@ -740,10 +742,9 @@ void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant, tqBool fill)
     {
         return;
     }
-    tqUlong klass = 0;
-    if (m_objectClasses.get(tqUlong(variant.m_object), &klass) == TQ_SUCCESS)
+    if (const tqClass* klass = m_objectClasses.get(variant.m_object))
     {
-        variant.m_class = reinterpret_cast<const tqClass*>(klass);
+        variant.m_class = klass;
         return;
     }
     char address[32];

@@ -3,6 +3,7 @@
 // references, class descriptions of the file, and the registry chain through which classes are found.
 
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
+#include "Common/Base/Container/PointerMap/tqPtrMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
@@ -82,13 +83,13 @@ private:
     tqStringMap m_pendingClasses;    // described class name -> description read from the file
     tqStringMap m_pendingReferences; // object name not seen yet -> first entry of its location chain
     tqStringMap m_names;             // object name -> object
-    tqPtrHashMap m_objectClasses;    // object -> class
-    tqPtrHashMap m_metadataObjects;  // member, enum and enum item records read on their own -> class
-    tqPtrHashMap m_laidOut;          // the layout's done set
-    tqPtrHashMap m_storedClasses;    // descriptions read from the file
-    tqPtrHashMap m_storedEnums;      // enum objects read from the file
-    tqPtrHashMap m_standIns;         // the program's descriptors that stand for descriptions
-    tqPtrHashMap m_registered;       // descriptions of the file in use as classes
+    tqPtrMap<const void*, const tqClass*> m_objectClasses;   // object -> class (never null)
+    tqPtrMap<const void*, const tqClass*> m_metadataObjects; // member, enum and enum item records -> class
+    tqPtrHashMap m_laidOut;                                  // the layout's done set
+    tqPtrHashMap m_storedClasses;                            // descriptions read from the file
+    tqPtrHashMap m_storedEnums;                              // enum objects read from the file
+    tqPtrHashMap m_standIns;   // the program's descriptors that stand for descriptions
+    tqPtrHashMap m_registered; // descriptions of the file in use as classes
 
     tqUint32 m_classVersion;
     char* m_topLevelName;
