@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpng-dev zlib1g-dev libdw-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libxml2-utils
   xvfb xauth libgl-dev libglx-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libx11-dev libxinerama-dev libxrandr-dev

@@ -6,8 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
+# The tracked sources keep the repository's format.
+(cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+
 jobs=$(nproc)
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_WERROR=ON
 (cd "$root/build" && env -u DISPLAY ctest --output-on-failure -j "$jobs" -L '^unit$')
 
 # The tests that draw (labels gl and gui) get an X server of their own: Xvfb picks a free display
@@ -37,7 +40,8 @@ display=$(head -n 1 "$display_file")
   ctest --output-on-failure -j "$jobs" -LE '^unit$')
 stop_xvfb
 
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON -DLUMO_BENCHMARKS=OFF
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON -DLUMO_BENCHMARKS=OFF \
+  -DLUMO_WERROR=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
 
 # Short bounded fuzzing of the parsers of outside input.

@@ -6,8 +6,7 @@ namespace
 {
 template <typename F> void store(tqLumoStoredCallbacks::Pair<F>& pair, F function, void* user)
 {
-    pair.m_function = function;
-    pair.m_user = user;
+    pair = {function, user};
 }
 } // namespace
 
@@ -17,8 +16,7 @@ tqBool tqLumoSetStepCallback(tqLumoStepCallback function, void* user)
     store(g_lumoStoredCallbacks.m_step, function, user);
     if (g_lumoDeserializer != nullptr)
     {
-        g_lumoDeserializer->m_stepCallback = function;
-        g_lumoDeserializer->m_stepUser = user;
+        g_lumoDeserializer->m_step = {function, user};
     }
     return true;
 }
@@ -29,8 +27,7 @@ tqBool tqLumoSetVersionCallback(tqLumoVersionCallback function, void* user)
     store(g_lumoStoredCallbacks.m_version, function, user);
     if (g_lumoDeserializer != nullptr)
     {
-        g_lumoDeserializer->m_versionCallback = function;
-        g_lumoDeserializer->m_versionUser = user;
+        g_lumoDeserializer->m_version = {function, user};
     }
     return true;
 }
@@ -71,8 +68,7 @@ tqBool tqLumoSetTextCallback(tqLumoTextCallback function, void* user)
     store(g_lumoStoredCallbacks.m_text, function, user);
     if (g_lumoTextCallbacks != nullptr)
     {
-        g_lumoTextCallbacks->m_textCallback = function;
-        g_lumoTextCallbacks->m_textUser = user;
+        g_lumoTextCallbacks->m_text = {function, user};
     }
     return true;
 }
@@ -83,8 +79,7 @@ tqBool tqLumoSet3dTextCallback(tqLumo3dTextCallback function, void* user)
     store(g_lumoStoredCallbacks.m_3dText, function, user);
     if (g_lumoTextCallbacks != nullptr)
     {
-        g_lumoTextCallbacks->m_3dTextCallback = function;
-        g_lumoTextCallbacks->m_3dTextUser = user;
+        g_lumoTextCallbacks->m_3dText = {function, user};
     }
     return true;
 }
@@ -95,8 +90,7 @@ tqBool tqLumoSetViewerRegisteredCallback(tqLumoViewerRegisteredCallback function
     store(g_lumoStoredCallbacks.m_viewerRegistered, function, user);
     if (g_lumoPluginHandler != nullptr)
     {
-        g_lumoPluginHandler->m_registeredCallback = function;
-        g_lumoPluginHandler->m_registeredUser = user;
+        g_lumoPluginHandler->m_registered = {function, user};
     }
     return true;
 }
@@ -107,8 +101,7 @@ tqBool tqLumoSetViewerActiveCallback(tqLumoViewerActiveCallback function, void* 
     store(g_lumoStoredCallbacks.m_viewerActive, function, user);
     if (g_lumoPluginHandler != nullptr)
     {
-        g_lumoPluginHandler->m_activeCallback = function;
-        g_lumoPluginHandler->m_activeUser = user;
+        g_lumoPluginHandler->m_active = {function, user};
     }
     return true;
 }
@@ -120,8 +113,7 @@ tqBool tqLumoSetViewerActiveCallback(tqLumoViewerActiveCallback function, void* 
         store(g_lumoStoredCallbacks.STORED, function, user);                                                 \
         if (g_lumoDisplayHandler != nullptr)                                                                 \
         {                                                                                                    \
-            g_lumoDisplayHandler->FIELD##Callback = function;                                                \
-            g_lumoDisplayHandler->FIELD##User = user;                                                        \
+            g_lumoDisplayHandler->FIELD = {function, user};                                                  \
         }                                                                                                    \
         return true;                                                                                         \
     }
@@ -149,8 +141,7 @@ tqBool tqLumoSetCameraAddedCallback(tqLumoCameraAddedCallback function, void* us
     store(g_lumoStoredCallbacks.m_cameraAdded, function, user);
     if (g_lumoCameraList != nullptr)
     {
-        g_lumoCameraList->m_addedCallback = function;
-        g_lumoCameraList->m_addedUser = user;
+        g_lumoCameraList->m_added = {function, user};
     }
     return true;
 }
@@ -161,8 +152,7 @@ tqBool tqLumoSetCameraUpdatedCallback(tqLumoCameraUpdatedCallback function, void
     store(g_lumoStoredCallbacks.m_cameraUpdated, function, user);
     if (g_lumoCameraList != nullptr)
     {
-        g_lumoCameraList->m_updatedCallback = function;
-        g_lumoCameraList->m_updatedUser = user;
+        g_lumoCameraList->m_updated = {function, user};
     }
     return true;
 }
@@ -173,8 +163,7 @@ tqBool tqLumoSetStructuredRecordCallback(tqLumoStructuredRecordCallback function
     store(g_lumoStoredCallbacks.m_structuredRecord, function, user);
     if (g_lumoListCallbacks != nullptr)
     {
-        g_lumoListCallbacks->m_structuredRecordCallback = function;
-        g_lumoListCallbacks->m_structuredRecordUser = user;
+        g_lumoListCallbacks->m_structuredRecord = {function, user};
     }
     return true;
 }
@@ -185,8 +174,7 @@ tqBool tqLumoSetNamedIdListCallback(tqLumoNamedIdListCallback function, void* us
     store(g_lumoStoredCallbacks.m_namedIdList, function, user);
     if (g_lumoListCallbacks != nullptr)
     {
-        g_lumoListCallbacks->m_namedIdListCallback = function;
-        g_lumoListCallbacks->m_namedIdListUser = user;
+        g_lumoListCallbacks->m_namedIdList = {function, user};
     }
     return true;
 }
@@ -199,8 +187,7 @@ tqBool setNetworkCallback(int which, tqLumoNetworkCallback function, void* user)
     store(g_lumoStoredCallbacks.m_network[which], function, user);
     if (g_lumoConnection != nullptr)
     {
-        g_lumoConnection->m_callbacks[which].m_function = function;
-        g_lumoConnection->m_callbacks[which].m_user = user;
+        g_lumoConnection->m_callbacks[which] = {function, user};
     }
     return true;
 }

@@ -1,17 +1,15 @@
 #include "Lumo/Client/tqLumoClientState.h"
 
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Lumo/Util/tqLumoCallback.h"
 
 namespace
 {
 struct InspectCallbacks
 {
-    tqLumoInspectObjectCallback m_object;
-    void* m_objectUser;
-    tqLumoInspectDataCallback m_data;
-    void* m_dataUser;
-    tqLumoSnapshotCallback m_snapshot;
-    void* m_snapshotUser;
+    tqLumoCallback<tqLumoInspectObjectCallback> m_object;
+    tqLumoCallback<tqLumoInspectDataCallback> m_data;
+    tqLumoCallback<tqLumoSnapshotCallback> m_snapshot;
 };
 
 InspectCallbacks s_stored = {};
@@ -40,9 +38,9 @@ void tqLumoApplyInspectCallbacks()
 {
     if (g_lumoInspectHandler != nullptr)
     {
-        g_lumoInspectHandler->setObjectCallback(s_stored.m_object, s_stored.m_objectUser);
-        g_lumoInspectHandler->setDataCallback(s_stored.m_data, s_stored.m_dataUser);
-        g_lumoInspectHandler->setSnapshotCallback(s_stored.m_snapshot, s_stored.m_snapshotUser);
+        g_lumoInspectHandler->setObjectCallback(s_stored.m_object.m_function, s_stored.m_object.m_user);
+        g_lumoInspectHandler->setDataCallback(s_stored.m_data.m_function, s_stored.m_data.m_user);
+        g_lumoInspectHandler->setSnapshotCallback(s_stored.m_snapshot.m_function, s_stored.m_snapshot.m_user);
     }
 }
 
@@ -119,8 +117,7 @@ tqUint64 tqLumoInspectGetDataClassID(tqUint64 id)
 tqBool tqLumoSetInspectObjectCallback(tqLumoInspectObjectCallback function, void* user)
 {
     tqLumoClearLastError();
-    s_stored.m_object = function;
-    s_stored.m_objectUser = user;
+    s_stored.m_object = {function, user};
     if (g_lumoInspectHandler != nullptr)
     {
         g_lumoInspectHandler->setObjectCallback(function, user);
@@ -131,8 +128,7 @@ tqBool tqLumoSetInspectObjectCallback(tqLumoInspectObjectCallback function, void
 tqBool tqLumoSetInspectDataCallback(tqLumoInspectDataCallback function, void* user)
 {
     tqLumoClearLastError();
-    s_stored.m_data = function;
-    s_stored.m_dataUser = user;
+    s_stored.m_data = {function, user};
     if (g_lumoInspectHandler != nullptr)
     {
         g_lumoInspectHandler->setDataCallback(function, user);
@@ -143,8 +139,7 @@ tqBool tqLumoSetInspectDataCallback(tqLumoInspectDataCallback function, void* us
 tqBool tqLumoSetSnapshotCallback(tqLumoSnapshotCallback function, void* user)
 {
     tqLumoClearLastError();
-    s_stored.m_snapshot = function;
-    s_stored.m_snapshotUser = user;
+    s_stored.m_snapshot = {function, user};
     if (g_lumoInspectHandler != nullptr)
     {
         g_lumoInspectHandler->setSnapshotCallback(function, user);

@@ -46,7 +46,7 @@ const tqUint8* nextPacket(Source& source)
 // make everything after them misread.
 void stopRecordingAfterWriteFailure()
 {
-    TQ_WARN(0x6A13C0F2, s_sourceFile, 90,
+    TQ_WARN(0x6A13C0F2, s_sourceFile, __LINE__,
             "Writing the movie " << g_lumoMovie->getFileName() << " failed; the recording was stopped.");
     g_lumoMovie->close();
     delete g_lumoMovie;

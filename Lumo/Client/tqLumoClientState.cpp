@@ -1,7 +1,6 @@
 #include "Lumo/Client/tqLumoClientState.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "Common/Base/Memory/Pool/tqPoolMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
@@ -65,16 +64,8 @@ void tqLumoCreateHandlers()
     g_lumoDisplayHandler = new tqLumoDisplayHandler();
     tqLumoCreateStatsHandlers();
     g_lumoCameraList = new tqLumoCameraList();
-    g_lumoListCallbacks = new tqLumoListCallbacks();
-    if (g_lumoListCallbacks != nullptr)
-    {
-        std::memset(static_cast<void*>(g_lumoListCallbacks), 0, sizeof(*g_lumoListCallbacks));
-    }
+    g_lumoListCallbacks = new tqLumoListCallbacks(); // every callback empty
     g_lumoTextCallbacks = new tqLumoTextCallbacks();
-    if (g_lumoTextCallbacks != nullptr)
-    {
-        std::memset(static_cast<void*>(g_lumoTextCallbacks), 0, sizeof(*g_lumoTextCallbacks));
-    }
     g_lumoDeserializer = new tqLumoDeserializer(
         g_lumoPluginHandler, g_lumoDisplayHandler, g_lumoPerfStatsHandler, g_lumoMemStatsHandler,
         g_lumoCameraList, g_lumoTextCallbacks, g_lumoInspectHandler, g_lumoListCallbacks);
@@ -118,68 +109,48 @@ void tqLumoApplyCallbacks()
     const tqLumoStoredCallbacks& s = g_lumoStoredCallbacks;
     if (g_lumoDeserializer != nullptr)
     {
-        g_lumoDeserializer->m_stepCallback = s.m_step.m_function;
-        g_lumoDeserializer->m_stepUser = s.m_step.m_user;
-        g_lumoDeserializer->m_versionCallback = s.m_version.m_function;
-        g_lumoDeserializer->m_versionUser = s.m_version.m_user;
+        g_lumoDeserializer->m_step = s.m_step;
+        g_lumoDeserializer->m_version = s.m_version;
     }
     tqLumoApplyStatsCallbacks();
     if (g_lumoTextCallbacks != nullptr)
     {
-        g_lumoTextCallbacks->m_textCallback = s.m_text.m_function;
-        g_lumoTextCallbacks->m_textUser = s.m_text.m_user;
-        g_lumoTextCallbacks->m_3dTextCallback = s.m_3dText.m_function;
-        g_lumoTextCallbacks->m_3dTextUser = s.m_3dText.m_user;
+        g_lumoTextCallbacks->m_text = s.m_text;
+        g_lumoTextCallbacks->m_3dText = s.m_3dText;
     }
     if (g_lumoPluginHandler != nullptr)
     {
-        g_lumoPluginHandler->m_registeredCallback = s.m_viewerRegistered.m_function;
-        g_lumoPluginHandler->m_registeredUser = s.m_viewerRegistered.m_user;
-        g_lumoPluginHandler->m_activeCallback = s.m_viewerActive.m_function;
-        g_lumoPluginHandler->m_activeUser = s.m_viewerActive.m_user;
+        g_lumoPluginHandler->m_registered = s.m_viewerRegistered;
+        g_lumoPluginHandler->m_active = s.m_viewerActive;
     }
     if (tqLumoDisplayHandler* d = g_lumoDisplayHandler)
     {
-        d->m_addGeometryCallback = s.m_addGeometry.m_function;
-        d->m_addGeometryUser = s.m_addGeometry.m_user;
-        d->m_showGeometryCallback = s.m_showGeometry.m_function;
-        d->m_showGeometryUser = s.m_showGeometry.m_user;
-        d->m_hideGeometryCallback = s.m_hideGeometry.m_function;
-        d->m_hideGeometryUser = s.m_hideGeometry.m_user;
-        d->m_resetDisplayCallback = s.m_resetDisplay.m_function;
-        d->m_resetDisplayUser = s.m_resetDisplay.m_user;
-        d->m_updateColorCallback = s.m_updateColor.m_function;
-        d->m_updateColorUser = s.m_updateColor.m_user;
-        d->m_updateTransformCallback = s.m_updateTransform.m_function;
-        d->m_updateTransformUser = s.m_updateTransform.m_user;
-        d->m_removeGeometryCallback = s.m_removeGeometry.m_function;
-        d->m_removeGeometryUser = s.m_removeGeometry.m_user;
-        d->m_immPointCallback = s.m_immPoint.m_function;
-        d->m_immPointUser = s.m_immPoint.m_user;
-        d->m_immLineCallback = s.m_immLine.m_function;
-        d->m_immLineUser = s.m_immLine.m_user;
+        d->m_addGeometry = s.m_addGeometry;
+        d->m_showGeometry = s.m_showGeometry;
+        d->m_hideGeometry = s.m_hideGeometry;
+        d->m_resetDisplay = s.m_resetDisplay;
+        d->m_updateColor = s.m_updateColor;
+        d->m_updateTransform = s.m_updateTransform;
+        d->m_removeGeometry = s.m_removeGeometry;
+        d->m_immPoint = s.m_immPoint;
+        d->m_immLine = s.m_immLine;
     }
     if (g_lumoCameraList != nullptr)
     {
-        g_lumoCameraList->m_addedCallback = s.m_cameraAdded.m_function;
-        g_lumoCameraList->m_addedUser = s.m_cameraAdded.m_user;
-        g_lumoCameraList->m_updatedCallback = s.m_cameraUpdated.m_function;
-        g_lumoCameraList->m_updatedUser = s.m_cameraUpdated.m_user;
+        g_lumoCameraList->m_added = s.m_cameraAdded;
+        g_lumoCameraList->m_updated = s.m_cameraUpdated;
     }
     tqLumoApplyInspectCallbacks();
     if (g_lumoListCallbacks != nullptr)
     {
-        g_lumoListCallbacks->m_structuredRecordCallback = s.m_structuredRecord.m_function;
-        g_lumoListCallbacks->m_structuredRecordUser = s.m_structuredRecord.m_user;
-        g_lumoListCallbacks->m_namedIdListCallback = s.m_namedIdList.m_function;
-        g_lumoListCallbacks->m_namedIdListUser = s.m_namedIdList.m_user;
+        g_lumoListCallbacks->m_structuredRecord = s.m_structuredRecord;
+        g_lumoListCallbacks->m_namedIdList = s.m_namedIdList;
     }
     if (g_lumoConnection != nullptr)
     {
         for (int i = 0; i < 2; ++i)
         {
-            g_lumoConnection->m_callbacks[i].m_function = s.m_network[i].m_function;
-            g_lumoConnection->m_callbacks[i].m_user = s.m_network[i].m_user;
+            g_lumoConnection->m_callbacks[i] = s.m_network[i];
         }
     }
 }

@@ -27,11 +27,7 @@ extern const char* const g_lumoBuildDate;
 // Every (function, user) pair given to a setter, so that a new handler set gets them.
 struct tqLumoStoredCallbacks
 {
-    template <typename F> struct Pair
-    {
-        F m_function;
-        void* m_user;
-    };
+    template <typename F> using Pair = tqLumoCallback<F>;
 
     Pair<tqLumoStepCallback> m_step;
     Pair<tqLumoVersionCallback> m_version;

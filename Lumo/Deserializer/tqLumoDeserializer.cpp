@@ -17,6 +17,10 @@
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const char* const INVALID_ID_REPORT_FILE = "tqLumoDeserializer";
+const int INVALID_ID_REPORT_LINE = 557;
+
 enum
 {
     // Inline room of the local text buffers; only longer texts allocate.
@@ -138,8 +142,7 @@ tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
                                        tqLumoTextCallbacks* textCallbacks,
                                        tqLumoInspectHandler* inspectHandler,
                                        tqLumoListCallbacks* listCallbacks)
-    : m_mode(MODE_CREATED), m_stepCallback(nullptr), m_stepUser(nullptr), m_versionCallback(nullptr),
-      m_versionUser(nullptr), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
+    : m_mode(MODE_CREATED), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
       m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
       m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
       m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
@@ -290,9 +293,9 @@ void tqLumoDeserializer::readStep(tqDisplaySerializeIStream& in)
     {
         m_displayHandler->step(frameTime);
     }
-    if (m_stepCallback != nullptr)
+    if (m_step.m_function != nullptr)
     {
-        m_stepCallback(frameTime, m_stepUser);
+        m_step.m_function(frameTime, m_step.m_user);
     }
     // The client API may set any count; counting on past the largest wraps instead of overflowing.
     m_frameCount = tqInt32(tqUint32(m_frameCount) + 1u);
@@ -332,13 +335,11 @@ void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPa
             record.m_firstFrame = m_frameCount;
             record.m_lastFrame = -1;
             record.m_tag = tag;
-            record.m_frames.pushBack(m_frameCount);
-            record.m_transforms.pushBack(transform);
-            if (record.m_frames.getSize() == 1 && record.m_transforms.getSize() == 1)
+            if (record.m_frames.tryPushBack(m_frameCount) == TQ_SUCCESS &&
+                record.m_transforms.tryPushBack(transform) == TQ_SUCCESS &&
+                m_movieRecords.tryPushBack(std::move(record)) == TQ_SUCCESS)
             {
-                const tqInt32 before = m_movieRecords.getSize();
-                m_movieRecords.pushBack(record);
-                if (m_movieRecords.getSize() > before && m_displayHandler != nullptr)
+                if (m_displayHandler != nullptr)
                 {
                     m_displayHandler->addGeometry(&geometries, &transform,
                                                   m_movieRecords.back().getDisplayId(), tag);
@@ -374,20 +375,18 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
     tqLumoMovieGeometryRecord* record = findMovieRecord(id);
     if (record == nullptr)
     {
-        TQ_ERROR(0, "tqLumoDeserializer", 557, "Tried to update geometry with invalid ID");
+        TQ_ERROR(0, INVALID_ID_REPORT_FILE, INVALID_ID_REPORT_LINE,
+                 "Tried to update geometry with invalid ID");
         return;
     }
     if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)
     {
         // Both arrays grow together, or neither does.
-        const tqInt32 before = record->m_frames.getSize();
-        record->m_frames.pushBack(m_frameCount);
-        if (record->m_frames.getSize() == before)
+        if (record->m_frames.tryPushBack(m_frameCount) != TQ_SUCCESS)
         {
             return;
         }
-        record->m_transforms.pushBack(transform);
-        if (record->m_transforms.getSize() == before)
+        if (record->m_transforms.tryPushBack(transform) != TQ_SUCCESS)
         {
             record->m_frames.popBack();
         }
@@ -412,7 +411,11 @@ void tqLumoDeserializer::readUpdateColor(tqDisplaySerializeIStream& in)
         m_displayHandler->updateGeometryColor(color, id, tag);
         return;
     }
-    if (const tqLumoMovieGeometryRecord* record = findMovieRecord(id))
+    // Indexing meets the records as they are made, so the newest is the live one; playback has every
+    // record of the movie, and an id the server reused has one per life.
+    const tqLumoMovieGeometryRecord* record =
+        m_mode == MODE_MOVIE_PLAYBACK ? findMovieRecordAlive(id, m_frameCount) : findMovieRecord(id);
+    if (record != nullptr)
     {
         m_displayHandler->updateGeometryColor(color, record->getDisplayId(), tag);
     }
@@ -537,9 +540,9 @@ void tqLumoDeserializer::readText(tqDisplaySerializeIStream& in, tqLumoPacketRea
     {
         return;
     }
-    if (m_textCallbacks != nullptr && m_textCallbacks->m_textCallback != nullptr)
+    if (m_textCallbacks != nullptr && m_textCallbacks->m_text.m_function != nullptr)
     {
-        m_textCallbacks->m_textCallback(text.begin(), color, m_textCallbacks->m_textUser);
+        m_textCallbacks->m_text.m_function(text.begin(), color, m_textCallbacks->m_text.m_user);
     }
 }
 
@@ -564,9 +567,9 @@ void tqLumoDeserializer::read3dText(tqDisplaySerializeIStream& in, tqLumoPacketR
     {
         return;
     }
-    if (m_textCallbacks != nullptr && m_textCallbacks->m_3dTextCallback != nullptr)
+    if (m_textCallbacks != nullptr && m_textCallbacks->m_3dText.m_function != nullptr)
     {
-        m_textCallbacks->m_3dTextCallback(text.begin(), color, position, m_textCallbacks->m_3dTextUser);
+        m_textCallbacks->m_3dText.m_function(text.begin(), color, position, m_textCallbacks->m_3dText.m_user);
     }
 }
 
@@ -599,7 +602,7 @@ void tqLumoDeserializer::readCamera(tqDisplaySerializeIStream& in, tqLumoPacketR
 
 void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
 {
-    if (m_listCallbacks == nullptr || m_listCallbacks->m_structuredRecordCallback == nullptr)
+    if (m_listCallbacks == nullptr || m_listCallbacks->m_structuredRecord.m_function == nullptr)
     {
         return;
     }
@@ -684,8 +687,8 @@ void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqL
     if (ok)
     {
         // The callback owns the string copies from here on.
-        m_listCallbacks->m_structuredRecordCallback(&pairFirsts, &pairSeconds, &vectorIndices, &vectors,
-                                                    &strings, &firstList, &secondList, &transforms);
+        m_listCallbacks->m_structuredRecord.m_function(&pairFirsts, &pairSeconds, &vectorIndices, &vectors,
+                                                       &strings, &firstList, &secondList, &transforms);
         strings.clear();
     }
     deleteTexts(strings);
@@ -693,7 +696,7 @@ void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqL
 
 void tqLumoDeserializer::readNamedIdList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
 {
-    if (m_listCallbacks == nullptr || m_listCallbacks->m_namedIdListCallback == nullptr)
+    if (m_listCallbacks == nullptr || m_listCallbacks->m_namedIdList.m_function == nullptr)
     {
         return;
     }
@@ -716,7 +719,7 @@ void tqLumoDeserializer::readNamedIdList(tqDisplaySerializeIStream& in, tqLumoPa
     if (ok)
     {
         // The callback owns the text buffers from here on.
-        m_listCallbacks->m_namedIdListCallback(&texts, &ids);
+        m_listCallbacks->m_namedIdList.m_function(&texts, &ids);
         texts.clear();
     }
     deleteTexts(texts);
@@ -751,10 +754,10 @@ tqInt32 tqLumoDeserializer::readVersion(tqDisplaySerializeIStream& in, tqLumoPac
             handler->setRemote64BitPointers(true);
         }
     }
-    if (!g_lumoSuppressVersionCallback && m_versionCallback != nullptr)
+    if (!g_lumoSuppressVersionCallback && m_version.m_function != nullptr)
     {
-        m_versionCallback(m_platformString.cString(), m_remoteVersion, m_remoteMinimumCompatible,
-                          m_versionUser);
+        m_version.m_function(m_platformString.cString(), m_remoteVersion, m_remoteMinimumCompatible,
+                             m_version.m_user);
     }
     return result;
 }
@@ -829,17 +832,26 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
     }
 }
 
+namespace
+{
+// Puts the tag in the list or takes it out; a tag is in a list at most once.
+void setTagIn(tqArray<tqUint32>& list, tqUint32 tag, tqBool in)
+{
+    const tqInt32 i = list.indexOf(tag);
+    if (in && i < 0)
+    {
+        list.pushBack(tag);
+    }
+    else if (!in && i >= 0)
+    {
+        list.removeAt(i);
+    }
+}
+} // namespace
+
 void tqLumoDeserializer::setTagHidden(tqUint32 tag, tqBool hidden)
 {
-    const tqInt32 i = m_hiddenTags.indexOf(tag);
-    if (hidden && i < 0)
-    {
-        m_hiddenTags.pushBack(tag);
-    }
-    else if (!hidden && i >= 0)
-    {
-        m_hiddenTags.removeAt(i);
-    }
+    setTagIn(m_hiddenTags, tag, hidden);
 }
 
 tqBool tqLumoDeserializer::isTagHidden(tqUint32 tag) const
@@ -849,15 +861,7 @@ tqBool tqLumoDeserializer::isTagHidden(tqUint32 tag) const
 
 void tqLumoDeserializer::setTagSeen(tqUint32 tag, tqBool seen)
 {
-    const tqInt32 i = m_seenTags.indexOf(tag);
-    if (seen && i < 0)
-    {
-        m_seenTags.pushBack(tag);
-    }
-    else if (!seen && i >= 0)
-    {
-        m_seenTags.removeAt(i);
-    }
+    setTagIn(m_seenTags, tag, seen);
 }
 
 tqBool tqLumoDeserializer::isTagSeen(tqUint32 tag) const
@@ -890,6 +894,19 @@ void tqLumoDeserializer::resetDisplay(tqInt32 flag)
     {
         m_displayHandler->resetDisplay(flag);
     }
+}
+
+const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame) const
+{
+    for (tqInt32 i = m_movieRecords.getSize() - 1; i >= 0; --i)
+    {
+        const tqLumoMovieGeometryRecord& r = m_movieRecords[i];
+        if (r.m_id == id && r.m_firstFrame <= frame && (r.m_lastFrame == -1 || frame <= r.m_lastFrame))
+        {
+            return &r;
+        }
+    }
+    return nullptr;
 }
 
 tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecord(tqUint64 id)

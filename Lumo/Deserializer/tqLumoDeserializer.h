@@ -9,6 +9,7 @@
 // Every packet is read from the one received block without copying. A command whose payload cannot be
 // read completely, or whose counts or sizes cannot fit in what is left of the packet, takes no effect.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/tqBaseTypes.h"
@@ -75,14 +76,15 @@ public:
 
     // The newest record of the id (searched from the end), or null.
     tqLumoMovieGeometryRecord* findMovieRecord(tqUint64 id);
+    // The record of the id alive at the frame count: added at or before it and not removed before
+    // it; the newest of such. Null between two lives of an id.
+    const tqLumoMovieGeometryRecord* findMovieRecordAlive(tqUint64 id, tqInt32 frame) const;
     const tqArray<tqLumoMovieGeometryRecord>& getMovieRecords() const { return m_movieRecords; }
 
     // Read and written directly by the client API.
     tqUint32 m_mode;
-    tqLumoStepCallback m_stepCallback;
-    void* m_stepUser;
-    tqLumoVersionCallback m_versionCallback;
-    void* m_versionUser;
+    tqLumoCallback<tqLumoStepCallback> m_step;
+    tqLumoCallback<tqLumoVersionCallback> m_version;
     tqReal m_continuousTime;     // milliseconds: the sum of the frame times of all steps so far
     tqInt32 m_frameCount;        // steps so far
     tqInt32 m_currentFrameBytes; // bytes of packets (length fields included) since the last step

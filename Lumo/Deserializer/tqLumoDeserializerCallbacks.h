@@ -3,6 +3,7 @@
 // text commands and the two list commands. Plain records, zero-filled at creation; a null function
 // means that nothing is registered.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Common/Base/Math/Vector/tqVector4.h"
@@ -28,18 +29,14 @@ struct tqLumoTextCallbacks
 {
     TQ_LUMO_DECLARE_PLAIN_ALLOCATOR(TQ_MEMORY_CLASS_LUMO);
 
-    tqLumoTextCallback m_textCallback;
-    void* m_textUser;
-    tqLumo3dTextCallback m_3dTextCallback;
-    void* m_3dTextUser;
+    tqLumoCallback<tqLumoTextCallback> m_text;
+    tqLumoCallback<tqLumo3dTextCallback> m_3dText;
 };
 
 struct tqLumoListCallbacks
 {
     TQ_LUMO_DECLARE_PLAIN_ALLOCATOR(TQ_MEMORY_CLASS_LUMO);
 
-    tqLumoNamedIdListCallback m_namedIdListCallback;
-    void* m_namedIdListUser;
-    tqLumoStructuredRecordCallback m_structuredRecordCallback;
-    void* m_structuredRecordUser;
+    tqLumoCallback<tqLumoNamedIdListCallback> m_namedIdList;
+    tqLumoCallback<tqLumoStructuredRecordCallback> m_structuredRecord;
 };

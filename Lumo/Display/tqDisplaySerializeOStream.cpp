@@ -147,19 +147,9 @@ void tqDisplaySerializeOStream::writeGeometry(const tqDisplayGeometry& geometry)
         break;
     }
     case TQ_DISPLAY_GEOMETRY_CAPSULE:
-    {
-        const tqDisplayCapsule& g = static_cast<const tqDisplayCapsule&>(geometry);
-        writeTransform(g.getTransform());
-        writeFloat32(g.getRadius());
-        writeVector3(g.getStart());
-        writeVector3(g.getEnd());
-        write32(g.getCircumferentialCount());
-        write32(g.getAxialCount());
-        break;
-    }
     case TQ_DISPLAY_GEOMETRY_CYLINDER:
     {
-        const tqDisplayCylinder& g = static_cast<const tqDisplayCylinder&>(geometry);
+        const tqDisplaySweptShape& g = static_cast<const tqDisplaySweptShape&>(geometry);
         writeTransform(g.getTransform());
         writeFloat32(g.getRadius());
         writeVector3(g.getStart());

@@ -25,10 +25,7 @@ tqBool sameName(const char* stored, const char* incoming)
 }
 } // namespace
 
-tqLumoCameraList::tqLumoCameraList()
-    : m_addedCallback(nullptr), m_addedUser(nullptr), m_updatedCallback(nullptr), m_updatedUser(nullptr)
-{
-}
+tqLumoCameraList::tqLumoCameraList() {}
 
 tqLumoCameraList::~tqLumoCameraList()
 {
@@ -61,19 +58,17 @@ void tqLumoCameraList::updateCamera(const tqLumoCameraInfo* incoming)
             return;
         }
         record->m_name[0] = 0;
-        const tqInt32 before = m_cameras.getSize();
-        m_cameras.pushBack(record);
-        if (m_cameras.getSize() == before)
+        if (m_cameras.tryPushBack(record) != TQ_SUCCESS)
         {
             tqThreadMemory::getInstance().deallocate(record);
             return;
         }
-        if (m_addedCallback != nullptr)
+        if (m_added.m_function != nullptr)
         {
             // The name as it will be stored, so that the callback never reads past an unterminated one.
             char name[tqLumoCameraInfo::NAME_SIZE];
             copyName(name, incoming->m_name);
-            m_addedCallback(name, m_addedUser);
+            m_added.m_function(name, m_added.m_user);
         }
     }
     copyName(record->m_name, incoming->m_name);
@@ -86,9 +81,9 @@ void tqLumoCameraList::updateCamera(const tqLumoCameraInfo* incoming)
     record->m_far = incoming->m_far;
     record->m_near = incoming->m_near;
     record->m_fov = incoming->m_fov;
-    if (!isNew && m_updatedCallback != nullptr)
+    if (!isNew && m_updated.m_function != nullptr)
     {
-        m_updatedCallback(record, m_updatedUser);
+        m_updated.m_function(record, m_updated.m_user);
     }
 }
 

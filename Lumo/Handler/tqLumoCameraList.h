@@ -3,6 +3,7 @@
 // announces. The list keeps the latest state of each name and tells the application when a new name
 // arrives and when a known camera changes.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Util/tqLumoPlainAllocator.h"
@@ -51,10 +52,8 @@ public:
 
     const tqArray<tqLumoCameraInfo*>& getCameras() const { return m_cameras; }
 
-    tqLumoCameraAddedCallback m_addedCallback;
-    void* m_addedUser;
-    tqLumoCameraUpdatedCallback m_updatedCallback;
-    void* m_updatedUser;
+    tqLumoCallback<tqLumoCameraAddedCallback> m_added;
+    tqLumoCallback<tqLumoCameraUpdatedCallback> m_updated;
 
 protected:
     tqArray<tqLumoCameraInfo*> m_cameras; // each record a block of its own, owned

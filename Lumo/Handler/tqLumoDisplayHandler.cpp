@@ -2,16 +2,7 @@
 
 #include "Lumo/Display/tqDisplayGeometry.h"
 
-tqLumoDisplayHandler::tqLumoDisplayHandler()
-    : m_addGeometryCallback(nullptr), m_addGeometryUser(nullptr), m_updateColorCallback(nullptr),
-      m_updateColorUser(nullptr), m_updateTransformCallback(nullptr), m_updateTransformUser(nullptr),
-      m_removeGeometryCallback(nullptr), m_removeGeometryUser(nullptr), m_showGeometryCallback(nullptr),
-      m_showGeometryUser(nullptr), m_hideGeometryCallback(nullptr), m_hideGeometryUser(nullptr),
-      m_resetDisplayCallback(nullptr), m_resetDisplayUser(nullptr), m_immPointCallback(nullptr),
-      m_immPointUser(nullptr), m_immLineCallback(nullptr), m_immLineUser(nullptr), m_writeSide(0),
-      m_readSide(1)
-{
-}
+tqLumoDisplayHandler::tqLumoDisplayHandler() : m_writeSide(0), m_readSide(1) {}
 
 tqLumoDisplayHandler::~tqLumoDisplayHandler()
 {
@@ -25,63 +16,63 @@ tqLumoDisplayHandler::~tqLumoDisplayHandler()
 tqInt32 tqLumoDisplayHandler::addGeometry(const tqArray<tqDisplayGeometry*>* geometries,
                                           const tqTransform* transform, tqUint64 id, tqUint32 tag)
 {
-    if (m_addGeometryCallback != nullptr)
+    if (m_addGeometry.m_function != nullptr)
     {
-        m_addGeometryCallback(geometries, transform, id, tag, m_addGeometryUser);
+        m_addGeometry.m_function(geometries, transform, id, tag, m_addGeometry.m_user);
     }
     return 0;
 }
 
 tqInt32 tqLumoDisplayHandler::updateGeometryColor(tqUint32 color, tqUint64 id, tqUint32 tag)
 {
-    if (m_updateColorCallback != nullptr)
+    if (m_updateColor.m_function != nullptr)
     {
-        m_updateColorCallback(color, id, tag, m_updateColorUser);
+        m_updateColor.m_function(color, id, tag, m_updateColor.m_user);
     }
     return 0;
 }
 
 tqInt32 tqLumoDisplayHandler::updateGeometryTransform(const tqTransform* transform, tqUint64 id, tqUint32 tag)
 {
-    if (m_updateTransformCallback != nullptr)
+    if (m_updateTransform.m_function != nullptr)
     {
-        m_updateTransformCallback(transform, id, tag, m_updateTransformUser);
+        m_updateTransform.m_function(transform, id, tag, m_updateTransform.m_user);
     }
     return 0;
 }
 
 tqInt32 tqLumoDisplayHandler::removeGeometry(tqUint64 id, tqUint32 tag)
 {
-    if (m_removeGeometryCallback != nullptr)
+    if (m_removeGeometry.m_function != nullptr)
     {
-        m_removeGeometryCallback(id, tag, m_removeGeometryUser);
+        m_removeGeometry.m_function(id, tag, m_removeGeometry.m_user);
     }
     return 0;
 }
 
 tqInt32 tqLumoDisplayHandler::showGeometry(tqUint64 id)
 {
-    if (m_showGeometryCallback != nullptr)
+    if (m_showGeometry.m_function != nullptr)
     {
-        m_showGeometryCallback(id, m_showGeometryUser);
+        m_showGeometry.m_function(id, m_showGeometry.m_user);
     }
     return 0;
 }
 
 tqInt32 tqLumoDisplayHandler::hideGeometry(tqUint64 id)
 {
-    if (m_hideGeometryCallback != nullptr)
+    if (m_hideGeometry.m_function != nullptr)
     {
-        m_hideGeometryCallback(id, m_hideGeometryUser);
+        m_hideGeometry.m_function(id, m_hideGeometry.m_user);
     }
     return 0;
 }
 
 tqInt32 tqLumoDisplayHandler::resetDisplay(tqInt32 flag)
 {
-    if (m_resetDisplayCallback != nullptr)
+    if (m_resetDisplay.m_function != nullptr)
     {
-        m_resetDisplayCallback(flag, m_resetDisplayUser);
+        m_resetDisplay.m_function(flag, m_resetDisplay.m_user);
     }
     return 0;
 }
@@ -98,9 +89,9 @@ tqInt32 tqLumoDisplayHandler::addPoint(const tqVector4* position, tqUint32 color
     point->m_y = position->m_quad[1];
     point->m_z = position->m_quad[2];
     point->m_color = color;
-    if (m_immPointCallback != nullptr)
+    if (m_immPoint.m_function != nullptr)
     {
-        m_immPointCallback(point, tag, m_immPointUser);
+        m_immPoint.m_function(point, tag, m_immPoint.m_user);
     }
     return 0;
 }
@@ -121,9 +112,9 @@ tqInt32 tqLumoDisplayHandler::addLine(const tqVector4* start, const tqVector4* e
     line->m_endY = end->m_quad[1];
     line->m_endZ = end->m_quad[2];
     line->m_color = color;
-    if (m_immLineCallback != nullptr)
+    if (m_immLine.m_function != nullptr)
     {
-        m_immLineCallback(line, tag, m_immLineUser);
+        m_immLine.m_function(line, tag, m_immLine.m_user);
     }
     return 0;
 }

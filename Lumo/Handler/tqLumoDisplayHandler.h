@@ -5,6 +5,7 @@
 // application can draw the whole set of the last finished frame while the next one arrives. Immediate
 // geometries are turned into lines here.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Common/Base/Math/Vector/tqVector4.h"
@@ -77,24 +78,15 @@ public:
     const tqArray<tqLumoImmPoint>& getCurrentPoints() const { return m_points[m_readSide]; }
     const tqArray<tqLumoImmLine>& getCurrentLines() const { return m_lines[m_readSide]; }
 
-    tqLumoAddGeometryCallback m_addGeometryCallback;
-    void* m_addGeometryUser;
-    tqLumoUpdateColorCallback m_updateColorCallback;
-    void* m_updateColorUser;
-    tqLumoUpdateTransformCallback m_updateTransformCallback;
-    void* m_updateTransformUser;
-    tqLumoRemoveGeometryCallback m_removeGeometryCallback;
-    void* m_removeGeometryUser;
-    tqLumoShowGeometryCallback m_showGeometryCallback;
-    void* m_showGeometryUser;
-    tqLumoHideGeometryCallback m_hideGeometryCallback;
-    void* m_hideGeometryUser;
-    tqLumoResetDisplayCallback m_resetDisplayCallback;
-    void* m_resetDisplayUser;
-    tqLumoImmPointCallback m_immPointCallback;
-    void* m_immPointUser;
-    tqLumoImmLineCallback m_immLineCallback;
-    void* m_immLineUser;
+    tqLumoCallback<tqLumoAddGeometryCallback> m_addGeometry;
+    tqLumoCallback<tqLumoUpdateColorCallback> m_updateColor;
+    tqLumoCallback<tqLumoUpdateTransformCallback> m_updateTransform;
+    tqLumoCallback<tqLumoRemoveGeometryCallback> m_removeGeometry;
+    tqLumoCallback<tqLumoShowGeometryCallback> m_showGeometry;
+    tqLumoCallback<tqLumoHideGeometryCallback> m_hideGeometry;
+    tqLumoCallback<tqLumoResetDisplayCallback> m_resetDisplay;
+    tqLumoCallback<tqLumoImmPointCallback> m_immPoint;
+    tqLumoCallback<tqLumoImmLineCallback> m_immLine;
 
 protected:
     // Each geometry's wireframe segments, last first, as lines from the transformed second point to the

@@ -5,11 +5,7 @@
 
 #include <cstring>
 
-tqLumoPluginHandler::tqLumoPluginHandler(tqStreamWriter* sendWriter)
-    : m_registeredCallback(nullptr), m_registeredUser(nullptr), m_activeCallback(nullptr),
-      m_activeUser(nullptr), m_sendWriter(sendWriter)
-{
-}
+tqLumoPluginHandler::tqLumoPluginHandler(tqStreamWriter* sendWriter) : m_sendWriter(sendWriter) {}
 
 tqLumoPluginHandler::~tqLumoPluginHandler()
 {
@@ -24,7 +20,7 @@ tqInt32 tqLumoPluginHandler::viewerRegistered(const char* name, tqInt32 length, 
     {
         return 1;
     }
-    if (m_registeredCallback == nullptr)
+    if (m_registered.m_function == nullptr)
     {
         return 0;
     }
@@ -42,7 +38,7 @@ tqInt32 tqLumoPluginHandler::viewerRegistered(const char* name, tqInt32 length, 
     {
         m_starIds.pushBack(id);
     }
-    m_registeredCallback(copy, id, m_registeredUser);
+    m_registered.m_function(copy, id, m_registered.m_user);
     m_registeredIds.pushBack(id);
     return 0;
 }
@@ -129,9 +125,9 @@ void tqLumoPluginHandler::resendViewerStates()
 
 void tqLumoPluginHandler::reportViewerActive(tqUint32 idOrTag)
 {
-    if (m_activeCallback != nullptr)
+    if (m_active.m_function != nullptr)
     {
-        m_activeCallback(idOrTag, m_activeUser);
+        m_active.m_function(idOrTag, m_active.m_user);
     }
 }
 

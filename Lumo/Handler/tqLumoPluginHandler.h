@@ -7,6 +7,7 @@
 // naming id 0xFFFFFFFF must not make the client allocate gigabytes of flags or send billions of
 // messages when the selection is re-sent. The application's viewer menu needs a few hundred at most.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
@@ -59,10 +60,8 @@ public:
     tqStreamWriter* getSendWriter() const { return m_sendWriter; }
     void setSendWriter(tqStreamWriter* writer) { m_sendWriter = writer; }
 
-    tqLumoViewerRegisteredCallback m_registeredCallback;
-    void* m_registeredUser;
-    tqLumoViewerActiveCallback m_activeCallback;
-    void* m_activeUser;
+    tqLumoCallback<tqLumoViewerRegisteredCallback> m_registered;
+    tqLumoCallback<tqLumoViewerActiveCallback> m_active;
 
 protected:
     void sendViewerMessage(tqUint8 command, tqUint32 id);

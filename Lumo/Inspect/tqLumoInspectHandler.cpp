@@ -27,9 +27,7 @@ tqLumoReceivedBlock* waitingBlock(tqUint64 value)
 } // namespace
 
 tqLumoInspectHandler::tqLumoInspectHandler(tqLumoNetworkConnection* connection)
-    : m_dataCallback(nullptr), m_dataUser(nullptr), m_objectCallback(nullptr), m_objectUser(nullptr),
-      m_snapshotCallback(nullptr), m_snapshotUser(nullptr), m_connection(connection), m_rootClassId(0),
-      m_serverLayout(nullptr)
+    : m_connection(connection), m_rootClassId(0), m_serverLayout(nullptr)
 {
 }
 
@@ -54,20 +52,17 @@ tqLumoInspectHandler::~tqLumoInspectHandler()
 
 void tqLumoInspectHandler::setDataCallback(DataCallback callback, void* user)
 {
-    m_dataCallback = callback;
-    m_dataUser = user;
+    m_data = {callback, user};
 }
 
 void tqLumoInspectHandler::setObjectCallback(ObjectCallback callback, void* user)
 {
-    m_objectCallback = callback;
-    m_objectUser = user;
+    m_object = {callback, user};
 }
 
 void tqLumoInspectHandler::setSnapshotCallback(SnapshotCallback callback, void* user)
 {
-    m_snapshotCallback = callback;
-    m_snapshotUser = user;
+    m_snapshot = {callback, user};
 }
 
 void tqLumoInspectHandler::setLayout(const tqStructureLayout::LayoutRules& rules)
@@ -102,17 +97,17 @@ void tqLumoInspectHandler::objectAdded(tqUint64 id, tqUint64 classId)
 {
     registerClassID(id, classId, false);
     registerClassID(classId, m_rootClassId, false);
-    if (m_objectCallback != nullptr)
+    if (m_object.m_function != nullptr)
     {
-        m_objectCallback(id, classId, true, m_objectUser);
+        m_object.m_function(id, classId, true, m_object.m_user);
     }
 }
 
 void tqLumoInspectHandler::objectRemoved(tqUint64 id)
 {
-    if (m_objectCallback != nullptr)
+    if (m_object.m_function != nullptr)
     {
-        m_objectCallback(id, 0, false, m_objectUser);
+        m_object.m_function(id, 0, false, m_object.m_user);
     }
 }
 
@@ -229,9 +224,10 @@ void tqLumoInspectHandler::readSnapshot(tqStreamReader* stream)
         }
         done += n;
     }
-    if (m_snapshotCallback != nullptr)
+    if (m_snapshot.m_function != nullptr)
     {
-        m_snapshotCallback(layout[0], layout[1], layout[2], layout[3], size, data.begin(), m_snapshotUser);
+        m_snapshot.m_function(layout[0], layout[1], layout[2], layout[3], size, data.begin(),
+                              m_snapshot.m_user);
     }
 }
 
@@ -357,9 +353,9 @@ void tqLumoInspectHandler::receiveClassDescriptor(tqLumoReceivedBlock& block)
     {
         // A class description in use stays: objects were converted with it and other descriptions point
         // into it. The server's descriptions do not change while it runs.
-        if (m_dataCallback != nullptr)
+        if (m_data.m_function != nullptr)
         {
-            m_dataCallback(id, m_registry.getObject(id), m_dataUser);
+            m_data.m_function(id, m_registry.getObject(id), m_data.m_user);
         }
         return;
     }
@@ -392,9 +388,9 @@ void tqLumoInspectHandler::receiveClassDescriptor(tqLumoReceivedBlock& block)
     }
     storeObject(id, image, size, fixups, server);
     registerClassID(id, m_rootClassId, true);
-    if (m_dataCallback != nullptr)
+    if (m_data.m_function != nullptr)
     {
-        m_dataCallback(id, image, m_dataUser);
+        m_data.m_function(id, image, m_data.m_user);
     }
     makeLive(id, false);
 }
@@ -458,9 +454,9 @@ tqBool tqLumoInspectHandler::convertObject(tqLumoReceivedBlock& block)
     if (isLiveObject(id) && (isEnum(id) || isClassDescriptor(id)))
     {
         // Descriptions in use stay, as class descriptions do: what was checked against them still holds.
-        if (m_dataCallback != nullptr)
+        if (m_data.m_function != nullptr)
         {
-            m_dataCallback(id, m_registry.getObject(id), m_dataUser);
+            m_data.m_function(id, m_registry.getObject(id), m_data.m_user);
         }
         return true;
     }
@@ -520,9 +516,9 @@ tqBool tqLumoInspectHandler::convertObject(tqLumoReceivedBlock& block)
         // Resolved again at once, so that its pointers lead to the objects as they are now.
         makeLive(id, true);
     }
-    if (m_dataCallback != nullptr)
+    if (m_data.m_function != nullptr)
     {
-        m_dataCallback(id, image, m_dataUser);
+        m_data.m_function(id, image, m_data.m_user);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 // The registry holds only host-layout objects; their pointers to other server objects hold the ids of
 // those objects until the object is made live, and host addresses after.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
@@ -147,12 +148,9 @@ protected:
     tqBool isReferenceValid(const void* target, tqBool wantClass, tqBool serverForm,
                             const tqPtrHashMap& rejected) const;
 
-    DataCallback m_dataCallback;
-    void* m_dataUser;
-    ObjectCallback m_objectCallback;
-    void* m_objectUser;
-    SnapshotCallback m_snapshotCallback;
-    void* m_snapshotUser;
+    tqLumoCallback<DataCallback> m_data;
+    tqLumoCallback<ObjectCallback> m_object;
+    tqLumoCallback<SnapshotCallback> m_snapshot;
     tqLumoNetworkConnection* m_connection; // borrowed
     tqUint64 m_rootClassId;
     tqStructureLayout m_remoteLayout;

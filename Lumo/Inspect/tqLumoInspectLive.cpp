@@ -238,9 +238,7 @@ tqBool tqLumoInspectHandler::resolve(tqUint64 id, tqBool force, tqArray<tqUint64
             }
             addLive(f.m_targetId);
             added.pushBack(f.m_targetId);
-            const tqInt32 before = stack.getSize();
-            stack.pushBack(Frame{f.m_targetId, 0});
-            failed = stack.getSize() == before;
+            failed = stack.tryPushBack(Frame{f.m_targetId, 0}) != TQ_SUCCESS;
             continue; // the slot is written once the target is live
         }
         writeSlot(top.m_id, f);

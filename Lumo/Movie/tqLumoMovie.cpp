@@ -93,7 +93,7 @@ const tqUint8* tqLumoMovie::readPacket()
         if (start != m_badLengthOffset)
         {
             m_badLengthOffset = start;
-            TQ_WARN(0x2B7F01A4, s_sourceFile, 120,
+            TQ_WARN(0x2B7F01A4, s_sourceFile, __LINE__,
                     "Movie " << m_fileName.cString()
                              << " holds a packet length that no server sends at offset " << start
                              << "; the movie ends there.");

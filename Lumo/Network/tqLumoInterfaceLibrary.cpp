@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "Common/Base/System/Clock/tqSystemClock.h"
+#include "Common/Base/Thread/tqCriticalSection.h"
 #include "Common/Base/Thread/tqThread.h"
 #include "Platform/DynamicLibrary/tqDynamicLibrary.h"
 
@@ -18,7 +18,7 @@ namespace
 // that still runs at exit is not waited for.
 struct InterfaceState
 {
-    std::mutex m_lock;
+    tqCriticalSection m_lock;
     void* m_module = nullptr;
     std::atomic<tqLumoInterfaceFunction> m_entry{nullptr};
     tqThread* m_thread = nullptr;
@@ -26,6 +26,19 @@ struct InterfaceState
     std::atomic<bool> m_loaded{false};
     // Written by the interface thread, read by the connection's thread when it closes.
     std::atomic<bool> m_running{false};
+};
+
+// Holds the state's lock for a scope.
+class Hold
+{
+public:
+    explicit Hold(tqCriticalSection& section) : m_section(section) { m_section.enter(); }
+    ~Hold() { m_section.leave(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    tqCriticalSection& m_section;
 };
 
 InterfaceState& state()
@@ -38,7 +51,7 @@ InterfaceState& state()
 tqBool tqLumoLoadInterfaceLibrary()
 {
     InterfaceState& s = state();
-    std::lock_guard<std::mutex> hold(s.m_lock);
+    Hold hold(s.m_lock);
     if (s.m_loaded)
     {
         return true;
@@ -83,7 +96,7 @@ void tqLumoStartInterfaceThread()
     {
         return;
     }
-    std::lock_guard<std::mutex> hold(s.m_lock);
+    Hold hold(s.m_lock);
     if (s.m_thread == nullptr)
     {
         s.m_thread = new (std::nothrow) tqThread();
@@ -136,7 +149,7 @@ void tqLumoBusyWait(tqReal seconds)
 void tqLumoSetInterfaceEntryForTest(tqLumoInterfaceFunction entry)
 {
     InterfaceState& s = state();
-    std::lock_guard<std::mutex> hold(s.m_lock);
+    Hold hold(s.m_lock);
     s.m_entry = entry;
     s.m_loaded = entry != nullptr || s.m_module != nullptr;
     if (entry == nullptr && s.m_module != nullptr)

@@ -27,8 +27,7 @@ tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     m_sendWriter.m_memSizeAndFlags = 0;
     for (CallbackPair& pair : m_callbacks)
     {
-        pair.m_function = nullptr;
-        pair.m_user = nullptr;
+        pair = {nullptr, nullptr};
     }
 }
 
@@ -185,7 +184,7 @@ tqBool tqLumoNetworkConnection::flush(tqBool wait)
         if (left <= 0 || !waitWritable(left))
         {
             // A server that stops reading must not hold the viewer: give up the connection instead.
-            TQ_WARN(0x5C0E7A31, s_sourceFile, 170,
+            TQ_WARN(0x5C0E7A31, s_sourceFile, __LINE__,
                     "The server " << m_host.cString() << ":" << m_port << " took no data for " << m_sendWaitMs
                                   << " ms; the connection was closed.");
             close();

@@ -5,6 +5,7 @@
 // frame acknowledgement after every step packet, and holds the send buffer into which every message to
 // the server is written.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
@@ -33,11 +34,7 @@ public:
         DEFAULT_SEND_WAIT_MS = 2000
     };
 
-    struct CallbackPair
-    {
-        tqLumoNetworkCallback m_function;
-        void* m_user;
-    };
+    typedef tqLumoCallback<tqLumoNetworkCallback> CallbackPair;
 
     explicit tqLumoNetworkConnection(tqSocketMessageSink* window);
     ~tqLumoNetworkConnection();

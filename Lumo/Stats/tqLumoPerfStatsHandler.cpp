@@ -25,9 +25,7 @@ void adoptTree(tqMonitorStreamAnalyzer::Node* root, tqMonitorStreamAnalyzer::Nod
     {
         return;
     }
-    const tqInt32 before = root->m_children.getSize();
-    root->m_children.pushBack(tree);
-    if (root->m_children.getSize() == before)
+    if (root->m_children.tryPushBack(tree) != TQ_SUCCESS)
     {
         delete tree;
         return;
@@ -38,8 +36,7 @@ void adoptTree(tqMonitorStreamAnalyzer::Node* root, tqMonitorStreamAnalyzer::Nod
 
 tqLumoPerfStatsHandler::tqLumoPerfStatsHandler()
     : m_paused(0), m_frameInfo(nullptr), m_maxThreadStreams(0), m_maxSpuStreams(0), m_reportedThreadCount(0),
-      m_reportedSpuCount(0), m_recordedFrameCount(0), m_framesLeftToRecord(0), m_recordingOutputKind(0),
-      m_recordingCallback(nullptr), m_recordingUser(nullptr)
+      m_reportedSpuCount(0), m_recordedFrameCount(0), m_framesLeftToRecord(0), m_recordingOutputKind(0)
 {
     m_recordingFileName.pushBack(0);
     for (tqInt32 c = 0; c < NUM_CHANNELS; c++)
@@ -221,8 +218,7 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
         Node* root = newRoot();
         if (root != nullptr)
         {
-            m_rootNodes.pushBack(root);
-            if (m_rootNodes.isEmpty())
+            if (m_rootNodes.tryPushBack(root) != TQ_SUCCESS)
             {
                 delete root;
             }
@@ -282,8 +278,7 @@ void tqLumoPerfStatsHandler::startRecording(const char* fileName, tqInt32 output
         m_recordingFileName[0] = 0;
     }
     m_recordingOutputKind = outputKind;
-    m_recordingCallback = callback;
-    m_recordingUser = user;
+    m_recording = {callback, user};
     m_maxThreadStreams = 0;
     m_maxSpuStreams = 0;
     m_recordedFrameCount = 0;
@@ -331,9 +326,9 @@ void tqLumoPerfStatsHandler::writeRecordingFile()
             }
         }
     }
-    if (m_recordingCallback != nullptr)
+    if (m_recording.m_function != nullptr)
     {
-        m_recordingCallback(written ? 1 : 0, m_recordingFileName.begin(), 0, m_recordingUser);
+        m_recording.m_function(written ? 1 : 0, m_recordingFileName.begin(), 0, m_recording.m_user);
     }
     m_recordedFrames.clearAndDeallocate();
 }
@@ -352,8 +347,7 @@ void tqLumoPerfStatsHandler::buildThreadTrees(tqArray<Node*>& roots) const
         {
             break;
         }
-        roots.pushBack(root);
-        if (roots.getSize() != first + i + 1)
+        if (roots.tryPushBack(root) != TQ_SUCCESS)
         {
             delete root;
             break;
@@ -389,8 +383,7 @@ void tqLumoPerfStatsHandler::buildRecordedTrees(tqArray<Node*>& roots) const
         {
             break;
         }
-        roots.pushBack(root);
-        if (roots.getSize() != first + i + 1)
+        if (roots.tryPushBack(root) != TQ_SUCCESS)
         {
             delete root;
             break;

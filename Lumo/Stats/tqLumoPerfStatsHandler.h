@@ -5,6 +5,7 @@
 // channels ask for, and on request records frames and writes them as a text report, a timeline image
 // or a binary dump.
 
+#include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
 #include "Common/Base/Monitor/tqMonitorStreamNameTable.h"
@@ -112,6 +113,5 @@ protected:
     tqInt32 m_framesLeftToRecord;
     tqArray<char> m_recordingFileName; // NUL-terminated
     tqInt32 m_recordingOutputKind;
-    RecordingCallback m_recordingCallback;
-    void* m_recordingUser;
+    tqLumoCallback<RecordingCallback> m_recording;
 };

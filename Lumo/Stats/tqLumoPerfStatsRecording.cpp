@@ -9,6 +9,7 @@
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/Monitor/tqMonitorStreamRecords.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
+#include "Common/Base/tqReleaseTag.h"
 
 namespace
 {
@@ -154,11 +155,12 @@ tqBool tqLumoPerfStatsHandler::writeBinaryDump(tqOstream& stream) const
     tm local;
     localtime_r(&now.tv_sec, &local);
     char text[256];
-    tqCharString::snprintf(text, sizeof(text),
-                           "Saved %dd/%dm/%dy @ %d:%d.%d. Tarqo Lumoscope Bin Dump. LUMO Tarqo Version "
-                           "Tarqo-6.5.0-r1. LUMO built Feb 16 2009.",
-                           local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
-                           int(now.tv_nsec / 1000000));
+    tqCharString::snprintf(
+        text, sizeof(text),
+        "Saved %dd/%dm/%dy @ %d:%d.%d. Tarqo Lumoscope Bin Dump. LUMO Tarqo Version " TQ_RELEASE_TAG
+        ". LUMO built Feb 16 2009.",
+        local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
+        int(now.tv_nsec / 1000000));
     writeText(stream, text);
 
     writeWord(stream, tqUint32(m_recordedFrames.getSize()));

@@ -308,8 +308,12 @@ void tqSocketEventDispatcher::handlePolled(Entry& entry, short revents)
 
 int tqSocketEventDispatcher::pump(int timeoutMs)
 {
-    std::vector<pollfd> polled;
-    std::vector<tqUint64> ids;
+    // The lists keep their storage from pump to pump: a pump allocates only when more sockets are open
+    // than ever before.
+    std::vector<pollfd>& polled = m_polled;
+    std::vector<tqUint64>& ids = m_polledIds;
+    polled.clear();
+    ids.clear();
     {
         std::lock_guard<std::mutex> hold(m_lock);
         polled.reserve(m_entries.size() + 1);

@@ -20,10 +20,13 @@
 // One dispatcher is installed at a time (tqBsdSocket::s_eventLayer); install it before sockets select
 // and remove it after they are gone.
 
+#include <poll.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "Common/Base/System/Io/Socket/Bsd/tqSocketEventLayer.h"
 
@@ -41,7 +44,7 @@ public:
     void uninstall();
 
     // Waits at most timeoutMs (-1: until something happens) and posts the events that are due; returns
-    // how many it posted.
+    // how many it posted. One thread pumps at a time: the caller's loop or the dispatcher's thread.
     int pump(int timeoutMs);
 
     // TQ_FAILURE when the thread could not be started (or runs already).
@@ -92,5 +95,9 @@ private:
     int m_wakeFd; // an eventfd that interrupts a pump waiting on another thread
     std::thread m_thread;
     std::atomic<bool> m_stopThread;
+    // The poll list of the current pump and the entry id of each of its sockets (0 for the wake fd);
+    // only the pumping thread touches them, outside the lock.
+    std::vector<pollfd> m_polled;
+    std::vector<tqUint64> m_polledIds;
     tqBool m_installed;
 };

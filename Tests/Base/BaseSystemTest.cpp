@@ -14,7 +14,7 @@
 #include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
 #include "Common/Base/System/Io/Socket/tqSocket.h"
 #include "Common/Base/System/tqBaseSystem.h"
-#include "Support/tqBaseSystemTestUtil.h"
+#include "Tests/Base/Support/tqBaseSystemTestUtil.h"
 
 namespace
 {

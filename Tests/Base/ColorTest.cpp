@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Support/tqMathTestUtil.h"
+#include "Tests/Base/Support/tqMathTestUtil.h"
 
 namespace
 {
@@ -62,12 +62,13 @@ TEST(ColorPacking, EveryByteRoundTripsThroughFloats)
     for (int k = 0; k < 256; ++k)
     {
         const tqReal f = (tqReal(k) + 0.5f) / 255.0f;
-        const tqUint8 b = tqUint8(k);
-        const tqUint8 other = tqUint8(255 - k);
-        ASSERT_EQ(tqColor::rgbaFromFloats(f, 0.0f, 0.0f, 0.0f), tqColor::rgbaFromChars(b, 0, 0, 0)) << k;
-        ASSERT_EQ(tqColor::rgbaFromFloats(0.0f, f, f, f), tqColor::rgbaFromChars(0, b, b, b)) << k;
+        // Packed by hand: alpha in the top byte, then red, green and blue.
+        const tqUint32 b = tqUint32(k);
+        const tqUint32 other = tqUint32(255 - k);
+        ASSERT_EQ(tqColor::rgbaFromFloats(f, 0.0f, 0.0f, 0.0f), b << 16) << k;
+        ASSERT_EQ(tqColor::rgbaFromFloats(0.0f, f, f, f), (b << 24) | (b << 8) | b) << k;
         const tqReal g = (tqReal(other) + 0.5f) / 255.0f;
-        ASSERT_EQ(tqColor::rgbaFromFloats(f, g, f, g), tqColor::rgbaFromChars(b, other, b, other)) << k;
+        ASSERT_EQ(tqColor::rgbaFromFloats(f, g, f, g), (other << 24) | (b << 16) | (other << 8) | b) << k;
     }
 }
 
@@ -167,7 +168,11 @@ TEST(ColorRandom, ThreeDrawsAsRedGreenBlueAndOpaque)
     tqMath::s_randSeed = 537;
     const tqUint32 c = tqColor::getRandomColor();
     EXPECT_EQ(c >> 24, 0xFFu); // the first colour after start-up is opaque
-    EXPECT_EQ(c, tqColor::rgbaFromFloats(r, g, b, 1.0f));
+    // The draws 0.94515, 0.21051 and 0.36539 times 255, truncated: 241, 53 and 93.
+    EXPECT_NEAR(r, 0.94515f, 1e-5f);
+    EXPECT_NEAR(g, 0.21051f, 1e-5f);
+    EXPECT_NEAR(b, 0.36539f, 1e-5f);
+    EXPECT_EQ(c, 0xFFF1355Du);
     EXPECT_EQ(tqMath::s_randSeed, afterThree);
     for (int i = 0; i < 1000; ++i)
     {

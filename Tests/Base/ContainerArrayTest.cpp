@@ -6,8 +6,8 @@
 
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
-#include "Support/tqContainerTestMemory.h"
-#include "Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 
 namespace
 {
@@ -106,7 +106,8 @@ TEST_P(ContainerArrayGrowthTest, CapacityAfterOperation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContainerArrayGrowthTest, ::testing::ValuesIn(s_growthCases),
-                         [](const ::testing::TestParamInfo<GrowthCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<GrowthCase>& testInfo)
+                         { return testInfo.param.name; });
 
 TEST_F(ContainerArrayTest, EmptyArrayIsNullZeroZeroAndSixteenBytes)
 {
@@ -198,7 +199,8 @@ TEST_P(ContainerArrayStorageTest, CallerBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContainerArrayStorageTest, ::testing::ValuesIn(s_storageCases),
-                         [](const ::testing::TestParamInfo<StorageCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StorageCase>& testInfo)
+                         { return testInfo.param.name; });
 
 TEST_F(ContainerArrayTest, DestroyingNotOwnedStorageFreesNothing)
 {

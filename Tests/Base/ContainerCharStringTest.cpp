@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Common/Base/Container/String/tqCharString.h"
-#include "Support/tqCommaLocale.h"
-#include "Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqCommaLocale.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
 
 namespace
 {

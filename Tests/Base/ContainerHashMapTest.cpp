@@ -8,8 +8,8 @@
 
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
-#include "Support/tqContainerTestMemory.h"
-#include "Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 
 namespace
 {
@@ -190,8 +190,8 @@ TEST_P(ContainerHashMapDifferentialTest, Uint64HashMapMatchesStdMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pools, ContainerHashMapDifferentialTest, ::testing::ValuesIn(s_differentialCases),
-                         [](const ::testing::TestParamInfo<DifferentialCase>& info)
-                         { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DifferentialCase>& testInfo)
+                         { return testInfo.param.name; });
 
 class ContainerHashMapTest : public ::testing::Test
 {

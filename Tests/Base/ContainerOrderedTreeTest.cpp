@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Common/Base/Container/Tree/tqOrderedTree.h"
-#include "Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
 
 struct tqOrderedTreeTestAccess
 {
@@ -315,8 +315,8 @@ TEST_P(ContainerOrderedTreeDifferentialTest, MatchesStdMultiset)
 
 INSTANTIATE_TEST_SUITE_P(Values, ContainerOrderedTreeDifferentialTest,
                          ::testing::ValuesIn(s_differentialCases),
-                         [](const ::testing::TestParamInfo<DifferentialCase>& info)
-                         { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DifferentialCase>& testInfo)
+                         { return testInfo.param.name; });
 
 TEST_F(ContainerOrderedTreeTest, ClearFreesEveryNodeWithoutRecursion)
 {

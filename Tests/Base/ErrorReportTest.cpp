@@ -4,7 +4,7 @@
 #include "Common/Base/System/Error/tqErrStream.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/Writer/OffsetOnly/tqOffsetOnlyStreamWriter.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The stack tracer: nothing recorded on this platform, and symbol lines when the library is present.
 
 #include "Common/Base/System/StackTracer/tqStackTracer.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 

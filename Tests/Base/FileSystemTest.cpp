@@ -13,7 +13,8 @@
 #include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 namespace
 {
@@ -25,8 +26,8 @@ class FileSystem : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/lumoFileSystemTestXXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
+        std::string pattern = tqTestTempPattern("lumoFileSystemTest");
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
         m_root = pattern;
         writeFile("alpha.txt", "alpha", 1000000000);
         writeFile("beta.bin", "be", 1234567890);

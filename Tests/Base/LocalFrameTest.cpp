@@ -13,7 +13,7 @@
 #include "Common/Base/Types/LocalFrame/tqLocalFrameCollector.h"
 #include "Common/Base/Types/LocalFrame/tqLocalFrameGroup.h"
 #include "Common/Base/Types/LocalFrame/tqSimpleLocalFrame.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 // Loaded frames are written field by field before their virtual table is installed.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

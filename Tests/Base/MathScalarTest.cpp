@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "Support/tqMathTestUtil.h"
+#include "Tests/Base/Support/tqMathTestUtil.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "Common/Base/Math/tqMath.h"
 #include "Common/Base/System/Error/tqError.h"
-#include "Support/tqMathTestUtil.h"
-#include "Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqMathTestUtil.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Common/Base/Math/tqMath.h"
-#include "Support/tqMathTestUtil.h"
+#include "Tests/Base/Support/tqMathTestUtil.h"
 
 #include <gtest/gtest.h>
 

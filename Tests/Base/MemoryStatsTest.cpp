@@ -9,7 +9,7 @@
 #include "Common/Base/Memory/Stats/tqStreamStatisticsCollector.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 

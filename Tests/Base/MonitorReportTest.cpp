@@ -6,8 +6,8 @@
 
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
-#include "Support/tqMonitorStreamTestUtil.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqMonitorStreamTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 

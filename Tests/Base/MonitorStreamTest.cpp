@@ -7,8 +7,8 @@
 #include "Common/Base/Monitor/tqMonitorStream.h"
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
 #include "Common/Base/Monitor/tqMonitorStreamNameTable.h"
-#include "Support/tqMonitorStreamTestUtil.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqMonitorStreamTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 namespace
 {

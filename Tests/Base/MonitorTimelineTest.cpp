@@ -10,7 +10,7 @@
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 typedef tqMonitorStreamAnalyzer::FrameInfos FrameInfos;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
-#include "Support/tqMonitorStreamTestUtil.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqMonitorStreamTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 
@@ -125,8 +125,8 @@ TEST_P(MonitorTreeTest, TimerTreesFromStreams)
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, MonitorTreeTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info)
-                         { return info.param ? "BigEndian" : "LittleEndian"; });
+                         [](const ::testing::TestParamInfo<bool>& testInfo)
+                         { return testInfo.param ? "BigEndian" : "LittleEndian"; });
 
 TEST(MonitorTreeBuildTest, ColumnsFactorsAndAbsoluteStartTimes)
 {

@@ -6,7 +6,7 @@
 #include "Common/Base/Thread/tqCriticalSection.h"
 #include "Common/Base/Thread/tqMultiThreadCheck.h"
 #include "Common/Base/Thread/tqThread.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 namespace
 {

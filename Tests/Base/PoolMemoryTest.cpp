@@ -19,8 +19,8 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
-#include "Support/tqRecordingError.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 class tqPoolMemoryTestAccess
 {
@@ -653,7 +653,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {'S', 30000, 30000, 30000},
                    {'S', 100, 30000, 100}}},
         LimitCase{"softBelowUse", {{'S', 10, 0, 10}, {'H', 0, 0, 10}}}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PoolMemoryTest, HasMemoryAvailableAgainstTheSoftOrElseTheHardLimit)
 {
@@ -749,7 +749,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"pageRefusedTwice", 100, 8256, 2, true, false, {"first 8256", "second 8256"}, 2},
         RefusalCase{"wholePageRefused", 2048, 8256, 5, true, false, {"first 8256", "second 8256"}, 2},
         RefusalCase{"pageWithoutListener", 544, 8256, 1, false, false, {}, 1}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusalCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PoolMemoryTest, ListenerMayFreeMemoryBeforeTheRetry)
 {

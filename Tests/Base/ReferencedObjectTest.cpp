@@ -10,8 +10,8 @@
 #include "Common/Base/Object/tqReferencedObject.h"
 #include "Common/Base/Object/tqReferencedObjectLock.h"
 #include "Common/Base/System/Error/tqError.h"
-#include "Support/tqContainerTestMemory.h"
-#include "Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Common/Base/Reflection/Class/tqTypedUnion.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
-#include "Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
 
 namespace
 {

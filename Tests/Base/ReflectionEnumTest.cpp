@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 namespace
 {

@@ -21,8 +21,8 @@
 #include "Common/Base/Types/LocalFrame/tqLocalFrame.h"
 #include "Common/Base/Types/LocalFrame/tqLocalFrameGroup.h"
 #include "Common/Base/Types/LocalFrame/tqSimpleLocalFrame.h"
-#include "Support/tqReflectionTestUtil.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 // Offsets in classes with a virtual table are what the compiler gives; they are constant on this ABI.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -8,9 +8,9 @@
 
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
-#include "Support/tqRecordingError.h"
-#include "Support/tqReflectionTestUtil.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 namespace
 {

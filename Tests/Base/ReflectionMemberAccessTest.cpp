@@ -9,7 +9,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
-#include "Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
 
 // The sample classes use plain inheritance, for which offsetof is supported by the compiler although
 // the classes are not standard-layout.

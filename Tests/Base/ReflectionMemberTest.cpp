@@ -9,7 +9,7 @@
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
 #include "Common/Base/Reflection/Member/tqClassMember.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
-#include "Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
-#include "Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "Common/Base/Object/tqSingleton.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/tqBaseSystem.h"
-#include "Support/tqBaseSystemTestUtil.h"
+#include "Tests/Base/Support/tqBaseSystemTestUtil.h"
 
 namespace
 {
@@ -96,6 +96,24 @@ std::vector<std::string> only(const std::vector<std::string>& events, const std:
     return result;
 }
 
+// Installs a thread memory for the calling thread for the scope; the singletons made with it go, and it
+// is taken out again, even when an assertion ends the test early. Declared after the memory it installs.
+class InstalledThreadMemory
+{
+public:
+    explicit InstalledThreadMemory(tqThreadMemory* threadMemory)
+    {
+        tqThreadMemory::replaceInstance(threadMemory);
+    }
+    ~InstalledThreadMemory()
+    {
+        tqBaseSystem::quitSingletons();
+        tqThreadMemory::replaceInstance(nullptr);
+    }
+    InstalledThreadMemory(const InstalledThreadMemory&) = delete;
+    InstalledThreadMemory& operator=(const InstalledThreadMemory&) = delete;
+};
+
 // Each test starts from an empty list and puts back the library's own records afterwards.
 class Singletons : public ::testing::Test
 {
@@ -161,7 +179,7 @@ TEST_F(Singletons, ProgramRanksAreInRegistrationOrder)
 TEST_F(Singletons, CreatedFromTheHeadAndReleasedFromTheTail)
 {
     tqBaseSystemTestMemory memory;
-    tqThreadMemory::replaceInstance(memory.m_threadMemory);
+    InstalledThreadMemory installed(memory.m_threadMemory);
     tqSingletonInitNode::registerNode(node<'a'>(100));
     tqSingletonInitNode::registerNode(node<'b'>(200));
     tqSingletonInitNode::registerNode(node<'c'>(300));
@@ -175,13 +193,12 @@ TEST_F(Singletons, CreatedFromTheHeadAndReleasedFromTheTail)
     EXPECT_EQ(nullptr, Probe<'a'>::s_instance);
     EXPECT_EQ(nullptr, Probe<'b'>::s_instance);
     EXPECT_EQ(nullptr, Probe<'c'>::s_instance);
-    tqThreadMemory::replaceInstance(nullptr);
 }
 
 TEST_F(Singletons, ExistingInstancesAreSkipped)
 {
     tqBaseSystemTestMemory memory;
-    tqThreadMemory::replaceInstance(memory.m_threadMemory);
+    InstalledThreadMemory installed(memory.m_threadMemory);
     tqSingletonInitNode::registerNode(node<'a'>(100));
     tqSingletonInitNode::registerNode(node<'b'>(200));
     Probe<'a'>::s_instance = static_cast<Probe<'a'>*>(Probe<'a'>::create());
@@ -189,7 +206,6 @@ TEST_F(Singletons, ExistingInstancesAreSkipped)
     ASSERT_EQ(TQ_SUCCESS, init());
     EXPECT_EQ((std::vector<std::string>{"b"}), only(g_events, "create "));
     tqBaseSystem::quitSingletons();
-    tqThreadMemory::replaceInstance(nullptr);
 }
 
 // A create function that fails the first time is retried after the first pass and moves to the tail,
@@ -197,7 +213,7 @@ TEST_F(Singletons, ExistingInstancesAreSkipped)
 TEST_F(Singletons, RetriedSingletonGoesToTheTail)
 {
     tqBaseSystemTestMemory memory;
-    tqThreadMemory::replaceInstance(memory.m_threadMemory);
+    InstalledThreadMemory installed(memory.m_threadMemory);
     tqSingletonInitNode::registerNode(node<'a'>(100));
     tqSingletonInitNode::registerNode(node<'b'>(200));
     tqSingletonInitNode::registerNode(node<'c'>(300));
@@ -208,14 +224,13 @@ TEST_F(Singletons, RetriedSingletonGoesToTheTail)
     EXPECT_EQ((std::vector<std::string>{"Probed", "Probeb", "Probea", "Probec"}), listNames());
     tqBaseSystem::quitSingletons();
     EXPECT_EQ((std::vector<std::string>{"c", "a", "b", "d"}), only(g_events, "delete "));
-    tqThreadMemory::replaceInstance(nullptr);
 }
 
 // The retry sweep runs from the last pending entry to the first and fills a gap with the last entry.
 TEST_F(Singletons, RetriesFollowTheSweepOrder)
 {
     tqBaseSystemTestMemory memory;
-    tqThreadMemory::replaceInstance(memory.m_threadMemory);
+    InstalledThreadMemory installed(memory.m_threadMemory);
     for (tqSingletonInitNode* n :
          {node<'a'>(100), node<'b'>(200), node<'c'>(300), node<'d'>(400), node<'e'>(500)})
     {
@@ -230,14 +245,13 @@ TEST_F(Singletons, RetriesFollowTheSweepOrder)
     EXPECT_EQ((std::vector<std::string>{"c", "a", "d", "b", "e"}), only(g_events, "create "));
     EXPECT_EQ((std::vector<std::string>{"Probec", "Probea", "Probed", "Probeb", "Probee"}), listNames());
     tqBaseSystem::quitSingletons();
-    tqThreadMemory::replaceInstance(nullptr);
 }
 
 // Created from the head, a singleton that needs one further down waits for it and is retried.
 TEST_F(Singletons, DependencyOnALaterSingletonIsResolvedByRetry)
 {
     tqBaseSystemTestMemory memory;
-    tqThreadMemory::replaceInstance(memory.m_threadMemory);
+    InstalledThreadMemory installed(memory.m_threadMemory);
     tqSingletonInitNode::registerNode(node<'a'>(100));
     tqSingletonInitNode::registerNode(node<'b'>(200));
     Probe<'b'>::s_needs.push_back(
@@ -246,7 +260,6 @@ TEST_F(Singletons, DependencyOnALaterSingletonIsResolvedByRetry)
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), only(g_events, "create "));
     tqBaseSystem::quitSingletons();
     EXPECT_EQ((std::vector<std::string>{"b", "a"}), only(g_events, "delete "));
-    tqThreadMemory::replaceInstance(nullptr);
 }
 
 TEST_F(Singletons, NeverCreatedSingletonEndsStartUpWithItsName)

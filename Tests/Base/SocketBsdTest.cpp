@@ -15,13 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqSocketEventLayer.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
-#include "Support/tqRecordingError.h"
-#include "Support/tqSocketTestUtil.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqSocketTestUtil.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 namespace
 {

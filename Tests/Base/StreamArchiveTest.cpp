@@ -5,7 +5,8 @@
 #include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -294,8 +295,9 @@ TEST_F(StreamArchiveTest, SwappingStreamsBetweenArchives)
 
 TEST_F(StreamArchiveTest, FileArchivesGoThroughTheFileSystem)
 {
-    char name[] = "/tmp/tqArchiveFileXXXXXX";
-    const int fd = mkstemp(name);
+    std::string nameText = tqTestTempPattern("tqArchiveFile");
+    const int fd = mkstemp(nameText.data());
+    const char* name = nameText.c_str();
     ASSERT_GE(fd, 0);
     close(fd);
 

@@ -4,8 +4,8 @@
 #include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Common/Base/System/Io/Reader/Buffered/tqBufferedStreamReader.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
-#include "Support/tqCommaLocale.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqCommaLocale.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -123,11 +123,19 @@ TEST_F(StreamIstreamTest, RealsWithCommaOrPoint)
         const char* m_rest;
     };
     const Case cases[] = {
-        {"3,5", 3.5, ""},  {"  3.25 x", 3.25, " x"}, {"-1e3;", -1000.0, ";"}, {"+.5", 0.5, ""},
-        {",25", 0.25, ""}, {"1.5E-2 ", 0.015, " "},  {"a1", -1.0, "a1"}, // no number starts here: nothing
-                                                                         // consumed
-        {"", -1.0, ""},    {"1,2,3 ", 1.2, " "}, // the whole run is consumed, the conversion uses a prefix
-        {"5-3", 5.0, ""},  {"--", 0.0, ""},          {"7e", 7.0, ""},
+        {"3,5", 3.5, ""},
+        {"  3.25 x", 3.25, " x"},
+        {"-1e3;", -1000.0, ";"},
+        {"+.5", 0.5, ""},
+        {",25", 0.25, ""},
+        {"1.5E-2 ", 0.015, " "},
+        {"a1", -1.0, "a1"}, // no number starts here: nothing
+                            // consumed
+        {"", -1.0, ""},
+        {"1,2,3 ", 1.2, " "}, // the whole run is consumed, the conversion uses a prefix
+        {"5-3", 5.0, ""},
+        {"--", 0.0, ""},
+        {"7e", 7.0, ""},
     };
     for (const Case& c : cases)
     {

@@ -6,8 +6,9 @@
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
-#include "Support/tqCommaLocale.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqCommaLocale.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +151,9 @@ TEST_F(StreamOstreamTest, StreamWithoutWriterWritesNothing)
 
 TEST_F(StreamOstreamTest, FileStreamsGoThroughTheFileSystem)
 {
-    char name[] = "/tmp/tqTextFileXXXXXX";
-    const int fd = mkstemp(name);
+    std::string nameText = tqTestTempPattern("tqTextFile");
+    const int fd = mkstemp(nameText.data());
+    const char* name = nameText.c_str();
     ASSERT_GE(fd, 0);
     close(fd);
     tqFileSystem* previous = tqSingleton<tqFileSystem>::s_instance;

@@ -4,7 +4,8 @@
 #include "Common/Base/System/Io/Reader/LineNumber/tqLineNumberStreamReader.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/Stdio/tqStdioStreamReader.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -246,8 +247,9 @@ TEST_F(StreamReaderTest, DefaultSkipReadsThrough)
 
 TEST_F(StreamReaderTest, StdioReaderReadsMarksAndSeeks)
 {
-    char name[] = "/tmp/tqStdioReaderXXXXXX";
-    const int fd = mkstemp(name);
+    std::string nameText = tqTestTempPattern("tqStdioReader");
+    const int fd = mkstemp(nameText.data());
+    const char* name = nameText.c_str();
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "0123456789", 10), 10);
     close(fd);

@@ -5,7 +5,8 @@
 #include "Common/Base/System/Io/Writer/OffsetOnly/tqOffsetOnlyStreamWriter.h"
 #include "Common/Base/System/Io/Writer/Stdio/tqStdioStreamWriter.h"
 #include "Common/Base/System/Io/Writer/SubStream/tqSubStreamWriter.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -301,8 +302,9 @@ TEST_F(StreamWriterTest, OffsetOnlyWriterMeasures)
 
 TEST_F(StreamWriterTest, StdioWriterWritesSeeksAndCloses)
 {
-    char name[] = "/tmp/tqStdioWriterXXXXXX";
-    const int fd = mkstemp(name);
+    std::string nameText = tqTestTempPattern("tqStdioWriter");
+    const int fd = mkstemp(nameText.data());
+    const char* name = nameText.c_str();
     ASSERT_GE(fd, 0);
     close(fd);
     {

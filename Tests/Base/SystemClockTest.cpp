@@ -7,7 +7,7 @@
 
 #include "Common/Base/Object/tqSingleton.h"
 #include "Common/Base/System/Clock/tqSystemClock.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 TEST(SystemClockTest, MonotonicNanosecondTicks)
 {

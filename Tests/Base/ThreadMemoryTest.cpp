@@ -15,8 +15,8 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Error/tqError.h"
-#include "Support/tqRecordingError.h"
-#include "Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 
 class tqThreadMemoryTestAccess
 {

@@ -101,17 +101,17 @@ class Client
 public:
     Client() : m_viewers(nullptr), m_deserializer(nullptr)
     {
-        m_text.m_textCallback = [](const char* text, tqUint32, void*)
+        m_text.m_text.m_function = [](const char* text, tqUint32, void*)
         { g_sink = g_sink + tqUint32(text[0]); };
-        m_display.m_addGeometryCallback =
+        m_display.m_addGeometry.m_function =
             [](const tqArray<tqDisplayGeometry*>* g, const tqTransform*, tqUint64 id, tqUint32, void*)
         { g_sink = g_sink + tqUint32(id) + tqUint32(g->getSize()); };
-        m_display.m_showGeometryCallback = [](tqUint64 id, void*) { g_sink = g_sink + tqUint32(id); };
-        m_display.m_updateTransformCallback = [](const tqTransform* t, tqUint64 id, tqUint32, void*)
+        m_display.m_showGeometry.m_function = [](tqUint64 id, void*) { g_sink = g_sink + tqUint32(id); };
+        m_display.m_updateTransform.m_function = [](const tqTransform* t, tqUint64 id, tqUint32, void*)
         { g_sink = g_sink + tqUint32(id) + tqUint32(t->getTranslation().m_quad[0]); };
-        m_display.m_immLineCallback = [](const tqLumoImmLine* l, tqUint32, void*)
+        m_display.m_immLine.m_function = [](const tqLumoImmLine* l, tqUint32, void*)
         { g_sink = g_sink + l->m_color; };
-        m_display.m_immPointCallback = [](const tqLumoImmPoint* p, tqUint32, void*)
+        m_display.m_immPoint.m_function = [](const tqLumoImmPoint* p, tqUint32, void*)
         { g_sink = g_sink + p->m_color; };
         renew(tqLumoDeserializer::MODE_LIVE);
     }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -59,7 +60,9 @@ const std::string& movieFile(int frames)
     static std::string name;
     if (name.empty())
     {
-        name = "/tmp/tqLumoClientBench_" + std::to_string(long(::getpid())) + ".tqm";
+        const char* folder = std::getenv("TMPDIR");
+        name = std::string(folder != nullptr && folder[0] != 0 ? folder : "/tmp") + "/tqLumoClientBench_" +
+               std::to_string(long(::getpid())) + ".tqm";
         std::FILE* f = std::fopen(name.c_str(), "wb");
         std::string first = sceneStart();
         std::fwrite(first.data(), 1, first.size(), f);

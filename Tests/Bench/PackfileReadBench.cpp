@@ -4,13 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "Common/Base/Container/Array/tqArray.h"
-#include "Common/Base/Math/Vector/tqVector4.h"
-#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
@@ -19,124 +16,37 @@
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
 #include "Tests/Base/Support/tqTestMemory.h"
-
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#include "Tests/Bench/Support/tqBenchGraph.h"
 
 namespace
 {
-typedef tqClassMember M;
+using tqBench::s_nodeClass;
+using tqBench::s_vertexClass;
 
-struct Vertex
-{
-    tqVector4 m_position;
-    tqVector4 m_normal;
-    tqReal m_u;
-    tqReal m_v;
-};
-tqClassMember s_vertexMembers[] = {
-    {"position", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     tqUint16(offsetof(Vertex, m_position)), nullptr},
-    {"normal", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0, tqUint16(offsetof(Vertex, m_normal)),
-     nullptr},
-    {"u", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0, tqUint16(offsetof(Vertex, m_u)), nullptr},
-    {"v", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0, tqUint16(offsetof(Vertex, m_v)), nullptr}};
-tqClass s_vertexClass("ReadBenchVertex", nullptr, sizeof(Vertex), nullptr, 0, nullptr, 0, s_vertexMembers, 4,
-                      nullptr, nullptr, 0, 0);
+// Three children per node, every node with 8 points, 8 indices and 4 vertices.
+const tqBench::GraphShape READ_SHAPE = {3, 8, 8, 4};
 
-struct Node
+// The XML packfile of the graph, as the writer makes it.
+std::string writeGraph(const tqBench::Graph& graph)
 {
-    const char* m_name;
-    tqSimpleArray m_children;
-    tqArray<tqVector4> m_points;
-    tqArray<tqInt32> m_indices;
-    tqHomogeneousArray m_vertices;
-    tqReal m_weight;
-};
-extern tqClass s_nodeClass;
-tqClassMember s_nodeMembers[] = {{"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-                                  tqUint16(offsetof(Node, m_name)), nullptr},
-                                 {"children", &s_nodeClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_POINTER, 0,
-                                  0, tqUint16(offsetof(Node, m_children)), nullptr},
-                                 {"points", nullptr, nullptr, M::TYPE_ARRAY, M::TYPE_VECTOR4, 0, 0,
-                                  tqUint16(offsetof(Node, m_points)), nullptr},
-                                 {"indices", nullptr, nullptr, M::TYPE_ARRAY, M::TYPE_INT32, 0, 0,
-                                  tqUint16(offsetof(Node, m_indices)), nullptr},
-                                 {"vertices", nullptr, nullptr, M::TYPE_HOMOGENEOUSARRAY, M::TYPE_VOID, 0, 0,
-                                  tqUint16(offsetof(Node, m_vertices)), nullptr},
-                                 {"weight", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-                                  tqUint16(offsetof(Node, m_weight)), nullptr}};
-tqClass s_nodeClass("ReadBenchNode", nullptr, sizeof(Node), nullptr, 0, nullptr, 0, s_nodeMembers, 6, nullptr,
-                    nullptr, 0, 0);
-
-// A tree of nodes, every node with a few children, points, indices and vertices; written once.
-class Graph
-{
-public:
-    explicit Graph(int numNodes)
+    tqArray<char> text;
+    tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
+    writer->setContentsWithRegistry(graph.root(), s_nodeClass, nullptr, nullptr);
     {
-        m_nodes.resize(size_t(numNodes));
-        m_names.resize(size_t(numNodes));
-        m_children.resize(size_t(numNodes));
-        m_vertices.resize(size_t(numNodes));
-        for (int i = 0; i < numNodes; ++i)
-        {
-            Node& n = m_nodes[size_t(i)];
-            m_names[size_t(i)] = "node number " + std::to_string(i);
-            n.m_name = m_names[size_t(i)].c_str();
-            for (int c = 1; c <= 3 && 3 * i + c < numNodes; ++c)
-            {
-                m_children[size_t(i)].push_back(&m_nodes[size_t(3 * i + c)]);
-            }
-            n.m_children.m_data = m_children[size_t(i)].data();
-            n.m_children.m_size = tqInt32(m_children[size_t(i)].size());
-            for (int p = 0; p < 8; ++p)
-            {
-                n.m_points.pushBack(tqVector4(float(p), float(i % 7), 0.25f * float(p), 1.0f));
-                n.m_indices.pushBack(i * 8 + p);
-            }
-            m_vertices[size_t(i)].resize(4);
-            for (int v = 0; v < 4; ++v)
-            {
-                Vertex& vertex = m_vertices[size_t(i)][size_t(v)];
-                vertex.m_position = tqVector4(float(v), float(i), 0.5f, 1.0f);
-                vertex.m_normal = tqVector4(0.0f, 1.0f, 0.0f, 0.0f);
-                vertex.m_u = 0.125f * float(v);
-                vertex.m_v = 0.5f;
-            }
-            n.m_vertices.m_class = &s_vertexClass;
-            n.m_vertices.m_data = m_vertices[size_t(i)].data();
-            n.m_vertices.m_size = 4;
-            n.m_weight = 0.75f;
-        }
+        tqArrayStreamWriter out(&text, tqArrayStreamWriter::ARRAY_BORROW);
+        writer->save(&out, tqPackfileWriter::Options());
     }
-
-    std::string write()
-    {
-        tqArray<char> text;
-        tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
-        writer->setContentsWithRegistry(&m_nodes[0], s_nodeClass, nullptr, nullptr);
-        {
-            tqArrayStreamWriter out(&text, tqArrayStreamWriter::ARRAY_BORROW);
-            writer->save(&out, tqPackfileWriter::Options());
-        }
-        writer->removeReference();
-        return std::string(text.begin(), size_t(text.getSize()));
-    }
-
-private:
-    std::vector<Node> m_nodes;
-    std::vector<std::string> m_names;
-    std::vector<std::vector<Node*>> m_children;
-    std::vector<std::vector<Vertex>> m_vertices;
-};
+    writer->removeReference();
+    return std::string(text.begin(), size_t(text.getSize()));
+}
 
 const std::string& fileText()
 {
     static const std::string text = []
     {
         tqTestMemory memory;
-        Graph graph(3000);
-        return graph.write();
+        const tqBench::Graph graph(3000, READ_SHAPE);
+        return writeGraph(graph);
     }();
     return text;
 }

@@ -2,7 +2,7 @@
 // deserializer in each mode, with every handler and callback of the client present, then replayed as a
 // movie; the same bytes also read as a serialized object block.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Lumo/Deserializer/tqLumoDeserializer.h"
@@ -54,28 +54,30 @@ void onAdd(const tqArray<tqDisplayGeometry*>* geometries, const tqTransform* t, 
 void setCallbacks(tqLumoDisplayHandler& display, tqLumoPluginHandler& viewers, tqLumoCameraList& cameras,
                   tqLumoTextCallbacks& text, tqLumoListCallbacks& lists)
 {
-    display.m_addGeometryCallback = &onAdd;
-    display.m_updateColorCallback = [](tqUint32 c, tqUint64 id, tqUint32, void*)
+    display.m_addGeometry.m_function = &onAdd;
+    display.m_updateColor.m_function = [](tqUint32 c, tqUint64 id, tqUint32, void*)
     { g_sink = g_sink + c + tqUint32(id); };
-    display.m_updateTransformCallback = [](const tqTransform* t, tqUint64, tqUint32, void*)
+    display.m_updateTransform.m_function = [](const tqTransform* t, tqUint64, tqUint32, void*)
     { g_sink = g_sink + tqUint32(t->getRotation().m_cols[0].m_quad[0] != 0); };
-    display.m_removeGeometryCallback = [](tqUint64 id, tqUint32, void*) { g_sink = g_sink + tqUint32(id); };
-    display.m_showGeometryCallback = [](tqUint64 id, void*) { g_sink = g_sink + tqUint32(id); };
-    display.m_hideGeometryCallback = [](tqUint64 id, void*) { g_sink = g_sink + tqUint32(id); };
-    display.m_immPointCallback = [](const tqLumoImmPoint* p, tqUint32, void*)
+    display.m_removeGeometry.m_function = [](tqUint64 id, tqUint32, void*)
+    { g_sink = g_sink + tqUint32(id); };
+    display.m_showGeometry.m_function = [](tqUint64 id, void*) { g_sink = g_sink + tqUint32(id); };
+    display.m_hideGeometry.m_function = [](tqUint64 id, void*) { g_sink = g_sink + tqUint32(id); };
+    display.m_immPoint.m_function = [](const tqLumoImmPoint* p, tqUint32, void*)
     { g_sink = g_sink + p->m_color; };
-    display.m_immLineCallback = [](const tqLumoImmLine* l, tqUint32, void*) { g_sink = g_sink + l->m_color; };
-    viewers.m_registeredCallback = [](char* name, tqUint32, void*)
+    display.m_immLine.m_function = [](const tqLumoImmLine* l, tqUint32, void*)
+    { g_sink = g_sink + l->m_color; };
+    viewers.m_registered.m_function = [](char* name, tqUint32, void*)
     {
         touchText(name);
         delete[] name;
     };
-    viewers.m_activeCallback = [](tqUint32 id, void*) { g_sink = g_sink + id; };
-    cameras.m_addedCallback = [](const char* name, void*) { touchText(name); };
-    cameras.m_updatedCallback = [](tqLumoCameraInfo* c, void*) { touchText(c->m_name); };
-    text.m_textCallback = [](const char* t, tqUint32, void*) { touchText(t); };
-    text.m_3dTextCallback = [](const char* t, tqUint32, const tqReal*, void*) { touchText(t); };
-    lists.m_namedIdListCallback = [](const tqArray<char*>* texts, const tqArray<tqUint32>* ids)
+    viewers.m_active.m_function = [](tqUint32 id, void*) { g_sink = g_sink + id; };
+    cameras.m_added.m_function = [](const char* name, void*) { touchText(name); };
+    cameras.m_updated.m_function = [](tqLumoCameraInfo* c, void*) { touchText(c->m_name); };
+    text.m_text.m_function = [](const char* t, tqUint32, void*) { touchText(t); };
+    text.m_3dText.m_function = [](const char* t, tqUint32, const tqReal*, void*) { touchText(t); };
+    lists.m_namedIdList.m_function = [](const tqArray<char*>* texts, const tqArray<tqUint32>* ids)
     {
         for (tqInt32 i = 0; i < texts->getSize(); ++i)
         {
@@ -84,10 +86,10 @@ void setCallbacks(tqLumoDisplayHandler& display, tqLumoPluginHandler& viewers, t
             delete[](*texts)[i];
         }
     };
-    lists.m_structuredRecordCallback = [](const tqArray<tqUint32>* a, const tqArray<tqUint32>* b,
-                                          const tqArray<tqUint32>* c, const tqArray<tqVector4>* v,
-                                          const tqArray<char*>* strings, const tqArray<tqUint32>* d,
-                                          const tqArray<tqUint32>* e, const tqArray<tqTransform>* t)
+    lists.m_structuredRecord.m_function = [](const tqArray<tqUint32>* a, const tqArray<tqUint32>* b,
+                                             const tqArray<tqUint32>* c, const tqArray<tqVector4>* v,
+                                             const tqArray<char*>* strings, const tqArray<tqUint32>* d,
+                                             const tqArray<tqUint32>* e, const tqArray<tqTransform>* t)
     {
         g_sink = g_sink + tqUint32(a->getSize() + b->getSize() + c->getSize() + v->getSize() + d->getSize() +
                                    e->getSize() + t->getSize());

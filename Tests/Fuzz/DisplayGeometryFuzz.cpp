@@ -2,7 +2,7 @@
 // geometry that decodes is built, drawn as a wireframe and written back, and its mesh must be sound
 // (every triangle names a vertex of the mesh) and its encoding as long as its size says.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Lumo/Display/Util/tqTriangleGeometryUtil.h"
 #include "Lumo/Display/tqDisplayGeometries.h"

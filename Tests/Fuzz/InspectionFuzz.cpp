@@ -3,7 +3,7 @@
 // inspection commands whose object blocks are either wholly arbitrary or valid blocks with arbitrary
 // damage. Whatever becomes live is then read through its class description.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Math/Vector/tqVector4.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"

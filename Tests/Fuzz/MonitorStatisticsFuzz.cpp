@@ -1,7 +1,7 @@
 // Monitor streams and memory statistics records of arbitrary bytes, as a debug server may send them:
 // translated, parsed into trees, reported and drawn.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/Stats/tqStreamStatisticsCollector.h"
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"

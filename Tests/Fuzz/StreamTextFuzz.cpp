@@ -1,6 +1,6 @@
 // Text parsing and binary reading of arbitrary bytes, as they arrive from files and servers.
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/System/Io/Archive/tqIArchive.h"
 #include "Common/Base/System/Io/IStream/tqIstream.h"

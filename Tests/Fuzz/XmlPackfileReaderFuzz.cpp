@@ -15,6 +15,7 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
+#include "Tests/Base/Support/tqHeapMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,57 +24,12 @@
 
 namespace
 {
-// Every block straight from the runtime heap; nothing kept, nothing counted.
-class HeapMemory : public tqMemory
-{
-public:
-    HeapMemory() : tqMemory(0) {}
-
-    void allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
-    {
-        for (tqInt32 i = 0; i < count; i++)
-        {
-            blocksOut[i] = allocateChunk(size, memoryClass);
-        }
-    }
-    void deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
-    {
-        for (tqInt32 i = 0; i < count; i++)
-        {
-            deallocateChunk(blocks[i], size, memoryClass);
-        }
-    }
-    void* allocateChunk(tqInt32 size, tqInt32) override
-    {
-        if (size < 0)
-        {
-            return nullptr;
-        }
-        const std::size_t rounded = (std::size_t(size) + 15) & ~std::size_t(15);
-        return std::aligned_alloc(16, rounded > 0 ? rounded : 16);
-    }
-    void deallocateChunk(void* block, tqInt32, tqInt32) override { std::free(block); }
-    void* allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass) override
-    {
-        return allocateChunk(size, memoryClass);
-    }
-    void deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 memoryClass) override
-    {
-        deallocateChunk(block, size, memoryClass);
-    }
-    void preAllocateRuntimeBlock(tqInt32, tqInt32) override {}
-    void provideRuntimeBlock(void*, tqInt32, tqInt32) override {}
-    void freeRuntimeBlocks() override {}
-    void printStatistics(tqOstream&) override {}
-    void calculateStatistics(tqMemoryStatistics& statistics) override { statistics = tqMemoryStatistics(); }
-};
-
 void discardReport(const char*, void*) {}
 
 // The base system with the serialization and version-conversion singletons, started once for the whole run.
 bool startSystem()
 {
-    HeapMemory* memory = new HeapMemory();
+    tqHeapMemory* memory = new tqHeapMemory();
     tqThreadMemory* threadMemory = new tqThreadMemory(memory);
     tqRegisterSerializeSingletons();
     tqRegisterCompatSingletons();

@@ -135,7 +135,7 @@ TEST_F(MaterialTest, EqualityHasAToleranceOfOneHundredth)
          [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_specularPower = 90.0f; }, true},
         {"transparent flag", [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_transparent = 1; },
          true},
-        {"another texture", [](tqgMaterial& m, tqgTexture* u, tqgShaderCollection*) { m.addTexture(u); },
+        {"another texture", [](tqgMaterial& m, tqgTexture* other, tqgShaderCollection*) { m.addTexture(other); },
          false},
         {"another stage mode",
          [](tqgMaterial& m, tqgTexture*, tqgShaderCollection*) { m.m_textureModes[0] = 2; }, false},

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Display/tqDisplayGeometries.h"
 #include "Lumo/Display/Util/tqBuildCapsuleGeometry.h"
 #include "Lumo/Display/Util/tqTriangleGeometryUtil.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Display/Util/tqTriangleGeometryUtil.h"
 
 namespace

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Lumo/Display/tqDisplayGeometries.h"
 #include "Lumo/Display/tqDisplaySerializeIStream.h"
 #include "Lumo/Display/tqDisplaySerializeOStream.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
-#include "Lumo/Support/tqDisplayTestStreams.h"
+#include "Tests/Lumo/Support/tqDisplayTestStreams.h"
 
 namespace
 {
@@ -253,7 +253,7 @@ TEST_F(DisplaySerializeTest, EveryKindRoundTripsAtItsWireSize)
     }
 }
 
-TEST_F(DisplaySerializeTest, DecodedFieldsOfThePartsEdgeCases)
+TEST_F(DisplaySerializeTest, SphereAndPlaneFieldsSurviveDecoding)
 {
     // A sphere keeps its transform, radius, centre and both integers.
     tqTransform t = tqTransform::getIdentity();

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Display/Server/tqServerDebugDisplayHandler.h"
 #include "Lumo/Display/tqDisplayGeometries.h"
 #include "Lumo/Display/tqDisplaySerializeOStream.h"
-#include "Lumo/Support/tqDisplayTestStreams.h"
+#include "Tests/Lumo/Support/tqDisplayTestStreams.h"
 
 namespace
 {

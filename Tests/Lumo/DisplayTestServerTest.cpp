@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Lumo/Display/tqDisplayGeometries.h"
 #include "Lumo/Display/tqDisplaySerializeIStream.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqReflectionTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Lumo/Inspect/tqLumoInspectHandler.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"
@@ -366,6 +366,7 @@ TEST_P(InspectDamageTest, RandomDamageIsSurvived)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, InspectDamageTest, ::testing::ValuesIn(s_rules),
-                         [](const ::testing::TestParamInfo<tqStructureLayout::LayoutRules>& info)
-                         { return std::string(info.param.m_bytesInPointer == 8 ? "Big64" : "Little32"); });
+                         [](const ::testing::TestParamInfo<tqStructureLayout::LayoutRules>& testInfo) {
+                             return std::string(testInfo.param.m_bytesInPointer == 8 ? "Big64" : "Little32");
+                         });
 } // namespace

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqReflectionTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Math/Vector/tqVector4.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
@@ -565,7 +565,8 @@ TEST_P(InspectHandlerTest, SnapshotsAreDeliveredWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, InspectHandlerTest, ::testing::ValuesIn(s_servers),
-                         [](const ::testing::TestParamInfo<Server>& info) { return info.param.m_name; });
+                         [](const ::testing::TestParamInfo<Server>& testInfo)
+                         { return testInfo.param.m_name; });
 
 TEST(InspectMemberValueTest, SizesAndSwaps)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Handler/tqLumoCameraList.h"
 
 namespace
@@ -51,10 +51,8 @@ protected:
     void SetUp() override
     {
         m_calls.list = &m_list;
-        m_list.m_addedCallback = &Calls::onAdded;
-        m_list.m_addedUser = &m_calls;
-        m_list.m_updatedCallback = &Calls::onUpdated;
-        m_list.m_updatedUser = &m_calls;
+        m_list.m_added = {&Calls::onAdded, &m_calls};
+        m_list.m_updated = {&Calls::onUpdated, &m_calls};
     }
 
     tqTestMemory m_memory;

@@ -12,10 +12,10 @@
 
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 #include "Lumo/Client/tqLumoClient.h"
-#include "Lumo/Support/tqLumoLoopbackPeer.h"
-#include "Lumo/Support/tqLumoTestApp.h"
-#include "Lumo/Support/tqLumoTestFiles.h"
-#include "Lumo/Support/tqLumoWire.h"
+#include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
+#include "Tests/Lumo/Support/tqLumoTestApp.h"
+#include "Tests/Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Lumo/Support/tqLumoWire.h"
 
 namespace
 {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Lumo/Client/tqLumoClient.h"
-#include "Lumo/Support/tqLumoServerProgram.h"
-#include "Lumo/Support/tqLumoLoopbackPeer.h"
-#include "Lumo/Support/tqLumoTestApp.h"
-#include "Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Lumo/Support/tqLumoServerProgram.h"
+#include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
+#include "Tests/Lumo/Support/tqLumoTestApp.h"
+#include "Tests/Lumo/Support/tqLumoTestFiles.h"
 
 #ifdef LUMO_TEST_SERVER
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/System/Io/Archive/tqIArchive.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
@@ -28,7 +28,7 @@
 #include "Lumo/Protocol/tqLumoLastError.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
-#include "Lumo/Support/tqLumoPacketBuilder.h"
+#include "Tests/Lumo/Support/tqLumoPacketBuilder.h"
 
 namespace
 {
@@ -82,78 +82,77 @@ protected:
     {
         g_lumoRemoteIsPS2 = 0;
         g_lumoSuppressVersionCallback = 0;
-        std::memset(&m_text, 0, sizeof(m_text));
-        std::memset(&m_lists, 0, sizeof(m_lists));
+        m_text = tqLumoTextCallbacks{};
+        m_lists = tqLumoListCallbacks{};
 
-        m_viewers.m_registeredCallback = [](char* name, tqUint32 id, void* user)
-        {
-            self(user)->note() << "registered " << id << " " << name;
-            delete[] name;
-        };
-        m_viewers.m_registeredUser = this;
-        m_viewers.m_activeCallback = [](tqUint32 id, void* user) { self(user)->note() << "active " << id; };
-        m_viewers.m_activeUser = this;
+        m_viewers.m_registered = {[](char* name, tqUint32 id, void* user)
+                                  {
+                                      self(user)->note() << "registered " << id << " " << name;
+                                      delete[] name;
+                                  },
+                                  this};
+        m_viewers.m_active = {[](tqUint32 id, void* user) { self(user)->note() << "active " << id; }, this};
 
-        m_display.m_addGeometryCallback = [](const tqArray<tqDisplayGeometry*>* g, const tqTransform* t,
-                                             tqUint64 id, tqUint32 tag, void* user)
-        {
-            self(user)->note() << "add " << id << " " << tag << " n" << g->getSize() << " x"
-                               << t->getTranslation().m_quad[0] << " type" << (*g)[0]->getType();
-        };
-        m_display.m_addGeometryUser = this;
-        m_display.m_updateTransformCallback = [](const tqTransform* t, tqUint64 id, tqUint32 tag, void* user)
-        { self(user)->note() << "transform " << id << " " << tag << " x" << t->getTranslation().m_quad[0]; };
-        m_display.m_updateTransformUser = this;
-        m_display.m_updateColorCallback = [](tqUint32 color, tqUint64 id, tqUint32 tag, void* user)
-        { self(user)->note() << "color " << id << " " << tag << " " << std::hex << color; };
-        m_display.m_updateColorUser = this;
-        m_display.m_removeGeometryCallback = [](tqUint64 id, tqUint32 tag, void* user)
-        { self(user)->note() << "remove " << id << " " << tag; };
-        m_display.m_removeGeometryUser = this;
-        m_display.m_showGeometryCallback = [](tqUint64 id, void* user)
-        { self(user)->note() << "show " << id; };
-        m_display.m_showGeometryUser = this;
-        m_display.m_hideGeometryCallback = [](tqUint64 id, void* user)
-        { self(user)->note() << "hide " << id; };
-        m_display.m_hideGeometryUser = this;
-        m_display.m_resetDisplayCallback = [](tqInt32 flag, void* user)
-        { self(user)->note() << "reset " << flag; };
-        m_display.m_resetDisplayUser = this;
-        m_display.m_immPointCallback = [](const tqLumoImmPoint* p, tqUint32 tag, void* user)
-        {
-            self(user)->note() << "point " << tag << " " << p->m_x << "," << p->m_y << "," << p->m_z << " "
-                               << std::hex << p->m_color;
-        };
-        m_display.m_immPointUser = this;
+        m_display.m_addGeometry = {[](const tqArray<tqDisplayGeometry*>* g, const tqTransform* t, tqUint64 id,
+                                      tqUint32 tag, void* user)
+                                   {
+                                       self(user)->note()
+                                           << "add " << id << " " << tag << " n" << g->getSize() << " x"
+                                           << t->getTranslation().m_quad[0] << " type" << (*g)[0]->getType();
+                                   },
+                                   this};
+        m_display.m_updateTransform = {[](const tqTransform* t, tqUint64 id, tqUint32 tag, void* user) {
+                                           self(user)->note() << "transform " << id << " " << tag << " x"
+                                                              << t->getTranslation().m_quad[0];
+                                       },
+                                       this};
+        m_display.m_updateColor = {[](tqUint32 color, tqUint64 id, tqUint32 tag, void* user) {
+                                       self(user)->note()
+                                           << "color " << id << " " << tag << " " << std::hex << color;
+                                   },
+                                   this};
+        m_display.m_removeGeometry = {[](tqUint64 id, tqUint32 tag, void* user)
+                                      { self(user)->note() << "remove " << id << " " << tag; },
+                                      this};
+        m_display.m_showGeometry = {[](tqUint64 id, void* user) { self(user)->note() << "show " << id; },
+                                    this};
+        m_display.m_hideGeometry = {[](tqUint64 id, void* user) { self(user)->note() << "hide " << id; },
+                                    this};
+        m_display.m_resetDisplay = {[](tqInt32 flag, void* user) { self(user)->note() << "reset " << flag; },
+                                    this};
+        m_display.m_immPoint = {[](const tqLumoImmPoint* p, tqUint32 tag, void* user)
+                                {
+                                    self(user)->note() << "point " << tag << " " << p->m_x << "," << p->m_y
+                                                       << "," << p->m_z << " " << std::hex << p->m_color;
+                                },
+                                this};
         // Lines are counted, not listed: an immediate geometry gives one per wireframe segment.
-        m_display.m_immLineCallback = [](const tqLumoImmLine* l, tqUint32 tag, void* user)
-        {
-            LumoDeserializer* t = self(user);
-            t->m_lines++;
-            t->m_lastLine = *l;
-            t->m_lastLineTag = tag;
-        };
-        m_display.m_immLineUser = this;
+        m_display.m_immLine = {[](const tqLumoImmLine* l, tqUint32 tag, void* user)
+                               {
+                                   LumoDeserializer* t = self(user);
+                                   t->m_lines++;
+                                   t->m_lastLine = *l;
+                                   t->m_lastLineTag = tag;
+                               },
+                               this};
 
-        m_cameras.m_addedCallback = [](const char* name, void* user)
-        { self(user)->note() << "camera+ " << name; };
-        m_cameras.m_addedUser = this;
-        m_cameras.m_updatedCallback = [](tqLumoCameraInfo* c, void* user)
-        { self(user)->note() << "camera " << c->m_name; };
-        m_cameras.m_updatedUser = this;
+        m_cameras.m_added = {[](const char* name, void* user) { self(user)->note() << "camera+ " << name; },
+                             this};
+        m_cameras.m_updated = {
+            [](tqLumoCameraInfo* c, void* user) { self(user)->note() << "camera " << c->m_name; }, this};
 
-        m_text.m_textCallback = [](const char* text, tqUint32 color, void* user)
-        { self(user)->note() << "text " << text << " " << std::hex << color; };
-        m_text.m_textUser = this;
-        m_text.m_3dTextCallback = [](const char* text, tqUint32 color, const tqReal p[3], void* user)
-        {
-            self(user)->note() << "3dtext " << text << " " << std::hex << color << std::dec << " " << p[0]
-                               << "," << p[1] << "," << p[2];
-        };
-        m_text.m_3dTextUser = this;
+        m_text.m_text = {[](const char* text, tqUint32 color, void* user)
+                         { self(user)->note() << "text " << text << " " << std::hex << color; },
+                         this};
+        m_text.m_3dText = {[](const char* text, tqUint32 color, const tqReal p[3], void* user)
+                           {
+                               self(user)->note() << "3dtext " << text << " " << std::hex << color << std::dec
+                                                  << " " << p[0] << "," << p[1] << "," << p[2];
+                           },
+                           this};
 
         s_current = this;
-        m_lists.m_namedIdListCallback = [](const tqArray<char*>* texts, const tqArray<tqUint32>* ids)
+        m_lists.m_namedIdList.m_function = [](const tqArray<char*>* texts, const tqArray<tqUint32>* ids)
         {
             std::ostringstream& s = s_current->note();
             s << "named";
@@ -163,7 +162,7 @@ protected:
                 delete[](*texts)[i];
             }
         };
-        m_lists.m_structuredRecordCallback =
+        m_lists.m_structuredRecord.m_function =
             [](const tqArray<tqUint32>* firsts, const tqArray<tqUint32>* seconds,
                const tqArray<tqUint32>* indices, const tqArray<tqVector4>* vectors,
                const tqArray<char*>* strings, const tqArray<tqUint32>* listA, const tqArray<tqUint32>* listB,
@@ -224,11 +223,11 @@ protected:
             this);
         m_deserializer = new tqLumoDeserializer(&m_viewers, &m_display, &m_perf, &m_mem, &m_cameras, &m_text,
                                                 m_inspect, &m_lists);
-        m_deserializer->m_stepCallback = [](tqReal t, void* user) { self(user)->note() << "step " << t; };
-        m_deserializer->m_stepUser = this;
-        m_deserializer->m_versionCallback = [](const char* platform, tqInt32 v, tqInt32 m, void* user)
-        { self(user)->note() << "version " << platform << " " << v << " " << m; };
-        m_deserializer->m_versionUser = this;
+        m_deserializer->m_step = {[](tqReal t, void* user) { self(user)->note() << "step " << t; }, this};
+        m_deserializer->m_version = {[](const char* platform, tqInt32 v, tqInt32 m, void* user) {
+                                         self(user)->note() << "version " << platform << " " << v << " " << m;
+                                     },
+                                     this};
     }
 
     ~LumoDeserializer() override
@@ -737,7 +736,7 @@ TEST_F(LumoDeserializer, HandshakeStoresTheRemoteAndSetsPlatformFlags)
     EXPECT_TRUE(takeLog().empty());
     EXPECT_EQ(m_deserializer->m_remoteVersion, 4509);
     g_lumoSuppressVersionCallback = 0;
-    m_deserializer->m_versionCallback = nullptr;
+    m_deserializer->m_version.m_function = nullptr;
     EXPECT_EQ(process(tqLumoPacketBuilder(0x90).i32(4510).i32(4510).str16("B").packet()), 0);
 }
 
@@ -799,9 +798,9 @@ TEST_F(LumoDeserializer, ListsAndTextsAreCutAndOwnedByTheirCallbacks)
     EXPECT_EQ(log[4], "record p1:2 p3:4 v9:-1,-2,-3,0 s" + std::string(511, 'n') + " s t1 t2 b7 b8 b9");
 
     // Without callbacks nothing is read or made.
-    m_lists.m_namedIdListCallback = nullptr;
-    m_lists.m_structuredRecordCallback = nullptr;
-    m_text.m_textCallback = nullptr;
+    m_lists.m_namedIdList.m_function = nullptr;
+    m_lists.m_structuredRecord.m_function = nullptr;
+    m_text.m_text.m_function = nullptr;
     EXPECT_EQ(process(tqLumoPacketBuilder(0x13).u32(1).u64(1).str16("a").packet()), 0);
     EXPECT_EQ(process(tqLumoPacketBuilder(0x12).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).packet()), 0);
     EXPECT_EQ(process(tqLumoPacketBuilder(0x09).str16("a").u32(1).u32(0).packet()), 0);
@@ -1023,6 +1022,46 @@ TEST_F(LumoDeserializer, ReplayShowsHidesAndMovesFromTheRecords)
     {
         m_deserializer->replayFrames(c.from, c.to);
         EXPECT_EQ(takeLog(), c.expected) << c.from << " -> " << c.to;
+    }
+}
+
+// An id removed in frame 4 and added again in frame 6 has two records; a colour played back goes to
+// the one alive at the frame being played, and to none between the two lives.
+TEST_F(LumoDeserializer, PlayedBackColoursGoToTheRecordAliveAtTheFrame)
+{
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    const std::string aabb = aabbList(1);
+    const std::string add = tqLumoPacketBuilder(0x01).raw(aabb).transform(0, 0, 0).u64(5).u32(1).packet();
+    for (int frame = 0; frame <= 8; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        if (frame == 0 || frame == 6)
+        {
+            process(add);
+        }
+        if (frame == 4)
+        {
+            process(tqLumoPacketBuilder(0x04).u64(5).u32(1).packet());
+        }
+    }
+    ASSERT_EQ(m_deserializer->getMovieRecords().getSize(), 2);
+    takeLog();
+
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_PLAYBACK;
+    const std::string color = tqLumoPacketBuilder(0x03).u32(0xC0).u64(5).u32(1).packet();
+    const std::string first = "color 5 1 c0", second = "color " + std::to_string(5 + 6 * 256) + " 1 c0";
+    struct Case
+    {
+        int frame;
+        Log expected;
+    } cases[] = {
+        {0, {"active 1", first}}, {3, {first}}, {4, {first}}, {5, {}}, {6, {second}}, {8, {second}},
+    };
+    for (const Case& c : cases)
+    {
+        m_deserializer->m_frameCount = c.frame;
+        process(color);
+        EXPECT_EQ(takeLog(), c.expected) << "frame " << c.frame;
     }
 }
 

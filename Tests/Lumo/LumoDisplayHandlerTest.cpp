@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Display/tqDisplayGeometry.h"
 #include "Lumo/Handler/tqLumoDisplayHandler.h"
 
@@ -115,24 +115,15 @@ class LumoDisplayHandler : public ::testing::Test
 protected:
     void registerAll()
     {
-        m_handler.m_immPointCallback = &Calls::point;
-        m_handler.m_immPointUser = &m_calls;
-        m_handler.m_immLineCallback = &Calls::line;
-        m_handler.m_immLineUser = &m_calls;
-        m_handler.m_addGeometryCallback = &Calls::add;
-        m_handler.m_addGeometryUser = &m_calls;
-        m_handler.m_updateColorCallback = &Calls::color;
-        m_handler.m_updateColorUser = &m_calls;
-        m_handler.m_updateTransformCallback = &Calls::transform;
-        m_handler.m_updateTransformUser = &m_calls;
-        m_handler.m_removeGeometryCallback = &Calls::remove;
-        m_handler.m_removeGeometryUser = &m_calls;
-        m_handler.m_showGeometryCallback = &Calls::show;
-        m_handler.m_showGeometryUser = &m_calls;
-        m_handler.m_hideGeometryCallback = &Calls::hide;
-        m_handler.m_hideGeometryUser = &m_calls;
-        m_handler.m_resetDisplayCallback = &Calls::reset;
-        m_handler.m_resetDisplayUser = &m_calls;
+        m_handler.m_immPoint = {&Calls::point, &m_calls};
+        m_handler.m_immLine = {&Calls::line, &m_calls};
+        m_handler.m_addGeometry = {&Calls::add, &m_calls};
+        m_handler.m_updateColor = {&Calls::color, &m_calls};
+        m_handler.m_updateTransform = {&Calls::transform, &m_calls};
+        m_handler.m_removeGeometry = {&Calls::remove, &m_calls};
+        m_handler.m_showGeometry = {&Calls::show, &m_calls};
+        m_handler.m_hideGeometry = {&Calls::hide, &m_calls};
+        m_handler.m_resetDisplay = {&Calls::reset, &m_calls};
     }
 
     tqTestMemory m_memory;

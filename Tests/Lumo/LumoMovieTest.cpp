@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Movie/tqLumoMovie.h"
-#include "Lumo/Support/tqLumoLoopbackPeer.h"
-#include "Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
+#include "Tests/Lumo/Support/tqLumoTestFiles.h"
 
 namespace
 {

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Network/tqLumoInterfaceLibrary.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"
-#include "Lumo/Support/tqLumoFakeSocket.h"
-#include "Lumo/Support/tqLumoLoopbackPeer.h"
+#include "Tests/Lumo/Support/tqLumoFakeSocket.h"
+#include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/System/Io/Archive/tqOArchive.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Lumo/Protocol/tqLumoObjectBlock.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
-#include "Lumo/Support/tqLumoPacketBuilder.h"
+#include "Tests/Lumo/Support/tqLumoPacketBuilder.h"
 
 namespace
 {

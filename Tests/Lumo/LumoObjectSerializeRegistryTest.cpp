@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Lumo/Inspect/tqObjectSerializeRegistry.h"
 

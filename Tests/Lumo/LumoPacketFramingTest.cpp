@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Lumo/Protocol/tqLumoPacketFramer.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
-#include "Lumo/Support/tqLumoPacketBuilder.h"
+#include "Tests/Lumo/Support/tqLumoPacketBuilder.h"
 
 namespace
 {

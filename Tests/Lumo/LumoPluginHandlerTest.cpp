@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Lumo/Handler/tqLumoPluginHandler.h"
 
@@ -40,10 +40,8 @@ class LumoPluginHandler : public ::testing::Test
 protected:
     LumoPluginHandler() : m_writer(&m_sent, tqArrayStreamWriter::ARRAY_BORROW), m_handler(&m_writer)
     {
-        m_handler.m_registeredCallback = &Calls::onRegistered;
-        m_handler.m_registeredUser = &m_calls;
-        m_handler.m_activeCallback = &Calls::onActive;
-        m_handler.m_activeUser = &m_calls;
+        m_handler.m_registered = {&Calls::onRegistered, &m_calls};
+        m_handler.m_active = {&Calls::onActive, &m_calls};
     }
 
     // What the handler wrote since the last call.
@@ -80,7 +78,7 @@ TEST_F(LumoPluginHandler, AnnouncingTwiceCallsOnce)
 
 TEST_F(LumoPluginHandler, WithoutRegisteredCallbackNothingIsRecorded)
 {
-    m_handler.m_registeredCallback = nullptr;
+    m_handler.m_registered.m_function = nullptr;
     EXPECT_EQ(m_handler.viewerRegistered("Shapes*", 7, 5), 0);
     EXPECT_EQ(m_handler.getRegisteredIds().getSize(), 0);
     EXPECT_EQ(m_handler.getStarIds().getSize(), 0);
@@ -153,8 +151,7 @@ TEST_F(LumoPluginHandler, InAMovieFlagsChangeAndNothingIsSent)
 {
     tqLumoPluginHandler movie(nullptr);
     Calls calls;
-    movie.m_activeCallback = &Calls::onActive;
-    movie.m_activeUser = &calls;
+    movie.m_active = {&Calls::onActive, &calls};
     movie.createViewer(1);
     EXPECT_EQ(movie.isViewerActive(1), 1);
     movie.viewerReset(1);

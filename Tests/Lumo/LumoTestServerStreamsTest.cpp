@@ -329,8 +329,8 @@ const Platform s_platforms[] = {
     {"PS3 32", {4, 0, 0, 1}},
 };
 INSTANTIATE_TEST_SUITE_P(Platforms, LumoTestServerLayouts, ::testing::ValuesIn(s_platforms),
-                         [](const ::testing::TestParamInfo<Platform>& info)
-                         { return info.index == 0 ? std::string("Little64") : std::string("Big32"); });
+                         [](const ::testing::TestParamInfo<Platform>& param)
+                         { return param.index == 0 ? std::string("Little64") : std::string("Big32"); });
 
 TEST_F(LumoTestServerStreams, DemoServesEveryClientUntilItsTimeIsUp)
 {

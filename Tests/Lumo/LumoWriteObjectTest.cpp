@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/Archive/tqOArchive.h"
 #include "Lumo/Protocol/tqLumoObjectBlock.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMemStatsHandler.h"
-#include "Lumo/Support/tqLumoChannelRecorder.h"
+#include "Tests/Lumo/Support/tqLumoChannelRecorder.h"
 #include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
 
 namespace

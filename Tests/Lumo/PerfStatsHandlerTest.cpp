@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Stats/tqLumoMonitorStreamConversion.h"
 #include "Lumo/Stats/tqLumoPerfStatsHandler.h"
-#include "Lumo/Support/tqLumoChannelRecorder.h"
+#include "Tests/Lumo/Support/tqLumoChannelRecorder.h"
 #include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
-#include "Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Lumo/Support/tqLumoTestFiles.h"
 
 namespace
 {
@@ -382,8 +382,8 @@ TEST_P(PerfStatsHandlerTest, RecordingsInEveryForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PerfStatsHandlerTest, ::testing::ValuesIn(s_servers),
-                         [](const ::testing::TestParamInfo<tqLumoTestServer>& info)
-                         { return info.param.m_name; });
+                         [](const ::testing::TestParamInfo<tqLumoTestServer>& testInfo)
+                         { return testInfo.param.m_name; });
 
 // The cases below need only one server layout.
 class PerfStatsLittle32Test : public ::testing::Test

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
-#include "Lumo/Support/tqLumoChannelRecorder.h"
+#include "Tests/Lumo/Support/tqLumoChannelRecorder.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 // Loading optional libraries by their Windows names: the name mapping, the folders searched, and that
 // neither the working folder nor a relative folder is ever searched.
 
+#include "Tests/Base/Support/tqTestTempPath.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,8 +41,8 @@ protected:
         {
             GTEST_SKIP() << "no stand-in library on this system";
         }
-        char pattern[] = "/tmp/tqDynamicLibraryXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = tqTestTempPattern("tqDynamicLibrary");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
         fs::copy_file(m_source, fs::path(m_folder) / "libStandin.so");
     }

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Base/Support/tqSocketTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqSocketTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"
@@ -541,6 +541,6 @@ TEST_P(SocketEventsTransferTest, LargeTransferArrivesOverSeveralReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SocketEventsTransferTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info)
-                         { return info.param ? std::string("PollThread") : std::string("Pump"); });
+                         [](const ::testing::TestParamInfo<bool>& testInfo)
+                         { return testInfo.param ? std::string("PollThread") : std::string("Pump"); });
 } // namespace

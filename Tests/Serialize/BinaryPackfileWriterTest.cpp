@@ -9,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
-#include "Serialize/Support/tqPackfileFixture.h"
-#include "Serialize/Support/tqSerializeTestUtil.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
+#include "Tests/Serialize/Support/tqPackfileFixture.h"
+#include "Tests/Serialize/Support/tqSerializeTestUtil.h"
 
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
@@ -199,14 +200,14 @@ TEST_F(BinaryPackfileWriterTest, FixtureWithMetadataDescribesTheFileLayout)
     const std::uint32_t globals = typesStart + v.word(140);
     const std::uint32_t globalsEnd = typesStart + v.word(144);
     int toLeafClass = 0;
-    for (std::uint32_t g = globals; g + 12 <= globalsEnd; g += 12)
+    for (std::uint32_t at = globals; at + 12 <= globalsEnd; at += 12)
     {
-        if (v.word(g) == 0xFFFFFFFF)
+        if (v.word(at) == 0xFFFFFFFF)
         {
             continue;
         }
-        EXPECT_EQ(v.word(g + 4), 1u);
-        if (v.word(g + 8) == leafClass)
+        EXPECT_EQ(v.word(at + 4), 1u);
+        if (v.word(at + 8) == leafClass)
         {
             toLeafClass++;
         }
@@ -332,5 +333,45 @@ TEST_F(BinaryPackfileWriterTest, FailingStreamsAndBadRulesAreReported)
     tqArray<char> other;
     tqArrayStreamWriter out(&other, tqArrayStreamWriter::ARRAY_BORROW);
     EXPECT_EQ(writer.save(&out, badRules), TQ_FAILURE);
+}
+
+// Each allocation of a save refused in turn: the save either fails or writes the very bytes of a save
+// that got all its memory. A class name, a fixup or an import lost on the way must not pass as success.
+TEST_F(BinaryPackfileWriterTest, ARefusedAllocationFailsTheSave)
+{
+    tqContainerTestMemory memory;
+    tqPackfileFixture f;
+    tqArray<char> reference;
+    {
+        tqBinaryPackfileWriter writer;
+        fill(writer, f);
+        tqArrayStreamWriter out(&reference, tqArrayStreamWriter::ARRAY_BORROW);
+        ASSERT_EQ(writer.save(&out, tqPackfileWriter::Options()), TQ_SUCCESS);
+    }
+    ASSERT_GT(reference.getSize(), 0);
+    int run = 0;
+    const int refusals = tqEachRefusedRequest(
+        memory,
+        [&]()
+        {
+            SCOPED_TRACE(++run);
+            tqArray<char> bytes;
+            tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+            tqResult result;
+            const size_t reports = m_errors.m_reports.size();
+            {
+                // The walk of setContents and the save both count.
+                tqBinaryPackfileWriter writer;
+                fill(writer, f);
+                result = writer.save(&out, tqPackfileWriter::Options());
+            }
+            EXPECT_TRUE(result == TQ_SUCCESS || m_errors.m_reports.size() > reports);
+            if (result == TQ_SUCCESS)
+            {
+                ASSERT_EQ(bytes.getSize(), reference.getSize());
+                EXPECT_EQ(std::memcmp(bytes.begin(), reference.begin(), size_t(bytes.getSize())), 0);
+            }
+        });
+    EXPECT_GT(refusals, 10);
 }
 } // namespace

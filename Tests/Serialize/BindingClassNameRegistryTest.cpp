@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/Util/tqBindingClassNameRegistry.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
-#include "Support/tqTestClassSet.h"
+#include "Tests/Serialize/Support/tqTestClassSet.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/Classes/tqClassLayoutClasses.h"
 #include "Common/Serialize/Util/tqClassMetadataUpgrade.h"
-#include "Support/tqTestClassSet.h"
+#include "Tests/Serialize/Support/tqTestClassSet.h"
 
 namespace
 {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/Util/tqChainedClassNameRegistry.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
 #include "Common/Serialize/Util/tqRenamedClassNameRegistry.h"
 #include "Common/Serialize/Util/tqStaticClassNameRegistry.h"
 #include "Common/Serialize/Util/tqValidatedClassNameRegistry.h"
-#include "Support/tqTestClassSet.h"
+#include "Tests/Serialize/Support/tqTestClassSet.h"
 
 namespace
 {

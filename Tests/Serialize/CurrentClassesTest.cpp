@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
 #include "Common/Base/Types/Color/tqColor.h"
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Util/tqTypeInfo.h"
-#include "Support/tqDescriptorCopies.h"
-#include "Support/tqReferenceLayouts.h"
+#include "Tests/Serialize/Support/tqDescriptorCopies.h"
+#include "Tests/Serialize/Support/tqReferenceLayouts.h"
 
 namespace
 {

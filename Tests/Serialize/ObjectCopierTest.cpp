@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqReflectionTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
-#include "Serialize/Support/tqSerializeTestUtil.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
+#include "Tests/Serialize/Support/tqSerializeTestUtil.h"
 
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Reflection/Class/tqClass.h"

@@ -1,7 +1,7 @@
 // Packfile data (finishing, cleanup, exports, imports, owned memory) and the update trackers that
 // record pointer locations and replace loaded objects.
 
-#include "Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileUpdateTracker.h"

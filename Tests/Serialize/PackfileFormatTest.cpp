@@ -1,12 +1,12 @@
 // Packfile format detection by the first 64 bytes, and the reader's contents-version bookkeeping.
 
-#include "Base/Support/tqContainerTestMemory.h"
-#include "Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Packfile/tqPackfileObjectUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileReader.h"
-#include "Serialize/Support/tqChunkedStreamReader.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <gtest/gtest.h>
 

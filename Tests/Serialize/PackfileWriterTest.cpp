@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
-#include "Serialize/Support/tqPackfileFixture.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
+#include "Tests/Serialize/Support/tqPackfileFixture.h"
 
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Packfile/tqPackfileWriter.h"

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqReflectionTestUtil.h"
-#include "Base/Support/tqTestMemory.h"
-#include "Serialize/Support/tqSerializeTestUtil.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqReflectionTestUtil.h"
+#include "Tests/Base/Support/tqTestMemory.h"
+#include "Tests/Serialize/Support/tqSerializeTestUtil.h"
 
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Memory/tqThreadMemory.h"

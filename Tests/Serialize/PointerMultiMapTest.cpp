@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Serialize/Util/tqPointerMultiMap.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/SceneData/tqxNode.h"
 #include "Common/Serialize/SceneData/tqxScene.h"

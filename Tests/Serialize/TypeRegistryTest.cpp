@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Support/tqTestMemory.h"
+#include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Types/LocalFrame/tqLocalFrameGroup.h"
@@ -15,8 +15,8 @@
 #include "Common/Serialize/Util/tqDefaultClassNameRegistry.h"
 #include "Common/Serialize/Util/tqTypeInfoRegistry.h"
 #include "Common/Serialize/Util/tqVtableClassRegistry.h"
-#include "Support/tqSerializeTestSystem.h"
-#include "Support/tqTestClassSet.h"
+#include "Tests/Serialize/Support/tqSerializeTestSystem.h"
+#include "Tests/Serialize/Support/tqTestClassSet.h"
 
 namespace
 {

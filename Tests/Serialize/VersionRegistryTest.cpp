@@ -9,8 +9,8 @@
 #include "Common/Serialize/Util/tqStaticClassNameRegistry.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
 #include "Common/Serialize/Version/tqVersionUtil.h"
-#include "Support/tqSerializeTestSystem.h"
-#include "Support/tqTestClassSet.h"
+#include "Tests/Serialize/Support/tqSerializeTestSystem.h"
+#include "Tests/Serialize/Support/tqTestClassSet.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 // The XML object reader: member values of every type from their text, arrays and their headers, the
 // relocations it reports, the buffer's padding, raw data blocks, and what bad input does.
 
-#include "Base/Support/tqContainerTestMemory.h"
-#include "Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
-#include "Serialize/Support/tqChunkedStreamReader.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <gtest/gtest.h>
 
@@ -535,6 +535,14 @@ TEST_F(XmlObjectReaderTest, HomogeneousArrayNamedByText)
     const ReadResult empty = read(object(param("homogeneous", "", " numelements=\"0\"")));
     ASSERT_EQ(empty.m_result, TQ_SUCCESS);
     EXPECT_EQ(empty.all().m_homogeneous.m_size, 0);
+    // The writer's form of an array without a class is empty; with elements it cannot be read.
+    const ReadResult classless =
+        read(object(param("homogeneous", "<!-- Homogeneous Class -->null", " numelements=\"0\"")));
+    ASSERT_EQ(classless.m_result, TQ_SUCCESS);
+    EXPECT_EQ(classless.all().m_homogeneous.m_class, nullptr);
+    EXPECT_EQ(classless.all().m_homogeneous.m_data, nullptr);
+    EXPECT_EQ(classless.all().m_homogeneous.m_size, 0);
+    EXPECT_EQ(read(object(param("homogeneous", "null" + e1, " numelements=\"1\""))).m_result, TQ_FAILURE);
     // A class name nothing knows: the size of an element is unknown.
     EXPECT_EQ(
         read(object(param("homogeneous", "#0010" + e1, " numelements=\"1\"")), s_allClass, nullptr, &names)

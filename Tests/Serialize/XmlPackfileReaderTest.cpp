@@ -2,8 +2,8 @@
 // top-level object, references by name in either order, imports, class descriptions of the file, the
 // types-section patch of three releases, and what the reader refuses.
 
-#include "Base/Support/tqContainerTestMemory.h"
-#include "Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
@@ -14,7 +14,7 @@
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
-#include "Serialize/Support/tqChunkedStreamReader.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +123,10 @@ protected:
             m_reader->removeReference();
         }
         m_reader = new tqXmlPackfileReader();
+        if (m_reader == nullptr)
+        {
+            return TQ_FAILURE; // no memory for it
+        }
         if (perRead > 0)
         {
             tqChunkedStreamReader stream(text, {perRead});
@@ -708,6 +712,59 @@ TEST_F(XmlPackfileReaderTest, NothingIsLeftBehind)
         m_reader->removeReference();
         m_reader = nullptr;
     }
+    EXPECT_EQ(m_memory.liveBlocks(), before);
+}
+
+// Each allocation of a load refused in turn: the load fails, or every object, pointer and import is
+// there as in a load that got all its memory. Nothing is left behind either way.
+TEST_F(XmlPackfileReaderTest, ARefusedAllocationFailsTheLoad)
+{
+    const std::string text =
+        header(CURRENT + " toplevelobject=\"#0001\"") +
+        section("__data__", root("#0001",
+                                 param("value", "5") + param("leaf", "#0002") + param("other", "@external") +
+                                     param("klass", "null"),
+                                 " export=\"e\"") +
+                                leaf("#0002", 7, param("name", "a leaf")) + leaf("#0003", 9)) +
+        END;
+    const int before = m_memory.liveBlocks();
+    int loaded = 0;
+    int run = 0;
+    const int refusals =
+        tqEachRefusedRequest(m_memory,
+                             [&]()
+                             {
+                                 SCOPED_TRACE("allocation " + std::to_string(++run) + " refused");
+                                 const size_t reports = m_errors.m_reports.size();
+                                 const tqResult result = load(text);
+                                 m_memory.refuseNothing(); // the checks below allocate
+                                 if (result != TQ_SUCCESS)
+                                 {
+                                     // A reader that got memory for itself tells why its load failed.
+                                     EXPECT_TRUE(m_reader == nullptr || m_errors.m_reports.size() > reports);
+                                     return;
+                                 }
+                                 loaded++;
+                                 const Root* r = static_cast<const Root*>(topLevel());
+                                 ASSERT_NE(r, nullptr);
+                                 EXPECT_EQ(r->m_value, 5);
+                                 ASSERT_NE(r->m_leaf, nullptr);
+                                 EXPECT_EQ(r->m_leaf->m_value, 7);
+                                 EXPECT_STREQ(r->m_leaf->m_name, "a leaf");
+                                 EXPECT_EQ(m_reader->getLoadedObjects().getSize(), 3);
+                                 tqArray<tqResource::Import> imports;
+                                 tqArray<tqResource::Export> exports;
+                                 m_reader->getPackfileData()->getImportsExports(imports, exports);
+                                 EXPECT_EQ(imports.getSize(), 1);
+                                 EXPECT_EQ(exports.getSize(), 1);
+                             });
+    if (m_reader != nullptr)
+    {
+        m_reader->removeReference();
+        m_reader = nullptr;
+    }
+    EXPECT_GT(refusals, 10);
+    EXPECT_GE(loaded, 1); // the last run, with nothing refused
     EXPECT_EQ(m_memory.liveBlocks(), before);
 }
 } // namespace

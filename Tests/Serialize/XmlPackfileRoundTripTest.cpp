@@ -19,7 +19,8 @@
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
 #include "Common/Serialize/Util/tqTypeInfoRegistry.h"
-#include "Serialize/Support/tqSerializeTestSystem.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Serialize/Support/tqSerializeTestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,15 @@ tqBool hasDataMembers(const tqClass& k)
     return false;
 }
 
+// How the filler sets up array members: elements, storage with no elements, or no storage at all (and
+// for homogeneous arrays no class either).
+enum ArrayForm
+{
+    ARRAYS_FILLED,
+    ARRAYS_EMPTY,
+    ARRAYS_NULL
+};
+
 // Fills objects member by member with values that survive the text form exactly (reals are multiples
 // of 1/4, which six decimals hold). Array storage and strings belong to the filler.
 class Filler
@@ -73,6 +83,8 @@ public:
         ARRAY_SIZE = 2,
         MAX_DEPTH = 4
     };
+
+    explicit Filler(ArrayForm form = ARRAYS_FILLED) : m_form(form) {}
 
     void fill(const tqClass& klass, char* object, int depth)
     {
@@ -244,20 +256,21 @@ private:
             break;
         case M::TYPE_HOMOGENEOUSARRAY:
         {
-            if (depth >= MAX_DEPTH)
+            if (depth >= MAX_DEPTH || m_form == ARRAYS_NULL)
             {
                 break;
             }
             const tqClass& element = tqxVertexP4N4T4Class;
-            char* data = storage(size_t(element.getObjectSize()) * ARRAY_SIZE);
-            for (int i = 0; i < ARRAY_SIZE; ++i)
+            const int size = m_form == ARRAYS_FILLED ? ARRAY_SIZE : 0;
+            char* data = size > 0 ? storage(size_t(element.getObjectSize()) * size) : nullptr;
+            for (int i = 0; i < size; ++i)
             {
                 fill(element, data + i * element.getObjectSize(), depth + 1);
             }
             auto* h = reinterpret_cast<tqHomogeneousArray*>(at);
             h->m_class = &element;
             h->m_data = data;
-            h->m_size = ARRAY_SIZE;
+            h->m_size = size;
             break;
         }
         default:
@@ -272,12 +285,13 @@ private:
         tqBool readable = isScalar(subtype) || subtype == M::TYPE_CSTRING || subtype == M::TYPE_POINTER ||
                           subtype == M::TYPE_FUNCTIONPOINTER || subtype == M::TYPE_VARIANT ||
                           (subtype == M::TYPE_STRUCT && m.getStructClass() != nullptr);
-        if (!readable || elementSize <= 0 || depth >= MAX_DEPTH)
+        if (!readable || elementSize <= 0 || depth >= MAX_DEPTH || m_form == ARRAYS_NULL)
         {
             return;
         }
+        const int size = m_form == ARRAYS_FILLED ? ARRAY_SIZE : 0;
         char* data = storage(size_t(elementSize) * ARRAY_SIZE);
-        for (int i = 0; i < ARRAY_SIZE; ++i)
+        for (int i = 0; i < size; ++i)
         {
             char* e = data + i * elementSize;
             if (isScalar(subtype))
@@ -295,13 +309,14 @@ private:
         }
         auto* header = reinterpret_cast<tqArrayBase*>(at);
         header->m_data = data;
-        header->m_size = ARRAY_SIZE;
+        header->m_size = size;
         if (m.getType() == M::TYPE_ARRAY)
         {
             header->m_capacityAndFlags = ARRAY_SIZE | tqArrayBase::DONT_DEALLOCATE_FLAG;
         }
     }
 
+    ArrayForm m_form;
     std::vector<std::unique_ptr<std::max_align_t[]>> m_storage;
     int m_counter = 1;
 };
@@ -544,6 +559,8 @@ protected:
     void* m_stackArea = nullptr;
 };
 
+// Every array member filled, empty, or without storage (and without class for homogeneous arrays): the
+// writer puts an empty homogeneous array down with the class text null, and the reader must take it.
 TEST_F(XmlPackfileRoundTripTest, EveryCurrentClassWithDataMembersComesBackMemberEqual)
 {
     std::vector<const tqClass*> classes;
@@ -562,55 +579,62 @@ TEST_F(XmlPackfileRoundTripTest, EveryCurrentClassWithDataMembersComesBackMember
     }
 
     const tqTypeInfoRegistry& types = *tqBuiltinTypeRegistry::s_instance->getTypeInfoRegistry();
-    int tested = 0;
-    for (const tqClass* klass : classes)
+    for (ArrayForm form : {ARRAYS_FILLED, ARRAYS_EMPTY, ARRAYS_NULL})
     {
-        if (isMetadataClass(*klass) || !hasDataMembers(*klass))
+        SCOPED_TRACE(form == ARRAYS_FILLED  ? "filled arrays"
+                     : form == ARRAYS_EMPTY ? "empty arrays"
+                                            : "null arrays");
+        int tested = 0;
+        for (const tqClass* klass : classes)
         {
-            continue;
-        }
-        SCOPED_TRACE(klass->getName());
-        Filler filler;
-        char* object = filler.storage(size_t(klass->getObjectSize()));
-        const tqTypeInfo* info = types.findTypeInfo(klass->getName());
-        if (klass->hasVtable())
-        {
-            // Loaded objects get their virtual table from the type information; so does this one.
-            ASSERT_NE(info, nullptr);
-            info->finishLoadedObject(object, 1);
-        }
-        filler.fill(*klass, object, 0);
+            if (isMetadataClass(*klass) || !hasDataMembers(*klass))
+            {
+                continue;
+            }
+            SCOPED_TRACE(klass->getName());
+            Filler filler(form);
+            char* object = filler.storage(size_t(klass->getObjectSize()));
+            const tqTypeInfo* info = types.findTypeInfo(klass->getName());
+            if (klass->hasVtable())
+            {
+                // Loaded objects get their virtual table from the type information; so does this one.
+                ASSERT_NE(info, nullptr);
+                info->finishLoadedObject(object, 1);
+            }
+            filler.fill(*klass, object, 0);
 
-        const std::string text = write(object, *klass);
-        tqMemoryStreamReader stream(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
-        tqXmlPackfileReader* reader = new tqXmlPackfileReader();
-        ASSERT_EQ(reader->loadEntireFile(&stream), TQ_SUCCESS);
-        EXPECT_STREQ(reader->getContentsVersion(), "Tarqo-6.5.0-r1");
-        tqPackfileData* data = reader->getPackfileData();
-        data->addReference();
-        const char* loaded = static_cast<const char*>(reader->getContents(klass->getName()));
-        reader->removeReference();
-        ASSERT_NE(loaded, nullptr);
+            const std::string text = write(object, *klass);
+            tqMemoryStreamReader stream(text.data(), int(text.size()),
+                                        tqMemoryStreamReader::MEMORY_REFERENCE);
+            tqXmlPackfileReader* reader = new tqXmlPackfileReader();
+            ASSERT_EQ(reader->loadEntireFile(&stream), TQ_SUCCESS);
+            EXPECT_STREQ(reader->getContentsVersion(), "Tarqo-6.5.0-r1");
+            tqPackfileData* data = reader->getPackfileData();
+            data->addReference();
+            const char* loaded = static_cast<const char*>(reader->getContents(klass->getName()));
+            reader->removeReference();
+            ASSERT_NE(loaded, nullptr);
 
-        Comparer comparer;
-        comparer.compare(*klass, object, loaded, klass->getName());
-        EXPECT_EQ(comparer.m_differences, "");
-        if (klass->hasVtable())
-        {
-            // The same virtual table as a live object of the class, and one that works.
-            EXPECT_EQ(*reinterpret_cast<const void* const*>(loaded),
-                      *reinterpret_cast<const void* const*>(object));
-            const tqBaseObject* live = reinterpret_cast<const tqBaseObject*>(loaded);
-            EXPECT_EQ(typeid(*live), typeid(*reinterpret_cast<const tqBaseObject*>(object)));
+            Comparer comparer;
+            comparer.compare(*klass, object, loaded, klass->getName());
+            EXPECT_EQ(comparer.m_differences, "");
+            if (klass->hasVtable())
+            {
+                // The same virtual table as a live object of the class, and one that works.
+                EXPECT_EQ(*reinterpret_cast<const void* const*>(loaded),
+                          *reinterpret_cast<const void* const*>(object));
+                const tqBaseObject* live = reinterpret_cast<const tqBaseObject*>(loaded);
+                EXPECT_EQ(typeid(*live), typeid(*reinterpret_cast<const tqBaseObject*>(object)));
+            }
+            data->removeReference();
+            if (info != nullptr && klass->hasVtable())
+            {
+                info->cleanupLoadedObject(object);
+            }
+            tested++;
         }
-        data->removeReference();
-        if (info != nullptr && klass->hasVtable())
-        {
-            info->cleanupLoadedObject(object);
-        }
-        tested++;
+        EXPECT_GT(tested, 40);
     }
-    EXPECT_GT(tested, 40);
 }
 
 TEST_F(XmlPackfileRoundTripTest, ColourTableAsTheStatisticsGraphReadsIt)
@@ -652,8 +676,9 @@ TEST_F(XmlPackfileRoundTripTest, ColourTableFromAFileThroughTheFileSystem)
     tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
     table->setupDefaultColorTable();
     const std::string text = write(table, tqMonitorStreamColorTableClass);
-    char path[] = "/tmp/tqColorTableXXXXXX";
-    const int fd = mkstemp(path);
+    std::string pathText = tqTestTempPattern("tqColorTable");
+    const int fd = mkstemp(pathText.data());
+    const char* path = pathText.c_str();
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
     close(fd);

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Support/tqRecordingError.h"
-#include "Base/Support/tqTestMemory.h"
-#include "Serialize/Support/tqPackfileFixture.h"
-#include "Serialize/Support/tqSerializeTestUtil.h"
+#include "Tests/Base/Support/tqTestTempPath.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqRecordingError.h"
+#include "Tests/Base/Support/tqTestMemory.h"
+#include "Tests/Serialize/Support/tqPackfileFixture.h"
+#include "Tests/Serialize/Support/tqSerializeTestUtil.h"
 
 #include "Common/Base/Math/Vector/tqVector4.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
@@ -127,8 +129,9 @@ bool haveXmllint()
 // xmllint's verdict on a document; the test using it skips when xmllint is not installed.
 bool xmllintAccepts(const std::string& document, std::string* errors = nullptr)
 {
-    char path[] = "/tmp/tqXmlWriterXXXXXX";
-    const int fd = mkstemp(path);
+    std::string pathText = tqTestTempPattern("tqXmlWriter");
+    const int fd = mkstemp(pathText.data());
+    const char* path = pathText.c_str();
     if (fd < 0)
     {
         return false;
@@ -554,5 +557,43 @@ TEST_F(XmlPackfileWriterTest, FailingStreamIsReported)
     tqArray<char> bytes;
     FailingStream failing(&bytes);
     EXPECT_EQ(writer.save(&failing, tqPackfileWriter::Options()), TQ_FAILURE);
+}
+
+// Each allocation of the walk and the save refused in turn: the save fails or writes the very text of
+// a save that got all its memory.
+TEST_F(XmlPackfileWriterTest, ARefusedAllocationFailsTheSave)
+{
+    tqContainerTestMemory memory;
+    tqPackfileFixture f;
+    auto save = [&](tqArray<char>& bytes)
+    {
+        tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+        tqXmlPackfileWriter writer;
+        fill(writer, f);
+        return writer.save(&out, tqPackfileWriter::Options());
+    };
+    tqArray<char> reference;
+    ASSERT_EQ(save(reference), TQ_SUCCESS);
+    int run = 0;
+    const int refusals =
+        tqEachRefusedRequest(memory,
+                             [&]()
+                             {
+                                 tqArray<char> bytes;
+                                 run++;
+                                 const size_t reports = m_errors.m_reports.size();
+                                 if (save(bytes) != TQ_SUCCESS)
+                                 {
+                                     EXPECT_GT(m_errors.m_reports.size(), reports)
+                                         << "allocation " << run << " refused";
+                                 }
+                                 else
+                                 {
+                                     EXPECT_TRUE(std::string(bytes.begin(), size_t(bytes.getSize())) ==
+                                                 std::string(reference.begin(), size_t(reference.getSize())))
+                                         << "allocation " << run << " refused";
+                                 }
+                             });
+    EXPECT_GT(refusals, 10);
 }
 } // namespace

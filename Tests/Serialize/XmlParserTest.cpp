@@ -1,11 +1,11 @@
 // The XML pull parser: nodes, entities, attributes, comments, error texts and element trees, on whole
 // streams and on streams whose reads come back short (1 to 7 bytes, and mixed).
 
-#include "Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqContainerTestMemory.h"
 #include "Common/Base/System/Io/Reader/Buffered/tqBufferedStreamReader.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
-#include "Serialize/Support/tqChunkedStreamReader.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +270,8 @@ TEST_P(XmlParserNodes, ParseErrorsNameTheElements)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, XmlParserNodes, ::testing::ValuesIn(s_kinds),
-                         [](const ::testing::TestParamInfo<StreamKind>& info) { return info.param.m_name; });
+                         [](const ::testing::TestParamInfo<StreamKind>& testInfo)
+                         { return testInfo.param.m_name; });
 
 class XmlParserTest : public ::testing::Test
 {

@@ -11,6 +11,10 @@ char* const tqThreadMemory::STACK_AREA_MARK = reinterpret_cast<char*>(UINTPTR_MA
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const char* const NO_STACK_REPORT_FILE = ".\\Memory\\tqThreadMemory";
+const int NO_STACK_REPORT_LINE = 303;
+
 // Upper bounds of the size rows; 80, 112 and 336 bytes take the next row up.
 const tqInt32 s_rowSizes[tqThreadMemory::NUM_ROWS] = {16,  32,  48,  64,  96,   128,  160,  192,
                                                       256, 320, 512, 544, 1024, 2048, 4096, 8192};
@@ -251,7 +255,7 @@ void* tqThreadMemory::allocateStackBlock(tqInt32 size)
 {
     if (m_stack.m_current == nullptr)
     {
-        TQ_ERROR(0x2BEBBA62, ".\\Memory\\tqThreadMemory", 303,
+        TQ_ERROR(0x2BEBBA62, NO_STACK_REPORT_FILE, NO_STACK_REPORT_LINE,
                  "The system needs to use a local stack for simulation.\nYou need to call "
                  "tqThreadMemory::setStackArea() to set up a buffer for this stack. Failure to do this "
                  "results in lots of heap allocations which can lead to large slowdowns.");

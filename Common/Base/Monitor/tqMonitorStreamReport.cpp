@@ -6,12 +6,13 @@
 
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
+#include "Common/Base/tqReleaseTag.h"
 
 typedef tqMonitorStreamAnalyzer::Node Node;
 
 namespace
 {
-const char* const RELEASE_TAG = "Tarqo-6.5.0-r1";
+const char* const RELEASE_TAG = TQ_RELEASE_TAG;
 const char* const STARS_33 = "*********************************\n";
 const char* const STARS_40 = "****************************************\n";
 const char* const STARS_39 = "***************************************\n";

@@ -9,6 +9,7 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqBaseObject.h"
+#include "Common/Base/System/Debug/tqDebugAssert.h"
 
 class tqClass;
 class tqCriticalSection;
@@ -56,6 +57,7 @@ public:
     {
         if (m_memSizeAndFlags != 0)
         {
+            TQ_DEBUG_ASSERT(m_referenceCount > 0);
             ++m_referenceCount;
         }
     }
@@ -63,6 +65,7 @@ public:
     {
         if (m_memSizeAndFlags != 0)
         {
+            TQ_DEBUG_ASSERT(m_referenceCount > 0);
             if (--m_referenceCount == 0)
             {
                 delete this;

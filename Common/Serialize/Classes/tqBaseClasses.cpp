@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
+#include "Common/Base/tqReleaseTag.h"
 #include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
 #include "Common/Base/Monitor/tqMonitorStreamStringMap.h"
 #include "Common/Base/Object/tqReferencedObject.h"
@@ -23,12 +24,6 @@
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Util/tqTypeInfo.h"
 #include "Common/Serialize/Version/tqVersionUtil.h"
-
-#define TQ_MEMBER_OFFSET(TYPE, FIELD) tqUint16(offsetof(TYPE, FIELD))
-#define TQ_ARRAY_COUNT(ARRAY) tqInt32(sizeof(ARRAY) / sizeof((ARRAY)[0]))
-
-// Offsets in classes with a virtual table are what this compiler gives them; they are fixed by the ABI.
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
 typedef tqClassMember M;
 
@@ -48,8 +43,9 @@ tqInternalClassEnumItem s_tqClass_FlagValuesItems[] = {
     {1, "FLAGS_NOT_SERIALIZABLE"},
 };
 tqInternalClassEnum s_tqClassEnums[] = {
-    {"SignatureFlags", s_tqClass_SignatureFlagsItems, 1, nullptr, 0},
-    {"FlagValues", s_tqClass_FlagValuesItems, 2, nullptr, 0},
+    {"SignatureFlags", s_tqClass_SignatureFlagsItems, TQ_ARRAY_COUNT(s_tqClass_SignatureFlagsItems), nullptr,
+     0},
+    {"FlagValues", s_tqClass_FlagValuesItems, TQ_ARRAY_COUNT(s_tqClass_FlagValuesItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqUiAttribute_HideInModelerItems[] = {
@@ -58,7 +54,8 @@ tqInternalClassEnumItem s_tqUiAttribute_HideInModelerItems[] = {
     {2, "MAYA"},
 };
 tqInternalClassEnum s_tqUiAttributeEnums[] = {
-    {"HideInModeler", s_tqUiAttribute_HideInModelerItems, 3, nullptr, 0},
+    {"HideInModeler", s_tqUiAttribute_HideInModelerItems, TQ_ARRAY_COUNT(s_tqUiAttribute_HideInModelerItems),
+     nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqGizmoAttribute_GizmoTypeItems[] = {
@@ -68,7 +65,8 @@ tqInternalClassEnumItem s_tqGizmoAttribute_GizmoTypeItems[] = {
     {3, "ARROW"},
 };
 tqInternalClassEnum s_tqGizmoAttributeEnums[] = {
-    {"GizmoType", s_tqGizmoAttribute_GizmoTypeItems, 4, nullptr, 0},
+    {"GizmoType", s_tqGizmoAttribute_GizmoTypeItems, TQ_ARRAY_COUNT(s_tqGizmoAttribute_GizmoTypeItems),
+     nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqModelerNodeTypeAttribute_ModelerTypeItems[] = {
@@ -76,21 +74,23 @@ tqInternalClassEnumItem s_tqModelerNodeTypeAttribute_ModelerTypeItems[] = {
     {1, "LOCATOR"},
 };
 tqInternalClassEnum s_tqModelerNodeTypeAttributeEnums[] = {
-    {"ModelerType", s_tqModelerNodeTypeAttribute_ModelerTypeItems, 2, nullptr, 0},
+    {"ModelerType", s_tqModelerNodeTypeAttribute_ModelerTypeItems,
+     TQ_ARRAY_COUNT(s_tqModelerNodeTypeAttribute_ModelerTypeItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqLinkAttribute_LinkItems[] = {
     {0, "NONE"}, {1, "DIRECT_LINK"}, {2, "CHILD"}, {3, "MESH"}, {4, "PARENT_NAME"},
 };
 tqInternalClassEnum s_tqLinkAttributeEnums[] = {
-    {"Link", s_tqLinkAttribute_LinkItems, 5, nullptr, 0},
+    {"Link", s_tqLinkAttribute_LinkItems, TQ_ARRAY_COUNT(s_tqLinkAttribute_LinkItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqSemanticsAttribute_SemanticsItems[] = {
     {0, "UNKNOWN"}, {1, "DISTANCE"}, {2, "ANGLE"}, {3, "NORMAL"}, {4, "POSITION"},
 };
 tqInternalClassEnum s_tqSemanticsAttributeEnums[] = {
-    {"Semantics", s_tqSemanticsAttribute_SemanticsItems, 5, nullptr, 0},
+    {"Semantics", s_tqSemanticsAttribute_SemanticsItems,
+     TQ_ARRAY_COUNT(s_tqSemanticsAttribute_SemanticsItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqArrayTypeAttribute_ArrayTypeItems[] = {
@@ -98,7 +98,8 @@ tqInternalClassEnumItem s_tqArrayTypeAttribute_ArrayTypeItems[] = {
     {1, "POINTSOUP"},
 };
 tqInternalClassEnum s_tqArrayTypeAttributeEnums[] = {
-    {"ArrayType", s_tqArrayTypeAttribute_ArrayTypeItems, 2, nullptr, 0},
+    {"ArrayType", s_tqArrayTypeAttribute_ArrayTypeItems,
+     TQ_ARRAY_COUNT(s_tqArrayTypeAttribute_ArrayTypeItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqMultiThreadCheck_AccessTypeItems[] = {
@@ -111,8 +112,10 @@ tqInternalClassEnumItem s_tqMultiThreadCheck_ReadModeItems[] = {
     {1, "RECURSIVE"},
 };
 tqInternalClassEnum s_tqMultiThreadCheckEnums[] = {
-    {"AccessType", s_tqMultiThreadCheck_AccessTypeItems, 3, nullptr, 0},
-    {"ReadMode", s_tqMultiThreadCheck_ReadModeItems, 2, nullptr, 0},
+    {"AccessType", s_tqMultiThreadCheck_AccessTypeItems, TQ_ARRAY_COUNT(s_tqMultiThreadCheck_AccessTypeItems),
+     nullptr, 0},
+    {"ReadMode", s_tqMultiThreadCheck_ReadModeItems, TQ_ARRAY_COUNT(s_tqMultiThreadCheck_ReadModeItems),
+     nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqMonitorStreamFrameInfo_AbsoluteTimeCounterItems[] = {
@@ -121,7 +124,8 @@ tqInternalClassEnumItem s_tqMonitorStreamFrameInfo_AbsoluteTimeCounterItems[] = 
     {-1, "ABSOLUTE_TIME_NOT_TIMED"},
 };
 tqInternalClassEnum s_tqMonitorStreamFrameInfoEnums[] = {
-    {"AbsoluteTimeCounter", s_tqMonitorStreamFrameInfo_AbsoluteTimeCounterItems, 3, nullptr, 0},
+    {"AbsoluteTimeCounter", s_tqMonitorStreamFrameInfo_AbsoluteTimeCounterItems,
+     TQ_ARRAY_COUNT(s_tqMonitorStreamFrameInfo_AbsoluteTimeCounterItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqContactPointMaterial_FlagEnumItems[] = {
@@ -130,7 +134,8 @@ tqInternalClassEnumItem s_tqContactPointMaterial_FlagEnumItems[] = {
     {4, "CONTACT_BREAKOFF_OBJECT_ID"},
 };
 tqInternalClassEnum s_tqContactPointMaterialEnums[] = {
-    {"FlagEnum", s_tqContactPointMaterial_FlagEnumItems, 3, nullptr, 0},
+    {"FlagEnum", s_tqContactPointMaterial_FlagEnumItems,
+     TQ_ARRAY_COUNT(s_tqContactPointMaterial_FlagEnumItems), nullptr, 0},
 };
 
 tqInternalClassEnum s_tqColorEnums[] = {
@@ -146,457 +151,447 @@ tqInternalClassEnumItem s_tqClassMember_DeprecatedFlagValuesItems[] = {
 };
 tqInternalClassEnum s_tqClassMemberEnums[] = {
     {"Type", tqClassMemberTypeItems, TQ_ARRAY_COUNT(tqClassMemberTypeItems), nullptr, 0},
-    {"FlagValues", s_tqClassMember_FlagValuesItems, 5, nullptr, 0},
-    {"DeprecatedFlagValues", s_tqClassMember_DeprecatedFlagValuesItems, 6, nullptr, 0},
+    {"FlagValues", s_tqClassMember_FlagValuesItems, TQ_ARRAY_COUNT(s_tqClassMember_FlagValuesItems), nullptr,
+     0},
+    {"DeprecatedFlagValues", s_tqClassMember_DeprecatedFlagValuesItems,
+     TQ_ARRAY_COUNT(s_tqClassMember_DeprecatedFlagValuesItems), nullptr, 0},
 };
 
 tqInternalClassEnumItem s_tqClassEnum_FlagValuesItems[] = {
     {0, "FLAGS_NONE"},
 };
 tqInternalClassEnum s_tqClassEnumEnums[] = {
-    {"FlagValues", s_tqClassEnum_FlagValuesItems, 1, nullptr, 0},
+    {"FlagValues", s_tqClassEnum_FlagValuesItems, TQ_ARRAY_COUNT(s_tqClassEnum_FlagValuesItems), nullptr, 0},
 };
 
 tqInternalClassMember s_tqClassMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_name),
-     nullptr},
-    {"parent", &tqClassClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_parent), nullptr},
-    {"objectSize", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_objectSize), nullptr},
-    {"numImplementedInterfaces", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_numImplementedInterfaces), nullptr},
-    {"declaredEnums", &tqClassEnumClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredEnums), nullptr},
-    {"declaredMembers", &tqClassMemberClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredMembers), nullptr},
-    {"defaults", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, M::SERIALIZE_IGNORED,
-     TQ_MEMBER_OFFSET(tqClass, m_defaults), nullptr},
-    {"attributes", &tqCustomAttributesClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0,
-     M::SERIALIZE_IGNORED, TQ_MEMBER_OFFSET(tqClass, m_attributes), nullptr},
-    {"flags", nullptr, &s_tqClassEnums[1], M::TYPE_FLAGS, M::TYPE_UINT32, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_flags), nullptr},
-    {"describedVersion", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_describedVersion), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClass, m_name),
+    TQ_MEMBER("parent", &tqClassClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClass, m_parent),
+    TQ_MEMBER("objectSize", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass, m_objectSize),
+    TQ_MEMBER("numImplementedInterfaces", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass,
+              m_numImplementedInterfaces),
+    TQ_MEMBER("declaredEnums", &tqClassEnumClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClass,
+              m_declaredEnums),
+    TQ_MEMBER("declaredMembers", &tqClassMemberClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClass,
+              m_declaredMembers),
+    TQ_MEMBER("defaults", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, M::SERIALIZE_IGNORED, tqClass,
+              m_defaults),
+    TQ_MEMBER("attributes", &tqCustomAttributesClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0,
+              M::SERIALIZE_IGNORED, tqClass, m_attributes),
+    TQ_MEMBER("flags", nullptr, &s_tqClassEnums[1], TYPE_FLAGS, TYPE_UINT32, 0, 0, tqClass, m_flags),
+    TQ_MEMBER("describedVersion", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass, m_describedVersion),
 };
 
 tqInternalClassMember s_tqLocalFrameGroupMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqLocalFrameGroup, m_name), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqLocalFrameGroup, m_name),
 };
 
 tqInternalClassMember s_tqSimpleLocalFrameMembers[] = {
-    {"transform", nullptr, nullptr, M::TYPE_TRANSFORM, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSimpleLocalFrame, m_transform), nullptr},
-    {"children", &tqLocalFrameClass, nullptr, M::TYPE_ARRAY, M::TYPE_POINTER, 0, 0,
-     TQ_MEMBER_OFFSET(tqSimpleLocalFrame, m_children), nullptr},
-    {"parentFrame", &tqLocalFrameClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqSimpleLocalFrame, m_parentFrame), nullptr},
-    {"group", &tqLocalFrameGroupClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqSimpleLocalFrame, m_group), nullptr},
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSimpleLocalFrame, m_name), nullptr},
+    TQ_MEMBER("transform", nullptr, nullptr, TYPE_TRANSFORM, TYPE_VOID, 0, 0, tqSimpleLocalFrame,
+              m_transform),
+    TQ_MEMBER("children", &tqLocalFrameClass, nullptr, TYPE_ARRAY, TYPE_POINTER, 0, 0, tqSimpleLocalFrame,
+              m_children),
+    TQ_MEMBER("parentFrame", &tqLocalFrameClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqSimpleLocalFrame,
+              m_parentFrame),
+    TQ_MEMBER("group", &tqLocalFrameGroupClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqSimpleLocalFrame,
+              m_group),
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqSimpleLocalFrame, m_name),
 };
 
 tqInternalClassMember s_tqRangeRealAttributeMembers[] = {
-    {"absmin", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeRealAttribute, m_absmin), nullptr},
-    {"absmax", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeRealAttribute, m_absmax), nullptr},
-    {"softmin", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeRealAttribute, m_softmin), nullptr},
-    {"softmax", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeRealAttribute, m_softmax), nullptr},
+    TQ_MEMBER("absmin", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqRangeRealAttribute, m_absmin),
+    TQ_MEMBER("absmax", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqRangeRealAttribute, m_absmax),
+    TQ_MEMBER("softmin", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqRangeRealAttribute, m_softmin),
+    TQ_MEMBER("softmax", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqRangeRealAttribute, m_softmax),
 };
 
 tqInternalClassMember s_tqRangeInt32AttributeMembers[] = {
-    {"absmin", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeInt32Attribute, m_absmin), nullptr},
-    {"absmax", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeInt32Attribute, m_absmax), nullptr},
-    {"softmin", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeInt32Attribute, m_softmin), nullptr},
-    {"softmax", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRangeInt32Attribute, m_softmax), nullptr},
+    TQ_MEMBER("absmin", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqRangeInt32Attribute, m_absmin),
+    TQ_MEMBER("absmax", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqRangeInt32Attribute, m_absmax),
+    TQ_MEMBER("softmin", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqRangeInt32Attribute, m_softmin),
+    TQ_MEMBER("softmax", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqRangeInt32Attribute, m_softmax),
 };
 
 tqInternalClassMember s_tqUiAttributeMembers[] = {
-    {"visible", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqUiAttribute, m_visible), nullptr},
-    {"hideInModeler", nullptr, &s_tqUiAttributeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqUiAttribute, m_hideInModeler), nullptr},
-    {"label", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqUiAttribute, m_label),
-     nullptr},
-    {"group", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqUiAttribute, m_group),
-     nullptr},
-    {"endGroup", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqUiAttribute, m_endGroup), nullptr},
-    {"endGroup2", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqUiAttribute, m_endGroup2), nullptr},
-    {"advanced", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqUiAttribute, m_advanced), nullptr},
+    TQ_MEMBER("visible", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqUiAttribute, m_visible),
+    TQ_MEMBER("hideInModeler", nullptr, &s_tqUiAttributeEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqUiAttribute,
+              m_hideInModeler),
+    TQ_MEMBER("label", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqUiAttribute, m_label),
+    TQ_MEMBER("group", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqUiAttribute, m_group),
+    TQ_MEMBER("endGroup", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqUiAttribute, m_endGroup),
+    TQ_MEMBER("endGroup2", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqUiAttribute, m_endGroup2),
+    TQ_MEMBER("advanced", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqUiAttribute, m_advanced),
 };
 
 tqInternalClassMember s_tqGizmoAttributeMembers[] = {
-    {"visible", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqGizmoAttribute, m_visible), nullptr},
-    {"label", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqGizmoAttribute, m_label), nullptr},
-    {"type", nullptr, &s_tqGizmoAttributeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqGizmoAttribute, m_type), nullptr},
+    TQ_MEMBER("visible", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqGizmoAttribute, m_visible),
+    TQ_MEMBER("label", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqGizmoAttribute, m_label),
+    TQ_MEMBER("type", nullptr, &s_tqGizmoAttributeEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqGizmoAttribute,
+              m_type),
 };
 
 tqInternalClassMember s_tqModelerNodeTypeAttributeMembers[] = {
-    {"type", nullptr, &s_tqModelerNodeTypeAttributeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqModelerNodeTypeAttribute, m_type), nullptr},
+    TQ_MEMBER("type", nullptr, &s_tqModelerNodeTypeAttributeEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0,
+              tqModelerNodeTypeAttribute, m_type),
 };
 
 tqInternalClassMember s_tqLinkAttributeMembers[] = {
-    {"type", nullptr, &s_tqLinkAttributeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqLinkAttribute, m_type), nullptr},
+    TQ_MEMBER("type", nullptr, &s_tqLinkAttributeEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqLinkAttribute,
+              m_type),
 };
 
 tqInternalClassMember s_tqSemanticsAttributeMembers[] = {
-    {"type", nullptr, &s_tqSemanticsAttributeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqSemanticsAttribute, m_type), nullptr},
+    TQ_MEMBER("type", nullptr, &s_tqSemanticsAttributeEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0,
+              tqSemanticsAttribute, m_type),
 };
 
 tqInternalClassMember s_tqDescriptionAttributeMembers[] = {
-    {"string", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqDescriptionAttribute, m_string), nullptr},
+    TQ_MEMBER("string", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqDescriptionAttribute, m_string),
 };
 
 tqInternalClassMember s_tqArrayTypeAttributeMembers[] = {
-    {"type", nullptr, &s_tqArrayTypeAttributeEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqArrayTypeAttribute, m_type), nullptr},
+    TQ_MEMBER("type", nullptr, &s_tqArrayTypeAttributeEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0,
+              tqArrayTypeAttribute, m_type),
 };
 
 tqInternalClassMember s_tqDataObjectTypeAttributeMembers[] = {
-    {"typeName", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqDataObjectTypeAttribute, m_typeName), nullptr},
+    TQ_MEMBER("typeName", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqDataObjectTypeAttribute,
+              m_typeName),
 };
 
 tqInternalClassMember s_tqDocumentationAttributeMembers[] = {
-    {"docsSectionTag", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqDocumentationAttribute, m_docsSectionTag), nullptr},
+    TQ_MEMBER("docsSectionTag", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqDocumentationAttribute,
+              m_docsSectionTag),
 };
 
 tqInternalClassMember s_tqSweptTransformMembers[] = {
-    {"centerOfMass0", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSweptTransform, m_centerOfMass0), nullptr},
-    {"centerOfMass1", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSweptTransform, m_centerOfMass1), nullptr},
-    {"rotation0", nullptr, nullptr, M::TYPE_QUATERNION, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSweptTransform, m_rotation0), nullptr},
-    {"rotation1", nullptr, nullptr, M::TYPE_QUATERNION, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSweptTransform, m_rotation1), nullptr},
-    {"centerOfMassLocal", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqSweptTransform, m_centerOfMassLocal), nullptr},
+    TQ_MEMBER("centerOfMass0", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqSweptTransform,
+              m_centerOfMass0),
+    TQ_MEMBER("centerOfMass1", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqSweptTransform,
+              m_centerOfMass1),
+    TQ_MEMBER("rotation0", nullptr, nullptr, TYPE_QUATERNION, TYPE_VOID, 0, 0, tqSweptTransform, m_rotation0),
+    TQ_MEMBER("rotation1", nullptr, nullptr, TYPE_QUATERNION, TYPE_VOID, 0, 0, tqSweptTransform, m_rotation1),
+    TQ_MEMBER("centerOfMassLocal", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqSweptTransform,
+              m_centerOfMassLocal),
 };
 
 tqInternalClassMember s_tqSphereMembers[] = {
-    {"pos", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqSphere, m_pos),
-     nullptr},
+    TQ_MEMBER("pos", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqSphere, m_pos),
 };
 
 tqInternalClassMember s_tqMultiThreadCheckMembers[] = {
-    {"threadId", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, M::SERIALIZE_IGNORED,
-     TQ_MEMBER_OFFSET(tqMultiThreadCheck, m_threadId), nullptr},
-    {"markCount", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, M::SERIALIZE_IGNORED,
-     TQ_MEMBER_OFFSET(tqMultiThreadCheck, m_markCount), nullptr},
-    {"markBitStack", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, M::SERIALIZE_IGNORED,
-     TQ_MEMBER_OFFSET(tqMultiThreadCheck, m_markBitStack), nullptr},
+    TQ_MEMBER("threadId", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 0, M::SERIALIZE_IGNORED,
+              tqMultiThreadCheck, m_threadId),
+    TQ_MEMBER("markCount", nullptr, nullptr, TYPE_INT16, TYPE_VOID, 0, M::SERIALIZE_IGNORED,
+              tqMultiThreadCheck, m_markCount),
+    TQ_MEMBER("markBitStack", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, M::SERIALIZE_IGNORED,
+              tqMultiThreadCheck, m_markBitStack),
 };
 
 tqInternalClassMember s_tqMotionStateMembers[] = {
-    {"transform", nullptr, nullptr, M::TYPE_TRANSFORM, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_transform), nullptr},
-    {"sweptTransform", &tqSweptTransformClass, nullptr, M::TYPE_STRUCT, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_sweptTransform), nullptr},
-    {"deltaAngle", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_deltaAngle), nullptr},
-    {"objectRadius", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_objectRadius), nullptr},
-    {"linearDamping", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_linearDamping), nullptr},
-    {"angularDamping", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_angularDamping), nullptr},
-    {"maxLinearVelocity", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_maxLinearVelocity), nullptr},
-    {"maxAngularVelocity", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_maxAngularVelocity), nullptr},
-    {"deactivationClass", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMotionState, m_deactivationClass), nullptr},
+    TQ_MEMBER("transform", nullptr, nullptr, TYPE_TRANSFORM, TYPE_VOID, 0, 0, tqMotionState, m_transform),
+    TQ_MEMBER("sweptTransform", &tqSweptTransformClass, nullptr, TYPE_STRUCT, TYPE_VOID, 0, 0, tqMotionState,
+              m_sweptTransform),
+    TQ_MEMBER("deltaAngle", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqMotionState, m_deltaAngle),
+    TQ_MEMBER("objectRadius", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqMotionState, m_objectRadius),
+    TQ_MEMBER("linearDamping", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqMotionState, m_linearDamping),
+    TQ_MEMBER("angularDamping", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqMotionState,
+              m_angularDamping),
+    TQ_MEMBER("maxLinearVelocity", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqMotionState,
+              m_maxLinearVelocity),
+    TQ_MEMBER("maxAngularVelocity", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqMotionState,
+              m_maxAngularVelocity),
+    TQ_MEMBER("deactivationClass", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqMotionState,
+              m_deactivationClass),
 };
 
 tqInternalClassMember s_tqMonitorStreamStringMapStringMapMembers[] = {
-    {"id", nullptr, nullptr, M::TYPE_UINT64, M::TYPE_VOID, 0, M::ALIGN_8,
-     TQ_MEMBER_OFFSET(tqMonitorStreamStringMapStringMap, m_id), nullptr},
-    {"string", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamStringMapStringMap, m_string), nullptr},
+    TQ_MEMBER("id", nullptr, nullptr, TYPE_UINT64, TYPE_VOID, 0, M::ALIGN_8,
+              tqMonitorStreamStringMapStringMap, m_id),
+    TQ_MEMBER("string", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqMonitorStreamStringMapStringMap,
+              m_string),
 };
 
 tqInternalClassMember s_tqMonitorStreamStringMapMembers[] = {
-    {"map", &tqMonitorStreamStringMapStringMapClass, nullptr, M::TYPE_ARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamStringMap, m_map), nullptr},
+    TQ_MEMBER("map", &tqMonitorStreamStringMapStringMapClass, nullptr, TYPE_ARRAY, TYPE_STRUCT, 0, 0,
+              tqMonitorStreamStringMap, m_map),
 };
 
 tqInternalClassMember s_tqMonitorStreamFrameInfoMembers[] = {
-    {"heading", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_heading), nullptr},
-    {"indexOfTimer0", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_indexOfTimer0), nullptr},
-    {"indexOfTimer1", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_indexOfTimer1), nullptr},
-    {"absoluteTimeCounter", nullptr, &s_tqMonitorStreamFrameInfoEnums[0], M::TYPE_ENUM, M::TYPE_UINT32, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_absoluteTimeCounter), nullptr},
-    {"timerFactor0", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_timerFactor0), nullptr},
-    {"timerFactor1", nullptr, nullptr, M::TYPE_REAL, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_timerFactor1), nullptr},
-    {"threadId", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_threadId), nullptr},
-    {"frameStreamStart", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_frameStreamStart), nullptr},
-    {"frameStreamEnd", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamFrameInfo, m_frameStreamEnd), nullptr},
+    TQ_MEMBER("heading", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_heading),
+    TQ_MEMBER("indexOfTimer0", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_indexOfTimer0),
+    TQ_MEMBER("indexOfTimer1", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_indexOfTimer1),
+    TQ_MEMBER("absoluteTimeCounter", nullptr, &s_tqMonitorStreamFrameInfoEnums[0], TYPE_ENUM, TYPE_UINT32, 0,
+              0, tqMonitorStreamFrameInfo, m_absoluteTimeCounter),
+    TQ_MEMBER("timerFactor0", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_timerFactor0),
+    TQ_MEMBER("timerFactor1", nullptr, nullptr, TYPE_REAL, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_timerFactor1),
+    TQ_MEMBER("threadId", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_threadId),
+    TQ_MEMBER("frameStreamStart", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_frameStreamStart),
+    TQ_MEMBER("frameStreamEnd", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqMonitorStreamFrameInfo,
+              m_frameStreamEnd),
 };
 
 tqInternalClassMember s_tqMonitorStreamColorTableColorPairMembers[] = {
-    {"colorName", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamColorTableColorPair, m_colorName), nullptr},
-    {"color", nullptr, &s_tqColorEnums[0], M::TYPE_ENUM, M::TYPE_UINT32, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamColorTableColorPair, m_color), nullptr},
+    TQ_MEMBER("colorName", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0,
+              tqMonitorStreamColorTableColorPair, m_colorName),
+    TQ_MEMBER("color", nullptr, &s_tqColorEnums[0], TYPE_ENUM, TYPE_UINT32, 0, 0,
+              tqMonitorStreamColorTableColorPair, m_color),
 };
 
 tqInternalClassMember s_tqMonitorStreamColorTableMembers[] = {
-    {"colorPairs", &tqMonitorStreamColorTableColorPairClass, nullptr, M::TYPE_ARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamColorTable, m_colorPairs), nullptr},
-    {"defaultColor", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqMonitorStreamColorTable, m_defaultColor), nullptr},
+    TQ_MEMBER("colorPairs", &tqMonitorStreamColorTableColorPairClass, nullptr, TYPE_ARRAY, TYPE_STRUCT, 0, 0,
+              tqMonitorStreamColorTable, m_colorPairs),
+    TQ_MEMBER("defaultColor", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 0, 0, tqMonitorStreamColorTable,
+              m_defaultColor),
 };
 
 tqInternalClassMember s_tqHalfMembers[] = {
-    {"value", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqHalf, m_value),
-     nullptr},
+    TQ_MEMBER("value", nullptr, nullptr, TYPE_INT16, TYPE_VOID, 0, 0, tqHalf, m_value),
 };
 
 tqInternalClassMember s_tqCustomAttributesAttributeMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqCustomAttributesAttribute, m_name), nullptr},
-    {"value", nullptr, nullptr, M::TYPE_VARIANT, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqCustomAttributesAttribute, m_value), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqCustomAttributesAttribute, m_name),
+    TQ_MEMBER("value", nullptr, nullptr, TYPE_VARIANT, TYPE_VOID, 0, 0, tqCustomAttributesAttribute, m_value),
 };
 
 tqInternalClassMember s_tqCustomAttributesMembers[] = {
-    {"attributes", &tqCustomAttributesAttributeClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqCustomAttributes, m_attributes), nullptr},
+    TQ_MEMBER("attributes", &tqCustomAttributesAttributeClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0,
+              tqCustomAttributes, m_attributes),
 };
 
 tqInternalClassMember s_tqContactPointMaterialMembers[] = {
-    {"userData", nullptr, nullptr, M::TYPE_ULONG, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPointMaterial, m_userData), nullptr},
-    {"friction", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPointMaterial, m_friction), nullptr},
-    {"restitution", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPointMaterial, m_restitution), nullptr},
-    {"maxImpulse", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPointMaterial, m_maxImpulse), nullptr},
-    {"flags", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPointMaterial, m_flags), nullptr},
+    TQ_MEMBER("userData", nullptr, nullptr, TYPE_ULONG, TYPE_VOID, 0, 0, tqContactPointMaterial, m_userData),
+    TQ_MEMBER("friction", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqContactPointMaterial, m_friction),
+    TQ_MEMBER("restitution", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqContactPointMaterial,
+              m_restitution),
+    TQ_MEMBER("maxImpulse", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqContactPointMaterial,
+              m_maxImpulse),
+    TQ_MEMBER("flags", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqContactPointMaterial, m_flags),
 };
 
 tqInternalClassMember s_tqContactPointMembers[] = {
-    {"position", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPoint, m_position), nullptr},
-    {"separatingNormal", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqContactPoint, m_separatingNormal), nullptr},
+    TQ_MEMBER("position", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqContactPoint, m_position),
+    TQ_MEMBER("separatingNormal", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqContactPoint,
+              m_separatingNormal),
 };
 
 tqInternalClassMember s_tqClassMemberMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassMember, m_name),
-     nullptr},
-    {"class", &tqClassClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_class), nullptr},
-    {"enum", &tqClassEnumClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_enum), nullptr},
-    {"type", nullptr, &s_tqClassMemberEnums[0], M::TYPE_ENUM, M::TYPE_UINT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_type), nullptr},
-    {"subtype", nullptr, &s_tqClassMemberEnums[0], M::TYPE_ENUM, M::TYPE_UINT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_subtype), nullptr},
-    {"cArraySize", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_cArraySize), nullptr},
-    {"flags", nullptr, &s_tqClassMemberEnums[1], M::TYPE_FLAGS, M::TYPE_UINT16, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_flags), nullptr},
-    {"offset", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_offset), nullptr},
-    {"attributes", &tqCustomAttributesClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0,
-     M::SERIALIZE_IGNORED, TQ_MEMBER_OFFSET(tqClassMember, m_attributes), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassMember, m_name),
+    TQ_MEMBER("class", &tqClassClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClassMember, m_class),
+    TQ_MEMBER("enum", &tqClassEnumClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClassMember, m_enum),
+    TQ_MEMBER("type", nullptr, &s_tqClassMemberEnums[0], TYPE_ENUM, TYPE_UINT8, 0, 0, tqClassMember, m_type),
+    TQ_MEMBER("subtype", nullptr, &s_tqClassMemberEnums[0], TYPE_ENUM, TYPE_UINT8, 0, 0, tqClassMember,
+              m_subtype),
+    TQ_MEMBER("cArraySize", nullptr, nullptr, TYPE_INT16, TYPE_VOID, 0, 0, tqClassMember, m_cArraySize),
+    TQ_MEMBER("flags", nullptr, &s_tqClassMemberEnums[1], TYPE_FLAGS, TYPE_UINT16, 0, 0, tqClassMember,
+              m_flags),
+    TQ_MEMBER("offset", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, 0, tqClassMember, m_offset),
+    TQ_MEMBER("attributes", &tqCustomAttributesClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0,
+              M::SERIALIZE_IGNORED, tqClassMember, m_attributes),
 };
 
 tqInternalClassMember s_tqClassEnumItemMembers[] = {
-    {"value", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnumItem, m_value),
-     nullptr},
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnumItem, m_name),
-     nullptr},
+    TQ_MEMBER("value", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClassEnumItem, m_value),
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassEnumItem, m_name),
 };
 
 tqInternalClassMember s_tqClassEnumMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnum, m_name),
-     nullptr},
-    {"items", &tqClassEnumItemClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassEnum, m_items), nullptr},
-    {"attributes", &tqCustomAttributesClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0,
-     M::SERIALIZE_IGNORED, TQ_MEMBER_OFFSET(tqClassEnum, m_attributes), nullptr},
-    {"flags", nullptr, &s_tqClassEnumEnums[0], M::TYPE_FLAGS, M::TYPE_UINT32, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassEnum, m_flags), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassEnum, m_name),
+    TQ_MEMBER("items", &tqClassEnumItemClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClassEnum,
+              m_items),
+    TQ_MEMBER("attributes", &tqCustomAttributesClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0,
+              M::SERIALIZE_IGNORED, tqClassEnum, m_attributes),
+    TQ_MEMBER("flags", nullptr, &s_tqClassEnumEnums[0], TYPE_FLAGS, TYPE_UINT32, 0, 0, tqClassEnum, m_flags),
 };
 
 tqInternalClassMember s_tqBitFieldMembers[] = {
-    {"words", nullptr, nullptr, M::TYPE_ARRAY, M::TYPE_UINT32, 0, 0, TQ_MEMBER_OFFSET(tqBitField, m_words),
-     nullptr},
-    {"numBits", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqBitField, m_numBits),
-     nullptr},
+    TQ_MEMBER("words", nullptr, nullptr, TYPE_ARRAY, TYPE_UINT32, 0, 0, tqBitField, m_words),
+    TQ_MEMBER("numBits", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqBitField, m_numBits),
 };
 
 tqInternalClassMember s_tqAabbMembers[] = {
-    {"min", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqAabb, m_min), nullptr},
-    {"max", nullptr, nullptr, M::TYPE_VECTOR4, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqAabb, m_max), nullptr},
+    TQ_MEMBER("min", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqAabb, m_min),
+    TQ_MEMBER("max", nullptr, nullptr, TYPE_VECTOR4, TYPE_VOID, 0, 0, tqAabb, m_max),
 };
 
 tqInternalClassMember s_tqAabbUint32Members[] = {
-    {"min", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 3, M::ALIGN_16,
-     TQ_MEMBER_OFFSET(tqAabbUint32, m_min), nullptr},
-    {"expansionMin", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 3, 0,
-     TQ_MEMBER_OFFSET(tqAabbUint32, m_expansionMin), nullptr},
-    {"expansionShift", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqAabbUint32, m_expansionShift), nullptr},
-    {"max", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 3, 0, TQ_MEMBER_OFFSET(tqAabbUint32, m_max),
-     nullptr},
-    {"expansionMax", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 3, 0,
-     TQ_MEMBER_OFFSET(tqAabbUint32, m_expansionMax), nullptr},
-    {"shapeKeyByte", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqAabbUint32, m_shapeKeyByte), nullptr},
+    TQ_MEMBER("min", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 3, M::ALIGN_16, tqAabbUint32, m_min),
+    TQ_MEMBER("expansionMin", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 3, 0, tqAabbUint32, m_expansionMin),
+    TQ_MEMBER("expansionShift", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqAabbUint32,
+              m_expansionShift),
+    TQ_MEMBER("max", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 3, 0, tqAabbUint32, m_max),
+    TQ_MEMBER("expansionMax", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 3, 0, tqAabbUint32, m_expansionMax),
+    TQ_MEMBER("shapeKeyByte", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 0, 0, tqAabbUint32, m_shapeKeyByte),
 };
 
 tqInternalClassMember s_tqReferencedObjectMembers[] = {
-    {"memSizeAndFlags", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, M::SERIALIZE_IGNORED,
-     TQ_MEMBER_OFFSET(tqReferencedObject, m_memSizeAndFlags), nullptr},
-    {"referenceCount", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, M::SERIALIZE_IGNORED,
-     TQ_MEMBER_OFFSET(tqReferencedObject, m_referenceCount), nullptr},
+    TQ_MEMBER("memSizeAndFlags", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, M::SERIALIZE_IGNORED,
+              tqReferencedObject, m_memSizeAndFlags),
+    TQ_MEMBER("referenceCount", nullptr, nullptr, TYPE_INT16, TYPE_VOID, 0, M::SERIALIZE_IGNORED,
+              tqReferencedObject, m_referenceCount),
 };
 
 } // namespace
 
-constinit tqClass tqClassClass("tqClass", nullptr, sizeof(tqClass), nullptr, 0, s_tqClassEnums, 2,
-                               s_tqClassMembers, 10, nullptr, nullptr, 0, 0);
+constinit tqClass tqClassClass("tqClass", nullptr, sizeof(tqClass), nullptr, 0, s_tqClassEnums,
+                               TQ_ARRAY_COUNT(s_tqClassEnums), s_tqClassMembers,
+                               TQ_ARRAY_COUNT(s_tqClassMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqLocalFrameClass("tqLocalFrame", &tqReferencedObjectClass, sizeof(tqLocalFrame), nullptr,
                                     0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
 constinit tqClass tqLocalFrameGroupClass("tqLocalFrameGroup", &tqReferencedObjectClass,
                                          sizeof(tqLocalFrameGroup), nullptr, 0, nullptr, 0,
-                                         s_tqLocalFrameGroupMembers, 1, nullptr, nullptr, 0, 0);
+                                         s_tqLocalFrameGroupMembers,
+                                         TQ_ARRAY_COUNT(s_tqLocalFrameGroupMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqSimpleLocalFrameClass("tqSimpleLocalFrame", &tqLocalFrameClass,
                                           sizeof(tqSimpleLocalFrame), nullptr, 0, nullptr, 0,
-                                          s_tqSimpleLocalFrameMembers, 5, nullptr, nullptr, 0, 1);
+                                          s_tqSimpleLocalFrameMembers,
+                                          TQ_ARRAY_COUNT(s_tqSimpleLocalFrameMembers), nullptr, nullptr, 0,
+                                          1);
 constinit tqClass tqRangeRealAttributeClass("tqRangeRealAttribute", nullptr, sizeof(tqRangeRealAttribute),
-                                            nullptr, 0, nullptr, 0, s_tqRangeRealAttributeMembers, 4, nullptr,
-                                            nullptr, 0, 0);
+                                            nullptr, 0, nullptr, 0, s_tqRangeRealAttributeMembers,
+                                            TQ_ARRAY_COUNT(s_tqRangeRealAttributeMembers), nullptr, nullptr,
+                                            0, 0);
 constinit tqClass tqRangeInt32AttributeClass("tqRangeInt32Attribute", nullptr, sizeof(tqRangeInt32Attribute),
-                                             nullptr, 0, nullptr, 0, s_tqRangeInt32AttributeMembers, 4,
-                                             nullptr, nullptr, 0, 0);
+                                             nullptr, 0, nullptr, 0, s_tqRangeInt32AttributeMembers,
+                                             TQ_ARRAY_COUNT(s_tqRangeInt32AttributeMembers), nullptr, nullptr,
+                                             0, 0);
 constinit tqClass tqUiAttributeClass("tqUiAttribute", nullptr, sizeof(tqUiAttribute), nullptr, 0,
-                                     s_tqUiAttributeEnums, 1, s_tqUiAttributeMembers, 7, nullptr, nullptr, 0,
-                                     1);
+                                     s_tqUiAttributeEnums, TQ_ARRAY_COUNT(s_tqUiAttributeEnums),
+                                     s_tqUiAttributeMembers, TQ_ARRAY_COUNT(s_tqUiAttributeMembers), nullptr,
+                                     nullptr, 0, 1);
 constinit tqClass tqGizmoAttributeClass("tqGizmoAttribute", nullptr, sizeof(tqGizmoAttribute), nullptr, 0,
-                                        s_tqGizmoAttributeEnums, 1, s_tqGizmoAttributeMembers, 3, nullptr,
-                                        nullptr, 0, 0);
+                                        s_tqGizmoAttributeEnums, TQ_ARRAY_COUNT(s_tqGizmoAttributeEnums),
+                                        s_tqGizmoAttributeMembers, TQ_ARRAY_COUNT(s_tqGizmoAttributeMembers),
+                                        nullptr, nullptr, 0, 0);
 constinit tqClass tqModelerNodeTypeAttributeClass("tqModelerNodeTypeAttribute", nullptr,
                                                   sizeof(tqModelerNodeTypeAttribute), nullptr, 0,
-                                                  s_tqModelerNodeTypeAttributeEnums, 1,
-                                                  s_tqModelerNodeTypeAttributeMembers, 1, nullptr, nullptr, 0,
-                                                  0);
+                                                  s_tqModelerNodeTypeAttributeEnums,
+                                                  TQ_ARRAY_COUNT(s_tqModelerNodeTypeAttributeEnums),
+                                                  s_tqModelerNodeTypeAttributeMembers,
+                                                  TQ_ARRAY_COUNT(s_tqModelerNodeTypeAttributeMembers),
+                                                  nullptr, nullptr, 0, 0);
 constinit tqClass tqLinkAttributeClass("tqLinkAttribute", nullptr, sizeof(tqLinkAttribute), nullptr, 0,
-                                       s_tqLinkAttributeEnums, 1, s_tqLinkAttributeMembers, 1, nullptr,
-                                       nullptr, 0, 0);
+                                       s_tqLinkAttributeEnums, TQ_ARRAY_COUNT(s_tqLinkAttributeEnums),
+                                       s_tqLinkAttributeMembers, TQ_ARRAY_COUNT(s_tqLinkAttributeMembers),
+                                       nullptr, nullptr, 0, 0);
 constinit tqClass tqSemanticsAttributeClass("tqSemanticsAttribute", nullptr, sizeof(tqSemanticsAttribute),
-                                            nullptr, 0, s_tqSemanticsAttributeEnums, 1,
-                                            s_tqSemanticsAttributeMembers, 1, nullptr, nullptr, 0, 0);
+                                            nullptr, 0, s_tqSemanticsAttributeEnums,
+                                            TQ_ARRAY_COUNT(s_tqSemanticsAttributeEnums),
+                                            s_tqSemanticsAttributeMembers,
+                                            TQ_ARRAY_COUNT(s_tqSemanticsAttributeMembers), nullptr, nullptr,
+                                            0, 0);
 constinit tqClass tqDescriptionAttributeClass("tqDescriptionAttribute", nullptr,
                                               sizeof(tqDescriptionAttribute), nullptr, 0, nullptr, 0,
-                                              s_tqDescriptionAttributeMembers, 1, nullptr, nullptr, 0, 0);
+                                              s_tqDescriptionAttributeMembers,
+                                              TQ_ARRAY_COUNT(s_tqDescriptionAttributeMembers), nullptr,
+                                              nullptr, 0, 0);
 constinit tqClass tqArrayTypeAttributeClass("tqArrayTypeAttribute", nullptr, sizeof(tqArrayTypeAttribute),
-                                            nullptr, 0, s_tqArrayTypeAttributeEnums, 1,
-                                            s_tqArrayTypeAttributeMembers, 1, nullptr, nullptr, 0, 0);
+                                            nullptr, 0, s_tqArrayTypeAttributeEnums,
+                                            TQ_ARRAY_COUNT(s_tqArrayTypeAttributeEnums),
+                                            s_tqArrayTypeAttributeMembers,
+                                            TQ_ARRAY_COUNT(s_tqArrayTypeAttributeMembers), nullptr, nullptr,
+                                            0, 0);
 constinit tqClass tqDataObjectTypeAttributeClass("tqDataObjectTypeAttribute", nullptr,
                                                  sizeof(tqDataObjectTypeAttribute), nullptr, 0, nullptr, 0,
-                                                 s_tqDataObjectTypeAttributeMembers, 1, nullptr, nullptr, 0,
-                                                 0);
+                                                 s_tqDataObjectTypeAttributeMembers,
+                                                 TQ_ARRAY_COUNT(s_tqDataObjectTypeAttributeMembers), nullptr,
+                                                 nullptr, 0, 0);
 constinit tqClass tqDocumentationAttributeClass("tqDocumentationAttribute", nullptr,
                                                 sizeof(tqDocumentationAttribute), nullptr, 0, nullptr, 0,
-                                                s_tqDocumentationAttributeMembers, 1, nullptr, nullptr, 0, 0);
+                                                s_tqDocumentationAttributeMembers,
+                                                TQ_ARRAY_COUNT(s_tqDocumentationAttributeMembers), nullptr,
+                                                nullptr, 0, 0);
 constinit tqClass tqSweptTransformClass("tqSweptTransform", nullptr, sizeof(tqSweptTransform), nullptr, 0,
-                                        nullptr, 0, s_tqSweptTransformMembers, 5, nullptr, nullptr, 0, 0);
+                                        nullptr, 0, s_tqSweptTransformMembers,
+                                        TQ_ARRAY_COUNT(s_tqSweptTransformMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqSphereClass("tqSphere", nullptr, sizeof(tqSphere), nullptr, 0, nullptr, 0,
-                                s_tqSphereMembers, 1, nullptr, nullptr, 0, 0);
+                                s_tqSphereMembers, TQ_ARRAY_COUNT(s_tqSphereMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqMultiThreadCheckClass("tqMultiThreadCheck", nullptr, sizeof(tqMultiThreadCheck), nullptr,
-                                          0, s_tqMultiThreadCheckEnums, 2, s_tqMultiThreadCheckMembers, 3,
-                                          nullptr, nullptr, 0, 0);
+                                          0, s_tqMultiThreadCheckEnums,
+                                          TQ_ARRAY_COUNT(s_tqMultiThreadCheckEnums),
+                                          s_tqMultiThreadCheckMembers,
+                                          TQ_ARRAY_COUNT(s_tqMultiThreadCheckMembers), nullptr, nullptr, 0,
+                                          0);
 constinit tqClass tqMotionStateClass("tqMotionState", nullptr, sizeof(tqMotionState), nullptr, 0, nullptr, 0,
-                                     s_tqMotionStateMembers, 9, nullptr, nullptr, 0, 0);
-constinit tqClass tqMonitorStreamStringMapStringMapClass("tqMonitorStreamStringMapStringMap", nullptr,
-                                                         sizeof(tqMonitorStreamStringMapStringMap), nullptr,
-                                                         0, nullptr, 0,
-                                                         s_tqMonitorStreamStringMapStringMapMembers, 2,
-                                                         nullptr, nullptr, 0, 0);
+                                     s_tqMotionStateMembers, TQ_ARRAY_COUNT(s_tqMotionStateMembers), nullptr,
+                                     nullptr, 0, 0);
+constinit tqClass tqMonitorStreamStringMapStringMapClass(
+    "tqMonitorStreamStringMapStringMap", nullptr, sizeof(tqMonitorStreamStringMapStringMap), nullptr, 0,
+    nullptr, 0, s_tqMonitorStreamStringMapStringMapMembers,
+    TQ_ARRAY_COUNT(s_tqMonitorStreamStringMapStringMapMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqMonitorStreamStringMapClass("tqMonitorStreamStringMap", nullptr,
                                                 sizeof(tqMonitorStreamStringMap), nullptr, 0, nullptr, 0,
-                                                s_tqMonitorStreamStringMapMembers, 1, nullptr, nullptr, 0, 0);
+                                                s_tqMonitorStreamStringMapMembers,
+                                                TQ_ARRAY_COUNT(s_tqMonitorStreamStringMapMembers), nullptr,
+                                                nullptr, 0, 0);
 constinit tqClass tqMonitorStreamFrameInfoClass("tqMonitorStreamFrameInfo", nullptr,
                                                 sizeof(tqMonitorStreamFrameInfo), nullptr, 0,
-                                                s_tqMonitorStreamFrameInfoEnums, 1,
-                                                s_tqMonitorStreamFrameInfoMembers, 9, nullptr, nullptr, 0, 0);
-constinit tqClass tqMonitorStreamColorTableColorPairClass("tqMonitorStreamColorTableColorPair", nullptr,
-                                                          sizeof(tqMonitorStreamColorTableColorPair), nullptr,
-                                                          0, nullptr, 0,
-                                                          s_tqMonitorStreamColorTableColorPairMembers, 2,
-                                                          nullptr, nullptr, 0, 0);
+                                                s_tqMonitorStreamFrameInfoEnums,
+                                                TQ_ARRAY_COUNT(s_tqMonitorStreamFrameInfoEnums),
+                                                s_tqMonitorStreamFrameInfoMembers,
+                                                TQ_ARRAY_COUNT(s_tqMonitorStreamFrameInfoMembers), nullptr,
+                                                nullptr, 0, 0);
+constinit tqClass tqMonitorStreamColorTableColorPairClass(
+    "tqMonitorStreamColorTableColorPair", nullptr, sizeof(tqMonitorStreamColorTableColorPair), nullptr, 0,
+    nullptr, 0, s_tqMonitorStreamColorTableColorPairMembers,
+    TQ_ARRAY_COUNT(s_tqMonitorStreamColorTableColorPairMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqMonitorStreamColorTableClass("tqMonitorStreamColorTable", &tqReferencedObjectClass,
                                                  sizeof(tqMonitorStreamColorTable), nullptr, 0, nullptr, 0,
-                                                 s_tqMonitorStreamColorTableMembers, 2, nullptr, nullptr, 0,
-                                                 0);
-constinit tqClass tqHalfClass("tqHalf", nullptr, sizeof(tqHalf), nullptr, 0, nullptr, 0, s_tqHalfMembers, 1,
-                              nullptr, nullptr, 0, 0);
+                                                 s_tqMonitorStreamColorTableMembers,
+                                                 TQ_ARRAY_COUNT(s_tqMonitorStreamColorTableMembers), nullptr,
+                                                 nullptr, 0, 0);
+constinit tqClass tqHalfClass("tqHalf", nullptr, sizeof(tqHalf), nullptr, 0, nullptr, 0, s_tqHalfMembers,
+                              TQ_ARRAY_COUNT(s_tqHalfMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqCustomAttributesAttributeClass("tqCustomAttributesAttribute", nullptr,
                                                    sizeof(tqCustomAttributesAttribute), nullptr, 0, nullptr,
-                                                   0, s_tqCustomAttributesAttributeMembers, 2, nullptr,
-                                                   nullptr, 0, 0);
+                                                   0, s_tqCustomAttributesAttributeMembers,
+                                                   TQ_ARRAY_COUNT(s_tqCustomAttributesAttributeMembers),
+                                                   nullptr, nullptr, 0, 0);
 constinit tqClass tqCustomAttributesClass("tqCustomAttributes", nullptr, sizeof(tqCustomAttributes), nullptr,
-                                          0, nullptr, 0, s_tqCustomAttributesMembers, 1, nullptr, nullptr, 0,
+                                          0, nullptr, 0, s_tqCustomAttributesMembers,
+                                          TQ_ARRAY_COUNT(s_tqCustomAttributesMembers), nullptr, nullptr, 0,
                                           0);
-constinit tqClass tqContactPointMaterialClass("tqContactPointMaterial", nullptr,
-                                              sizeof(tqContactPointMaterial), nullptr, 0,
-                                              s_tqContactPointMaterialEnums, 1,
-                                              s_tqContactPointMaterialMembers, 5, nullptr, nullptr, 0, 0);
+constinit tqClass
+    tqContactPointMaterialClass("tqContactPointMaterial", nullptr, sizeof(tqContactPointMaterial), nullptr, 0,
+                                s_tqContactPointMaterialEnums, TQ_ARRAY_COUNT(s_tqContactPointMaterialEnums),
+                                s_tqContactPointMaterialMembers,
+                                TQ_ARRAY_COUNT(s_tqContactPointMaterialMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqContactPointClass("tqContactPoint", nullptr, sizeof(tqContactPoint), nullptr, 0, nullptr,
-                                      0, s_tqContactPointMembers, 2, nullptr, nullptr, 0, 0);
-constinit tqClass tqColorClass("tqColor", nullptr, sizeof(tqColor), nullptr, 0, s_tqColorEnums, 1, nullptr, 0,
-                               nullptr, nullptr, 0, 0);
+                                      0, s_tqContactPointMembers, TQ_ARRAY_COUNT(s_tqContactPointMembers),
+                                      nullptr, nullptr, 0, 0);
+constinit tqClass tqColorClass("tqColor", nullptr, sizeof(tqColor), nullptr, 0, s_tqColorEnums,
+                               TQ_ARRAY_COUNT(s_tqColorEnums), nullptr, 0, nullptr, nullptr, 0, 0);
 constinit tqClass tqClassMemberClass("tqClassMember", nullptr, sizeof(tqClassMember), nullptr, 0,
-                                     s_tqClassMemberEnums, 3, s_tqClassMemberMembers, 9, nullptr, nullptr, 0,
-                                     0);
+                                     s_tqClassMemberEnums, TQ_ARRAY_COUNT(s_tqClassMemberEnums),
+                                     s_tqClassMemberMembers, TQ_ARRAY_COUNT(s_tqClassMemberMembers), nullptr,
+                                     nullptr, 0, 0);
 constinit tqClass tqClassEnumItemClass("tqClassEnumItem", nullptr, sizeof(tqClassEnumItem), nullptr, 0,
-                                       nullptr, 0, s_tqClassEnumItemMembers, 2, nullptr, nullptr, 0, 0);
+                                       nullptr, 0, s_tqClassEnumItemMembers,
+                                       TQ_ARRAY_COUNT(s_tqClassEnumItemMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqClassEnumClass("tqClassEnum", nullptr, sizeof(tqClassEnum), nullptr, 0,
-                                   s_tqClassEnumEnums, 1, s_tqClassEnumMembers, 4, nullptr, nullptr, 0, 0);
+                                   s_tqClassEnumEnums, TQ_ARRAY_COUNT(s_tqClassEnumEnums),
+                                   s_tqClassEnumMembers, TQ_ARRAY_COUNT(s_tqClassEnumMembers), nullptr,
+                                   nullptr, 0, 0);
 constinit tqClass tqBitFieldClass("tqBitField", nullptr, sizeof(tqBitField), nullptr, 0, nullptr, 0,
-                                  s_tqBitFieldMembers, 2, nullptr, nullptr, 0, 0);
-constinit tqClass tqAabbClass("tqAabb", nullptr, sizeof(tqAabb), nullptr, 0, nullptr, 0, s_tqAabbMembers, 2,
-                              nullptr, nullptr, 0, 0);
+                                  s_tqBitFieldMembers, TQ_ARRAY_COUNT(s_tqBitFieldMembers), nullptr, nullptr,
+                                  0, 0);
+constinit tqClass tqAabbClass("tqAabb", nullptr, sizeof(tqAabb), nullptr, 0, nullptr, 0, s_tqAabbMembers,
+                              TQ_ARRAY_COUNT(s_tqAabbMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqAabbUint32Class("tqAabbUint32", nullptr, sizeof(tqAabbUint32), nullptr, 0, nullptr, 0,
-                                    s_tqAabbUint32Members, 6, nullptr, nullptr, 0, 0);
+                                    s_tqAabbUint32Members, TQ_ARRAY_COUNT(s_tqAabbUint32Members), nullptr,
+                                    nullptr, 0, 0);
 constinit tqClass tqReferencedObjectClass("tqReferencedObject", &tqBaseObjectClass,
                                           sizeof(tqReferencedObject), nullptr, 0, nullptr, 0,
-                                          s_tqReferencedObjectMembers, 2, nullptr, nullptr, 0, 0);
+                                          s_tqReferencedObjectMembers,
+                                          TQ_ARRAY_COUNT(s_tqReferencedObjectMembers), nullptr, nullptr, 0,
+                                          0);
 constinit tqClass tqBaseObjectClass("tqBaseObject", nullptr, sizeof(tqBaseObject), nullptr, 1, nullptr, 0,
                                     nullptr, 0, nullptr, nullptr, 0, 0);
 
@@ -788,4 +783,4 @@ const tqTypeInfo* const tqDefaultBuiltinTypeRegistry::builtinTypeInfos[] = {
     nullptr};
 
 tqStaticClassNameRegistry tqBuiltinClassNameRegistry(tqDefaultBuiltinTypeRegistry::builtinClasses, -1,
-                                                     "Tarqo-6.5.0-r1", tqStaticClassNameRegistry::Ready());
+                                                     TQ_RELEASE_TAG, tqStaticClassNameRegistry::Ready());

@@ -4,8 +4,6 @@
 
 #include "Common/Base/Reflection/tqInternalClass.h"
 
-#define TQ_MEMBER_OFFSET(TYPE, FIELD) tqUint16(offsetof(TYPE, FIELD))
-
 typedef tqClassMember M;
 
 const tqClassEnumItem tqClassMemberTypeItems[tqClassMember::TYPE_MAX + 1] = {
@@ -42,191 +40,169 @@ tqInternalClassEnumItem s_rangeItems[] = {
 
 // The member record's enums, declared by both generations' member layouts.
 tqInternalClassEnum s_oldMemberEnums[] = {
-    {"Type", tqClassMemberTypeItems, 33, nullptr, 0},
-    {"Flags", s_memberFlagsItems, 6, nullptr, 0},
-    {"Range", s_rangeItems, 7, nullptr, 0},
+    {"Type", tqClassMemberTypeItems, TQ_ARRAY_COUNT(tqClassMemberTypeItems), nullptr, 0},
+    {"Flags", s_memberFlagsItems, TQ_ARRAY_COUNT(s_memberFlagsItems), nullptr, 0},
+    {"Range", s_rangeItems, TQ_ARRAY_COUNT(s_rangeItems), nullptr, 0},
 };
 tqInternalClassEnum s_xmlMemberEnums[] = {
-    {"Type", tqClassMemberTypeItems, 33, nullptr, 0},
-    {"Flags", s_memberFlagsItems, 6, nullptr, 0},
-    {"Range", s_rangeItems, 7, nullptr, 0},
+    {"Type", tqClassMemberTypeItems, TQ_ARRAY_COUNT(tqClassMemberTypeItems), nullptr, 0},
+    {"Flags", s_memberFlagsItems, TQ_ARRAY_COUNT(s_memberFlagsItems), nullptr, 0},
+    {"Range", s_rangeItems, TQ_ARRAY_COUNT(s_rangeItems), nullptr, 0},
 };
 
 // First generation.
 
 tqInternalClassMember s_oldClassWithVtableMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_name),
-     nullptr},
-    {"parent", &tqOldClassClassWithVtable, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_parent), nullptr},
-    {"objectSize", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_objectSize), nullptr},
-    {"numImplementedInterfaces", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_numImplementedInterfaces), nullptr},
-    {"declaredEnums", &tqOldClassEnumClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredEnums), nullptr},
-    {"declaredMembers", &tqOldClassMemberClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredMembers), nullptr},
-    {"hasVtable", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_defaults),
-     nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClass, m_name),
+    TQ_MEMBER("parent", &tqOldClassClassWithVtable, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClass,
+              m_parent),
+    TQ_MEMBER("objectSize", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass, m_objectSize),
+    TQ_MEMBER("numImplementedInterfaces", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass,
+              m_numImplementedInterfaces),
+    TQ_MEMBER("declaredEnums", &tqOldClassEnumClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClass,
+              m_declaredEnums),
+    TQ_MEMBER("declaredMembers", &tqOldClassMemberClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0,
+              tqClass, m_declaredMembers),
+    TQ_MEMBER("hasVtable", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqClass, m_defaults),
 };
 
 tqInternalClassMember s_oldClassWithDefaultsMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_name),
-     nullptr},
-    {"parent", &tqOldClassClassWithDefaults, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_parent), nullptr},
-    {"objectSize", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_objectSize), nullptr},
-    {"numImplementedInterfaces", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_numImplementedInterfaces), nullptr},
-    {"declaredEnums", &tqOldClassEnumClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredEnums), nullptr},
-    {"declaredMembers", &tqOldClassMemberClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredMembers), nullptr},
-    {"defaults", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_defaults),
-     nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClass, m_name),
+    TQ_MEMBER("parent", &tqOldClassClassWithDefaults, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClass,
+              m_parent),
+    TQ_MEMBER("objectSize", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass, m_objectSize),
+    TQ_MEMBER("numImplementedInterfaces", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass,
+              m_numImplementedInterfaces),
+    TQ_MEMBER("declaredEnums", &tqOldClassEnumClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClass,
+              m_declaredEnums),
+    TQ_MEMBER("declaredMembers", &tqOldClassMemberClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0,
+              tqClass, m_declaredMembers),
+    TQ_MEMBER("defaults", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, 0, tqClass, m_defaults),
 };
 
 tqInternalClassMember s_oldMemberMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassMember, m_name),
-     nullptr},
-    {"class", &tqOldClassClassWithVtable, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_class), nullptr},
-    {"enum", &tqOldClassEnumClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_enum), nullptr},
-    {"type", nullptr, &s_oldMemberEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_type), nullptr},
-    {"subtype", nullptr, &s_oldMemberEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_subtype), nullptr},
-    {"cArraySize", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_cArraySize), nullptr},
-    {"flags", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassMember, m_flags),
-     nullptr},
-    {"offset", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_offset), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassMember, m_name),
+    TQ_MEMBER("class", &tqOldClassClassWithVtable, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClassMember,
+              m_class),
+    TQ_MEMBER("enum", &tqOldClassEnumClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClassMember, m_enum),
+    TQ_MEMBER("type", nullptr, &s_oldMemberEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqClassMember, m_type),
+    TQ_MEMBER("subtype", nullptr, &s_oldMemberEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqClassMember, m_subtype),
+    TQ_MEMBER("cArraySize", nullptr, nullptr, TYPE_INT16, TYPE_VOID, 0, 0, tqClassMember, m_cArraySize),
+    TQ_MEMBER("flags", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, 0, tqClassMember, m_flags),
+    TQ_MEMBER("offset", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, 0, tqClassMember, m_offset),
 };
 
 tqInternalClassMember s_oldEnumItemMembers[] = {
-    {"value", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnumItem, m_value),
-     nullptr},
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnumItem, m_name),
-     nullptr},
+    TQ_MEMBER("value", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClassEnumItem, m_value),
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassEnumItem, m_name),
 };
 
 tqInternalClassMember s_oldEnumMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnum, m_name),
-     nullptr},
-    {"items", &tqOldClassEnumItemClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassEnum, m_items), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassEnum, m_name),
+    TQ_MEMBER("items", &tqOldClassEnumItemClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClassEnum,
+              m_items),
 };
 
 // Second generation.
 
 tqInternalClassMember s_xmlClassWithVtableMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_name),
-     nullptr},
-    {"parent", &tqXmlClassClassWithVtable, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_parent), nullptr},
-    {"objectSize", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_objectSize), nullptr},
-    {"numImplementedInterfaces", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_numImplementedInterfaces), nullptr},
-    {"declaredEnums", &tqXmlClassEnumClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredEnums), nullptr},
-    {"declaredMembers", &tqXmlClassMemberClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredMembers), nullptr},
-    {"hasVtable", nullptr, nullptr, M::TYPE_BOOL, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_defaults),
-     nullptr},
-    {"customAttributes", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_attributes), nullptr},
-    {"flags", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_flags),
-     nullptr},
-    {"describedVersion", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_describedVersion), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClass, m_name),
+    TQ_MEMBER("parent", &tqXmlClassClassWithVtable, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClass,
+              m_parent),
+    TQ_MEMBER("objectSize", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass, m_objectSize),
+    TQ_MEMBER("numImplementedInterfaces", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass,
+              m_numImplementedInterfaces),
+    TQ_MEMBER("declaredEnums", &tqXmlClassEnumClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClass,
+              m_declaredEnums),
+    TQ_MEMBER("declaredMembers", &tqXmlClassMemberClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0,
+              tqClass, m_declaredMembers),
+    TQ_MEMBER("hasVtable", nullptr, nullptr, TYPE_BOOL, TYPE_VOID, 0, 0, tqClass, m_defaults),
+    TQ_MEMBER("customAttributes", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, 0, tqClass, m_attributes),
+    TQ_MEMBER("flags", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 0, 0, tqClass, m_flags),
+    TQ_MEMBER("describedVersion", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 0, 0, tqClass,
+              m_describedVersion),
 };
 
 tqInternalClassMember s_xmlClassWithDefaultsMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_name),
-     nullptr},
-    {"parent", &tqXmlClassClassWithDefaults, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_parent), nullptr},
-    {"objectSize", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_objectSize), nullptr},
-    {"numImplementedInterfaces", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_numImplementedInterfaces), nullptr},
-    {"declaredEnums", &tqXmlClassEnumClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredEnums), nullptr},
-    {"declaredMembers", &tqXmlClassMemberClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_declaredMembers), nullptr},
-    {"defaults", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_defaults),
-     nullptr},
-    {"customAttributes", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_attributes), nullptr},
-    {"flags", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClass, m_flags),
-     nullptr},
-    {"describedVersion", nullptr, nullptr, M::TYPE_UINT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClass, m_describedVersion), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClass, m_name),
+    TQ_MEMBER("parent", &tqXmlClassClassWithDefaults, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClass,
+              m_parent),
+    TQ_MEMBER("objectSize", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass, m_objectSize),
+    TQ_MEMBER("numImplementedInterfaces", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClass,
+              m_numImplementedInterfaces),
+    TQ_MEMBER("declaredEnums", &tqXmlClassEnumClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClass,
+              m_declaredEnums),
+    TQ_MEMBER("declaredMembers", &tqXmlClassMemberClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0,
+              tqClass, m_declaredMembers),
+    TQ_MEMBER("defaults", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, 0, tqClass, m_defaults),
+    TQ_MEMBER("customAttributes", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, 0, tqClass, m_attributes),
+    TQ_MEMBER("flags", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 0, 0, tqClass, m_flags),
+    TQ_MEMBER("describedVersion", nullptr, nullptr, TYPE_UINT32, TYPE_VOID, 0, 0, tqClass,
+              m_describedVersion),
 };
 
 tqInternalClassMember s_xmlMemberMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassMember, m_name),
-     nullptr},
-    {"class", &tqXmlClassClassWithVtable, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_class), nullptr},
-    {"enum", &tqXmlClassEnumClass, nullptr, M::TYPE_POINTER, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_enum), nullptr},
-    {"type", nullptr, &s_xmlMemberEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_type), nullptr},
-    {"subtype", nullptr, &s_xmlMemberEnums[0], M::TYPE_ENUM, M::TYPE_INT8, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_subtype), nullptr},
-    {"cArraySize", nullptr, nullptr, M::TYPE_INT16, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_cArraySize), nullptr},
-    {"flags", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassMember, m_flags),
-     nullptr},
-    {"offset", nullptr, nullptr, M::TYPE_UINT16, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_offset), nullptr},
-    {"customAttributes", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassMember, m_attributes), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassMember, m_name),
+    TQ_MEMBER("class", &tqXmlClassClassWithVtable, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClassMember,
+              m_class),
+    TQ_MEMBER("enum", &tqXmlClassEnumClass, nullptr, TYPE_POINTER, TYPE_STRUCT, 0, 0, tqClassMember, m_enum),
+    TQ_MEMBER("type", nullptr, &s_xmlMemberEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqClassMember, m_type),
+    TQ_MEMBER("subtype", nullptr, &s_xmlMemberEnums[0], TYPE_ENUM, TYPE_INT8, 0, 0, tqClassMember, m_subtype),
+    TQ_MEMBER("cArraySize", nullptr, nullptr, TYPE_INT16, TYPE_VOID, 0, 0, tqClassMember, m_cArraySize),
+    TQ_MEMBER("flags", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, 0, tqClassMember, m_flags),
+    TQ_MEMBER("offset", nullptr, nullptr, TYPE_UINT16, TYPE_VOID, 0, 0, tqClassMember, m_offset),
+    TQ_MEMBER("customAttributes", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, 0, tqClassMember,
+              m_attributes),
 };
 
 tqInternalClassMember s_xmlEnumItemMembers[] = {
-    {"value", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnumItem, m_value),
-     nullptr},
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnumItem, m_name),
-     nullptr},
+    TQ_MEMBER("value", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqClassEnumItem, m_value),
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassEnumItem, m_name),
 };
 
 tqInternalClassMember s_xmlEnumMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0, TQ_MEMBER_OFFSET(tqClassEnum, m_name),
-     nullptr},
-    {"items", &tqXmlClassEnumItemClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassEnum, m_items), nullptr},
-    {"attributes", nullptr, nullptr, M::TYPE_POINTER, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqClassEnum, m_attributes), nullptr},
-    {"flags", nullptr, nullptr, M::TYPE_FLAGS, M::TYPE_UINT32, 0, 0, TQ_MEMBER_OFFSET(tqClassEnum, m_flags),
-     nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqClassEnum, m_name),
+    TQ_MEMBER("items", &tqXmlClassEnumItemClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT, 0, 0, tqClassEnum,
+              m_items),
+    TQ_MEMBER("attributes", nullptr, nullptr, TYPE_POINTER, TYPE_VOID, 0, 0, tqClassEnum, m_attributes),
+    TQ_MEMBER("flags", nullptr, nullptr, TYPE_FLAGS, TYPE_UINT32, 0, 0, tqClassEnum, m_flags),
 };
 } // namespace
 
 constinit tqClass tqOldClassClassWithVtable("tqClass", nullptr, sizeof(tqClass), nullptr, 0, nullptr, 0,
-                                            s_oldClassWithVtableMembers, 7, nullptr, nullptr, 0, 0);
+                                            s_oldClassWithVtableMembers,
+                                            TQ_ARRAY_COUNT(s_oldClassWithVtableMembers), nullptr, nullptr, 0,
+                                            0);
 constinit tqClass tqOldClassClassWithDefaults("tqClass", nullptr, sizeof(tqClass), nullptr, 0, nullptr, 0,
-                                              s_oldClassWithDefaultsMembers, 7, nullptr, nullptr, 0, 0);
+                                              s_oldClassWithDefaultsMembers,
+                                              TQ_ARRAY_COUNT(s_oldClassWithDefaultsMembers), nullptr, nullptr,
+                                              0, 0);
 constinit tqClass tqOldClassMemberClass("tqClassMember", nullptr, sizeof(tqClassMember), nullptr, 0,
-                                        s_oldMemberEnums, 3, s_oldMemberMembers, 8, nullptr, nullptr, 0, 0);
+                                        s_oldMemberEnums, TQ_ARRAY_COUNT(s_oldMemberEnums),
+                                        s_oldMemberMembers, TQ_ARRAY_COUNT(s_oldMemberMembers), nullptr,
+                                        nullptr, 0, 0);
 constinit tqClass tqOldClassEnumItemClass("tqClassEnumItem", nullptr, sizeof(tqClassEnumItem), nullptr, 0,
-                                          nullptr, 0, s_oldEnumItemMembers, 2, nullptr, nullptr, 0, 0);
+                                          nullptr, 0, s_oldEnumItemMembers,
+                                          TQ_ARRAY_COUNT(s_oldEnumItemMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqOldClassEnumClass("tqClassEnum", nullptr, sizeof(tqClassEnum), nullptr, 0, nullptr, 0,
-                                      s_oldEnumMembers, 2, nullptr, nullptr, 0, 0);
+                                      s_oldEnumMembers, TQ_ARRAY_COUNT(s_oldEnumMembers), nullptr, nullptr, 0,
+                                      0);
 
 constinit tqClass tqXmlClassClassWithVtable("tqClass", nullptr, sizeof(tqClass), nullptr, 0, nullptr, 0,
-                                            s_xmlClassWithVtableMembers, 10, nullptr, nullptr, 0, 0);
+                                            s_xmlClassWithVtableMembers,
+                                            TQ_ARRAY_COUNT(s_xmlClassWithVtableMembers), nullptr, nullptr, 0,
+                                            0);
 constinit tqClass tqXmlClassClassWithDefaults("tqClass", nullptr, sizeof(tqClass), nullptr, 0, nullptr, 0,
-                                              s_xmlClassWithDefaultsMembers, 10, nullptr, nullptr, 0, 0);
+                                              s_xmlClassWithDefaultsMembers,
+                                              TQ_ARRAY_COUNT(s_xmlClassWithDefaultsMembers), nullptr, nullptr,
+                                              0, 0);
 constinit tqClass tqXmlClassMemberClass("tqClassMember", nullptr, sizeof(tqClassMember), nullptr, 0,
-                                        s_xmlMemberEnums, 3, s_xmlMemberMembers, 9, nullptr, nullptr, 0, 0);
+                                        s_xmlMemberEnums, TQ_ARRAY_COUNT(s_xmlMemberEnums),
+                                        s_xmlMemberMembers, TQ_ARRAY_COUNT(s_xmlMemberMembers), nullptr,
+                                        nullptr, 0, 0);
 constinit tqClass tqXmlClassEnumItemClass("tqClassEnumItem", nullptr, sizeof(tqClassEnumItem), nullptr, 0,
-                                          nullptr, 0, s_xmlEnumItemMembers, 2, nullptr, nullptr, 0, 0);
+                                          nullptr, 0, s_xmlEnumItemMembers,
+                                          TQ_ARRAY_COUNT(s_xmlEnumItemMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqXmlClassEnumClass("tqClassEnum", nullptr, sizeof(tqClassEnum), nullptr, 0, nullptr, 0,
-                                      s_xmlEnumMembers, 4, nullptr, nullptr, 0, 0);
+                                      s_xmlEnumMembers, TQ_ARRAY_COUNT(s_xmlEnumMembers), nullptr, nullptr, 0,
+                                      0);

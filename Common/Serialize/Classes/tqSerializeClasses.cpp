@@ -9,92 +9,82 @@
 #include "Common/Serialize/Packfile/Binary/tqPackfileHeader.h"
 #include "Common/Serialize/Util/tqRootLevelContainer.h"
 
-#define TQ_MEMBER_OFFSET(TYPE, FIELD) tqUint16(offsetof(TYPE, FIELD))
-#define TQ_ARRAY_COUNT(ARRAY) tqInt32(sizeof(ARRAY) / sizeof((ARRAY)[0]))
-
-// Offsets in classes with a virtual table are what this compiler gives them; they are fixed by the ABI.
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-
 typedef tqClassMember M;
 
 namespace
 {
 
 tqInternalClassMember s_tqRootLevelContainerNamedVariantMembers[] = {
-    {"name", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRootLevelContainer::NamedVariant, m_name), nullptr},
-    {"className", nullptr, nullptr, M::TYPE_CSTRING, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRootLevelContainer::NamedVariant, m_className), nullptr},
-    {"variant", nullptr, nullptr, M::TYPE_VARIANT, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqRootLevelContainer::NamedVariant, m_variant), nullptr},
+    TQ_MEMBER("name", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0, tqRootLevelContainer::NamedVariant,
+              m_name),
+    TQ_MEMBER("className", nullptr, nullptr, TYPE_CSTRING, TYPE_VOID, 0, 0,
+              tqRootLevelContainer::NamedVariant, m_className),
+    TQ_MEMBER("variant", nullptr, nullptr, TYPE_VARIANT, TYPE_VOID, 0, 0, tqRootLevelContainer::NamedVariant,
+              m_variant),
 };
 
 tqInternalClassMember s_tqRootLevelContainerMembers[] = {
-    {"namedVariants", &tqRootLevelContainerNamedVariantClass, nullptr, M::TYPE_SIMPLEARRAY, M::TYPE_STRUCT, 0,
-     0, TQ_MEMBER_OFFSET(tqRootLevelContainer, m_namedVariants), nullptr},
+    TQ_MEMBER("namedVariants", &tqRootLevelContainerNamedVariantClass, nullptr, TYPE_SIMPLEARRAY, TYPE_STRUCT,
+              0, 0, tqRootLevelContainer, m_namedVariants),
 };
 
 tqInternalClassMember s_tqPackfileHeaderMembers[] = {
-    {"magic", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 2, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_magic), nullptr},
-    {"userTag", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_userTag), nullptr},
-    {"fileVersion", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_fileVersion), nullptr},
-    {"layoutRules", nullptr, nullptr, M::TYPE_UINT8, M::TYPE_VOID, 4, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_layoutRules), nullptr},
-    {"numSections", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_numSections), nullptr},
-    {"contentsSectionIndex", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_contentsSectionIndex), nullptr},
-    {"contentsSectionOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_contentsSectionOffset), nullptr},
-    {"contentsClassNameSectionIndex", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_contentsClassNameSectionIndex), nullptr},
-    {"contentsClassNameSectionOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_contentsClassNameSectionOffset), nullptr},
-    {"contentsVersion", nullptr, nullptr, M::TYPE_CHAR, M::TYPE_VOID, 16, 0,
-     TQ_MEMBER_OFFSET(tqPackfileHeader, m_contentsVersion), nullptr},
-    {"pad", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 2, 0, TQ_MEMBER_OFFSET(tqPackfileHeader, m_pad),
-     nullptr},
+    TQ_MEMBER("magic", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 2, 0, tqPackfileHeader, m_magic),
+    TQ_MEMBER("userTag", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileHeader, m_userTag),
+    TQ_MEMBER("fileVersion", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileHeader, m_fileVersion),
+    TQ_MEMBER("layoutRules", nullptr, nullptr, TYPE_UINT8, TYPE_VOID, 4, 0, tqPackfileHeader, m_layoutRules),
+    TQ_MEMBER("numSections", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileHeader, m_numSections),
+    TQ_MEMBER("contentsSectionIndex", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileHeader,
+              m_contentsSectionIndex),
+    TQ_MEMBER("contentsSectionOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileHeader,
+              m_contentsSectionOffset),
+    TQ_MEMBER("contentsClassNameSectionIndex", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0,
+              tqPackfileHeader, m_contentsClassNameSectionIndex),
+    TQ_MEMBER("contentsClassNameSectionOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0,
+              tqPackfileHeader, m_contentsClassNameSectionOffset),
+    TQ_MEMBER("contentsVersion", nullptr, nullptr, TYPE_CHAR, TYPE_VOID, 16, 0, tqPackfileHeader,
+              m_contentsVersion),
+    TQ_MEMBER("pad", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 2, 0, tqPackfileHeader, m_pad),
 };
 
 tqInternalClassMember s_tqPackfileSectionHeaderMembers[] = {
-    {"sectionTag", nullptr, nullptr, M::TYPE_CHAR, M::TYPE_VOID, 19, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_sectionTag), nullptr},
-    {"nullByte", nullptr, nullptr, M::TYPE_CHAR, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_nullByte), nullptr},
-    {"absoluteDataStart", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_absoluteDataStart), nullptr},
-    {"localFixupsOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_localFixupsOffset), nullptr},
-    {"globalFixupsOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_globalFixupsOffset), nullptr},
-    {"virtualFixupsOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_virtualFixupsOffset), nullptr},
-    {"exportsOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_exportsOffset), nullptr},
-    {"importsOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_importsOffset), nullptr},
-    {"endOffset", nullptr, nullptr, M::TYPE_INT32, M::TYPE_VOID, 0, 0,
-     TQ_MEMBER_OFFSET(tqPackfileSectionHeader, m_endOffset), nullptr},
+    TQ_MEMBER("sectionTag", nullptr, nullptr, TYPE_CHAR, TYPE_VOID, 19, 0, tqPackfileSectionHeader,
+              m_sectionTag),
+    TQ_MEMBER("nullByte", nullptr, nullptr, TYPE_CHAR, TYPE_VOID, 0, 0, tqPackfileSectionHeader, m_nullByte),
+    TQ_MEMBER("absoluteDataStart", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_absoluteDataStart),
+    TQ_MEMBER("localFixupsOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_localFixupsOffset),
+    TQ_MEMBER("globalFixupsOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_globalFixupsOffset),
+    TQ_MEMBER("virtualFixupsOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_virtualFixupsOffset),
+    TQ_MEMBER("exportsOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_exportsOffset),
+    TQ_MEMBER("importsOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_importsOffset),
+    TQ_MEMBER("endOffset", nullptr, nullptr, TYPE_INT32, TYPE_VOID, 0, 0, tqPackfileSectionHeader,
+              m_endOffset),
 };
 
 } // namespace
 
-constinit tqClass tqRootLevelContainerNamedVariantClass("tqRootLevelContainerNamedVariant", nullptr,
-                                                        sizeof(tqRootLevelContainer::NamedVariant), nullptr,
-                                                        0, nullptr, 0,
-                                                        s_tqRootLevelContainerNamedVariantMembers, 3, nullptr,
-                                                        nullptr, 0, 0);
+constinit tqClass tqRootLevelContainerNamedVariantClass(
+    "tqRootLevelContainerNamedVariant", nullptr, sizeof(tqRootLevelContainer::NamedVariant), nullptr, 0,
+    nullptr, 0, s_tqRootLevelContainerNamedVariantMembers,
+    TQ_ARRAY_COUNT(s_tqRootLevelContainerNamedVariantMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqRootLevelContainerClass("tqRootLevelContainer", nullptr, sizeof(tqRootLevelContainer),
-                                            nullptr, 0, nullptr, 0, s_tqRootLevelContainerMembers, 1, nullptr,
-                                            nullptr, 0, 0);
+                                            nullptr, 0, nullptr, 0, s_tqRootLevelContainerMembers,
+                                            TQ_ARRAY_COUNT(s_tqRootLevelContainerMembers), nullptr, nullptr,
+                                            0, 0);
 constinit tqClass tqPackfileHeaderClass("tqPackfileHeader", nullptr, sizeof(tqPackfileHeader), nullptr, 0,
-                                        nullptr, 0, s_tqPackfileHeaderMembers, 11, nullptr, nullptr, 0, 0);
+                                        nullptr, 0, s_tqPackfileHeaderMembers,
+                                        TQ_ARRAY_COUNT(s_tqPackfileHeaderMembers), nullptr, nullptr, 0, 0);
 constinit tqClass tqPackfileSectionHeaderClass("tqPackfileSectionHeader", nullptr,
                                                sizeof(tqPackfileSectionHeader), nullptr, 0, nullptr, 0,
-                                               s_tqPackfileSectionHeaderMembers, 9, nullptr, nullptr, 0, 0);
+                                               s_tqPackfileSectionHeaderMembers,
+                                               TQ_ARRAY_COUNT(s_tqPackfileSectionHeaderMembers), nullptr,
+                                               nullptr, 0, 0);
 
 const tqClass* tqRootLevelContainer::NamedVariant::staticClass()
 {

@@ -43,10 +43,11 @@ void* tqObjectCopier::deepCopyObject(const void* object, const tqClass& klass, t
     tqObjectCopier copier(tqStructureLayout::s_hostLayoutRules, tqStructureLayout::s_hostLayoutRules,
                           options);
 
-    pending.pushBack(PendingCopy{object, &klass, -1});
-    queued.insert(tqUlong(object), 0);
+    // Anything lost for want of memory would leave the copy without a part or a pointer: no copy.
+    tqBool complete = pending.tryPushBack(PendingCopy{object, &klass, -1}) == TQ_SUCCESS &&
+                      queued.insert(tqUlong(object), 0) == TQ_SUCCESS;
     // The list grows while it is walked, so the walk follows pointers without recursing.
-    for (int i = 0; i < pending.getSize(); ++i)
+    for (int i = 0; complete && i < pending.getSize(); ++i)
     {
         const void* source = pending[i].m_object;
         const tqClass* sourceClass = pending[i].m_class;
@@ -61,7 +62,10 @@ void* tqObjectCopier::deepCopyObject(const void* object, const tqClass& klass, t
         }
         pending[i].m_offset = writer.tell();
         const int firstGlobal = relocations.m_global.getSize();
-        copier.copyObject(source, *sourceClass, &writer, *sourceClass, relocations);
+        if (copier.copyObject(source, *sourceClass, &writer, *sourceClass, relocations) != TQ_SUCCESS)
+        {
+            complete = false;
+        }
         for (int g = firstGlobal; g < relocations.m_global.getSize(); ++g)
         {
             tqRelocationInfo::Global& global = relocations.m_global[g];
@@ -80,14 +84,17 @@ void* tqObjectCopier::deepCopyObject(const void* object, const tqClass& klass, t
             }
             if (!isValidSlot(queued, queued.findKey(tqUlong(global.m_toAddress))))
             {
-                queued.insert(tqUlong(global.m_toAddress), tqUint64(pending.getSize()));
-                pending.pushBack(PendingCopy{global.m_toAddress, global.m_toClass, -1});
+                if (queued.insert(tqUlong(global.m_toAddress), tqUint64(pending.getSize())) != TQ_SUCCESS ||
+                    pending.tryPushBack(PendingCopy{global.m_toAddress, global.m_toClass, -1}) != TQ_SUCCESS)
+                {
+                    complete = false;
+                }
             }
         }
     }
 
     const int size = output.getSize();
-    if (size <= 0)
+    if (!complete || size <= 0)
     {
         return nullptr;
     }

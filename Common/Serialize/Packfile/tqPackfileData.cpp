@@ -150,12 +150,12 @@ void* tqPackfileData::getContentsPointer(const char* typeName, const tqTypeInfoR
 
 void tqPackfileData::addExport(const char* name, void* object)
 {
-    m_exports.pushBack(Export{name, object});
+    keep(m_exports.tryPushBack(Export{name, object}));
 }
 
 void tqPackfileData::addImport(const char* name, void** location)
 {
-    m_imports.pushBack(Import{name, location});
+    keep(m_imports.tryPushBack(Import{name, location}));
 }
 
 void tqPackfileData::removeExport(void* object)
@@ -182,25 +182,37 @@ tqInt32 tqPackfileData::removeImport(void** location)
     return -1;
 }
 
-void tqPackfileData::addAllocation(void* block)
+tqResult tqPackfileData::addAllocation(void* block)
 {
-    if (block != nullptr)
+    if (block != nullptr && m_allocations.tryPushBack(block) != TQ_SUCCESS)
     {
-        m_allocations.pushBack(block);
+        m_lostRecord = true;
+        return TQ_FAILURE;
     }
+    return TQ_SUCCESS;
 }
 
-void tqPackfileData::addChunk(void* address, tqInt32 size, tqInt32 memoryClass)
+tqResult tqPackfileData::addChunk(void* address, tqInt32 size, tqInt32 memoryClass)
 {
-    if (address != nullptr)
+    if (address != nullptr && m_chunks.tryPushBack(Chunk{address, size, memoryClass}) != TQ_SUCCESS)
     {
-        m_chunks.pushBack(Chunk{address, size, memoryClass});
+        m_lostRecord = true;
+        return TQ_FAILURE;
     }
+    return TQ_SUCCESS;
 }
 
 void tqPackfileData::addFinish(void* object, const char* className)
 {
-    m_finishRecords.insert(reinterpret_cast<tqUlong>(object), reinterpret_cast<tqUlong>(className));
+    keep(m_finishRecords.insert(reinterpret_cast<tqUlong>(object), reinterpret_cast<tqUlong>(className)));
+}
+
+void tqPackfileData::keep(tqResult stored)
+{
+    if (stored != TQ_SUCCESS)
+    {
+        m_lostRecord = true;
+    }
 }
 
 void tqPackfileData::removeFinish(void* object)

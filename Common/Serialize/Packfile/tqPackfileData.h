@@ -46,6 +46,8 @@ public:
     // True once any object was finished.
     tqBool isFinished() const { return m_typeInfoCache.getSize() > 0; }
 
+    // The add functions fail only for want of memory; the record is then lost and isComplete turns
+    // false for good.
     void addExport(const char* name, void* object);
     void addImport(const char* name, void** location);
     // Removes every export record of the object (the last record moves into each freed place).
@@ -54,9 +56,10 @@ public:
     // returns the index it had, or -1.
     tqInt32 removeImport(void** location);
 
-    // A block from tqThreadMemory::allocate, freed with tqThreadMemory::deallocate.
-    void addAllocation(void* block);
-    void addChunk(void* address, tqInt32 size, tqInt32 memoryClass);
+    // A block from tqThreadMemory::allocate, freed with tqThreadMemory::deallocate. On failure the
+    // block stays the caller's.
+    tqResult addAllocation(void* block);
+    tqResult addChunk(void* address, tqInt32 size, tqInt32 memoryClass);
 
     // Records, or overwrites, the class an object must be finished as. The name is not copied.
     void addFinish(void* object, const char* className);
@@ -66,12 +69,15 @@ public:
 
     void setDestructorsEnabled(tqBool enabled) { m_destructorsEnabled = enabled ? 1 : 0; }
 
+    tqBool isComplete() const { return !m_lostRecord; }
+
     void* m_contentsPointer;
     char* m_name;
     tqPtrHashMap m_finishRecords; // object -> class name (not owned)
     tqStringMap m_typeInfoCache;  // class name -> the type info that finished objects of that class
     tqInt32 m_destructorsEnabled;
     tqArray<void*> m_allocations;
+    tqBool m_lostRecord = false;
     tqArray<Chunk> m_chunks;
     tqArray<Export> m_exports;
     tqArray<Import> m_imports;
@@ -80,6 +86,7 @@ public:
     tqBool m_finishedAll;
 
 private:
+    void keep(tqResult stored);
     // Finishes every recorded object whose class has no cached type info yet; true when all could be.
     tqBool finishObjects(const tqTypeInfoRegistry& registry);
 };

@@ -35,12 +35,12 @@ tqPackfileObjectUpdateTracker::~tqPackfileObjectUpdateTracker()
 
 void tqPackfileObjectUpdateTracker::addAllocation(void* block)
 {
-    m_packfileData->addAllocation(block);
+    keep(m_packfileData->addAllocation(block));
 }
 
 void tqPackfileObjectUpdateTracker::addChunk(void* address, tqInt32 size, tqInt32 memoryClass)
 {
-    m_packfileData->addChunk(address, size, memoryClass);
+    keep(m_packfileData->addChunk(address, size, memoryClass));
 }
 
 void tqPackfileObjectUpdateTracker::objectPointedBy(void* newObject, void* location)
@@ -63,7 +63,7 @@ void tqPackfileObjectUpdateTracker::objectPointedBy(void* newObject, void* locat
     }
     if (newObject != nullptr)
     {
-        m_pointers.insert(key(newObject), key(location));
+        keep(m_pointers.insert(key(newObject), key(location)));
     }
     *static_cast<void**>(location) = newObject;
 }
@@ -73,7 +73,7 @@ void tqPackfileObjectUpdateTracker::replaceObject(void* oldObject, void* newObje
     const tqInt32 first = m_pointers.getFirstIndex(key(oldObject));
     if (newObject != nullptr)
     {
-        m_pointers.setFirstIndex(key(newObject), first);
+        keep(m_pointers.setFirstIndex(key(newObject), first));
     }
     for (tqInt32 i = first; i >= 0; i = m_pointers.getNext(i))
     {
@@ -95,7 +95,7 @@ void tqPackfileObjectUpdateTracker::replaceObject(void* oldObject, void* newObje
 
 void tqPackfileObjectUpdateTracker::addFinish(void* object, const char* className)
 {
-    m_finish.insert(key(object), key(className));
+    keep(m_finish.insert(key(object), key(className)));
 }
 
 void tqPackfileObjectUpdateTracker::removeFinish(void* object)
@@ -132,5 +132,5 @@ void tqPackfileObjectUpdateTracker::resolvePendingLocations(void* object, tqInt3
     {
         m_pointers.getEntry(last).m_next = existing;
     }
-    m_pointers.setFirstIndex(key(object), firstIndex);
+    keep(m_pointers.setFirstIndex(key(object), firstIndex));
 }

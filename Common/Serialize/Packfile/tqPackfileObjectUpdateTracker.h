@@ -37,6 +37,10 @@ public:
     // The class name recorded for the object, or null.
     const char* getFinishClassName(const void* object) const;
 
+    // False once a record could not be kept for want of memory: pointers or finish records of the
+    // load may then be missing.
+    tqBool isComplete() const { return !m_lostRecord; }
+
     tqPackfileData* getPackfileData() const { return m_packfileData; }
     tqPointerMultiMap& getPointers() { return m_pointers; }
     const tqPtrHashMap& getFinishRecords() const { return m_finish; }
@@ -45,4 +49,14 @@ public:
     tqPointerMultiMap m_pointers; // object -> addresses of the pointers that hold it
     tqPtrHashMap m_finish;        // object -> class name
     void* m_topLevelObject;
+    tqBool m_lostRecord = false;
+
+protected:
+    void keep(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            m_lostRecord = true;
+        }
+    }
 };

@@ -40,7 +40,7 @@ struct tqPackfileWriter::WalkFrame
     tqBool m_classWalked;
 };
 
-tqPackfileWriter::tqPackfileWriter() : m_contentsIndex(-1), m_contentsClassIndex(-1)
+tqPackfileWriter::tqPackfileWriter() : m_lostEntry(false), m_contentsIndex(-1), m_contentsClassIndex(-1)
 {
     m_numObjects[0] = 0;
     m_numObjects[1] = 0;
@@ -71,7 +71,18 @@ tqBool tqPackfileWriter::getPendingIndex(const void* address, int& index) const
 
 void tqPackfileWriter::setPendingIndex(const void* address, int index)
 {
-    m_pendingIndex.insert(tqUlong(address), tqUint64(tqInt64(index)));
+    noteLost(m_pendingIndex.insert(tqUlong(address), tqUint64(tqInt64(index))));
+}
+
+tqResult tqPackfileWriter::checkNothingLost() const
+{
+    if (m_lostEntry)
+    {
+        TQ_ERROR(0x2518721D, REPORT_FILE, __LINE__,
+                 "Out of memory while collecting the objects to save; nothing is saved.");
+        return TQ_FAILURE;
+    }
+    return TQ_SUCCESS;
 }
 
 int tqPackfileWriter::sectionTagToIndex(const char* tag)
@@ -84,16 +95,21 @@ int tqPackfileWriter::sectionTagToIndex(const char* tag)
     char* copy = tqCharString::strDup(tag);
     if (copy == nullptr)
     {
+        m_lostEntry = true;
         return -1;
     }
     const int newIndex = m_sectionTags.getSize();
-    m_sectionTags.pushBack(copy);
-    if (m_sectionTags.getSize() != newIndex + 1)
+    if (m_sectionTags.tryPushBack(copy) != TQ_SUCCESS)
     {
         tqThreadMemory::getInstance().deallocate(copy);
+        m_lostEntry = true;
         return -1;
     }
     m_sectionIndexByTag.insert(copy, tqUlong(newIndex));
+    if (m_sectionIndexByTag.findKey(copy) >= m_sectionIndexByTag.getCapacity())
+    {
+        m_lostEntry = true;
+    }
     return newIndex;
 }
 
@@ -102,7 +118,7 @@ void tqPackfileWriter::setSectionForPointer(const void* object, const char* tag)
     const int index = sectionTagToIndex(tag);
     if (index >= 0)
     {
-        m_sectionForPointer.insert(tqUlong(object), tqUint64(index));
+        noteLost(m_sectionForPointer.insert(tqUlong(object), tqUint64(index)));
     }
 }
 
@@ -117,7 +133,7 @@ void tqPackfileWriter::setSectionForClass(const tqClass& klass, const char* tag)
 
 void tqPackfileWriter::addImport(const void* object, const char* name)
 {
-    m_imports.insert(tqUlong(object), tqUlong(name));
+    noteLost(m_imports.insert(object, name));
     int index = 0;
     if (getPendingIndex(object, index) && index >= 0)
     {
@@ -128,7 +144,7 @@ void tqPackfileWriter::addImport(const void* object, const char* name)
 
 void tqPackfileWriter::addExport(const void* object, const char* name)
 {
-    m_exports.insert(tqUlong(object), tqUlong(name));
+    noteLost(m_exports.insert(object, name));
 }
 
 void tqPackfileWriter::setContents(const void* object, const tqClass& klass, AddObjectListener* listener)
@@ -229,7 +245,7 @@ tqBool tqPackfileWriter::deduplicateMetadata(const void* address, const void* wr
     {
         setPendingIndex(address, earlierIndex);
     }
-    m_replaced.insert(tqUlong(written), tqUint64(earlier));
+    noteLost(m_replaced.insert(tqUlong(written), tqUint64(earlier)));
     return true;
 }
 
@@ -281,11 +297,11 @@ tqBool tqPackfileWriter::enter(const void* address, const tqClass& declared,
     if (written != address)
     {
         setPendingIndex(written, index);
-        m_replaced.insert(tqUlong(written), tqUlong(address));
+        noteLost(m_replaced.insert(tqUlong(written), tqUlong(address)));
     }
     const tqBool isClass = isNamed(*exact, "tqClass");
-    m_pendingWrites.pushBack(
-        PendingWrite{written, exact, address, &declared, getSectionFor(address, declared, defaultTag), -1});
+    noteLost(m_pendingWrites.tryPushBack(
+        PendingWrite{written, exact, address, &declared, getSectionFor(address, declared, defaultTag), -1}));
     m_numObjects[isClass ? 1 : 0]++;
 
     // Only where the object's pointers lead matters here, so it is written nowhere.
@@ -293,8 +309,10 @@ tqBool tqPackfileWriter::enter(const void* address, const tqClass& declared,
     {
         tqPlatformObjectWriter hostWriter(tqStructureLayout::s_hostLayoutRules);
         tqOffsetOnlyStreamWriter positions;
-        hostWriter.writeObject(&positions, written, *exact, relocations);
+        // With host rules the writer fails only for want of memory.
+        noteLost(hostWriter.writeObject(&positions, written, *exact, relocations));
     }
+    noteLost(relocations.isComplete() ? TQ_SUCCESS : TQ_FAILURE);
     frame.m_written = written;
     frame.m_exact = exact;
     frame.m_defaultTag = defaultTag;
@@ -317,7 +335,7 @@ void tqPackfileWriter::walk(const void* address, const tqClass& declared,
         {
             return;
         }
-        stack.pushBack(std::move(first));
+        noteLost(stack.tryPushBack(std::move(first)));
     }
     while (stack.getSize() > 0)
     {
@@ -353,7 +371,7 @@ void tqPackfileWriter::walk(const void* address, const tqClass& declared,
                 {
                     section = tqUint64(sectionTagToIndex(f.m_defaultTag));
                 }
-                m_sectionForPointer.insert(tqUlong(g.m_toAddress), section);
+                noteLost(m_sectionForPointer.insert(tqUlong(g.m_toAddress), section));
             }
             f.m_childPending = true;
             entered = enter(g.m_toAddress, *g.m_toClass, registry, listener, f.m_defaultTag, child);
@@ -372,7 +390,7 @@ void tqPackfileWriter::walk(const void* address, const tqClass& declared,
         if (entered)
         {
             // f may move when the stack grows; it is not used after this.
-            stack.pushBack(std::move(child));
+            noteLost(stack.tryPushBack(std::move(child)));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
+#include "Common/Base/Container/PointerMap/tqPtrMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
@@ -114,6 +115,17 @@ protected:
     void reportUnregistered() const;
     int getSectionFor(const void* reachedAddress, const tqClass& reachedClass, const char* defaultTag);
     void setPendingIndex(const void* address, int index);
+    // Remembers that an entry of the walk or of a save could not be recorded for want of memory.
+    void noteLost(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            m_lostEntry = true;
+        }
+    }
+    // TQ_FAILURE, with a message, when anything the file needs was lost: the file would be
+    // incomplete.
+    tqResult checkNothingLost() const;
     void walk(const void* address, const tqClass& declared, const tqVtableClassRegistry* registry,
               AddObjectListener* listener, const char* defaultTag);
 
@@ -125,15 +137,16 @@ protected:
     tqBool deduplicateMetadata(const void* address, const void* written, const tqClass& exact);
 
     tqArray<PendingWrite> m_pendingWrites;
-    tqPtrHashMap m_pendingIndex;     // address -> pending index, or INDEX_NOT_WRITTEN / INDEX_IMPORT
-    tqPtrHashMap m_imports;          // address -> import name
-    tqPtrHashMap m_exports;          // address -> export name
-    tqStringMap m_classesByName;     // class name -> first descriptor met
-    tqStringMap m_enumsByName;       // enum name -> first enum descriptor met
-    tqPtrHashMap m_replaced;         // stand-in -> the object it stands for
-    tqArray<char*> m_sectionTags;    // owned copies, in index order
-    tqStringMap m_sectionIndexByTag; // keys are the copies
+    tqPtrHashMap m_pendingIndex; // address -> pending index, or INDEX_NOT_WRITTEN / INDEX_IMPORT
+    tqPtrMap<const void*, const char*> m_imports; // address -> import name
+    tqPtrMap<const void*, const char*> m_exports; // address -> export name
+    tqStringMap m_classesByName;                  // class name -> first descriptor met
+    tqStringMap m_enumsByName;                    // enum name -> first enum descriptor met
+    tqPtrHashMap m_replaced;                      // stand-in -> the object it stands for
+    tqArray<char*> m_sectionTags;                 // owned copies, in index order
+    tqStringMap m_sectionIndexByTag;              // keys are the copies
     tqArray<UnregisteredObject> m_unregistered;
+    tqBool m_lostEntry;
     tqInt32 m_contentsIndex;
     tqInt32 m_contentsClassIndex;
     tqInt32 m_numObjects[2]; // pending objects that are not class descriptors, and those that are

@@ -22,19 +22,21 @@ void tqPointerMultiMap::freeEntry(tqInt32 index)
     m_freeHead = index;
 }
 
-void tqPointerMultiMap::insert(tqUlong key, tqUlong value)
+tqResult tqPointerMultiMap::insert(tqUlong key, tqUlong value)
 {
     const tqInt32 index = allocateEntry();
     if (index < 0)
     {
-        return;
+        return TQ_FAILURE;
     }
     m_entries[index].m_value = value;
     m_entries[index].m_next = getFirstIndex(key);
     if (m_keyMap.insert(key, tqUint64(index)) != TQ_SUCCESS)
     {
         freeEntry(index);
+        return TQ_FAILURE;
     }
+    return TQ_SUCCESS;
 }
 
 tqInt32 tqPointerMultiMap::getFirstIndex(tqUlong key) const
@@ -42,9 +44,9 @@ tqInt32 tqPointerMultiMap::getFirstIndex(tqUlong key) const
     return tqInt32(tqInt64(m_keyMap.getWithDefault(key, tqUint64(tqInt64(-1)))));
 }
 
-void tqPointerMultiMap::setFirstIndex(tqUlong key, tqInt32 index)
+tqResult tqPointerMultiMap::setFirstIndex(tqUlong key, tqInt32 index)
 {
-    m_keyMap.insert(key, tqUint64(tqInt64(index)));
+    return m_keyMap.insert(key, tqUint64(tqInt64(index)));
 }
 
 tqInt32 tqPointerMultiMap::addUnkeyed(tqUlong value, tqInt32 next)

@@ -31,15 +31,15 @@ public:
     tqInt32 allocateEntry();
 
     // The value becomes the key's first entry (the newest value comes first). Nothing is stored when no
-    // entry can be had or the key cannot be stored.
-    void insert(tqUlong key, tqUlong value);
+    // entry can be had or the key cannot be stored (TQ_FAILURE).
+    tqResult insert(tqUlong key, tqUlong value);
 
     // The key's first entry, or -1 when the key is absent or its chain is empty.
     tqInt32 getFirstIndex(tqUlong key) const;
 
     // Makes the key lead to index (an unkeyed chain, another key's chain, or -1), replacing what it led
     // to before.
-    void setFirstIndex(tqUlong key, tqInt32 index);
+    tqResult setFirstIndex(tqUlong key, tqInt32 index);
 
     // A new entry {value, next} that no key leads to; its index, or -1 when the array cannot grow.
     tqInt32 addUnkeyed(tqUlong value, tqInt32 next);

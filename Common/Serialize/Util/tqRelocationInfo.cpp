@@ -21,17 +21,17 @@ tqRelocationInfo::~tqRelocationInfo()
 
 void tqRelocationInfo::addLocal(int fromOffset, int toOffset)
 {
-    m_local.pushBack(Local{fromOffset, toOffset});
+    keep(m_local.tryPushBack(Local{fromOffset, toOffset}));
 }
 
 void tqRelocationInfo::addGlobal(int fromOffset, void* toAddress, const tqClass* toClass, int flag)
 {
-    m_global.pushBack(Global{fromOffset, toAddress, toClass, flag});
+    keep(m_global.tryPushBack(Global{fromOffset, toAddress, toClass, flag}));
 }
 
 void tqRelocationInfo::addVirtual(int fromOffset, const char* className)
 {
-    m_virtual.pushBack(Virtual{fromOffset, className});
+    keep(m_virtual.tryPushBack(Virtual{fromOffset, className}));
 }
 
 void tqRelocationInfo::addImport(int fromOffset, const char* name)
@@ -46,6 +46,7 @@ void tqRelocationInfo::addImport(int fromOffset, const char* name)
                                                                   TQ_MEMORY_CLASS_RELOCATION);
         if (place == nullptr)
         {
+            m_complete = false;
             return;
         }
         m_pool = new (place) tqStringMap();
@@ -56,6 +57,7 @@ void tqRelocationInfo::addImport(int fromOffset, const char* name)
         char* copy = tqCharString::strDup(name);
         if (copy == nullptr)
         {
+            m_complete = false;
             return;
         }
         m_pool->insert(copy, reinterpret_cast<tqUlong>(copy));
@@ -63,11 +65,12 @@ void tqRelocationInfo::addImport(int fromOffset, const char* name)
         {
             // The pool could not grow: keep no entry that names memory nobody frees.
             tqThreadMemory::getInstance().deallocate(copy);
+            m_complete = false;
             return;
         }
         pooled = copy;
     }
-    m_imports.pushBack(Import{fromOffset, pooled});
+    keep(m_imports.tryPushBack(Import{fromOffset, pooled}));
 }
 
 void tqRelocationInfo::applyLocalAndGlobal(void* base) const

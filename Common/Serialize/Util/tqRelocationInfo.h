@@ -48,7 +48,7 @@ public:
         const char* m_identifier; // the pooled copy
     };
 
-    tqRelocationInfo() : m_pool(nullptr) {}
+    tqRelocationInfo() : m_pool(nullptr), m_complete(true) {}
     ~tqRelocationInfo();
 
     tqRelocationInfo(const tqRelocationInfo&) = delete;
@@ -64,6 +64,10 @@ public:
     // fromOffset for each global one, as host pointers. Virtual fixups and imports are left alone.
     void applyLocalAndGlobal(void* base) const;
 
+    // False once an entry could not be recorded (no memory): a block whose relocations are incomplete
+    // must not be written or used. Sticky, so that a writer records a whole block and checks once.
+    tqBool isComplete() const { return m_complete; }
+
     // Frees every pooled name; import entries then name freed text, so users empty them first.
     void clearImportNamePool();
 
@@ -72,4 +76,15 @@ public:
     tqArray<Virtual> m_virtual;
     tqArray<Import> m_imports;
     tqStringMap* m_pool; // created at the first import (memory class 29)
+
+private:
+    void keep(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            m_complete = false;
+        }
+    }
+
+    tqBool m_complete;
 };

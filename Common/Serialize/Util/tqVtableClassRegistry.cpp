@@ -2,13 +2,27 @@
 
 #include <cstring>
 
+#include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
 #include "Common/Serialize/Util/tqTypeInfo.h"
+
+namespace
+{
+const tqClass* classOfInstance(const tqVtableClassRegistry& registry, const void* object)
+{
+    return registry.getClassFromVirtualInstance(object);
+}
+} // namespace
+
+tqVtableClassRegistry::tqVtableClassRegistry()
+{
+    tqStatisticsCollector::s_classOfInstance = &classOfInstance;
+}
 
 void tqVtableClassRegistry::registerVtable(const void* vtable, const tqClass* klass)
 {
     if (vtable != nullptr)
     {
-        m_map.insert(reinterpret_cast<tqUlong>(vtable), reinterpret_cast<tqUlong>(klass));
+        m_map.insert(vtable, klass);
     }
 }
 
@@ -18,16 +32,16 @@ const tqClass* tqVtableClassRegistry::getClassFromVirtualInstance(const void* ob
     {
         return nullptr;
     }
-    tqUlong vtable;
+    const void* vtable;
     std::memcpy(&vtable, object, sizeof(vtable));
-    return reinterpret_cast<const tqClass*>(m_map.getWithDefault(vtable, 0));
+    return m_map.get(vtable);
 }
 
 void tqVtableClassRegistry::getClasses(tqArray<const tqClass*>& classes) const
 {
-    for (tqPtrHashMap::Iterator it = m_map.getIterator(); m_map.isValid(it); it = m_map.getNext(it))
+    for (auto it = m_map.getIterator(); m_map.isValid(it); it = m_map.getNext(it))
     {
-        classes.pushBack(reinterpret_cast<const tqClass*>(m_map.getValue(it)));
+        classes.pushBack(m_map.getValue(it));
     }
 }
 
@@ -52,8 +66,7 @@ void tqVtableClassRegistry::merge(const tqVtableClassRegistry& other)
     {
         return;
     }
-    for (tqPtrHashMap::Iterator it = other.m_map.getIterator(); other.m_map.isValid(it);
-         it = other.m_map.getNext(it))
+    for (auto it = other.m_map.getIterator(); other.m_map.isValid(it); it = other.m_map.getNext(it))
     {
         m_map.insert(other.m_map.getKey(it), other.m_map.getValue(it));
     }

@@ -3,7 +3,7 @@
 // found from the object itself.
 
 #include "Common/Base/Container/Array/tqArray.h"
-#include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
+#include "Common/Base/Container/PointerMap/tqPtrMap.h"
 #include "Common/Base/Object/tqSingleton.h"
 
 class tqClass;
@@ -12,7 +12,9 @@ class tqTypeInfo;
 class tqVtableClassRegistry : public tqReferencedObject, public tqSingleton<tqVtableClassRegistry>
 {
 public:
-    tqVtableClassRegistry() {}
+    // Also installs the statistics collector's class look-up, so that collectors given a registry
+    // find the classes of objects that do not tell their own.
+    tqVtableClassRegistry();
 
     // Inserts or replaces. A null table is not stored.
     virtual void registerVtable(const void* vtable, const tqClass* klass);
@@ -30,5 +32,5 @@ public:
 
     static tqReferencedObject* create();
 
-    tqPtrHashMap m_map;
+    tqPtrMap<const void*, const tqClass*> m_map; // virtual table -> class
 };

@@ -2,11 +2,12 @@
 
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
+#include "Common/Base/tqReleaseTag.h"
 #include "Common/Serialize/Util/tqClassMetadataUpgrade.h"
 
 const char* tqVersionUtil::getCurrentVersion()
 {
-    return "Tarqo-6.5.0-r1";
+    return TQ_RELEASE_TAG;
 }
 
 void tqVersionUtil::prepareClassList(const tqClass* const* classes, int classVersion)

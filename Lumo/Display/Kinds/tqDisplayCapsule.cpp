@@ -4,14 +4,8 @@
 
 tqDisplayCapsule::tqDisplayCapsule(const tqVector4& start, const tqVector4& end, tqReal radius,
                                    tqInt32 circumferentialCount, tqInt32 axialCount)
-    : tqDisplayGeometry(TQ_DISPLAY_GEOMETRY_CAPSULE), m_start(start), m_end(end), m_radius(radius),
-      m_circumferentialCount(circumferentialCount), m_axialCount(axialCount)
+    : tqDisplaySweptShape(TQ_DISPLAY_GEOMETRY_CAPSULE, start, end, radius, circumferentialCount, axialCount)
 {
-}
-
-void tqDisplayCapsule::getWireframeGeometry(tqArray<tqVector4>& points) const
-{
-    (void)points;
 }
 
 void tqDisplayCapsule::buildGeometry()

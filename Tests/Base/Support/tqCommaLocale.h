@@ -3,6 +3,7 @@
 // point is a comma for the lifetime of the object. When the system has none installed, a minimal one
 // is compiled with localedef into a temporary folder. isActive() is false when neither worked.
 
+#include "Tests/Base/Support/tqTestTempPath.h"
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -71,8 +72,8 @@ private:
 
     bool buildOwnLocale()
     {
-        char folder[] = "/tmp/tqCommaLocaleXXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        std::string folder = tqTestTempPattern("tqCommaLocale");
+        if (mkdtemp(folder.data()) == nullptr)
         {
             return false;
         }

@@ -1,53 +1,35 @@
 #pragma once
 // A memory manager for container tests that sees every block: its thread memory keeps no free lists,
 // so each allocation and release reaches it. It records the size of every live block (a release with a
-// different size is counted as a mismatch) and can refuse requests, to drive the out-of-memory paths.
+// different size is counted as a mismatch) and can refuse requests, from a size up or one request by
+// its number, to drive the out-of-memory paths.
 //
 //   TEST(Foo, Bar) { tqContainerTestMemory memory; memory.refuseFrom(4096); ... }
 
-#include <cstdlib>
 #include <unordered_map>
 
-#include "Common/Base/Memory/tqMemory.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Tests/Base/Support/tqHeapMemory.h"
 
-class tqCountingMemory : public tqMemory
+class tqCountingMemory : public tqHeapMemory
 {
 public:
-    tqCountingMemory() : tqMemory(0) {}
-
-    void allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
-    {
-        for (tqInt32 i = 0; i < count; i++)
-        {
-            blocksOut[i] = allocateChunk(size, memoryClass);
-        }
-    }
-    void deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 size, tqInt32 memoryClass) override
-    {
-        for (tqInt32 i = 0; i < count; i++)
-        {
-            deallocateChunk(blocks[i], size, memoryClass);
-        }
-    }
     void* allocateChunk(tqInt32 size, tqInt32 memoryClass) override
     {
-        (void)memoryClass;
-        if (size < 0 || size >= m_refuseFrom)
+        m_requests++;
+        if (size < 0 || size >= m_refuseFrom || m_requests == m_refuseRequest)
         {
             m_refused++;
             return nullptr;
         }
-        const std::size_t rounded = (std::size_t(size) + 15) & ~std::size_t(15);
-        void* block = std::aligned_alloc(16, rounded > 0 ? rounded : 16);
+        void* block = tqHeapMemory::allocateChunk(size, memoryClass);
         m_live[block] = size;
         m_allocations++;
         return block;
     }
     void deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClass) override
     {
-        (void)memoryClass;
         if (block == nullptr)
         {
             return;
@@ -62,28 +44,22 @@ public:
             m_live.erase(it);
         }
         m_deallocations++;
-        std::free(block);
+        tqHeapMemory::deallocateChunk(block, size, memoryClass);
     }
-
-    void* allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass) override
-    {
-        return allocateChunk(size, memoryClass);
-    }
-    void deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 memoryClass) override
-    {
-        deallocateChunk(block, size, memoryClass);
-    }
-    void preAllocateRuntimeBlock(tqInt32, tqInt32) override {}
-    void provideRuntimeBlock(void*, tqInt32, tqInt32) override {}
-    void freeRuntimeBlocks() override {}
-    void printStatistics(tqOstream&) override {}
-    void calculateStatistics(tqMemoryStatistics& statistics) override { statistics = tqMemoryStatistics(); }
 
     // Requests of at least size bytes get null from now on.
     void refuseFrom(tqInt32 size) { m_refuseFrom = size; }
-    void refuseNothing() { m_refuseFrom = 0x7FFFFFFF; }
+    void refuseNothing()
+    {
+        m_refuseFrom = 0x7FFFFFFF;
+        m_refuseRequest = -1;
+    }
+    // The n-th request from now (counting from 1) gets null; the others are served.
+    void refuseRequest(tqInt32 n) { m_refuseRequest = m_requests + n; }
 
     tqInt32 m_refuseFrom = 0x7FFFFFFF;
+    tqInt32 m_refuseRequest = -1;
+    tqInt32 m_requests = 0;
     tqInt32 m_refused = 0;
     tqInt32 m_allocations = 0;
     tqInt32 m_deallocations = 0;
@@ -145,3 +121,22 @@ private:
     void* m_stackArea;
     tqInt32 m_baseline = 0;
 };
+
+// Runs step once with each of its allocations refused in turn (the first, then the second, ...) and
+// once more with none refused; the number of runs in which an allocation was refused. The step checks
+// its own outcome: typically that it failed or gave the very result of a run with all its memory. A
+// step calls memory.refuseNothing() after the operation under test when its checks allocate.
+template <typename Step> int tqEachRefusedRequest(tqContainerTestMemory& memory, Step step)
+{
+    for (int n = 1;; ++n)
+    {
+        const tqInt32 refusedBefore = memory.memory().m_refused;
+        memory.memory().refuseRequest(n);
+        step();
+        memory.refuseNothing();
+        if (memory.memory().m_refused == refusedBefore)
+        {
+            return n - 1;
+        }
+    }
+}

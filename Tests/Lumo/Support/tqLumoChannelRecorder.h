@@ -14,8 +14,8 @@ struct tqLumoChannelRecorder
     std::vector<std::string> m_paths;
 
     // A channel callback; the user pointer is the recorder.
-    static void record(const tqArray<tqMonitorStreamAnalyzer::Node*>& nodes, const tqArray<const char*>& paths,
-                       void* user)
+    static void record(const tqArray<tqMonitorStreamAnalyzer::Node*>& nodes,
+                       const tqArray<const char*>& paths, void* user)
     {
         tqLumoChannelRecorder* r = static_cast<tqLumoChannelRecorder*>(user);
         r->m_calls++;

@@ -3,6 +3,7 @@
 // the file-system singleton while the object lives, and a file system whose writers fail after a set
 // number of bytes (a full disk) to test what recording does then.
 
+#include "Tests/Base/Support/tqTestTempPath.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,8 @@ class tqLumoTestFolder
 public:
     tqLumoTestFolder()
     {
-        char pattern[] = "/tmp/tqLumoTestXXXXXX";
-        if (::mkdtemp(pattern) != nullptr)
+        std::string pattern = tqTestTempPattern("tqLumoTest");
+        if (::mkdtemp(pattern.data()) != nullptr)
         {
             m_path = pattern;
         }

@@ -2,7 +2,7 @@
 // The base system started with the serialization singletons (type-info, vtable-class, default
 // class-name, built-in type and version registries) for the lifetime of the object.
 
-#include "Base/Support/tqBaseSystemTestUtil.h"
+#include "Tests/Base/Support/tqBaseSystemTestUtil.h"
 #include "Common/Base/System/tqBaseSystem.h"
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 

@@ -18,6 +18,7 @@
 #include "Common/Base/Container/Array/tqArrayUtil.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Common/Base/System/Debug/tqDebugAssert.h"
 
 class tqClass;
 
@@ -93,27 +94,45 @@ public:
     tqInt32 getSize() const { return m_size; }
     tqBool isEmpty() const { return m_size == 0; }
 
-    T& operator[](tqInt32 i) { return data()[i]; }
-    const T& operator[](tqInt32 i) const { return data()[i]; }
+    // Reads between size and capacity are caught here: the sanitizers cannot see them.
+    T& operator[](tqInt32 i)
+    {
+        TQ_DEBUG_ASSERT(i >= 0 && i < m_size);
+        return data()[i];
+    }
+    const T& operator[](tqInt32 i) const
+    {
+        TQ_DEBUG_ASSERT(i >= 0 && i < m_size);
+        return data()[i];
+    }
 
     T* begin() { return data(); }
     T* end() { return data() + m_size; }
     const T* begin() const { return data(); }
     const T* end() const { return data() + m_size; }
 
-    T& back() { return data()[m_size - 1]; }
-    const T& back() const { return data()[m_size - 1]; }
+    T& back()
+    {
+        TQ_DEBUG_ASSERT(m_size > 0);
+        return data()[m_size - 1];
+    }
+    const T& back() const
+    {
+        TQ_DEBUG_ASSERT(m_size > 0);
+        return data()[m_size - 1];
+    }
 
-    // Appends a copy of e; e may be an element of this array. Nothing is appended when the array
-    // cannot grow (the failure is reported).
-    void pushBack(const T& e)
+    // Appends a copy of e; e may be an element of this array. TQ_FAILURE, with nothing appended, when
+    // the array cannot grow (the allocation failure is reported). Callers for whom a lost element
+    // loses data use this form.
+    [[nodiscard]] tqResult tryPushBack(const T& e)
     {
         if (m_size == getCapacity())
         {
             T copy(e); // e may live in the storage that growing frees
             if (tqArrayUtil::reserveMore(*this, tqInt32(sizeof(T))) != TQ_SUCCESS)
             {
-                return;
+                return TQ_FAILURE;
             }
             new (data() + m_size) T(std::move(copy));
         }
@@ -122,16 +141,17 @@ public:
             new (data() + m_size) T(e);
         }
         m_size++;
+        return TQ_SUCCESS;
     }
 
-    void pushBack(T&& e)
+    [[nodiscard]] tqResult tryPushBack(T&& e)
     {
         if (m_size == getCapacity())
         {
             T moved(std::move(e)); // e may live in the storage that growing frees
             if (tqArrayUtil::reserveMore(*this, tqInt32(sizeof(T))) != TQ_SUCCESS)
             {
-                return;
+                return TQ_FAILURE;
             }
             new (data() + m_size) T(std::move(moved));
         }
@@ -140,7 +160,12 @@ public:
             new (data() + m_size) T(std::move(e));
         }
         m_size++;
+        return TQ_SUCCESS;
     }
+
+    // tryPushBack for callers that can go on without the element (caches, reports).
+    void pushBack(const T& e) { (void)tryPushBack(e); }
+    void pushBack(T&& e) { (void)tryPushBack(std::move(e)); }
 
     // Appends n default-initialised elements and returns the first, or null when the array cannot grow.
     T* expandBy(tqInt32 n)
@@ -157,6 +182,7 @@ public:
 
     void popBack()
     {
+        TQ_DEBUG_ASSERT(m_size > 0);
         m_size--;
         data()[m_size].~T();
     }
@@ -246,6 +272,7 @@ public:
     // Removes the element at index; the last element moves into its place.
     void removeAt(tqInt32 index)
     {
+        TQ_DEBUG_ASSERT(index >= 0 && index < m_size);
         data()[index].~T();
         m_size--;
         if (index != m_size)
@@ -257,6 +284,7 @@ public:
     // Removes the element at index and keeps the order of the others.
     void removeAtAndCopy(tqInt32 index)
     {
+        TQ_DEBUG_ASSERT(index >= 0 && index < m_size);
         data()[index].~T();
         m_size--;
         relocate(index, index + 1, m_size - index);

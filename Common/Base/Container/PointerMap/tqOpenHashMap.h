@@ -8,6 +8,7 @@
 // masked to the table.
 
 #include "Common/Base/tqBaseTypes.h"
+#include "Common/Base/System/Debug/tqDebugAssert.h"
 
 struct tqHashMapPair
 {
@@ -116,9 +117,21 @@ public:
         return it;
     }
     tqBool isValid(Iterator it) const { return it <= m_hashMod; }
-    KeyType getKey(Iterator it) const { return m_elem[it].m_key; }
-    ValueType getValue(Iterator it) const { return m_elem[it].m_value; }
-    void setValue(Iterator it, ValueType value) { m_elem[it].m_value = value; }
+    KeyType getKey(Iterator it) const
+    {
+        TQ_DEBUG_ASSERT(it >= 0 && it <= m_hashMod);
+        return m_elem[it].m_key;
+    }
+    ValueType getValue(Iterator it) const
+    {
+        TQ_DEBUG_ASSERT(it >= 0 && it <= m_hashMod);
+        return m_elem[it].m_value;
+    }
+    void setValue(Iterator it, ValueType value)
+    {
+        TQ_DEBUG_ASSERT(it >= 0 && it <= m_hashMod);
+        m_elem[it].m_value = value;
+    }
 
     // The home slot of a key in a table of hashMod + 1 slots.
     static tqInt32 homeSlot(KeyType key, tqInt32 hashMod)

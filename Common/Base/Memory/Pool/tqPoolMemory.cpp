@@ -9,6 +9,11 @@
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const char* const POOL_REPORT_FILE = ".\\Memory\\Memory\\Pool\\tqPoolMemory";
+const int NO_RUNTIME_BLOCK_LINE = 965;
+const int UNMANAGED_BLOCK_LINE = 993;
+
 const tqInt32 s_rowSizes[tqPoolMemory::NUM_ROWS] = {16,  32,  48,  64,  96,   128,  160,  192,
                                                     256, 320, 512, 544, 1024, 2048, 4096, 8192};
 
@@ -455,7 +460,7 @@ void* tqPoolMemory::allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass)
         return block;
     }
 
-    TQ_WARN(0xAF55ADDE, ".\\Memory\\Memory\\Pool\\tqPoolMemory", 965,
+    TQ_WARN(0xAF55ADDE, POOL_REPORT_FILE, NO_RUNTIME_BLOCK_LINE,
             "No runtime block of size "
                 << size
                 << " currently available and out of big block memory slots. Allocating "
@@ -477,7 +482,7 @@ void tqPoolMemory::deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 mem
         m_runtimeBlocks[index].m_available = 1;
         return;
     }
-    TQ_WARN(0xAF55ADDF, ".\\Memory\\Memory\\Pool\\tqPoolMemory", 993, "Deallocating unmanaged big block.");
+    TQ_WARN(0xAF55ADDF, POOL_REPORT_FILE, UNMANAGED_BLOCK_LINE, "Deallocating unmanaged big block.");
     deallocateChunkUnlocked(block, size);
 }
 

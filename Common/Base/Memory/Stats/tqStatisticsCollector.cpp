@@ -5,6 +5,8 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 
+tqStatisticsCollector::ClassOfInstanceFunction tqStatisticsCollector::s_classOfInstance = nullptr;
+
 tqStatisticsCollector::tqStatisticsCollector(const tqVtableClassRegistry* registry)
     : m_classRegistry(registry), m_countUnownedMemory(0)
 {
@@ -12,7 +14,16 @@ tqStatisticsCollector::tqStatisticsCollector(const tqVtableClassRegistry* regist
 
 const tqClass* tqStatisticsCollector::getObjectClass(const tqReferencedObject* object) const
 {
-    return object != nullptr ? object->getClassType() : nullptr;
+    if (object == nullptr)
+    {
+        return nullptr;
+    }
+    const tqClass* cls = object->getClassType();
+    if (cls == nullptr && m_classRegistry != nullptr && s_classOfInstance != nullptr)
+    {
+        cls = s_classOfInstance(*m_classRegistry, object);
+    }
+    return cls;
 }
 
 tqInt32 tqStatisticsCollector::getObjectSize(const tqReferencedObject* object) const

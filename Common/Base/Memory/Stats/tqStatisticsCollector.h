@@ -31,6 +31,13 @@ public:
     // The registry finds the class of objects whose getClassType answers null; it may be null.
     explicit tqStatisticsCollector(const tqVtableClassRegistry* registry);
 
+    // The class of an object by its virtual table in the registry. The base library knows the registry
+    // by name only; the serialization library, which has it, installs the look-up when it makes a
+    // registry. Null until then.
+    typedef const tqClass* (*ClassOfInstanceFunction)(const tqVtableClassRegistry& registry,
+                                                      const void* object);
+    static ClassOfInstanceFunction s_classOfInstance;
+
     virtual void addReferencedObject(const char* name, const tqReferencedObject* object, tqInt32 flags) = 0;
     virtual void addObject(const tqClass* cls, const char* name, const void* object, tqInt32 flags) = 0;
     virtual void addChunk(MemoryType type, const char* name, const void* address, tqInt32 usedSize,
@@ -38,7 +45,8 @@ public:
     virtual void pushGroup(const char* name) = 0;
     virtual void popGroup() = 0;
 
-    // The object's class as its getClassType tells it; null when it has none.
+    // The object's class as its getClassType tells it, else as the class registry knows it by its
+    // virtual table; null when neither does.
     const tqClass* getObjectClass(const tqReferencedObject* object) const;
     // The low 15 bits of the object's memSizeAndFlags; when they are 0 and m_countUnownedMemory is
     // set, the object size of its class.

@@ -9,6 +9,10 @@
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const char* const UNKNOWN_TYPE_REPORT_FILE = ".\\Util\\tqStructureLayout";
+const int UNKNOWN_TYPE_REPORT_LINE = 194;
+
 // Probe classes from which the host rules are read off this compiler's own layout.
 
 // A base without data: does it take space in a derived class?
@@ -64,7 +68,7 @@ tqInt64 elementCount(const tqClassMember& m)
 
 void reportUnknownType()
 {
-    TQ_ERROR(0x50A18B58, ".\\Util\\tqStructureLayout", 194,
+    TQ_ERROR(0x50A18B58, UNKNOWN_TYPE_REPORT_FILE, UNKNOWN_TYPE_REPORT_LINE,
              "Unknown class member type in structureLayout::getMemberSize().");
 }
 

@@ -2,14 +2,17 @@
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const int REFERENCE_COUNT_REPORT_LINE = 31;
+
 const char* const ERROR_FILE = ".\\System\\Error\\tqError";
-}
+} // namespace
 
 void tqError::reportReferenceCountError(const tqReferencedObject* object, const char* where)
 {
     const int count = object != nullptr ? int(object->getReferenceCount()) : 0;
     TQ_ERROR(
-        0x2C66F2D8, ERROR_FILE, 31,
+        0x2C66F2D8, ERROR_FILE, REFERENCE_COUNT_REPORT_LINE,
         "Reference count error on object "
             << static_cast<const void*>(object) << " with ref count of " << count << " in " << where << ".\n"
             << " * Are you calling delete instead of removeReference?\n"

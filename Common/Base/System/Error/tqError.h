@@ -49,6 +49,11 @@ inline void tqErrorStopInDebugger()
     }
 }
 
+// Where a report comes from: a site whose file text and line the system fixes (they show in logs that
+// people and tools compare) passes them as named constants next to a one-line reason. Every other site
+// passes its file's own text constant, the source path from the repository root for new files, and
+// __LINE__.
+//
 // TEXT is a stream expression, e.g. "size " << size << " too big". The text is composed in a 512-byte
 // buffer on the caller's stack; nothing happens when no handler is installed.
 #define TQ_REPORT_KIND_(KIND, ID, FILE, LINE, TEXT)                                                          \

@@ -4,6 +4,7 @@
 // and imports), behind a 64-byte file header and one 48-byte header per section.
 
 #include "Common/Serialize/Packfile/tqPackfileWriter.h"
+#include "Common/Serialize/Util/tqRelocationInfo.h"
 
 class tqBinaryPackfileWriter : public tqPackfileWriter
 {
@@ -26,4 +27,18 @@ public:
     // writer at its end. TQ_FAILURE when the writer failed on the way, cannot seek, or the layout rules
     // are not ones the layouts know.
     tqResult save(tqStreamWriter* writer, const Options& options) override;
+
+private:
+    // The phases of a save, in file order; the fixup tables and headers are patched in at the end.
+    struct SaveContext;
+    tqResult prepareTables(SaveContext& ctx);
+    void writeFileHeader(SaveContext& ctx);
+    void writeClassNames(SaveContext& ctx);
+    void writeSection(SaveContext& ctx, int section);
+    void writeSectionObjects(SaveContext& ctx, int section, tqRelocationInfo& relocations);
+    void collectImports(SaveContext& ctx, int dataStart, tqRelocationInfo& relocations,
+                        tqArray<tqRelocationInfo::Import>& imports);
+    void writeExports(SaveContext& ctx, int section);
+    void patchFixups(SaveContext& ctx);
+    void patchHeaders(SaveContext& ctx);
 };

@@ -192,8 +192,32 @@ const char* tqXmlPackfileReader::Load::pool(const char* name)
 char* tqXmlPackfileReader::Load::copyForData(const char* text)
 {
     char* copy = tqCharString::strDup(text);
-    m_owner.m_packfileData->addAllocation(copy);
+    if (copy == nullptr || m_owner.m_packfileData->addAllocation(copy) != TQ_SUCCESS)
+    {
+        m_memory.deallocate(copy);
+        m_lostEntry = true;
+        return nullptr;
+    }
     return copy;
+}
+
+void tqXmlPackfileReader::Load::keepKey(const tqStringMap& map, const char* key)
+{
+    if (!hasKey(map, key))
+    {
+        m_lostEntry = true; // the map could not grow
+    }
+}
+
+tqResult tqXmlPackfileReader::Load::checkNothingLost()
+{
+    if (m_lostEntry || m_parser->ranOutOfMemory() || !m_relocations.isComplete() ||
+        !m_owner.m_tracker->isComplete() || !m_owner.m_packfileData->isComplete())
+    {
+        TQ_ERROR(ERROR_OUT_OF_MEMORY, TQ_LOAD_FILE, __LINE__, "Out of memory while loading the packfile.");
+        return TQ_FAILURE;
+    }
+    return TQ_SUCCESS;
 }
 
 void tqXmlPackfileReader::Load::clearRelocations()
@@ -209,6 +233,7 @@ tqResult tqXmlPackfileReader::Load::run()
 {
     if (m_parser == nullptr || m_objectReader == nullptr || m_registry == nullptr)
     {
+        TQ_ERROR(ERROR_OUT_OF_MEMORY, TQ_LOAD_FILE, __LINE__, "Out of memory while loading the packfile.");
         return TQ_FAILURE;
     }
     m_objectReader->beginStream(m_reader);
@@ -231,6 +256,10 @@ tqResult tqXmlPackfileReader::Load::run()
     if (result == TQ_SUCCESS)
     {
         finish();
+    }
+    if (checkNothingLost() != TQ_SUCCESS)
+    {
+        result = TQ_FAILURE;
     }
     return result;
 }
@@ -292,6 +321,7 @@ tqResult tqXmlPackfileReader::Load::readHeader(const tqXmlParser::StartElement& 
     if (topLevel != nullptr)
     {
         m_topLevelName = tqCharString::strDup(topLevel);
+        keep(m_topLevelName != nullptr ? TQ_SUCCESS : TQ_FAILURE);
     }
 
     const char* classVersion = header.getAttribute("classversion", nullptr);
@@ -349,8 +379,9 @@ void tqXmlPackfileReader::Load::readSection(const tqXmlParser::StartElement& sec
             return;
         }
         index = tqUlong(m_owner.m_sectionTags.getSize());
-        m_owner.m_sectionTags.pushBack(copy);
+        keep(m_owner.m_sectionTags.tryPushBack(copy));
         m_owner.m_sectionIndex.insert(copy, index);
+        keepKey(m_owner.m_sectionIndex, copy);
     }
     m_currentSection = int(index);
 }
@@ -358,7 +389,9 @@ void tqXmlPackfileReader::Load::readSection(const tqXmlParser::StartElement& sec
 tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
 {
     const char* className = start->getAttribute("class", nullptr);
-    const char* objectName = pool(start->getAttribute("name", nullptr));
+    const char* nameAttribute = start->getAttribute("name", nullptr);
+    const char* objectName = pool(nameAttribute);
+    keep(objectName != nullptr || nameAttribute == nullptr ? TQ_SUCCESS : TQ_FAILURE);
     const tqClass* klass = findOrRegisterClass(className);
     if (klass == nullptr)
     {
@@ -395,7 +428,7 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
             standIn = true;
             if (!contains(m_storedClasses, described))
             {
-                m_standIns.insert(tqUlong(described), 0);
+                keep(m_standIns.insert(tqUlong(described), 0));
             }
         }
     }
@@ -403,21 +436,23 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
     if (!standIn)
     {
         block = static_cast<char*>(m_memory.allocate(m_buffer.getSize(), TQ_MEMORY_CLASS_EXPORT));
-        if (block == nullptr)
+        if (block == nullptr || m_owner.m_packfileData->addAllocation(block) != TQ_SUCCESS)
         {
+            m_memory.deallocate(block);
+            TQ_ERROR(ERROR_OUT_OF_MEMORY, TQ_LOAD_FILE, __LINE__,
+                     "Out of memory while loading the packfile.");
             return TQ_FAILURE;
         }
         std::memcpy(block, m_buffer.begin(), size_t(m_buffer.getSize()));
         m_relocations.applyLocalAndGlobal(block);
-        m_owner.m_packfileData->addAllocation(block);
         object = block;
         if (isDescription)
         {
-            m_storedClasses.insert(tqUlong(block), 0);
+            keep(m_storedClasses.insert(tqUlong(block), 0));
         }
         else if (equals(klass->getName(), "tqClassEnum"))
         {
-            m_storedEnums.insert(tqUlong(block), 0);
+            keep(m_storedEnums.insert(tqUlong(block), 0));
         }
     }
 
@@ -429,6 +464,7 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
     if (objectName != nullptr)
     {
         m_names.insert(objectName, tqUlong(object));
+        keepKey(m_names, objectName);
         const tqInt32 slot = m_pendingReferences.findKey(objectName);
         if (slot < m_pendingReferences.getCapacity())
         {
@@ -454,18 +490,19 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
             if (described != nullptr)
             {
                 m_pendingClasses.insert(described, tqUlong(block));
+                keepKey(m_pendingClasses, described);
             }
         }
     }
     else if (equals(klass->getName(), "tqClassMember") || equals(klass->getName(), "tqClassEnum") ||
              equals(klass->getName(), "tqClassEnumItem"))
     {
-        m_metadataObjects.insert(tqUlong(object), tqUlong(klass));
+        keep(m_metadataObjects.insert(object, klass));
     }
     else
     {
-        m_owner.m_loadedObjects.pushBack(tqVariant(object, klass));
-        m_objectClasses.insert(tqUlong(object), tqUlong(klass));
+        keep(m_owner.m_loadedObjects.tryPushBack(tqVariant(object, klass)));
+        keep(m_objectClasses.insert(object, klass));
         if (m_currentSection == 0 && tracker.getTopLevelObject() == nullptr)
         {
             const tqBool named = m_topLevelName != nullptr;
@@ -496,15 +533,19 @@ void tqXmlPackfileReader::Load::linkImports(char* object)
         const char* name = pool(import.m_identifier);
         if (name == nullptr)
         {
+            m_lostEntry = true;
             continue;
         }
         tqUlong first = 0;
         const tqInt32 next = m_pendingReferences.get(name, &first) == TQ_SUCCESS ? tqInt32(first) : -1;
         const tqInt32 entry = pointers.addUnkeyed(tqUlong(location), next);
-        if (entry >= 0)
+        if (entry < 0)
         {
-            m_pendingReferences.insert(name, tqUlong(entry));
+            m_lostEntry = true;
+            continue;
         }
+        m_pendingReferences.insert(name, tqUlong(entry));
+        keepKey(m_pendingReferences, name);
     }
 }
 
@@ -651,11 +692,13 @@ tqBool tqXmlPackfileReader::Load::isUsableClass(const tqClass* klass)
 
 const tqClass* tqXmlPackfileReader::Load::getTargetClass(const void* object)
 {
-    tqUlong klass = 0;
-    if (m_objectClasses.get(tqUlong(object), &klass) == TQ_SUCCESS ||
-        m_metadataObjects.get(tqUlong(object), &klass) == TQ_SUCCESS)
+    if (const tqClass* klass = m_objectClasses.get(object))
     {
-        return reinterpret_cast<const tqClass*>(klass);
+        return klass;
+    }
+    if (const tqClass* klass = m_metadataObjects.get(object))
+    {
+        return klass;
     }
     const tqClass* description = static_cast<const tqClass*>(object);
     if ((contains(m_standIns, object) || contains(m_storedClasses, object)) && isUsableClass(description))
@@ -699,10 +742,9 @@ void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant, tqBool fill)
     {
         return;
     }
-    tqUlong klass = 0;
-    if (m_objectClasses.get(tqUlong(variant.m_object), &klass) == TQ_SUCCESS)
+    if (const tqClass* klass = m_objectClasses.get(variant.m_object))
     {
-        variant.m_class = reinterpret_cast<const tqClass*>(klass);
+        variant.m_class = klass;
         return;
     }
     char address[32];

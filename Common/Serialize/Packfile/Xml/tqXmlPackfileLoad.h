@@ -3,6 +3,7 @@
 // references, class descriptions of the file, and the registry chain through which classes are found.
 
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
+#include "Common/Base/Container/PointerMap/tqPtrMap.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
@@ -53,6 +54,16 @@ private:
     // The class of a loaded object as a pointer target, or null when it is none the program can use.
     const tqClass* getTargetClass(const void* object);
 
+    void keep(tqResult stored)
+    {
+        if (stored != TQ_SUCCESS)
+        {
+            m_lostEntry = true;
+        }
+    }
+    void keepKey(const tqStringMap& map, const char* key);
+    tqResult checkNothingLost();
+
     const char* pool(const char* name);
     char* copyForData(const char* text);
     void clearRelocations();
@@ -72,15 +83,17 @@ private:
     tqStringMap m_pendingClasses;    // described class name -> description read from the file
     tqStringMap m_pendingReferences; // object name not seen yet -> first entry of its location chain
     tqStringMap m_names;             // object name -> object
-    tqPtrHashMap m_objectClasses;    // object -> class
-    tqPtrHashMap m_metadataObjects;  // member, enum and enum item records read on their own -> class
-    tqPtrHashMap m_laidOut;          // the layout's done set
-    tqPtrHashMap m_storedClasses;    // descriptions read from the file
-    tqPtrHashMap m_storedEnums;      // enum objects read from the file
-    tqPtrHashMap m_standIns;         // the program's descriptors that stand for descriptions
-    tqPtrHashMap m_registered;       // descriptions of the file in use as classes
+    tqPtrMap<const void*, const tqClass*> m_objectClasses;   // object -> class (never null)
+    tqPtrMap<const void*, const tqClass*> m_metadataObjects; // member, enum and enum item records -> class
+    tqPtrHashMap m_laidOut;                                  // the layout's done set
+    tqPtrHashMap m_storedClasses;                            // descriptions read from the file
+    tqPtrHashMap m_storedEnums;                              // enum objects read from the file
+    tqPtrHashMap m_standIns;   // the program's descriptors that stand for descriptions
+    tqPtrHashMap m_registered; // descriptions of the file in use as classes
 
     tqUint32 m_classVersion;
     char* m_topLevelName;
     int m_currentSection;
+    // Something the load needs could not be kept for want of memory: the load fails at its end.
+    tqBool m_lostEntry = false;
 };

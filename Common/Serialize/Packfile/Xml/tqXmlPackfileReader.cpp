@@ -3,6 +3,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileLoad.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
@@ -40,8 +41,14 @@ tqResult tqXmlPackfileReader::loadEntireFile(tqStreamReader* reader)
 tqResult tqXmlPackfileReader::loadEntireFileWithRegistry(tqStreamReader* reader,
                                                          const tqClassNameRegistry* registry)
 {
-    if (reader == nullptr || m_packfileData == nullptr || m_tracker == nullptr)
+    if (reader == nullptr)
     {
+        return TQ_FAILURE;
+    }
+    if (m_packfileData == nullptr || m_tracker == nullptr)
+    {
+        TQ_ERROR(ERROR_OUT_OF_MEMORY, "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.cpp", __LINE__,
+                 "Out of memory: the reader could not be set up.");
         return TQ_FAILURE;
     }
     Load load(*this, reader, registry);

@@ -23,6 +23,15 @@ public:
     // not ones the layouts know. The dependency lists are used up as objects are written, so a second
     // save may order objects otherwise.
     tqResult save(tqStreamWriter* writer, const Options& options) override;
+
+private:
+    // The phases of a save: the document start, then each section with its objects in dependency order.
+    struct SaveContext;
+    void numberNothingInTypes(SaveContext& ctx, int typesIndex);
+    void writeDocumentStart(SaveContext& ctx);
+    void writeSection(SaveContext& ctx, int section);
+    void stepDependencies(SaveContext& ctx, int section);
+    void writePendingObject(SaveContext& ctx, const PendingWrite& pending);
 };
 
 // Names objects for the XML packfile writer: "null" for what is not written, "@" and the import name for
@@ -32,7 +41,7 @@ class PackfileNameFromAddress : public tqXmlObjectWriter::NameFromAddress
 {
 public:
     PackfileNameFromAddress(const tqPtrHashMap& pendingIndex, const tqPtrHashMap& replaced,
-                            const tqPtrHashMap& imports);
+                            const tqPtrMap<const void*, const char*>& imports);
 
     int nameFromAddress(const void* address, char* buffer, int bufferSize) override;
 
@@ -41,11 +50,15 @@ public:
     // Names alias as original: a descriptor copy written in an object's place points at copies of what
     // the object points at.
     void addAlias(const void* alias, const void* original);
+    // False once a number or an alias could not be recorded for want of memory: names written since
+    // may be wrong.
+    tqBool isComplete() const { return !m_lost; }
 
 protected:
     const tqPtrHashMap& m_pendingIndex;
     const tqPtrHashMap& m_replaced;
-    const tqPtrHashMap& m_imports;
+    const tqPtrMap<const void*, const char*>& m_imports;
     tqPtrHashMap m_numbers;
     tqPtrHashMap m_aliases;
+    tqBool m_lost = false;
 };

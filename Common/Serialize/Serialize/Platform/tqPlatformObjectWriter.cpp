@@ -40,14 +40,19 @@ const tqClass* tqPlatformObjectWriter::ClassCache::getTargetClass(const tqClass&
     else
     {
         // The copy and every class it reaches land in one block, and each copied object is entered in
-        // m_copies, so classes met again later are found there.
+        // m_copies, so classes met again later are found there. The block's slot comes first: once
+        // m_copies leads into it, the block can no longer be given back.
+        if (m_blocks.reserve(m_blocks.getSize() + 1) != TQ_SUCCESS)
+        {
+            return nullptr;
+        }
         copy = static_cast<tqClass*>(tqObjectCopier::deepCopyObject(&sourceClass, *tqGetClassOfClasses(),
                                                                     &m_copies, nullptr, nullptr, 0));
         if (copy == nullptr)
         {
             return nullptr;
         }
-        m_blocks.pushBack(copy);
+        m_blocks.pushBack(copy); // into the room reserved above
     }
     // A class may have been copied on the way to another one without being laid out with it.
     m_layout.computeMemberOffsetsOnce(*copy, m_layoutDone);
@@ -55,7 +60,8 @@ const tqClass* tqPlatformObjectWriter::ClassCache::getTargetClass(const tqClass&
 }
 
 tqPlatformObjectWriter::tqPlatformObjectWriter(const tqStructureLayout::LayoutRules& targetRules)
-    : m_copier(nullptr), m_cache(nullptr)
+    : m_copier(nullptr), m_cache(nullptr),
+      m_foreignRules(!sameRules(targetRules, tqStructureLayout::s_hostLayoutRules))
 {
     m_copier = new tqObjectCopier(tqStructureLayout::s_hostLayoutRules, targetRules,
                                   tqObjectCopier::FLAG_ZERO_IGNORED_MEMBERS);
@@ -95,7 +101,12 @@ const tqStructureLayout::LayoutRules& tqPlatformObjectWriter::getTargetRules() c
 
 const tqClass* tqPlatformObjectWriter::getTargetClass(const tqClass& klass)
 {
-    return m_cache != nullptr ? m_cache->getTargetClass(klass) : &klass;
+    if (m_cache != nullptr)
+    {
+        return m_cache->getTargetClass(klass);
+    }
+    // A writer for foreign rules that got no cache has no target layouts to give.
+    return m_foreignRules ? nullptr : &klass;
 }
 
 tqResult tqPlatformObjectWriter::writeObject(tqStreamWriter* writer, const void* object, const tqClass& klass,
@@ -125,19 +136,21 @@ tqResult tqPlatformObjectWriter::writeObject(tqStreamWriter* writer, const void*
             return TQ_FAILURE;
         }
         const int start = writer->tell();
+        tqResult copied = TQ_FAILURE;
         {
             tqRelocationInfo dropped;
-            m_copier->copyObject(described, klass, writer, *target, dropped);
+            copied = m_copier->copyObject(described, klass, writer, *target, dropped);
         }
         tqOffsetOnlyStreamWriter positions;
         positions.seek(start, tqStreamWriter::STREAM_SET);
-        m_copier->copyObject(object, klass, &positions, *target, relocations);
+        if (m_copier->copyObject(object, klass, &positions, *target, relocations) != TQ_SUCCESS)
+        {
+            copied = TQ_FAILURE;
+        }
+        return copied == TQ_SUCCESS && writer->isOk() ? TQ_SUCCESS : TQ_FAILURE;
     }
-    else
-    {
-        m_copier->copyObject(object, klass, writer, *target, relocations);
-    }
-    return writer->isOk() ? TQ_SUCCESS : TQ_FAILURE;
+    const tqResult copied = m_copier->copyObject(object, klass, writer, *target, relocations);
+    return copied == TQ_SUCCESS && writer->isOk() ? TQ_SUCCESS : TQ_FAILURE;
 }
 
 tqResult tqPlatformObjectWriter::writeRaw(tqStreamWriter* writer, const void* data, int size)

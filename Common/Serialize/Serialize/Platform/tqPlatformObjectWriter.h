@@ -48,4 +48,5 @@ protected:
 
     tqObjectCopier* m_copier; // one reference
     ClassCache* m_cache;      // null when the target rules are the host's
+    tqBool m_foreignRules;    // the target rules are not the host's
 };

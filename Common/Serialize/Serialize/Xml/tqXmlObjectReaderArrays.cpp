@@ -6,6 +6,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Layout/tqStructureLayout.h"
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReaderInternal.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
@@ -16,6 +17,7 @@ namespace tqXmlObjectReaderDetail
 {
 namespace
 {
+const char REPORT_FILE[] = "Common/Serialize/Serialize/Xml/tqXmlObjectReaderArrays.cpp";
 const tqInt32 NOT_OWNED_FLAGS = tqArrayBase::DONT_DEALLOCATE_FLAG | tqArrayBase::KEPT_FLAG;
 
 tqBool isScalarType(int type)
@@ -399,6 +401,20 @@ private:
     char* m_stack;
     tqArray<char> m_scratch;
 };
+
+tqResult readClasslessArray(Context& ctx, int memberOffset, const tqXmlParser::StartElement& element)
+{
+    if (elementCount(element) != 0)
+    {
+        TQ_WARN(0x2B6C41D1, REPORT_FILE, __LINE__, "A homogeneous array without a class has elements");
+        return TQ_FAILURE;
+    }
+    const tqInt32 count = 0;
+    writePointerSlot(ctx, memberOffset);
+    writePointerSlot(ctx, memberOffset + POINTER_SIZE);
+    writeBytes(ctx, memberOffset + 2 * POINTER_SIZE, &count, 4);
+    return TQ_SUCCESS;
+}
 } // namespace
 
 tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
@@ -443,6 +459,12 @@ tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int mem
             return TQ_FAILURE;
         }
         const char* name = text->getText().cString();
+        if (tqCharString::strCmp(name, "null") == 0)
+        {
+            // The writer's form of an array without a class: empty, or refused when it claims elements.
+            delete text;
+            return readClasslessArray(ctx, memberOffset, element);
+        }
         tqXmlObjectReader::ClassResolver* resolver = ctx.m_owner.getClassResolver();
         if (resolver != nullptr)
         {
@@ -468,6 +490,7 @@ tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int mem
         if (elementClass == nullptr)
         {
             // Without its class the size of an element is unknown.
+            TQ_WARN(0x2B6C41D0, REPORT_FILE, __LINE__, "Unknown class of a homogeneous array");
             return TQ_FAILURE;
         }
     }

@@ -114,6 +114,16 @@ private:
     // The next token parsed as T; each value takes one token whether or not it parses, so that a bad
     // token can never stall the reading.
     template <typename T> T readNumber(T initial);
+    // One value of the integer type T, stored in its own size.
+    template <typename T> void readScalar(char* dst, int elementSize)
+    {
+        const T value = readNumber<T>(0);
+        put(dst, elementSize, 0, &value, int(sizeof value));
+    }
+    // Bytes at offset at of the element, dropped where they would pass its end.
+    static void put(char* dst, int elementSize, int at, const void* value, int size);
+    void putReals(char* dst, int elementSize, int at, int count);
+    void putColumns(char* dst, int elementSize, tqBool withTranslation);
 
     tqMemoryStreamReader m_reader;
     tqIstream m_stream;

@@ -223,32 +223,49 @@ template <typename T> T ValueReader::readNumber(T initial)
     return value;
 }
 
-void ValueReader::readElement(int type, char* dst, int elementSize)
+void ValueReader::put(char* dst, int elementSize, int at, const void* value, int size)
 {
-    auto put = [&](int at, const void* v, int size)
+    if (at + size <= elementSize)
     {
-        if (at + size <= elementSize)
-        {
-            std::memcpy(dst + at, v, size_t(size));
-        }
-    };
-    auto putReals = [&](int at, int count)
+        std::memcpy(dst + at, value, size_t(size));
+    }
+}
+
+void ValueReader::putReals(char* dst, int elementSize, int at, int count)
+{
+    for (int i = 0; i < count; i++)
     {
-        for (int i = 0; i < count; i++)
-        {
-            const float f = readNumber<float>(0.0f);
-            put(at + 4 * i, &f, 4);
-        }
-    };
+        const float f = readNumber<float>(0.0f);
+        put(dst, elementSize, at + 4 * i, &f, 4);
+    }
+}
+
+// Three columns of three reals, each padded with a zero; a transform's fourth column is the
+// translation with w 1.
+void ValueReader::putColumns(char* dst, int elementSize, tqBool withTranslation)
+{
     const float zero = 0.0f;
     const float one = 1.0f;
+    for (int column = 0; column < 3; column++)
+    {
+        putReals(dst, elementSize, 16 * column, 3);
+        put(dst, elementSize, 16 * column + 12, &zero, 4);
+    }
+    if (withTranslation)
+    {
+        putReals(dst, elementSize, 48, 3);
+        put(dst, elementSize, 60, &one, 4);
+    }
+}
+
+void ValueReader::readElement(int type, char* dst, int elementSize)
+{
     switch (type)
     {
     case tqClassMember::TYPE_BOOL:
     {
-        const tqBool b = readNumber<tqBool>(false);
-        const tqUint8 byte = b ? 1 : 0;
-        put(0, &byte, 1);
+        const tqUint8 byte = readNumber<tqBool>(false) ? 1 : 0;
+        put(dst, elementSize, 0, &byte, 1);
         break;
     }
     case tqClassMember::TYPE_CHAR:
@@ -257,95 +274,69 @@ void ValueReader::readElement(int type, char* dst, int elementSize)
         int length;
         if (m_tokens.next(start, length))
         {
-            put(0, start, 1);
+            put(dst, elementSize, 0, start, 1);
         }
         break;
     }
     case tqClassMember::TYPE_INT8:
     case tqClassMember::TYPE_UINT8:
     {
-        const tqInt32 v = readNumber<tqInt32>(0);
-        const tqUint8 low = tqUint8(v & 0xFF);
-        put(0, &low, 1);
+        // Read as a 32-bit value of which the low byte is kept, whatever the sign.
+        const tqUint8 low = tqUint8(readNumber<tqInt32>(0) & 0xFF);
+        put(dst, elementSize, 0, &low, 1);
         break;
     }
     case tqClassMember::TYPE_INT16:
-    {
-        const tqInt16 v = readNumber<tqInt16>(0);
-        put(0, &v, 2);
+        readScalar<tqInt16>(dst, elementSize);
         break;
-    }
     case tqClassMember::TYPE_UINT16:
-    {
-        const tqUint16 v = readNumber<tqUint16>(0);
-        put(0, &v, 2);
+        readScalar<tqUint16>(dst, elementSize);
         break;
-    }
     case tqClassMember::TYPE_INT32:
-    {
-        const tqInt32 v = readNumber<tqInt32>(0);
-        put(0, &v, 4);
+        readScalar<tqInt32>(dst, elementSize);
         break;
-    }
     case tqClassMember::TYPE_UINT32:
-    {
-        const tqUint32 v = readNumber<tqUint32>(0);
-        put(0, &v, 4);
+        readScalar<tqUint32>(dst, elementSize);
         break;
-    }
     case tqClassMember::TYPE_INT64:
-    {
-        const tqInt64 v = readNumber<tqInt64>(0);
-        put(0, &v, 8);
+        readScalar<tqInt64>(dst, elementSize);
         break;
-    }
     case tqClassMember::TYPE_UINT64:
-    {
-        const tqUint64 v = readNumber<tqUint64>(0);
-        put(0, &v, 8);
+        readScalar<tqUint64>(dst, elementSize);
         break;
-    }
     case tqClassMember::TYPE_ULONG:
     {
         // The member is pointer-wide on this host, so the whole value is kept.
-        const tqUint64 v = readNumber<tqUint64>(0);
-        const tqUlong wide = tqUlong(v);
-        put(0, &wide, int(sizeof wide));
+        const tqUlong wide = tqUlong(readNumber<tqUint64>(0));
+        put(dst, elementSize, 0, &wide, int(sizeof wide));
         break;
     }
     case tqClassMember::TYPE_REAL:
-        putReals(0, 1);
+        putReals(dst, elementSize, 0, 1);
         break;
     case tqClassMember::TYPE_VECTOR4:
     case tqClassMember::TYPE_QUATERNION:
-        putReals(0, 4);
+        putReals(dst, elementSize, 0, 4);
         break;
     case tqClassMember::TYPE_MATRIX3:
     case tqClassMember::TYPE_ROTATION:
-        for (int column = 0; column < 3; column++)
-        {
-            putReals(16 * column, 3);
-            put(16 * column + 12, &zero, 4);
-        }
+        putColumns(dst, elementSize, false);
         break;
     case tqClassMember::TYPE_QSTRANSFORM:
-        putReals(0, 3);
-        put(12, &zero, 4);
-        putReals(16, 4);
-        putReals(32, 3);
-        put(44, &zero, 4);
+    {
+        const float zero = 0.0f;
+        putReals(dst, elementSize, 0, 3);
+        put(dst, elementSize, 12, &zero, 4);
+        putReals(dst, elementSize, 16, 4);
+        putReals(dst, elementSize, 32, 3);
+        put(dst, elementSize, 44, &zero, 4);
         break;
+    }
     case tqClassMember::TYPE_MATRIX4:
-        putReals(0, 16);
+        putReals(dst, elementSize, 0, 16);
         break;
     case tqClassMember::TYPE_TRANSFORM:
-        for (int column = 0; column < 3; column++)
-        {
-            putReals(16 * column, 3);
-            put(16 * column + 12, &zero, 4);
-        }
-        putReals(48, 3);
-        put(60, &one, 4);
+        putColumns(dst, elementSize, true);
         break;
     default:
         break;

@@ -83,7 +83,10 @@ public:
 
     void appendEscaped(const char* s, int n)
     {
-        tqXmlObjectWriter::escape(s, n, m_buffer);
+        if (tqXmlObjectWriter::escape(s, n, m_buffer) != TQ_SUCCESS)
+        {
+            m_ok = false;
+        }
         if (m_buffer.getSize() >= FLUSH_SIZE)
         {
             flush();
@@ -653,7 +656,7 @@ void tqXmlObjectWriter::adjustIndent(int delta)
     }
 }
 
-void tqXmlObjectWriter::escape(const char* text, int length, tqArray<char>& out)
+tqResult tqXmlObjectWriter::escape(const char* text, int length, tqArray<char>& out)
 {
     for (int i = 0; i < length; ++i)
     {
@@ -688,16 +691,21 @@ void tqXmlObjectWriter::escape(const char* text, int length, tqArray<char>& out)
         }
         if (entity == nullptr)
         {
-            out.pushBack(char(c));
+            if (out.tryPushBack(char(c)) != TQ_SUCCESS)
+            {
+                return TQ_FAILURE;
+            }
             continue;
         }
         const int n = tqCharString::strLen(entity);
         char* at = out.expandBy(n);
-        if (at != nullptr)
+        if (at == nullptr)
         {
-            tqCharString::memCpy(at, entity, n);
+            return TQ_FAILURE;
         }
+        tqCharString::memCpy(at, entity, n);
     }
+    return TQ_SUCCESS;
 }
 
 tqResult tqXmlObjectWriter::writeObject(tqStreamWriter* writer, const void* object, const tqClass& klass,

@@ -46,7 +46,8 @@ public:
     int getIndent() const { return m_indent.getSize() - 1; }
 
     // Appends text escaped for character data or attribute values.
-    static void escape(const char* text, int length, tqArray<char>& out);
+    // TQ_FAILURE when out could not grow to take all of it.
+    [[nodiscard]] static tqResult escape(const char* text, int length, tqArray<char>& out);
 
 protected:
     tqInplaceArray<char, 16> m_indent; // tabs, kept zero-terminated

@@ -59,19 +59,20 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 }
 
 // Makes the string hold exactly these bytes, 0 bytes included.
-void assignBytes(tqCharString& s, const char* bytes, int n)
+tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();
     if (a.setSize(n + 1) != TQ_SUCCESS)
     {
         s = "";
-        return;
+        return TQ_FAILURE;
     }
     if (n > 0)
     {
         std::memcpy(a.begin(), bytes, size_t(n));
     }
     a[n] = 0;
+    return TQ_SUCCESS;
 }
 
 // Names may hold 0 bytes, so they are compared by length and bytes.
@@ -93,8 +94,9 @@ const NamedEntity s_entities[] = {
 };
 
 // Parses the attributes of a tag from its first blank on. Parsing stops quietly at the first thing
-// that is not a complete name="value" pair; what came before is kept.
-void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
+// that is not a complete name="value" pair; what came before is kept. TQ_FAILURE when an attribute
+// could not be stored for want of memory.
+tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
 {
     int i = 0;
     for (;;)
@@ -105,7 +107,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n)
         {
-            return;
+            return TQ_SUCCESS;
         }
         const int nameStart = i;
         while (i < n && !isSpace(text[i]) && text[i] != '=')
@@ -114,7 +116,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n)
         {
-            return;
+            return TQ_SUCCESS;
         }
         const int nameEnd = i;
         while (i < n && isSpace(text[i]))
@@ -123,7 +125,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n || text[i] != '=')
         {
-            return;
+            return TQ_SUCCESS;
         }
         i++;
         while (i < n && isSpace(text[i]))
@@ -132,7 +134,7 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n || text[i] != '"')
         {
-            return;
+            return TQ_SUCCESS;
         }
         i++;
         const int valueStart = i;
@@ -142,18 +144,17 @@ void parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& a
         }
         if (i >= n)
         {
-            return;
+            return TQ_SUCCESS;
         }
         const int valueEnd = i;
         i++; // the closing quote
 
         tqXmlParser::Attribute* a = attributes.expandBy(1);
-        if (a == nullptr)
+        if (a == nullptr || assignBytes(a->m_name, text + nameStart, nameEnd - nameStart) != TQ_SUCCESS ||
+            assignBytes(a->m_value, text + valueStart, valueEnd - valueStart) != TQ_SUCCESS)
         {
-            return;
+            return TQ_FAILURE;
         }
-        assignBytes(a->m_name, text + nameStart, nameEnd - nameStart);
-        assignBytes(a->m_value, text + valueStart, valueEnd - valueStart);
     }
 }
 } // namespace
@@ -188,7 +189,11 @@ void tqXmlParser::destroyNodeValue(void* value)
 
 void tqXmlParser::putBack(Node* node)
 {
-    m_putBack.pushBack(node);
+    if (m_putBack.tryPushBack(node) != TQ_SUCCESS)
+    {
+        delete node;
+        m_lostNode = true;
+    }
 }
 
 tqInt32 tqXmlParser::expandEntities(char* text, tqInt32 length)
@@ -255,216 +260,275 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
     }
 
     node = nullptr;
+    if (m_lostNode)
+    {
+        return outOfMemory();
+    }
     if (reader == nullptr || !reader->isOk())
     {
         setError("End of stream");
         return TQ_FAILURE;
     }
 
+    // Every block is read at a mark, so that a reader can step back to where its markup ends.
     tqArray<char> text;
     char buffer[BLOCK_SIZE];
     for (;;)
     {
-        reader->setMark(BLOCK_SIZE);
-        int n = readBlock(reader, buffer, BLOCK_SIZE);
-        if (n == 0)
+        int n = 0;
+        if (!refill(reader, buffer, n))
         {
-            setError("premature end of stream");
             return TQ_FAILURE;
         }
-
         if (buffer[0] != '<')
         {
-            const int lt = indexOf(buffer, n, '<');
-            if (lt < 0)
+            if (appendText(reader, buffer, n, text) != TQ_SUCCESS)
             {
-                appendBytes(text, buffer, n);
-                continue;
+                return TQ_FAILURE;
             }
-            appendBytes(text, buffer, lt);
-            reader->rewindToMark();
-            reader->skip(lt);
             continue;
         }
-
         if (n == 1)
         {
             setError("premature end of stream");
             return TQ_FAILURE;
         }
-
         if (buffer[1] == '?')
         {
-            // A processing instruction: skip through the first '>'.
-            int gt = indexOf(buffer, n, '>');
-            while (gt < 0)
+            if (skipProcessingInstruction(reader, buffer, n) != TQ_SUCCESS)
             {
-                reader->setMark(BLOCK_SIZE);
-                n = readBlock(reader, buffer, BLOCK_SIZE);
-                if (n == 0)
-                {
-                    setError("premature end of stream");
-                    return TQ_FAILURE;
-                }
-                gt = indexOf(buffer, n, '>');
+                return TQ_FAILURE;
             }
-            reader->rewindToMark();
-            reader->skip(gt + 1);
             continue;
         }
-
         if (n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-')
         {
-            // A comment. The counter survives block boundaries; a '-' that does not match keeps it, so
-            // any number of dashes may precede the final '>'.
-            static const char closing[3] = {'-', '-', '>'};
-            int matched = 0;
-            int end = -1;
-            for (;;)
+            if (skipComment(reader, buffer, n) != TQ_SUCCESS)
             {
-                for (int i = 0; i < n; i++)
-                {
-                    if (buffer[i] == closing[matched])
-                    {
-                        if (++matched == 3)
-                        {
-                            end = i;
-                            break;
-                        }
-                    }
-                    else if (buffer[i] != '-')
-                    {
-                        matched = 0;
-                    }
-                }
-                if (end >= 0)
-                {
-                    break;
-                }
-                reader->setMark(BLOCK_SIZE);
-                n = readBlock(reader, buffer, BLOCK_SIZE);
-                if (n == 0)
-                {
-                    setError("premature end of stream");
-                    return TQ_FAILURE;
-                }
+                return TQ_FAILURE;
             }
-            reader->rewindToMark();
-            reader->skip(end + 1);
             continue;
         }
-
         // A tag. Text gathered before it is returned first; the tag is read again by the next call.
         if (text.getSize() > 0)
         {
             reader->rewindToMark();
-            tqBool blank = true;
-            for (char c : text)
-            {
-                if (!isSpace(c))
-                {
-                    blank = false;
-                    break;
-                }
-            }
-            if (blank)
+            if (isBlank(text))
             {
                 text.clear();
                 continue;
             }
-            const tqInt32 length = expandEntities(text.begin(), text.getSize());
-            if (length < 0)
-            {
-                setError("Bad entity reference in text");
-                return TQ_FAILURE;
-            }
-            Characters* characters = new Characters();
-            if (characters == nullptr)
-            {
-                setError("Out of memory");
-                return TQ_FAILURE;
-            }
-            assignBytes(characters->m_name, text.begin(), length);
-            node = characters;
-            return TQ_SUCCESS;
+            return makeCharacters(text, node);
         }
+        return readTag(reader, buffer, n, node);
+    }
+}
 
-        // Collect the tag through its '>' (consumed); the end of the stream ends it too.
-        tqArray<char> tag;
-        for (;;)
-        {
-            const int gt = indexOf(buffer, n, '>');
-            if (gt >= 0)
-            {
-                appendBytes(tag, buffer, gt);
-                reader->rewindToMark();
-                reader->skip(gt + 1);
-                break;
-            }
-            appendBytes(tag, buffer, n);
-            reader->setMark(BLOCK_SIZE);
-            n = readBlock(reader, buffer, BLOCK_SIZE);
-            if (n == 0)
-            {
-                break;
-            }
-        }
+tqBool tqXmlParser::refill(tqStreamReader* reader, char* buffer, int& n)
+{
+    reader->setMark(BLOCK_SIZE);
+    n = readBlock(reader, buffer, BLOCK_SIZE);
+    if (n == 0)
+    {
+        setError("premature end of stream");
+        return false;
+    }
+    return true;
+}
 
-        tqInt32 length = expandEntities(tag.begin(), tag.getSize());
-        if (length < 0)
+// Character data up to the next '<' (not consumed) joins text.
+tqResult tqXmlParser::appendText(tqStreamReader* reader, const char* buffer, int n, tqArray<char>& text)
+{
+    const int lt = indexOf(buffer, n, '<');
+    if (lt < 0)
+    {
+        return appendBytes(text, buffer, n) == TQ_SUCCESS ? TQ_SUCCESS : outOfMemory();
+    }
+    if (appendBytes(text, buffer, lt) != TQ_SUCCESS)
+    {
+        return outOfMemory();
+    }
+    reader->rewindToMark();
+    reader->skip(lt);
+    return TQ_SUCCESS;
+}
+
+// A processing instruction: skipped through the first '>'.
+tqResult tqXmlParser::skipProcessingInstruction(tqStreamReader* reader, char* buffer, int n)
+{
+    int gt = indexOf(buffer, n, '>');
+    while (gt < 0)
+    {
+        if (!refill(reader, buffer, n))
         {
-            setError("Bad tag");
             return TQ_FAILURE;
         }
-        const char* t = tag.begin();
+        gt = indexOf(buffer, n, '>');
+    }
+    reader->rewindToMark();
+    reader->skip(gt + 1);
+    return TQ_SUCCESS;
+}
 
-        if (length >= 2 && t[1] == '/')
+// A comment: skipped through its "-->". The counter survives block boundaries; a '-' that does not
+// match keeps it, so any number of dashes may precede the final '>'.
+tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* buffer, int n)
+{
+    static const char closing[3] = {'-', '-', '>'};
+    int matched = 0;
+    int end = -1;
+    for (;;)
+    {
+        for (int i = 0; i < n; i++)
         {
-            EndElement* end = new EndElement();
-            if (end == nullptr)
+            if (buffer[i] == closing[matched])
             {
-                setError("Out of memory");
-                return TQ_FAILURE;
+                if (++matched == 3)
+                {
+                    end = i;
+                    break;
+                }
             }
-            assignBytes(end->m_name, t + 2, length - 2);
-            node = end;
-            return TQ_SUCCESS;
+            else if (buffer[i] != '-')
+            {
+                matched = 0;
+            }
         }
-
-        tqBool selfClosing = false;
-        if (length >= 2 && t[length - 1] == '/')
+        if (end >= 0)
         {
-            selfClosing = true;
-            length--;
+            break;
         }
-        int nameEnd = indexOf(t, length, ' ', 1);
-        if (nameEnd < 0)
+        if (!refill(reader, buffer, n))
         {
-            nameEnd = length;
-        }
-        StartElement* start = new StartElement();
-        if (start == nullptr)
-        {
-            setError("Out of memory");
             return TQ_FAILURE;
         }
-        assignBytes(start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0);
-        parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes);
-        if (selfClosing)
+    }
+    reader->rewindToMark();
+    reader->skip(end + 1);
+    return TQ_SUCCESS;
+}
+
+tqBool tqXmlParser::isBlank(const tqArray<char>& text)
+{
+    for (char c : text)
+    {
+        if (!isSpace(c))
         {
-            EndElement* end = new EndElement();
-            if (end == nullptr)
-            {
-                delete start;
-                setError("Out of memory");
-                return TQ_FAILURE;
-            }
-            end->m_name = start->m_name;
-            m_putBack.pushBack(end); // not the virtual putBack: no caller gave this node back
+            return false;
         }
-        node = start;
+    }
+    return true;
+}
+
+// The gathered text, its references expanded, as a character data node.
+tqResult tqXmlParser::makeCharacters(tqArray<char>& text, Node*& node)
+{
+    const tqInt32 length = expandEntities(text.begin(), text.getSize());
+    if (length < 0)
+    {
+        setError("Bad entity reference in text");
+        return TQ_FAILURE;
+    }
+    Characters* characters = new Characters();
+    if (characters == nullptr)
+    {
+        return outOfMemory();
+    }
+    if (assignBytes(characters->m_name, text.begin(), length) != TQ_SUCCESS)
+    {
+        delete characters;
+        return outOfMemory();
+    }
+    node = characters;
+    return TQ_SUCCESS;
+}
+
+// A tag through its '>' (consumed); the end of the stream ends it too. An end tag, or a start tag with
+// its attributes; a self-closing tag puts its end tag back for the next read.
+tqResult tqXmlParser::readTag(tqStreamReader* reader, char* buffer, int n, Node*& node)
+{
+    tqArray<char> tag;
+    tqBool tagKept = true;
+    for (;;)
+    {
+        const int gt = indexOf(buffer, n, '>');
+        if (gt >= 0)
+        {
+            tagKept = appendBytes(tag, buffer, gt) == TQ_SUCCESS && tagKept;
+            reader->rewindToMark();
+            reader->skip(gt + 1);
+            break;
+        }
+        tagKept = appendBytes(tag, buffer, n) == TQ_SUCCESS && tagKept;
+        reader->setMark(BLOCK_SIZE);
+        n = readBlock(reader, buffer, BLOCK_SIZE);
+        if (n == 0)
+        {
+            break;
+        }
+    }
+    if (!tagKept)
+    {
+        return outOfMemory();
+    }
+    tqInt32 length = expandEntities(tag.begin(), tag.getSize());
+    if (length < 0)
+    {
+        setError("Bad tag");
+        return TQ_FAILURE;
+    }
+    const char* t = tag.begin();
+    if (length >= 2 && t[1] == '/')
+    {
+        EndElement* end = new EndElement();
+        if (end == nullptr)
+        {
+            return outOfMemory();
+        }
+        if (assignBytes(end->m_name, t + 2, length - 2) != TQ_SUCCESS)
+        {
+            delete end;
+            return outOfMemory();
+        }
+        node = end;
         return TQ_SUCCESS;
     }
+    tqBool selfClosing = false;
+    if (length >= 2 && t[length - 1] == '/')
+    {
+        selfClosing = true;
+        length--;
+    }
+    int nameEnd = indexOf(t, length, ' ', 1);
+    if (nameEnd < 0)
+    {
+        nameEnd = length;
+    }
+    StartElement* start = new StartElement();
+    if (start == nullptr)
+    {
+        return outOfMemory();
+    }
+    if (assignBytes(start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0) != TQ_SUCCESS ||
+        parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes) != TQ_SUCCESS)
+    {
+        delete start;
+        return outOfMemory();
+    }
+    if (selfClosing)
+    {
+        EndElement* end = new EndElement();
+        if (end == nullptr ||
+            assignBytes(end->m_name, start->m_name.cString(), start->m_name.getLength()) != TQ_SUCCESS ||
+            m_putBack.tryPushBack(end) != TQ_SUCCESS) // not the virtual putBack: no caller gave it back
+        {
+            delete end;
+            delete start;
+            return outOfMemory();
+        }
+    }
+    node = start;
+    return TQ_SUCCESS;
 }
 
 tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* reader)
@@ -475,8 +539,7 @@ tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* 
     if (current == nullptr)
     {
         delete start;
-        setError("Out of memory");
-        return TQ_FAILURE;
+        return outOfMemory();
     }
 
     for (;;)
@@ -501,8 +564,7 @@ tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* 
             if (child == nullptr)
             {
                 delete node;
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
             current = child;
             break;
@@ -511,8 +573,7 @@ tqResult tqXmlParser::parse(Node* start, TreeWithDestroy& tree, tqStreamReader* 
             if (t.appendChild(current, &node, tqInt32(sizeof(Node*))) == nullptr)
             {
                 delete node;
-                setError("Out of memory");
-                return TQ_FAILURE;
+                return outOfMemory();
             }
             break;
         case END_ELEMENT:

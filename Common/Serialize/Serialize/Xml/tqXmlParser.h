@@ -167,6 +167,8 @@ public:
     tqResult parseDocument(TreeWithDestroy& tree, tqStreamReader* reader);
 
     const char* getLastError() const { return m_lastError.cString(); }
+    // Whether a read failed for want of memory rather than for the stream's bytes.
+    tqBool ranOutOfMemory() const { return m_outOfMemory; }
 
     // The destroy function of node trees: deletes the node whose pointer is the value.
     static void destroyNodeValue(void* value);
@@ -177,7 +179,28 @@ public:
 
 protected:
     void setError(const char* text) { m_lastError = text; }
+    // Fails the read for want of memory: unlike a malformed or ended stream, a reason to fail a load.
+    tqResult outOfMemory()
+    {
+        setError("Out of memory");
+        m_outOfMemory = true;
+        return TQ_FAILURE;
+    }
+
+    // The readers of nextNode, one per kind of markup. buffer holds the n bytes read at the stream's
+    // mark; each reader leaves the stream after what it took.
+    tqBool refill(tqStreamReader* reader, char* buffer, int& n);
+    tqResult appendText(tqStreamReader* reader, const char* buffer, int n, tqArray<char>& text);
+    tqResult skipProcessingInstruction(tqStreamReader* reader, char* buffer, int n);
+    tqResult skipComment(tqStreamReader* reader, char* buffer, int n);
+    tqResult makeCharacters(tqArray<char>& text, Node*& node);
+    tqResult readTag(tqStreamReader* reader, char* buffer, int n, Node*& node);
+    static tqBool isBlank(const tqArray<char>& text);
 
     tqArray<Node*> m_putBack;
     tqCharString m_lastError;
+    // A node given back could not be kept for want of memory: the stream has lost it, so every later
+    // read fails.
+    tqBool m_lostNode = false;
+    tqBool m_outOfMemory = false;
 };

@@ -19,9 +19,7 @@ void addEntry(tqArray<tqFileSystem::Entry>& entries, const char* name, tqUint32 
     entry.m_name = tqCharString::strDup(name);
     entry.m_lastModified = lastModified;
     entry.m_flags = flags;
-    const tqInt32 before = entries.getSize();
-    entries.pushBack(entry);
-    if (entries.getSize() == before && entry.m_name != nullptr)
+    if (entries.tryPushBack(entry) != TQ_SUCCESS && entry.m_name != nullptr)
     {
         tqThreadMemory::getInstance().deallocate(entry.m_name); // the array could not grow
     }

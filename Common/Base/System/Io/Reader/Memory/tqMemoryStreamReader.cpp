@@ -5,7 +5,7 @@
 
 tqMemoryStreamReader::tqMemoryStreamReader(const void* data, int size, MemoryType memoryType)
     : m_data(static_cast<const char*>(data)), m_position(0), m_size(size > 0 && data != nullptr ? size : 0),
-      m_mark(-1), m_memoryType(tqUint8(memoryType))
+      m_mark(-1), m_memoryType(tqUint8(memoryType)), m_strict(false), m_failed(false)
 {
     if (memoryType == MEMORY_COPY)
     {
@@ -27,6 +27,12 @@ tqMemoryStreamReader::tqMemoryStreamReader(const void* data, int size, MemoryTyp
     }
 }
 
+tqMemoryStreamReader::tqMemoryStreamReader(const void* data, int size, Strict)
+    : m_data(static_cast<const char*>(data)), m_position(0), m_size(size > 0 && data != nullptr ? size : 0),
+      m_mark(-1), m_memoryType(tqUint8(MEMORY_REFERENCE)), m_strict(true), m_failed(false)
+{
+}
+
 tqMemoryStreamReader::~tqMemoryStreamReader()
 {
     if (m_memoryType != MEMORY_REFERENCE && m_data != nullptr)
@@ -42,7 +48,17 @@ int tqMemoryStreamReader::take(int n)
     {
         return 0;
     }
-    const int k = (n < m_size - m_position) ? n : m_size - m_position;
+    const int left = m_size - m_position;
+    if (m_strict)
+    {
+        if (n > left)
+        {
+            m_failed = true;
+            return left;
+        }
+        return n;
+    }
+    const int k = n < left ? n : left;
     if (k == 0)
     {
         m_position = m_size + 1;
@@ -86,37 +102,38 @@ tqResult tqMemoryStreamReader::rewindToMark()
         return TQ_FAILURE;
     }
     m_position = m_mark;
+    m_failed = false;
     return TQ_SUCCESS;
+}
+
+tqInt64 tqMemoryStreamReader::seekTarget(int offset, int whence, int position, int size)
+{
+    switch (whence)
+    {
+    case STREAM_SET:
+        return offset;
+    case STREAM_CUR:
+        return tqInt64(position) + offset;
+    case STREAM_END:
+        return tqInt64(size) - offset;
+    default:
+        return -1;
+    }
 }
 
 tqResult tqMemoryStreamReader::seek(int offset, int whence)
 {
-    tqInt64 target;
-    switch (whence)
+    const tqInt64 target = seekTarget(offset, whence, m_position, m_size);
+    if (target < 0 || target > m_size)
     {
-    case STREAM_SET:
-        target = offset;
-        break;
-    case STREAM_CUR:
-        target = tqInt64(m_position) + offset;
-        break;
-    case STREAM_END:
-        target = tqInt64(m_size) - offset;
-        break;
-    default:
-        target = -1;
-        break;
-    }
-    if (target < 0)
-    {
-        m_position = 0;
-        return TQ_FAILURE;
-    }
-    if (target > m_size)
-    {
-        m_position = m_size;
+        // A plain reader is left at the nearer end of the block; a strict one where it was.
+        if (!m_strict)
+        {
+            m_position = target < 0 ? 0 : m_size;
+        }
         return TQ_FAILURE;
     }
     m_position = int(target);
+    m_failed = false;
     return TQ_SUCCESS;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// A reader over a block of memory, copied, taken over or borrowed.
+// A reader over a block of memory, copied, taken over or borrowed. A read past the end takes what is
+// there; only a read with nothing left fails the reader. The strict form (tqLumoPacketReader) fails any
+// read the block cannot satisfy in full.
 
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
@@ -16,22 +18,33 @@ public:
     tqMemoryStreamReader(const void* data, int size, MemoryType memoryType);
     ~tqMemoryStreamReader();
 
-    tqBool isOk() const override { return m_position != m_size + 1; }
+    tqBool isOk() const override { return m_strict ? !m_failed : m_position != m_size + 1; }
     int read(void* buffer, int n) override;
     int skip(int n) override;
-    tqBool isMarkSupported() const override { return m_size != 0; }
+    tqBool isMarkSupported() const override { return m_strict || m_size != 0; }
     tqResult setMark(int markLimit) override;
     tqResult rewindToMark() override;
     tqResult seek(int offset, int whence) override;
     int tell() const override { return m_position; }
 
 protected:
+    struct Strict
+    {
+    };
+    // A strict reader over a borrowed block: a read or skip the block cannot satisfy in full takes what
+    // is there and fails the reader, whose position stays at the end; a seek that fails moves nothing.
+    tqMemoryStreamReader(const void* data, int size, Strict);
+
     // Bytes a read or skip of n may take; marks a read past the end.
     int take(int n);
+    // The position a seek asks for, or -1 for an unknown whence; beyond the block when it asks so.
+    static tqInt64 seekTarget(int offset, int whence, int position, int size);
 
     const char* m_data;
-    int m_position; // size + 1 once a read past the end was tried
+    int m_position; // size + 1 once a read past the end was tried (not in strict readers)
     int m_size;
     int m_mark; // -1 when none
     tqUint8 m_memoryType;
+    tqBool m_strict;
+    tqBool m_failed; // strict readers only
 };

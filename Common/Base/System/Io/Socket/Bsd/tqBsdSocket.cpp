@@ -25,6 +25,10 @@ const int tqBsdSocket::ERROR_HOST_NOT_FOUND = EHOSTUNREACH;
 
 namespace
 {
+// The file and line that the system's own report gives for this site: logs and tools compare them.
+const int LISTENING_REPORT_LINE = 364;
+const int ACCEPTED_REPORT_LINE = 403;
+
 const char* const s_sourceFile = ".\\System\\Io\\Socket\\Bsd\\tqBsdSocket";
 
 tqBool isWouldBlock(int error)
@@ -272,7 +276,8 @@ tqResult tqBsdSocket::listenOn(const char* localAddress, int port)
         hostName[0] = '\0';
     }
     hostName[sizeof(hostName) - 1] = '\0';
-    TQ_REPORT(0xFFFFFFFF, s_sourceFile, 364, "Listening on host[" << hostName << "] port " << getLocalPort());
+    TQ_REPORT(0xFFFFFFFF, s_sourceFile, LISTENING_REPORT_LINE,
+              "Listening on host[" << hostName << "] port " << getLocalPort());
     return TQ_SUCCESS;
 }
 
@@ -343,7 +348,7 @@ tqSocket* tqBsdSocket::pollForNewClient()
     char text[96];
     std::snprintf(text, sizeof(text), "Socket got connection from [%s:%d]\n", dotted,
                   int(ntohs(peer.sin_port)));
-    TQ_REPORT(0xFFFFFFFF, s_sourceFile, 403, text);
+    TQ_REPORT(0xFFFFFFFF, s_sourceFile, ACCEPTED_REPORT_LINE, text);
     const int on = 1;
     ::setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     tqBsdSocket* client = new tqBsdSocket(accepted);
