@@ -67,9 +67,11 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
 
     if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
     {
-        if (m_pDocTemplate->OpenDocumentFile(m_pMainFrame, commandLine.m_strFileName.c_str(), true) == nullptr)
+        if (m_pDocTemplate->OpenDocumentFile(m_pMainFrame, commandLine.m_strFileName.c_str(), true) ==
+            nullptr)
         {
-            tqMessageBox(wxString::Format("Cannot open the file \"%s\".", wxString::FromUTF8(commandLine.m_strFileName)),
+            tqMessageBox(wxString::Format("Cannot open the file \"%s\".",
+                                          wxString::FromUTF8(commandLine.m_strFileName)),
                          "TarqoLumoscope", wxOK | wxICON_EXCLAMATION);
             m_pMainFrame->Destroy();
             m_pMainFrame = nullptr;
@@ -92,7 +94,8 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
 
 void CtqLumoscope2MFCApp::ReportSettingsFile()
 {
-    tqMessageBox(wxString::FromUTF8(m_profile.getLoadReport()), "TarqoLumoscope", wxOK | wxICON_WARNING, m_pMainFrame);
+    tqMessageBox(wxString::FromUTF8(m_profile.getLoadReport()), "TarqoLumoscope", wxOK | wxICON_WARNING,
+                 m_pMainFrame);
 }
 
 void CtqLumoscope2MFCApp::PlaceOnMonitor()

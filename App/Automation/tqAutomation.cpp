@@ -235,7 +235,8 @@ private:
         // a text that is no entry is typed.
         if (wxComboBox* combo = dynamic_cast<wxComboBox*>(control))
         {
-            const int entry = text.StartsWith("#") ? std::atoi(text.Mid(1).utf8_string().c_str()) : wxNOT_FOUND;
+            const int entry =
+                text.StartsWith("#") ? std::atoi(text.Mid(1).utf8_string().c_str()) : wxNOT_FOUND;
             if (entry >= 0 && unsigned(entry) < combo->GetCount())
             {
                 combo->SetSelection(entry);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-CRecentFileList::CRecentFileList(tqUint32 firstIndex, const char* section, const char* entryFormat, tqUint32 size,
-                                 tqUint32 maxDisplayLength)
+CRecentFileList::CRecentFileList(tqUint32 firstIndex, const char* section, const char* entryFormat,
+                                 tqUint32 size, tqUint32 maxDisplayLength)
     : m_firstIndex(firstIndex), m_section(section), m_entryFormat(entryFormat), m_size(size),
       m_maxDisplayLength(maxDisplayLength)
 {

@@ -52,7 +52,8 @@ tqBool LUMOCCommandLineInfo::IsOwnSwitch(const char* word)
         }
     }
     return startsWith(word, "direct3d") || startsWith(word, "d3d") || equals(word, "opengl") ||
-           equals(word, "ogl") || equals(word, "tweak") || equals(word, "inspect") || startsWith(word, "device");
+           equals(word, "ogl") || equals(word, "tweak") || equals(word, "inspect") ||
+           startsWith(word, "device");
 }
 
 tqBool LUMOCCommandLineInfo::ParseOwnSwitch(const char* param)

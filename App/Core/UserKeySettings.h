@@ -6,15 +6,15 @@
 
 struct UserKeySettings
 {
-    tqUint8 m_mousePick = 32;         // space
-    tqUint8 m_mouseSecondary = 16;    // shift
-    tqUint8 m_metaRequest = 77;       // 'M'
-    tqUint8 m_flyStrafeRight = 68;    // 'D'
-    tqUint8 m_flyStrafeLeft = 65;     // 'A'
-    tqUint8 m_flyStrafeDown = 90;     // 'Z'
-    tqUint8 m_flyStrafeUp = 81;       // 'Q'
-    tqUint8 m_flyStrafeForward = 87;  // 'W'
-    tqUint8 m_flyStrafeBack = 83;     // 'S'
+    tqUint8 m_mousePick = 32;        // space
+    tqUint8 m_mouseSecondary = 16;   // shift
+    tqUint8 m_metaRequest = 77;      // 'M'
+    tqUint8 m_flyStrafeRight = 68;   // 'D'
+    tqUint8 m_flyStrafeLeft = 65;    // 'A'
+    tqUint8 m_flyStrafeDown = 90;    // 'Z'
+    tqUint8 m_flyStrafeUp = 81;      // 'Q'
+    tqUint8 m_flyStrafeForward = 87; // 'W'
+    tqUint8 m_flyStrafeBack = 83;    // 'S'
     tqUint8 m_speedIsAbsolute = 0;
     tqInt32 m_speedFlyMove = 10;
     tqInt32 m_speedFlyStrafe = 10;

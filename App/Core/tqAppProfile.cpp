@@ -30,7 +30,8 @@ tqUint32 tqAppProfile::getInt(const char* section, const char* entry, tqUint32 d
     return value;
 }
 
-std::string tqAppProfile::getString(const char* section, const char* entry, const std::string& defaultValue) const
+std::string tqAppProfile::getString(const char* section, const char* entry,
+                                    const std::string& defaultValue) const
 {
     std::string value = defaultValue;
     m_registry.getString(keyOf(section), entry, value);

@@ -39,7 +39,8 @@ wxString tqFileDialog(wxWindow* parent, const wxString& title, const wxString& d
     }
     wxDialog dialog(parent, wxID_ANY, title);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
-    wxTextCtrl* path = new wxTextCtrl(&dialog, ID_FILE_DIALOG_PATH, wxEmptyString, wxDefaultPosition, wxSize(400, -1));
+    wxTextCtrl* path =
+        new wxTextCtrl(&dialog, ID_FILE_DIALOG_PATH, wxEmptyString, wxDefaultPosition, wxSize(400, -1));
     column->Add(path, 0, wxEXPAND | wxALL, 8);
     column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     dialog.SetSizerAndFit(column);

@@ -4,7 +4,8 @@
 
 tqModalGuard& tqModalGuard::Get()
 {
-    static tqModalGuard* guard = [] {
+    static tqModalGuard* guard = []
+    {
         tqModalGuard* made = new tqModalGuard;
         made->Register();
         return made;

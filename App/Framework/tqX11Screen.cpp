@@ -35,8 +35,8 @@ unsigned char channel(unsigned long pixel, unsigned long mask)
 wxImage grabClipped(Display* x, const wxRect& rect)
 {
     XSync(x, False);
-    XImage* shot = XGetImage(x, DefaultRootWindow(x), rect.x, rect.y, unsigned(rect.width), unsigned(rect.height),
-                             AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(x, DefaultRootWindow(x), rect.x, rect.y, unsigned(rect.width),
+                             unsigned(rect.height), AllPlanes, ZPixmap);
     if (shot == nullptr)
     {
         return wxImage();
@@ -71,8 +71,8 @@ wxRect workArea(Display* x)
     unsigned long after;
     unsigned char* data = nullptr;
     wxRect area = root;
-    if (XGetWindowProperty(x, DefaultRootWindow(x), property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(x, DefaultRootWindow(x), property, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
         format == 32 && count >= 4)
     {
         const long* values = reinterpret_cast<const long*>(data);
@@ -154,4 +154,3 @@ wxImage tqX11Screen::Grab(const wxRect& rect)
     }
     return grabClipped(x, clipped);
 }
-

@@ -76,8 +76,18 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
     Bind(wxEVT_MENU, &CMainFrame::OnAppExit, this, ID_APP_EXIT);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { OnSizeOrMove(); event.Skip(); });
-    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { OnSizeOrMove(); event.Skip(); });
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             OnSizeOrMove();
+             event.Skip();
+         });
+    Bind(wxEVT_MOVE,
+         [this](wxMoveEvent& event)
+         {
+             OnSizeOrMove();
+             event.Skip();
+         });
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
     BindNetwork();
     return true;
@@ -199,9 +209,9 @@ void CMainFrame::OnHelpManual(wxCommandEvent&)
     }
     if (!tqHelpManual::open(manual))
     {
-        const wxString text = wxString::Format(
-            "The Lumoscope could execute \"%s\".\r\nCheck that HtmlHelp (hh.exe) is in your windows directory.",
-            wxString::FromUTF8(tqHelpManual::describeCommand(manual)));
+        const wxString text = wxString::Format("The Lumoscope could execute \"%s\".\r\nCheck that HtmlHelp "
+                                               "(hh.exe) is in your windows directory.",
+                                               wxString::FromUTF8(tqHelpManual::describeCommand(manual)));
         tqMessageBox(text, s_appTitle, wxOK | wxICON_EXCLAMATION, this);
     }
 }

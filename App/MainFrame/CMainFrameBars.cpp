@@ -97,13 +97,15 @@ void CMainFrame::CreateMenus()
     m_mainMenu = CreateMainMenu();
     m_documentMenu = CreateDocumentMenu();
     SetMenuBar(m_mainMenu);
-    for (int id : {int(ID_VIEW_CONSOLE), int(ID_VIEW_STAT_TEXT_BAR), int(ID_VIEW_OBJECT_TREE), int(ID_VIEW_OBJECT_DATA)})
+    for (int id : {int(ID_VIEW_CONSOLE), int(ID_VIEW_STAT_TEXT_BAR), int(ID_VIEW_OBJECT_TREE),
+                   int(ID_VIEW_OBJECT_DATA)})
     {
         Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, id);
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, id);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, ID_VIEW_STAT_BAR_FIRST, ID_VIEW_STAT_BAR_LAST);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, ID_VIEW_STAT_BAR_FIRST, ID_VIEW_STAT_BAR_LAST);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, ID_VIEW_STAT_BAR_FIRST,
+         ID_VIEW_STAT_BAR_LAST);
 }
 
 // A frame with a document shows the document's menu, as the child frame's menu replaced the frame's.
@@ -155,16 +157,14 @@ void CMainFrame::CreateStandardToolBar()
     for (int channel = 0; channel < 8; ++channel)
     {
         const StatBarInfo& info = s_statBars[2 + channel];
-        bar->AddTool(info.id, info.title, toolPicture(wxString::Format("P%d", channel), wxColour(30, 110, 60)),
-                     info.title);
+        bar->AddTool(info.id, info.title,
+                     toolPicture(wxString::Format("P%d", channel), wxColour(30, 110, 60)), info.title);
     }
     bar->SetName("Standard");
     bar->Realize();
-    m_aui.AddPane(bar, wxAuiPaneInfo()
-                           .Name(paneName(ID_VIEW_STANDARD_TOOLBAR))
-                           .Caption("Standard")
-                           .ToolbarPane()
-                           .Top());
+    m_aui.AddPane(
+        bar,
+        wxAuiPaneInfo().Name(paneName(ID_VIEW_STANDARD_TOOLBAR)).Caption("Standard").ToolbarPane().Top());
 }
 
 void CMainFrame::CreateStatusPanes()
@@ -182,7 +182,8 @@ void CMainFrame::AddBar(int id, const char* title, wxWindow* window, const wxAui
     window->SetName(title);
     m_bars.push_back(Bar{id, title, window});
     wxAuiPaneInfo info = place;
-    m_aui.AddPane(window, info.Name(paneName(id)).Caption(title).BestSize(s_barSize, s_barSize).MinSize(60, 40));
+    m_aui.AddPane(window,
+                  info.Name(paneName(id)).Caption(title).BestSize(s_barSize, s_barSize).MinSize(60, 40));
 }
 
 void CMainFrame::CreateBars()

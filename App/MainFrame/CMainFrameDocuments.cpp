@@ -43,7 +43,8 @@ void CMainFrame::OnChildTitle(CChildFrame* frame)
     const int page = m_childNotebook->GetPageIndex(frame);
     if (page != wxNOT_FOUND)
     {
-        m_childNotebook->SetPageText(size_t(page), wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()));
+        m_childNotebook->SetPageText(size_t(page),
+                                     wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()));
     }
     UpdateTitle();
 }
@@ -99,5 +100,6 @@ void CMainFrame::SetStatusPlaying(const char* file, tqBool paused)
 
 void CMainFrame::SetStatusRecording(const char* host, int port, const char* file)
 {
-    SetStatusTexts(std::string("Recording ") + file, wxString::Format("Recording %s:%d to %s", host, port, file));
+    SetStatusTexts(std::string("Recording ") + file,
+                   wxString::Format("Recording %s:%d to %s", host, port, file));
 }

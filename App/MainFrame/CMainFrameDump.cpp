@@ -63,9 +63,9 @@ void CMainFrame::DumpState(std::ostream& out)
     {
         const wxAuiPaneInfo& pane = m_aui.GetPane(bar.window);
         const wxRect place = pane.IsShown() ? bar.window->GetScreenRect() : wxRect();
-        out << "pane\t" << bar.id << '\t' << bar.title << '\t' << (pane.IsShown() ? "shown" : "hidden") << '\t'
-            << (pane.IsFloating() ? "floating" : dockName(pane.dock_direction)) << '\t' << place.x << '\t'
-            << place.y << '\t' << place.width << '\t' << place.height << '\n';
+        out << "pane\t" << bar.id << '\t' << bar.title << '\t' << (pane.IsShown() ? "shown" : "hidden")
+            << '\t' << (pane.IsFloating() ? "floating" : dockName(pane.dock_direction)) << '\t' << place.x
+            << '\t' << place.y << '\t' << place.width << '\t' << place.height << '\n';
     }
     if (wxMenuBar* menus = GetMenuBar())
     {
@@ -79,8 +79,8 @@ void CMainFrame::DumpState(std::ostream& out)
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         const CChildFrame* frame = dynamic_cast<const CChildFrame*>(m_childNotebook->GetPage(page));
-        out << "document\t" << (frame != nullptr ? frame->GetActiveDocument()->GetTitle() : std::string()) << '\t'
-            << (int(page) == m_childNotebook->GetSelection() ? "active" : "") << '\n';
+        out << "document\t" << (frame != nullptr ? frame->GetActiveDocument()->GetTitle() : std::string())
+            << '\t' << (int(page) == m_childNotebook->GetSelection() ? "active" : "") << '\n';
     }
     if (const CConnectionDoc* document = GetActiveConnectionDoc())
     {

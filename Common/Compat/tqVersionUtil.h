@@ -101,8 +101,8 @@ void copyMember(const tqVariant& source, const char* sourceMember, const tqVaria
 // than oldClass; otherwise a new block of newClass's size (memory class 5, handed to the tracker) that
 // holds the old bytes followed by the defaults, and the caller redirects the pointers to the old object
 // (replaceObject). When a shared member lies elsewhere in the host layout of newClass, the block holds
-// the shared members at their new offsets instead of the old bytes. Null, with nothing changed, when such a block cannot be had. Nothing is ever written
-// past the object's own memory.
+// the shared members at their new offsets instead of the old bytes. Null, with nothing changed, when such a
+// block cannot be had. Nothing is ever written past the object's own memory.
 void* convertInPlace(void* object, const tqClass& oldClass, const tqClass& newClass,
                      tqObjectUpdateTracker& tracker);
 

@@ -17,7 +17,8 @@ tqGlCapabilities tqGlCapabilities::readCurrent()
 {
     const GLubyte* version = glGetString(GL_VERSION);
     const GLubyte* extensions = glGetString(GL_EXTENSIONS);
-    return tqGlCapabilities(reinterpret_cast<const char*>(version), reinterpret_cast<const char*>(extensions));
+    return tqGlCapabilities(reinterpret_cast<const char*>(version),
+                            reinterpret_cast<const char*>(extensions));
 }
 
 tqBool tqGlCapabilities::hasExtension(const char* name) const

@@ -44,13 +44,14 @@ using Rank = std::tuple<int, int, int, int, int, int, int, int>;
 Rank rankOf(const tqGlPixelRequest& request, const tqGlConfigTraits& config, int index)
 {
     const Channels want = channelsFor(request.m_colourBits);
-    const int colour = sizeDistance(config.m_redBits, want.m_red) + sizeDistance(config.m_greenBits, want.m_green) +
-                       sizeDistance(config.m_blueBits, want.m_blue) + sizeDistance(config.m_alphaBits, want.m_alpha);
+    const int colour =
+        sizeDistance(config.m_redBits, want.m_red) + sizeDistance(config.m_greenBits, want.m_green) +
+        sizeDistance(config.m_blueBits, want.m_blue) + sizeDistance(config.m_alphaBits, want.m_alpha);
     const int visual = request.m_visualDepth != 0 && config.m_visualDepth != request.m_visualDepth ? 1 : 0;
     const int buffering = config.m_doubleBuffer != request.m_doubleBuffer ? 1 : 0;
     return Rank(visual, buffering, colour, sizeDistance(config.m_depthBits, request.m_depthBits),
-                sizeDistance(config.m_stencilBits, request.m_stencilBits), config.m_slow ? 1 : 0, config.m_samples,
-                index);
+                sizeDistance(config.m_stencilBits, request.m_stencilBits), config.m_slow ? 1 : 0,
+                config.m_samples, index);
 }
 } // namespace
 

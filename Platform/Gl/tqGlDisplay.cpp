@@ -26,8 +26,8 @@ tqBool readWorkArea(Display* display, Window root, tqGlRect& area)
     unsigned long after;
     unsigned char* data = nullptr;
     if (currentAtom != None &&
-        XGetWindowProperty(display, root, currentAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+        XGetWindowProperty(display, root, currentAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
         data != nullptr)
     {
         if (format == 32 && count == 1)
@@ -39,8 +39,8 @@ tqBool readWorkArea(Display* display, Window root, tqGlRect& area)
     }
     // One rectangle of four values per desktop; ask for no more than the current one needs.
     if (desktop < 0 || desktop > 1024 ||
-        XGetWindowProperty(display, root, workAreaAtom, 0, (desktop + 1) * 4, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) != Success ||
+        XGetWindowProperty(display, root, workAreaAtom, 0, (desktop + 1) * 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success ||
         data == nullptr)
     {
         return false;
@@ -89,7 +89,8 @@ tqBool addXineramaMonitors(Display* display, std::vector<tqGlMonitorInfo>& monit
     const int depth = DefaultDepth(display, screen);
     for (int i = 0; i < count; ++i)
     {
-        addMonitor(monitors, screen, depth, heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height, i == 0);
+        addMonitor(monitors, screen, depth, heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height,
+                   i == 0);
     }
     XFree(heads);
     return count > 0;
@@ -202,8 +203,8 @@ std::vector<tqGlMonitorInfo> tqGlDisplay::getMonitors(_XDisplay* display)
         {
             if (!addRandrMonitors(display, screen, monitors))
             {
-                addMonitor(monitors, screen, DefaultDepth(display, screen), 0, 0, DisplayWidth(display, screen),
-                           DisplayHeight(display, screen), screen == 0);
+                addMonitor(monitors, screen, DefaultDepth(display, screen), 0, 0,
+                           DisplayWidth(display, screen), DisplayHeight(display, screen), screen == 0);
             }
         }
     }

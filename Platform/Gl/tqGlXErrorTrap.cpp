@@ -14,9 +14,7 @@ int recordError(Display*, XErrorEvent*)
 } // namespace
 
 tqGlXErrorTrap::tqGlXErrorTrap(_XDisplay* display)
-    : m_display(display)
-    , m_previousHandler(nullptr)
-    , m_previousFailed(s_failed)
+    : m_display(display), m_previousHandler(nullptr), m_previousFailed(s_failed)
 {
     // Errors of requests sent before the trap belong to whoever sent them.
     XSync(m_display, False);

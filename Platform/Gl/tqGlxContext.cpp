@@ -46,8 +46,8 @@ std::vector<WindowConfig> listWindowConfigs(Display* display, int screen, unsign
     {
         return result;
     }
-    const int wanted[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_X_RENDERABLE, True,
-                          None};
+    const int wanted[] = {
+        GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_X_RENDERABLE, True, None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, screen, wanted, &count);
     if (configs == nullptr)
@@ -57,7 +57,8 @@ std::vector<WindowConfig> listWindowConfigs(Display* display, int screen, unsign
     const std::map<unsigned long, int> depths = visualDepths(display, screen);
     for (int i = 0; i < count; ++i)
     {
-        const unsigned long visual = static_cast<unsigned long>(attribute(display, configs[i], GLX_VISUAL_ID));
+        const unsigned long visual =
+            static_cast<unsigned long>(attribute(display, configs[i], GLX_VISUAL_ID));
         const auto depth = depths.find(visual);
         if (visual == 0 || depth == depths.end() || (visualId != 0 && visual != visualId))
         {
@@ -103,7 +104,8 @@ tqGlxContext::~tqGlxContext()
     destroy();
 }
 
-std::vector<tqGlConfigTraits> tqGlxContext::getWindowConfigs(_XDisplay* display, int screen, unsigned long visualId)
+std::vector<tqGlConfigTraits> tqGlxContext::getWindowConfigs(_XDisplay* display, int screen,
+                                                             unsigned long visualId)
 {
     std::vector<tqGlConfigTraits> traits;
     for (const WindowConfig& config : listWindowConfigs(display, screen, visualId))
@@ -142,7 +144,8 @@ tqBool tqGlxContext::create(_XDisplay* display, unsigned long window, const tqGl
         return false;
     }
     GLXContext context = glXCreateNewContext(display, configs[chosen].m_native, GLX_RGBA_TYPE, nullptr, True);
-    GLXWindow drawable = context == nullptr ? 0 : glXCreateWindow(display, configs[chosen].m_native, window, nullptr);
+    GLXWindow drawable =
+        context == nullptr ? 0 : glXCreateWindow(display, configs[chosen].m_native, window, nullptr);
     if (!trap.sync() || context == nullptr || drawable == 0)
     {
         if (drawable != 0)
@@ -170,7 +173,8 @@ tqBool tqGlxContext::makeCurrent()
         return false;
     }
     tqGlXErrorTrap trap(m_display);
-    const tqBool made = glXMakeContextCurrent(m_display, m_drawable, m_drawable, static_cast<GLXContext>(m_context));
+    const tqBool made =
+        glXMakeContextCurrent(m_display, m_drawable, m_drawable, static_cast<GLXContext>(m_context));
     if (!trap.sync() || !made)
     {
         return false;

@@ -18,7 +18,8 @@ public:
 
     // The window-capable RGBA configurations of a screen in GLX's order of preference; only those of
     // visualId when it is not 0.
-    static std::vector<tqGlConfigTraits> getWindowConfigs(_XDisplay* display, int screen, unsigned long visualId);
+    static std::vector<tqGlConfigTraits> getWindowConfigs(_XDisplay* display, int screen,
+                                                          unsigned long visualId);
 
     // The X visual of the configuration closest to request on screen, for creating a window that a
     // context can then be made for; 0 when the screen has no usable configuration.

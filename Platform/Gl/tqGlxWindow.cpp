@@ -36,10 +36,10 @@ tqBool tqGlxWindow::create(_XDisplay* display, int screen, unsigned long visualI
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
     attributes.event_mask = StructureNotifyMask | ExposureMask;
-    const Window window = XCreateWindow(display, parent != 0 ? parent : root, rect.m_x, rect.m_y,
-                                        unsigned(rect.m_width), unsigned(rect.m_height), 0, visual->depth,
-                                        InputOutput, visual->visual,
-                                        CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    const Window window =
+        XCreateWindow(display, parent != 0 ? parent : root, rect.m_x, rect.m_y, unsigned(rect.m_width),
+                      unsigned(rect.m_height), 0, visual->depth, InputOutput, visual->visual,
+                      CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     XFree(visual);
     if (!trap.sync() || window == 0)
     {

@@ -17,8 +17,8 @@ public:
 
     // A window of visualId on screen at rect (client pixels), child of parent or of the root for 0,
     // titled title (may be null). Not mapped. False when the visual or the parent is unusable.
-    tqBool create(_XDisplay* display, int screen, unsigned long visualId, const tqGlRect& rect, const char* title,
-                  unsigned long parent);
+    tqBool create(_XDisplay* display, int screen, unsigned long visualId, const tqGlRect& rect,
+                  const char* title, unsigned long parent);
     void show();
     void destroy();
 

@@ -13,7 +13,8 @@ char lowerAscii(char c)
 bool tqRegistryNameLess::operator()(const std::string& a, const std::string& b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return tqUint8(lowerAscii(x)) < tqUint8(lowerAscii(y)); });
+                                        [](char x, char y)
+                                        { return tqUint8(lowerAscii(x)) < tqUint8(lowerAscii(y)); });
 }
 
 const tqRegistryValue* tqRegistry::findValue(const std::string& key, const std::string& name) const

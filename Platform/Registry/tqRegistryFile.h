@@ -16,10 +16,10 @@ namespace tqRegistryFile
 {
 enum LoadStatus
 {
-    LOAD_OK,         // the hive was read
-    LOAD_MISSING,    // no file yet: an empty hive
-    LOAD_SET_ASIDE,  // the file was not a hive; it now has another name, the hive is empty
-    LOAD_UNREADABLE  // the file could not be read or set aside; empty hive, do not save over it
+    LOAD_OK,        // the hive was read
+    LOAD_MISSING,   // no file yet: an empty hive
+    LOAD_SET_ASIDE, // the file was not a hive; it now has another name, the hive is empty
+    LOAD_UNREADABLE // the file could not be read or set aside; empty hive, do not save over it
 };
 
 std::string getConfigFolder();

@@ -58,9 +58,8 @@ TEST_F(Help, WithAManualTheViewerGetsItsPathAsOneArgument)
     const std::string manual = m_folder + "/work/Docs/Tarqo Physics; $(x) PhysicsManual.chm";
     tqWriteFile(manual, "manual");
     const std::string record = m_folder + "/viewer-arguments";
-    tqWriteFile(m_folder + "/bin/xdg-open",
-                "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".part'\nmv '" + record + ".part' '" + record +
-                    "'\n");
+    tqWriteFile(m_folder + "/bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record +
+                                                ".part'\nmv '" + record + ".part' '" + record + "'\n");
     fs::permissions(m_folder + "/bin/xdg-open", fs::perms::owner_all);
 
     tqGuiSession session(m_folder + "/run");

@@ -22,13 +22,13 @@ struct PaneDefault
 };
 
 const PaneDefault s_defaults[] = {
-    {"59506", "Realtime Console", "shown", "right"},  {"59617", "Perf Stats Summary", "shown", "bottom"},
-    {"59514", "Playback", "hidden", "bottom"},        {"59503", "Object Tree", "hidden", "right"},
-    {"59494", "Object Data", "hidden", "right"},      {"59600", "Mem Used", "hidden", "bottom"},
-    {"59601", "Mem Allocated", "hidden", "bottom"},   {"59602", "Perf Channel 0", "shown", "bottom"},
-    {"59603", "Perf Channel 1", "hidden", "bottom"},  {"59604", "Perf Channel 2", "hidden", "bottom"},
-    {"59605", "Perf Channel 3", "hidden", "bottom"},  {"59606", "Perf Channel 4", "hidden", "bottom"},
-    {"59607", "Perf Channel 5", "hidden", "bottom"},  {"59608", "Perf Channel 6", "hidden", "bottom"},
+    {"59506", "Realtime Console", "shown", "right"}, {"59617", "Perf Stats Summary", "shown", "bottom"},
+    {"59514", "Playback", "hidden", "bottom"},       {"59503", "Object Tree", "hidden", "right"},
+    {"59494", "Object Data", "hidden", "right"},     {"59600", "Mem Used", "hidden", "bottom"},
+    {"59601", "Mem Allocated", "hidden", "bottom"},  {"59602", "Perf Channel 0", "shown", "bottom"},
+    {"59603", "Perf Channel 1", "hidden", "bottom"}, {"59604", "Perf Channel 2", "hidden", "bottom"},
+    {"59605", "Perf Channel 3", "hidden", "bottom"}, {"59606", "Perf Channel 4", "hidden", "bottom"},
+    {"59607", "Perf Channel 5", "hidden", "bottom"}, {"59608", "Perf Channel 6", "hidden", "bottom"},
     {"59609", "Perf Channel 7", "hidden", "bottom"},
 };
 
@@ -92,7 +92,9 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
         // The close button sits at the right end of the bar's caption, just above the bar's window.
         const int right = std::stoi((*console)[5]) + std::stoi((*console)[7]);
         const int top = std::stoi((*console)[6]);
-        EXPECT_EQ(session.xdotool({"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}), 0);
+        EXPECT_EQ(session.xdotool(
+                      {"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}),
+                  0);
         session.send("command\t59600"); // Window > Mem Used
         session.send("wait-idle");
         const tqGuiDump after = session.dump();
@@ -102,8 +104,9 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
         EXPECT_EQ(session.quit(), 0);
 
         const std::string hive = tqReadFile(session.hivePath());
-        EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\Control Bar State]\n\"Perspective\"=\"layout2|"),
-                  std::string::npos);
+        EXPECT_NE(
+            hive.find("[Software\\Tarqo\\TarqoLumoscope\\Control Bar State]\n\"Perspective\"=\"layout2|"),
+            std::string::npos);
         EXPECT_NE(hive.find("\"Window Position\"=\""), std::string::npos);
         EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\UserKeys]\n"
                             "\"FlyStrafeBack\"=dword:00000053\n"
@@ -135,7 +138,8 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
 TEST_F(MainFrame, DamagedSettingsFileIsReportedSetAsideAndTheProgramStarts)
 {
     tqGuiSession session(m_folder + "/run");
-    const std::string damaged = "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Settings]\n\"x\"=dword:??\n";
+    const std::string damaged =
+        "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Settings]\n\"x\"=dword:??\n";
     tqWriteFile(session.hivePath(), damaged);
     const tqGuiDump dump = startAndDump(session);
     const tqDumpLine* report = dump.find("dialog");

@@ -23,8 +23,9 @@ class ProfileFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("lumo-profile-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("lumo-profile-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -87,7 +88,9 @@ TEST_F(ProfileFolder, MissingOrMistypedValuesGiveTheDefault)
 TEST_F(ProfileFolder, DamagedHiveIsNeverSavedOverWhenItCannotBeSetAside)
 {
     const fs::path path = m_folder / "Registry";
-    { std::ofstream(path) << "not a hive\n"; }
+    {
+        std::ofstream(path) << "not a hive\n";
+    }
     // Every name the file could be set aside under is taken.
     std::ofstream(m_folder / "Registry.corrupt") << "older\n";
     for (int n = 1; n < 1000; ++n)
@@ -111,10 +114,10 @@ TEST(UserKeys, DefaultsLoadAndSaveEveryValue)
     UserKeySettings keys;
     keys.Load(profile);
     keys.Save(profile);
-    const char* const names[] = {"MousePick", "MouseSecondary", "MetaRequest", "FlyStrafeRight", "FlyStrafeLeft",
-                                 "FlyStrafeDown", "FlyStrafeUp", "FlyStrafeForward", "FlyStrafeBack",
-                                 "SpeedIsAbsolute", "SpeedFlyMove", "SpeedFlyStrafe", "SpeedTrackPan",
-                                 "SpeedTrackZoom"};
+    const char* const names[] = {"MousePick",     "MouseSecondary",  "MetaRequest",  "FlyStrafeRight",
+                                 "FlyStrafeLeft", "FlyStrafeDown",   "FlyStrafeUp",  "FlyStrafeForward",
+                                 "FlyStrafeBack", "SpeedIsAbsolute", "SpeedFlyMove", "SpeedFlyStrafe",
+                                 "SpeedTrackPan", "SpeedTrackZoom"};
     const tqUint32 defaults[] = {32, 16, 77, 68, 65, 90, 81, 87, 83, 0, 10, 10, 10, 10};
     for (size_t i = 0; i < sizeof(defaults) / sizeof(defaults[0]); ++i)
     {

@@ -33,8 +33,9 @@ class HelpFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("lumo-help-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            fs::temp_directory_path() / ("lumo-help-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         m_start = m_root / "a" / "b";
         fs::create_directories(m_start);
@@ -55,7 +56,9 @@ TEST(ProcessorAffinity, OnlyTheHighestAllowedProcessorRemains)
         bool narrowed;
         int highest;
     };
-    const Row rows[] = {{setOf({0, 1, 2, 3}), true, 3}, {setOf({2}), false, -1}, {setOf({1, 5, 9}), true, 9},
+    const Row rows[] = {{setOf({0, 1, 2, 3}), true, 3},
+                        {setOf({2}), false, -1},
+                        {setOf({1, 5, 9}), true, 9},
                         {setOf({0, 1023}), true, 1023}};
     for (const Row& row : rows)
     {
@@ -75,7 +78,8 @@ TEST_F(HelpFolder, ManualIsFoundTwoFoldersUpInDocs)
     std::ofstream(m_root / "Docs" / "TarqoPhysicsManual.txt") << "no";
     std::ofstream(m_root / "Docs" / "Tarqo Two PhysicsManual.chm") << "chm";
     std::ofstream(m_root / "Docs" / "TarqoZPhysicsManual.chm") << "chm";
-    EXPECT_EQ(tqHelpManual::find(m_start.string()), m_start.string() + "/../../Docs/Tarqo Two PhysicsManual.chm");
+    EXPECT_EQ(tqHelpManual::find(m_start.string()),
+              m_start.string() + "/../../Docs/Tarqo Two PhysicsManual.chm");
 }
 
 TEST_F(HelpFolder, ViewerOnThePathGetsTheManualAsOneArgument)

@@ -59,4 +59,7 @@ void BM_StartWithTablesAndPrepareThePathFromTheOldest(benchmark::State& state)
 
 BENCHMARK(BM_StartWithoutTables)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_StartWithTables)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK(BM_StartWithTablesAndPrepareThePathFromTheOldest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_StartWithTablesAndPrepareThePathFromTheOldest)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);

@@ -31,8 +31,8 @@ protected:
         const std::string source = m_folder + "/out.cpp";
         std::remove(source.c_str());
         std::ofstream(list) << text;
-        const std::string command = std::string("'") + LUMO_CLASS_TABLE_GEN + "' release '" + list + "' '" +
-                                    source + "' 2>&1";
+        const std::string command =
+            std::string("'") + LUMO_CLASS_TABLE_GEN + "' release '" + list + "' '" + source + "' 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         char buffer[512];
         output.clear();
@@ -62,17 +62,22 @@ TEST_F(ClassTableGenTest, FaultyListsAreRefusedWithTheirLine)
         {"release Tarqo-0.9.0 3\nclass tqA tqMissing 0 0 - described\n", "parent 'tqMissing'"},
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a STRUCT VOID 0 tqB - 0 -\n",
          "class 'tqB' is no class"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a ENUM VOID 0 - tqA::E 8 -\n", "no enum 'tqA::E'"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a REALLY VOID 0 - - 0 -\n", "unknown member type"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nclass tqA - 0 0 - described\n", "already a class"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nenum E 2\nitem 0 X\nclass tqB - 0 0 - described\n",
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a ENUM VOID 0 - tqA::E 8 -\n",
+         "no enum 'tqA::E'"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a REALLY VOID 0 - - 0 -\n",
+         "unknown member type"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nclass tqA - 0 0 - described\n",
+         "already a class"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nenum E 2\nitem 0 X\nclass tqB - 0 0 - "
+         "described\n",
          "fewer item lines"},
         {"release Tarqo-0.9.0 3\nclass tqA tqB 0 0 - described\nclass tqB tqA 0 0 - described\n", "loops"},
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a STRUCT VOID 0 tqA - 0 -\n",
          "holds itself by value"},
         {"release Tarqo-0.9.0 1\nclass tqA - 0 0 - described\nmember a INT32 VOID 0 - - 0 3\n",
          "class version 1 release has no defaults"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a UINT8 VOID 0 - - 0 256\n", "no value of type UINT8"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a UINT8 VOID 0 - - 0 256\n",
+         "no value of type UINT8"},
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a VECTOR4 VOID 0 - - 0 (1, 2, 3)\n",
          "no value of type VECTOR4"},
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a CSTRING VOID 0 - - 0 \"text\"\n",
@@ -82,9 +87,12 @@ TEST_F(ClassTableGenTest, FaultyListsAreRefusedWithTheirLine)
         {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nenum E 1\nitem 6 SIX\n"
          "member a ENUM VOID 0 - tqA::E 8 6 (SEVEN)\n",
          "not 'SEVEN'"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a ENUM VOID 0 - - 8 300\n", "does not fit"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - nameonly\nmember a INT32 VOID 0 - - 0 -\n", "described class"},
-        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a INT32 VOID 2 - - 0 5\n", "fixed-size array"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a ENUM VOID 0 - - 8 300\n",
+         "does not fit"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - nameonly\nmember a INT32 VOID 0 - - 0 -\n",
+         "described class"},
+        {"release Tarqo-0.9.0 3\nclass tqA - 0 0 - described\nmember a INT32 VOID 2 - - 0 5\n",
+         "fixed-size array"},
     };
     for (const Case& c : cases)
     {

@@ -86,7 +86,8 @@ TEST(ClassTableTest, DefaultsBlocksHoldTheBytesWorkedOutByHand)
         int m_offset; // -1: no default
         std::vector<unsigned char> m_bytes;
     };
-    auto reals = [](std::initializer_list<float> values) {
+    auto reals = [](std::initializer_list<float> values)
+    {
         std::vector<unsigned char> bytes(values.size() * 4);
         std::memcpy(bytes.data(), values.begin(), bytes.size());
         return bytes;
@@ -118,7 +119,8 @@ TEST(ClassTableTest, DefaultsBlocksHoldTheBytesWorkedOutByHand)
         {"Tarqo-0.3.0", "tqAllDefaults", "noDefault", -1, {}},
         {"Tarqo-0.3.0", "tqAllDefaults", "p", 464, std::vector<unsigned char>(sizeof(void*), 0)},
         {"Tarqo-0.3.0", "tqAllDefaults", "ul", 464 + int(sizeof(void*)), {7, 0, 0, 0}},
-        {"Tarqo-0.3.0", "tqAllDefaults", "cs", 464 + 2 * int(sizeof(void*)), std::vector<unsigned char>(sizeof(void*), 0)},
+        {"Tarqo-0.3.0", "tqAllDefaults", "cs", 464 + 2 * int(sizeof(void*)),
+         std::vector<unsigned char>(sizeof(void*), 0)},
         // A one-byte enum in a block padded with zeros to four bytes; a ZERO member's default as its
         // subtype.
         {"Tarqo-0.4.0", "tqCollisionFilter", "type", -1, {}},
@@ -141,7 +143,8 @@ TEST(ClassTableTest, DefaultsBlocksHoldTheBytesWorkedOutByHand)
         EXPECT_EQ(offset, row.m_offset) << row.m_class << "::" << row.m_member;
         if (offset == row.m_offset && offset >= 0)
         {
-            EXPECT_EQ(std::vector<unsigned char>(block + offset, block + offset + row.m_bytes.size()), row.m_bytes)
+            EXPECT_EQ(std::vector<unsigned char>(block + offset, block + offset + row.m_bytes.size()),
+                      row.m_bytes)
                 << row.m_class << "::" << row.m_member;
         }
     }
@@ -247,10 +250,10 @@ TEST(ClassTableTest, PreparationRewritesOlderGenerationsOnceAndLaysOutForHostAnd
         int m_size32;
     };
     const SizeRow sizes[] = {
-        {"Tarqo-0.1.0", "tqWorldObject", 32, 16}, {"Tarqo-0.1.0", "tqAlpha", 4, 4},
-        {"Tarqo-0.3.0", "tqBaseObject", 8, 4},    {"Tarqo-0.3.0", "tqReferencedObject", 16, 8},
-        {"Tarqo-0.3.0", "tqShape", 24, 16},       {"Tarqo-0.3.0", "tqSphereShape", 48, 36},
-        {"Tarqo-0.3.0", "tqHolder", 32, 20},      {"Tarqo-0.3.0", "tqAllDefaults", 400, 384},
+        {"Tarqo-0.1.0", "tqWorldObject", 32, 16},     {"Tarqo-0.1.0", "tqAlpha", 4, 4},
+        {"Tarqo-0.3.0", "tqBaseObject", 8, 4},        {"Tarqo-0.3.0", "tqReferencedObject", 16, 8},
+        {"Tarqo-0.3.0", "tqShape", 24, 16},           {"Tarqo-0.3.0", "tqSphereShape", 48, 36},
+        {"Tarqo-0.3.0", "tqHolder", 32, 20},          {"Tarqo-0.3.0", "tqAllDefaults", 400, 384},
         {"Tarqo-0.4.0", "tqCollisionFilter", 64, 32}, {"Tarqo-0.5.0", "tqStringMapEntry", 16, 16},
         {"Tarqo-0.5.0", "tqUsesEnum", 24, 12},
     };
@@ -297,9 +300,19 @@ TEST(ClassTableTest, LookupsAreExactAndTheListKeepsItsOrder)
     ASSERT_NE(registry, nullptr);
     tqArray<const tqClass*> classes;
     registry->getClasses(classes);
-    const char* const expected[] = {"tqAnimationBinding", "tqAnimation", "tqAnimationContainer", "tqBoneAttachment",
-                                    "tqBone", "tqBoneClass", "tqClassic", "tqEnumsOnly", "tqM", "tqM_x", "tqZebra",
-                                    "tqaClip", "tqbBehavior"};
+    const char* const expected[] = {"tqAnimationBinding",
+                                    "tqAnimation",
+                                    "tqAnimationContainer",
+                                    "tqBoneAttachment",
+                                    "tqBone",
+                                    "tqBoneClass",
+                                    "tqClassic",
+                                    "tqEnumsOnly",
+                                    "tqM",
+                                    "tqM_x",
+                                    "tqZebra",
+                                    "tqaClip",
+                                    "tqbBehavior"};
     ASSERT_EQ(classes.getSize(), int(sizeof(expected) / sizeof(expected[0])));
     for (int i = 0; i < classes.getSize(); ++i)
     {

@@ -150,7 +150,6 @@ TEST(CompatReleasesTest, PathsBetweenTheStaticReleases)
     EXPECT_EQ(path.getSize(), 0);
 }
 
-
 TEST(CompatReleasesTest, TheSingletonExistsAfterStartUpAndGivesTheCurrentClasses)
 {
     tqCompatTestSystem system;

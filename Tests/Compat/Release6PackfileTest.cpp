@@ -135,7 +135,8 @@ TEST(Release6PackfileTest, ATimerColourTableIsReadThroughItsReleasesTable)
         for (int i = 0; i < 3; ++i)
         {
             const char* pair = pairs.m_data + i * pairClass->getObjectSize();
-            EXPECT_STREQ(at<const char*>(pair, *pairClass, "colorName"), expected[i].m_name) << tag << " " << i;
+            EXPECT_STREQ(at<const char*>(pair, *pairClass, "colorName"), expected[i].m_name)
+                << tag << " " << i;
             EXPECT_EQ(at<std::uint32_t>(pair, *pairClass, "color"), expected[i].m_color) << tag << " " << i;
         }
         reader->removeReference();

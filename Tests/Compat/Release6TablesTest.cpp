@@ -39,8 +39,8 @@ typedef tqClassMember M;
 const int NUM_RELEASES = 5;
 const int FIRST_INDEX = 28; // of the version registry's static registries
 // Oldest first, as the version registry lists them.
-const char* const TAGS[NUM_RELEASES] = {"Tarqo-6.0.0-b1", "Tarqo-6.0.0-b2", "Tarqo-6.0.0-r1", "Tarqo-6.1.0-r1",
-                                        "Tarqo-6.5.0-b1"};
+const char* const TAGS[NUM_RELEASES] = {"Tarqo-6.0.0-b1", "Tarqo-6.0.0-b2", "Tarqo-6.0.0-r1",
+                                        "Tarqo-6.1.0-r1", "Tarqo-6.5.0-b1"};
 
 int indexOf(const std::string& tag)
 {
@@ -162,12 +162,30 @@ TEST(Release6TablesTest, TheListsFollowFromTheirNeighboursAndHoldTheStatedFigure
     };
     const Figures figures[NUM_RELEASES] = {
         {"Tarqo-6.0.0-b1", 5, 508, 112, 0, 109, 0, {{'a', 28}, {'b', 136}, {'p', 252}, {'x', 61}, {'-', 31}}},
-        {"Tarqo-6.0.0-b2", 6, 620, 17, 7, 132, 356,
+        {"Tarqo-6.0.0-b2",
+         6,
+         620,
+         17,
+         7,
+         132,
+         356,
          {{'-', 39}, {'a', 32}, {'b', 139}, {'c', 59}, {'d', 33}, {'p', 257}, {'x', 61}}},
         {"Tarqo-6.0.0-r1", 6, 630, 8, 2, 139, 355, {}},
-        {"Tarqo-6.1.0-r1", 6, 636, 74, 10, 145, 0,
+        {"Tarqo-6.1.0-r1",
+         6,
+         636,
+         74,
+         10,
+         145,
+         0,
          {{'c', 58}, {'-', 42}, {'a', 33}, {'b', 150}, {'d', 37}, {'p', 255}, {'x', 61}}},
-        {"Tarqo-6.5.0-b1", 6, 700, 0, 0, 169, 58,
+        {"Tarqo-6.5.0-b1",
+         6,
+         700,
+         0,
+         0,
+         169,
+         58,
          {{'-', 61}, {'a', 33}, {'b', 183}, {'c', 58}, {'d', 42}, {'p', 262}, {'x', 61}}},
     };
     EXPECT_EQ(700 - 74 + 10, 636);
@@ -312,10 +330,14 @@ TEST(Release6TablesTest, RegistriesListTheClassesTheirDataDescribesCompletely)
         }
     }
     EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX], &tqTarqo600b1Classes::ClassNameRegistry);
-    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 1], &tqTarqo600b2Classes::ClassNameRegistry);
-    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 2], &tqTarqo600r1Classes::ClassNameRegistry);
-    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 3], &tqTarqo610r1Classes::ClassNameRegistry);
-    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 4], &tqTarqo650b1Classes::ClassNameRegistry);
+    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 1],
+              &tqTarqo600b2Classes::ClassNameRegistry);
+    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 2],
+              &tqTarqo600r1Classes::ClassNameRegistry);
+    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 3],
+              &tqTarqo610r1Classes::ClassNameRegistry);
+    EXPECT_EQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 4],
+              &tqTarqo650b1Classes::ClassNameRegistry);
     EXPECT_STREQ(tqVersionRegistry::StaticClassRegistries[FIRST_INDEX + 5]->getName(), "Tarqo-6.5.0-r1");
 }
 
@@ -352,7 +374,8 @@ TEST(Release6TablesTest, QuotedSignaturesRecomputeWhereTheClassIsDescribed)
             EXPECT_EQ(prepared->getSignature(), c.m_signature) << tag << " " << c.m_name;
         }
     }
-    std::printf("%d quoted signatures, %d checked; not checkable:%s\n", quoted, checked, notCheckable.c_str());
+    std::printf("%d quoted signatures, %d checked; not checkable:%s\n", quoted, checked,
+                notCheckable.c_str());
     EXPECT_EQ(quoted, 193);
     EXPECT_GE(checked, 119);
 
@@ -383,8 +406,9 @@ TEST(Release6TablesTest, QuotedSignaturesRecomputeWhereTheClassIsDescribed)
     EXPECT_EQ(tqUiAttributeClass.getSignature(), 0x2a57a90au) << "the current release's";
     for (const char* tag : {"Tarqo-6.0.0-b2", "Tarqo-6.0.0-r1", "Tarqo-6.1.0-r1", "Tarqo-6.5.0-b1"})
     {
-        for (const tqClass* current : {&tqMonitorStreamColorTableClass, &tqMonitorStreamColorTableColorPairClass,
-                                       &tqColorClass, &tqReferencedObjectClass})
+        for (const tqClass* current :
+             {&tqMonitorStreamColorTableClass, &tqMonitorStreamColorTableColorPairClass, &tqColorClass,
+              &tqReferencedObjectClass})
         {
             const tqClass* c = registryOf(tag).getClassByName(current->getName());
             ASSERT_NE(c, nullptr) << tag << " " << current->getName();
@@ -502,8 +526,8 @@ TEST(Release6TablesTest, LookupsAnswerByExactNameWithinTheirRelease)
     }
     // The mounted gun's chain runs through the release's own blueprints to the base object.
     std::vector<std::string> chain;
-    for (const tqClass* c = registryOf("Tarqo-6.1.0-r1").getClassByName("tqdMountedBallGunBlueprint"); c != nullptr;
-         c = c->getParent())
+    for (const tqClass* c = registryOf("Tarqo-6.1.0-r1").getClassByName("tqdMountedBallGunBlueprint");
+         c != nullptr; c = c->getParent())
     {
         chain.push_back(c->getName());
     }

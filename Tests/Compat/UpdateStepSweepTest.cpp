@@ -96,8 +96,9 @@ TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
             const bool removed = (row->m_flags & R::PATCH_REMOVE) != 0;
             const tqClassNameRegistry* target = versions.getClassNameRegistry(step.m_toVersion);
             const bool targetDescribed =
-                removed || (target != nullptr &&
-                            target->getClassByName(renamed(*step.m_stepTable, row->m_oldClassName)) != nullptr);
+                removed ||
+                (target != nullptr &&
+                 target->getClassByName(renamed(*step.m_stepTable, row->m_oldClassName)) != nullptr);
             if (oldClass != nullptr && targetDescribed)
             {
                 sweepRow(versions, step, *row, *oldClass);

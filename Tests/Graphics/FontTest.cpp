@@ -45,12 +45,9 @@ TEST_F(FontTest, GlyphRectanglesOfTheCells)
         float u0, v0, u1, v1;
     };
     const Case cases[] = {
-        {'A', 1, 0, 0.0745f, 0.375f, 0.113f, 0.5f},
-        {193, 1, 0, 0.0625f, 0.375f, 0.125f, 0.5f},
-        {0, 2, 1, 0.012f, 0.9375f, 0.0505f, 1.0f},
-        {0, 2, 0, 0.012f, 0.4375f, 0.0505f, 0.5f},
-        {127, 1, 0, 0.9495f, 0.0f, 0.988f, 0.125f},
-        {255, 2, 1, 0.9375f, 0.5f, 1.0f, 0.5625f},
+        {'A', 1, 0, 0.0745f, 0.375f, 0.113f, 0.5f}, {193, 1, 0, 0.0625f, 0.375f, 0.125f, 0.5f},
+        {0, 2, 1, 0.012f, 0.9375f, 0.0505f, 1.0f},  {0, 2, 0, 0.012f, 0.4375f, 0.0505f, 0.5f},
+        {127, 1, 0, 0.9495f, 0.0f, 0.988f, 0.125f}, {255, 2, 1, 0.9375f, 0.5f, 1.0f, 0.5625f},
         {'A', 1, 1, 0.0745f, 0.375f, 0.113f, 0.5f}, // a page of a one-page font changes nothing
     };
     for (const Case& c : cases)
@@ -76,11 +73,12 @@ TEST_F(FontTest, RenderStateChangesOnlyWhatDiffers)
         tqgCalls calls;
     };
     const Case cases[] = {
-        {0,
-         {"context.setTexture2DEnabled(1)", "context.setBlendEnabled(1,mode=1)"}},
-        {C::STATE_LIGHTING | C::STATE_DEPTH_TEST | C::STATE_DEPTH_WRITE | C::STATE_WIREFRAME | C::STATE_CULL_FACE,
-         {"context.setTexture2DEnabled(1)", "context.setLightingEnabled(0)", "context.setDepthWriteEnabled(0)",
-          "context.setDepthTestEnabled(0)", "context.setWireframeEnabled(0)", "context.setBlendEnabled(1,mode=1)"}},
+        {0, {"context.setTexture2DEnabled(1)", "context.setBlendEnabled(1,mode=1)"}},
+        {C::STATE_LIGHTING | C::STATE_DEPTH_TEST | C::STATE_DEPTH_WRITE | C::STATE_WIREFRAME |
+             C::STATE_CULL_FACE,
+         {"context.setTexture2DEnabled(1)", "context.setLightingEnabled(0)",
+          "context.setDepthWriteEnabled(0)", "context.setDepthTestEnabled(0)",
+          "context.setWireframeEnabled(0)", "context.setBlendEnabled(1,mode=1)"}},
         {C::STATE_TEXTURE_2D | C::STATE_BLENDING | C::STATE_CULL_FACE, {}},
     };
     for (const Case& c : cases)
@@ -91,7 +89,8 @@ TEST_F(FontTest, RenderStateChangesOnlyWhatDiffers)
         calls();
         tqgFont::setRenderState(m_context);
         EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(m_context->m_stateBits, tqUint16(C::STATE_TEXTURE_2D | C::STATE_BLENDING | (c.bits & C::STATE_CULL_FACE)));
+        EXPECT_EQ(m_context->m_stateBits,
+                  tqUint16(C::STATE_TEXTURE_2D | C::STATE_BLENDING | (c.bits & C::STATE_CULL_FACE)));
     }
 }
 

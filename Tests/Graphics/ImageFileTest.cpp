@@ -88,15 +88,16 @@ TEST_F(ImageFileTest, RunLengthPacketsAcrossRowEndsDecodeAsTheUncompressedForm)
 TEST_F(ImageFileTest, RunPastTheLastPixelFillsTheImageAndStops)
 {
     ASSERT_TRUE(loadTga(tqgMakeTga(10, 2, 2, 32, 0, {0x89, 30, 20, 10, 255})));
-    EXPECT_EQ(tqgPixelsOf(m_texture), tqgBytes({10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255}));
+    EXPECT_EQ(tqgPixelsOf(m_texture),
+              tqgBytes({10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255}));
     EXPECT_TRUE(m_texture->m_hasAlpha);
     EXPECT_FALSE(m_texture->m_alphaUsed);
 }
 
 TEST_F(ImageFileTest, AnAlphaBelowOpaqueMarksTheTextureForBlending)
 {
-    ASSERT_TRUE(loadTga(tqgMakeTga(2, 2, 2, 32, 0,
-                                   {1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 254, 1, 2, 3, 255})));
+    ASSERT_TRUE(
+        loadTga(tqgMakeTga(2, 2, 2, 32, 0, {1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 254, 1, 2, 3, 255})));
     EXPECT_TRUE(m_texture->m_alphaUsed);
     EXPECT_EQ(m_texture->m_bitsPerPixel, 32);
 }
@@ -142,8 +143,8 @@ TEST_F(ImageFileTest, SavedTgaIsTheHeaderAndPixelsWorkedOutByHand)
         tqOstream os(out);
         ASSERT_TRUE(m_texture->saveTGA(os));
     }
-    const tqgBytes expected = {0,  0, 2, 0, 0, 0,  0,  0,  0,  0, 0,  0, 2,  0,  2,  0,  32, 0,
-                               3,  2, 1, 4, 7, 6,  5,  8,  11, 10, 9, 12, 15, 14, 13, 16};
+    const tqgBytes expected = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0,  0,  0, 2,  0,  2,  0,  32,
+                               0, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16};
     EXPECT_EQ(tqgBytesOf(out), expected);
 }
 
@@ -276,15 +277,30 @@ TEST_F(ImageFileTest, PngsOfEveryKindReadAsEightBitRgbOrRgba)
         tqgBytes memory;
     };
     const Case cases[] = {
-        {"RGBA", tqgWritePng(2, 2, PNG_FORMAT_RGBA, rgba), 32, true,
+        {"RGBA",
+         tqgWritePng(2, 2, PNG_FORMAT_RGBA, rgba),
+         32,
+         true,
          {70, 80, 90, 0, 1, 2, 3, 255, 10, 20, 30, 255, 40, 50, 60, 128}},
-        {"grey", tqgWritePng(2, 2, PNG_FORMAT_GRAY, grey), 24, false,
+        {"grey",
+         tqgWritePng(2, 2, PNG_FORMAT_GRAY, grey),
+         24,
+         false,
          {170, 170, 170, 255, 255, 255, 0, 0, 0, 85, 85, 85}},
-        {"16-entry palette", tqgWritePng(2, 2, PNG_FORMAT_RGB_COLORMAP, indices, palette, 16), 24, false,
+        {"16-entry palette",
+         tqgWritePng(2, 2, PNG_FORMAT_RGB_COLORMAP, indices, palette, 16),
+         24,
+         false,
          {48, 252, 7, 112, 248, 7, 0, 255, 7, 240, 240, 7}},
-        {"palette with transparency", tqgWritePng(2, 2, PNG_FORMAT_RGBA_COLORMAP, indices, paletteAlpha, 16), 32,
-         true, {48, 252, 7, 100, 112, 248, 7, 255, 0, 255, 7, 255, 240, 240, 7, 255}},
-        {"16-bit grey", tqgWritePng(2, 2, PNG_FORMAT_LINEAR_Y, linear), 24, false,
+        {"palette with transparency",
+         tqgWritePng(2, 2, PNG_FORMAT_RGBA_COLORMAP, indices, paletteAlpha, 16),
+         32,
+         true,
+         {48, 252, 7, 100, 112, 248, 7, 255, 0, 255, 7, 255, 240, 240, 7, 255}},
+        {"16-bit grey",
+         tqgWritePng(2, 2, PNG_FORMAT_LINEAR_Y, linear),
+         24,
+         false,
          {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
     };
     for (const Case& c : cases)
@@ -343,8 +359,8 @@ TEST_F(ImageFileTest, CutOrDamagedPngsAreRefused)
     ASSERT_FALSE(good.empty());
     tqgBytes damaged = good;
     damaged[20] ^= 0xFF; // inside the header chunk: its check sum fails
-    for (const tqgBytes& file : {tqgBytes(good.begin(), good.begin() + 7), tqgBytes(good.begin(), good.end() - 20),
-                                 damaged, tqgBytes(40, 0)})
+    for (const tqgBytes& file : {tqgBytes(good.begin(), good.begin() + 7),
+                                 tqgBytes(good.begin(), good.end() - 20), damaged, tqgBytes(40, 0)})
     {
         EXPECT_FALSE(loadPng(file));
         expectFreed();
@@ -383,7 +399,8 @@ TEST_F(ImageFileTest, NamesChooseTheFormatByTheirLastThreeCharactersInAnyCase)
 
     // A BMP goes through the bitmap path, which reads the file.
     const tqgBytes bmp = tqgMakeBmp({2, 2}, {3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 12, 11, 10, 0, 0});
-    std::ofstream(path("e.BmP"), std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
+    std::ofstream(path("e.BmP"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
     for (const char* name : {"a.TGA", "b.Png", "e.BmP"})
     {
         SCOPED_TRACE(name);
@@ -417,7 +434,8 @@ TEST_F(ImageFileTest, FuzzSeedsAreAcceptedByTheirReaders)
         }
         seeds.push_back({std::string("written.") + format, tqgBytesOf(out)});
     }
-    seeds.push_back({"runs.tga", tqgMakeTga(10, 4, 2, 24, 0x20, {0x83, 1, 2, 3, 0x03, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6})});
+    seeds.push_back({"runs.tga", tqgMakeTga(10, 4, 2, 24, 0x20,
+                                            {0x83, 1, 2, 3, 0x03, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6})});
     seeds.push_back({"width5.bmp", tqgMakeBmp({5, 1}, tqgBytes(16, 40))});
     const tqUint8 indices[4] = {0, 1, 2, 3};
     const tqUint8 palette[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 255};

@@ -106,12 +106,14 @@ TEST_F(TextureTest, RowAndLevelSizesFollowTheLevelCount)
 TEST_F(TextureTest, MipChainOfEightByTwoAveragesFourTexelsAndHoldsTheShortSideAtOne)
 {
     // R = 4 x + 40 y, G = 0, B = 255.
-    const tqgBytes level0 = makeImage(8, 2, 3, [](int x, int y, int c) { return c == 0 ? 4 * x + 40 * y : (c == 1 ? 0 : 255); });
+    const tqgBytes level0 =
+        makeImage(8, 2, 3, [](int x, int y, int c) { return c == 0 ? 4 * x + 40 * y : (c == 1 ? 0 : 255); });
     ASSERT_NE(m_texture->allocateImage(8, 2, false, false, level0.data()), nullptr);
     m_texture->generateMipmaps();
     ASSERT_EQ(m_texture->m_numMipLevels, 4);
     EXPECT_EQ(tqgPixelsOf(m_texture), level0);
-    const tqgBytes levels[] = {{22, 0, 255, 30, 0, 255, 38, 0, 255, 46, 0, 255}, {26, 0, 255, 42, 0, 255}, {34, 0, 255}};
+    const tqgBytes levels[] = {
+        {22, 0, 255, 30, 0, 255, 38, 0, 255, 46, 0, 255}, {26, 0, 255, 42, 0, 255}, {34, 0, 255}};
     for (int k = 1; k <= 3; ++k)
     {
         const tqUint8* data = m_texture->getMipLevelData(k);
@@ -128,11 +130,13 @@ TEST_F(TextureTest, MipChainNeedsTwoByTwoAndMoreThanTwelveBytes)
         bool alpha;
         int levels;
     };
-    const Case cases[] = {{2, 2, false, 1}, {8, 1, false, 1}, {2, 2, true, 2}, {4, 4, false, 3}, {16, 2, false, 5}};
+    const Case cases[] = {
+        {2, 2, false, 1}, {8, 1, false, 1}, {2, 2, true, 2}, {4, 4, false, 3}, {16, 2, false, 5}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " RGBA" : " RGB"));
-        const tqgBytes level0 = makeImage(c.w, c.h, c.alpha ? 4 : 3, [](int x, int y, int ch) { return x + y + ch; });
+        const tqgBytes level0 =
+            makeImage(c.w, c.h, c.alpha ? 4 : 3, [](int x, int y, int ch) { return x + y + ch; });
         ASSERT_NE(m_texture->allocateImage(c.w, c.h, c.alpha, false, level0.data()), nullptr);
         m_texture->generateMipmaps();
         EXPECT_EQ(m_texture->m_numMipLevels, c.levels);
@@ -176,7 +180,8 @@ TEST_F(TextureTest, AlphaFromIntensityIsTheMeanOfTheColourOrItsComplement)
         ASSERT_EQ(pixels.size(), 16u);
         for (int i = 0; i < 4; ++i)
         {
-            EXPECT_EQ(tqgBytes(pixels.begin() + i * 4, pixels.begin() + i * 4 + 3), tqgBytes(rgb + i * 3, rgb + i * 3 + 3));
+            EXPECT_EQ(tqgBytes(pixels.begin() + i * 4, pixels.begin() + i * 4 + 3),
+                      tqgBytes(rgb + i * 3, rgb + i * 3 + 3));
             EXPECT_EQ(pixels[i * 4 + 3], c.alphas[i]) << "pixel " << i << (c.invert ? " inverted" : "");
         }
     }
@@ -227,20 +232,22 @@ TEST_F(TextureTest, CheckerboardAndDiagonalMatchTheirFormulas)
     ASSERT_EQ(m_texture->m_height, 64);
     EXPECT_EQ(m_texture->m_bitsPerPixel, 24);
     const tqUint8* p = m_texture->m_pixels;
-    EXPECT_EQ(p[(0 * 64 + 16) * 3], 255);  // (16, 0)
-    EXPECT_EQ(p[(16 * 64 + 16) * 3], 0);   // (16, 16)
-    EXPECT_EQ(p[(0 * 64 + 0) * 3], 0);     // the origin
-    EXPECT_EQ(tqgPixelsOf(m_texture), makeImage(64, 64, 3, [](int x, int y, int) {
-                  return ((x >> 4) ^ (y >> 4)) & 1 ? 255 : 0;
-              }));
+    EXPECT_EQ(p[(0 * 64 + 16) * 3], 255); // (16, 0)
+    EXPECT_EQ(p[(16 * 64 + 16) * 3], 0);  // (16, 16)
+    EXPECT_EQ(p[(0 * 64 + 0) * 3], 0);    // the origin
+    EXPECT_EQ(tqgPixelsOf(m_texture),
+              makeImage(64, 64, 3, [](int x, int y, int) { return ((x >> 4) ^ (y >> 4)) & 1 ? 255 : 0; }));
 
     ASSERT_TRUE(m_texture->loadBuiltIn(32));
     ASSERT_EQ(m_texture->m_width, 256);
-    EXPECT_EQ(tqgPixelsOf(m_texture), makeImage(256, 256, 3, [](int column, int row, int) {
-                  const bool frame = std::min(row, column) < 2 || std::max(row, column) >= 254;
-                  const int d = column - row; // black where 0 <= column - row <= 2
-                  return frame || (d >= 0 && d <= 2) ? 0 : 255;
-              }));
+    EXPECT_EQ(tqgPixelsOf(m_texture),
+              makeImage(256, 256, 3,
+                        [](int column, int row, int)
+                        {
+                            const bool frame = std::min(row, column) < 2 || std::max(row, column) >= 254;
+                            const int d = column - row; // black where 0 <= column - row <= 2
+                            return frame || (d >= 0 && d <= 2) ? 0 : 255;
+                        }));
 }
 
 namespace
@@ -248,18 +255,19 @@ namespace
 // The reference gradient noise written from its description: 16 directions as a table, the permutation
 // doubled into 512 entries.
 const int REFERENCE_PERMUTATION[256] = {
-    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
-    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
-    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
-    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
-    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
-    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
-    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
-    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
-    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
-    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
-    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
-    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
+    69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,
+    94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136,
+    171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122,
+    60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161,
+    1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196, 135, 130, 116, 188, 159, 86,
+    164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124, 123, 5,   202, 38,  147, 118, 126,
+    255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189, 28,  42,  223, 183, 170, 213,
+    119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,   129, 22,  39,  253,
+    19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,  242, 193,
+    238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
+    222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
 struct ReferenceNoise
 {
@@ -273,9 +281,9 @@ struct ReferenceNoise
     }
     static double grad(int hash, double x, double y, double z)
     {
-        static const int G[16][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
-                                     {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
-                                     {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+        static const int G[16][3] = {
+            {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
+            {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}, {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
         const int* g = G[hash & 15];
         // Each direction has two non-zero components; add them in the order u then v.
         double sum = 0.0;
@@ -303,8 +311,9 @@ struct ReferenceNoise
             for (int j = 0; j < 2; ++j)
                 for (int k = 0; k < 2; ++k)
                     corner[i][j][k] = grad(perm[perm[perm[X + i] + Y + j] + Z + k], x - i, y - j, z - k);
-        return lerp(w, lerp(v, lerp(u, corner[0][0][0], corner[1][0][0]), lerp(u, corner[0][1][0], corner[1][1][0])),
-                    lerp(v, lerp(u, corner[0][0][1], corner[1][0][1]), lerp(u, corner[0][1][1], corner[1][1][1])));
+        return lerp(
+            w, lerp(v, lerp(u, corner[0][0][0], corner[1][0][0]), lerp(u, corner[0][1][0], corner[1][1][0])),
+            lerp(v, lerp(u, corner[0][0][1], corner[1][0][1]), lerp(u, corner[0][1][1], corner[1][1][1])));
     }
 };
 } // namespace
@@ -367,7 +376,8 @@ TEST_F(TextureTest, GlyphSheetHasItsGlyphsInTheCellsOfTheirCodes)
 {
     ASSERT_TRUE(m_texture->loadBuiltIn(2));
     // Coverage of a 16 x 32 cell; row 0 of the grid is the top of the picture, the last rows in memory.
-    auto coverage = [&](int code) {
+    auto coverage = [&](int code)
+    {
         const int column = code & 15, row = code >> 4;
         int sum = 0;
         for (int y = 0; y < 32; ++y)
@@ -406,10 +416,33 @@ TEST_F(TextureTest, DdsFormatsOfTheTable)
         {"DXT1", 0x4, "DXT1", 0, {}, 4, false, {1, 0, 0, 4, 8, 2, 2, 256}, 16},
         {"DXT3", 0x4, "DXT3", 0, {}, 8, true, {1, 0, 0, 4, 16, 4, 4, 256}, 32},
         {"DXT5", 0x4, "DXT5", 0, {}, 8, true, {1, 0, 0, 4, 16, 8, 8, 256}, 32},
-        {"ARGB 8888", 0x41, "\0\0\0\0", 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 32, true,
-         {0, 0, 0, 1, 4, 16, 64, 256}, 128},
-        {"ARGB 1555", 0x41, "\0\0\0\0", 16, {0x7C00, 0x3E0, 0x1F, 0x8000}, 16, true, {0, 1, 0, 1, 2, 4096, 64, 1024}, 64},
-        {"RGB 565", 0x40, "\0\0\0\0", 16, {0xF800, 0x7E0, 0x1F, 0}, 16, false, {0, 1, 0, 1, 2, 2048, 32, 512}, 64},
+        {"ARGB 8888",
+         0x41,
+         "\0\0\0\0",
+         32,
+         {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+         32,
+         true,
+         {0, 0, 0, 1, 4, 16, 64, 256},
+         128},
+        {"ARGB 1555",
+         0x41,
+         "\0\0\0\0",
+         16,
+         {0x7C00, 0x3E0, 0x1F, 0x8000},
+         16,
+         true,
+         {0, 1, 0, 1, 2, 4096, 64, 1024},
+         64},
+        {"RGB 565",
+         0x40,
+         "\0\0\0\0",
+         16,
+         {0xF800, 0x7E0, 0x1F, 0},
+         16,
+         false,
+         {0, 1, 0, 1, 2, 2048, 32, 512},
+         64},
         {"palette 8", 0x20, "\0\0\0\0", 8, {}, 8, false, {0, 0, 1, 1, 1, 32, 64, 256}, 32},
     };
     for (const Case& c : cases)
@@ -434,10 +467,11 @@ TEST_F(TextureTest, DdsFormatsOfTheTable)
         EXPECT_FALSE(m_texture->m_mipmapped);
         EXPECT_EQ(m_texture->m_pixels, dds.data() + 128);
         EXPECT_EQ(m_texture->getLevelSize(0), tqInt32(c.level0Bytes));
-        const tqUint32 got[] = {info.m_compressed, info.m_swap, info.m_palette, info.m_divisor, info.m_blockBytes,
-                                info.m_internalCode, info.m_externalCode, info.m_typeCode};
-        const tqUint32 want[] = {c.info.m_compressed, c.info.m_swap, c.info.m_palette, c.info.m_divisor,
-                                 c.info.m_blockBytes, c.info.m_internalCode, c.info.m_externalCode, c.info.m_typeCode};
+        const tqUint32 got[] = {info.m_compressed, info.m_swap,         info.m_palette,      info.m_divisor,
+                                info.m_blockBytes, info.m_internalCode, info.m_externalCode, info.m_typeCode};
+        const tqUint32 want[] = {c.info.m_compressed,   c.info.m_swap,       c.info.m_palette,
+                                 c.info.m_divisor,      c.info.m_blockBytes, c.info.m_internalCode,
+                                 c.info.m_externalCode, c.info.m_typeCode};
         EXPECT_EQ(std::vector<tqUint32>(got, got + 8), std::vector<tqUint32>(want, want + 8));
         // One byte short of level 0 is refused.
         EXPECT_FALSE(m_texture->loadDDSData(dds.data(), tqInt32(dds.size()) - 1, &info));

@@ -124,7 +124,8 @@ TEST_F(LumoTestServerStreams, ClientsAreServedInTurnEachFromFrameZeroAndNoMore)
         ASSERT_TRUE(m_server->waitFor("client " + std::to_string(n)));
         ASSERT_TRUE(m_app.runFrames(4));
         EXPECT_EQ(m_app.m_log[0], "version 4510 2300 Linux x86-64");
-        EXPECT_NE(std::find(m_app.m_log.begin(), m_app.m_log.end(), "text frame 0 FFFFFFFF"), m_app.m_log.end());
+        EXPECT_NE(std::find(m_app.m_log.begin(), m_app.m_log.end(), "text frame 0 FFFFFFFF"),
+                  m_app.m_log.end());
         EXPECT_EQ(tqLumoGetCurrentFrameCount(), 4);
         ASSERT_TRUE(m_server->waitFor("done 4 finished"));
         EXPECT_TRUE(tqLumoCloseNetwork());
@@ -144,7 +145,8 @@ TEST_F(LumoTestServerStreams, BoxesJoinTheSceneAndMoveEveryFrame)
     EXPECT_EQ(m_app.m_objects.size(), 109u);
     m_app.m_log.clear();
     ASSERT_TRUE(m_app.runFrames(1));
-    const int moved = int(std::count_if(m_app.m_log.begin(), m_app.m_log.end(), [](const std::string& l)
+    const int moved = int(std::count_if(m_app.m_log.begin(), m_app.m_log.end(),
+                                        [](const std::string& l)
                                         { return l.rfind("obj transform 1", 0) == 0 && l.size() > 18; }));
     // Ids 1000 to 1099; "obj transform 1 " of the first shape is shorter.
     EXPECT_EQ(moved, 100);
@@ -224,21 +226,20 @@ TEST_P(LumoTestServerLayouts, InspectionObjectsArriveWithEveryMemberKind)
     const auto has = [](tqUint64 id)
     { return std::find(s_received.m_data.begin(), s_received.m_data.end(), id) != s_received.m_data.end(); };
     ASSERT_TRUE(m_app.runUntil([&]() { return has(crateId) && has(ballId) && has(rubberId); }));
-    EXPECT_TRUE(m_server->waitFor("inspect-request id=" + std::to_string(crateId) + " class=" +
-                                  std::to_string(bodyClassId) + " flags=0"));
+    EXPECT_TRUE(m_server->waitFor("inspect-request id=" + std::to_string(crateId) +
+                                  " class=" + std::to_string(bodyClassId) + " flags=0"));
 
     // The description came with the objects: every member, of every kind, as the server declared it.
     const tqClass* body = static_cast<const tqClass*>(tqLumoInspectGetDataPtr(bodyClassId));
     ASSERT_NE(body, nullptr);
     EXPECT_STREQ(body->getName(), "tqLumoDemoBody");
     ASSERT_EQ(body->getNumMembers(), tqLumoInspectDemo::NUM_BODY_MEMBERS);
-    const int kinds[] = {M::TYPE_BOOL,      M::TYPE_CHAR,       M::TYPE_INT8,      M::TYPE_UINT8,
-                         M::TYPE_INT16,     M::TYPE_UINT16,     M::TYPE_INT32,     M::TYPE_UINT32,
-                         M::TYPE_INT64,     M::TYPE_UINT64,     M::TYPE_ULONG,     M::TYPE_REAL,
-                         M::TYPE_VECTOR4,   M::TYPE_QUATERNION, M::TYPE_MATRIX3,   M::TYPE_ROTATION,
-                         M::TYPE_QSTRANSFORM, M::TYPE_MATRIX4,  M::TYPE_TRANSFORM, M::TYPE_CSTRING,
-                         M::TYPE_POINTER,   M::TYPE_ARRAY,      M::TYPE_ENUM,      M::TYPE_STRUCT,
-                         M::TYPE_VARIANT};
+    const int kinds[] = {
+        M::TYPE_BOOL,     M::TYPE_CHAR,        M::TYPE_INT8,    M::TYPE_UINT8,      M::TYPE_INT16,
+        M::TYPE_UINT16,   M::TYPE_INT32,       M::TYPE_UINT32,  M::TYPE_INT64,      M::TYPE_UINT64,
+        M::TYPE_ULONG,    M::TYPE_REAL,        M::TYPE_VECTOR4, M::TYPE_QUATERNION, M::TYPE_MATRIX3,
+        M::TYPE_ROTATION, M::TYPE_QSTRANSFORM, M::TYPE_MATRIX4, M::TYPE_TRANSFORM,  M::TYPE_CSTRING,
+        M::TYPE_POINTER,  M::TYPE_ARRAY,       M::TYPE_ENUM,    M::TYPE_STRUCT,     M::TYPE_VARIANT};
     for (int i = 0; i < tqLumoInspectDemo::NUM_BODY_MEMBERS; i++)
     {
         EXPECT_EQ(body->getMember(i).getType(), kinds[i]) << body->getMember(i).getName();
@@ -292,10 +293,11 @@ TEST_P(LumoTestServerLayouts, InspectionObjectsArriveWithEveryMemberKind)
     tqLumoInspectSendUpdatedMember(crateId, path, M::TYPE_INT64, &big);
     ASSERT_TRUE(m_app.runFrames(1));
     const bool little = GetParam().m_layout[1] != 0;
-    const std::string prefix = "inspect-update id=" + std::to_string(crateId) + " class=" + std::to_string(bodyClassId);
+    const std::string prefix =
+        "inspect-update id=" + std::to_string(crateId) + " class=" + std::to_string(bodyClassId);
     EXPECT_TRUE(m_server->waitFor(prefix + " path=11 size=4 value=" + (little ? "00000040" : "40000000")));
-    EXPECT_TRUE(m_server->waitFor(prefix + " path=8 size=8 value=" +
-                                  (little ? "feffffffffffffff" : "fffffffffffffffe")));
+    EXPECT_TRUE(m_server->waitFor(
+        prefix + " path=8 size=8 value=" + (little ? "feffffffffffffff" : "fffffffffffffffe")));
 }
 
 TEST_P(LumoTestServerLayouts, SnapshotArrivesAtItsFrameWithTheLayoutAndAPackfile)

@@ -62,8 +62,9 @@ class RegistryFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("lumo-registry-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("lumo-registry-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -147,8 +148,8 @@ TEST(RegistryText, RefusesDamagedTextAsAWhole)
     const char* const bad[] = {
         "",
         "LUMOREGISTRY 2\n",
-        "LUMOREGISTRY 1\n\"a\"=dword:00000001\n",             // value before any key
-        "LUMOREGISTRY 1\n[K]\n\"a\"=dword:0000001\n",         // seven digits
+        "LUMOREGISTRY 1\n\"a\"=dword:00000001\n",     // value before any key
+        "LUMOREGISTRY 1\n[K]\n\"a\"=dword:0000001\n", // seven digits
         "LUMOREGISTRY 1\n[K]\n\"a\"=dword:0000000g\n",
         "LUMOREGISTRY 1\n[K]\n\"a\"=hex:0,01\n",
         "LUMOREGISTRY 1\n[K]\n\"a\"=hex:00;01\n",

@@ -41,10 +41,10 @@ int choose(const tqGlPixelRequest& r, const std::vector<tqGlConfigTraits>& list)
 
 // What a software driver offers on a 24-bit screen: no depth, 16 and 24 bits, stencil only with 24.
 const std::vector<tqGlConfigTraits> s_driverLike = {
-    config(24, 0, 0),  // 0
-    config(24, 16, 0), // 1
-    config(24, 24, 0), // 2
-    config(24, 24, 8), // 3
+    config(24, 0, 0),            // 0
+    config(24, 16, 0),           // 1
+    config(24, 24, 0),           // 2
+    config(24, 24, 8),           // 3
     config(32, 24, 8, true, 32), // 4
     config(24, 24, 8, false),    // 5
 };

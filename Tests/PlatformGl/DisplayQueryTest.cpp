@@ -91,8 +91,8 @@ TEST_F(GlDisplayOnOwnServer, AnEightBitScreenReadsEight)
 void publishWorkAreas(Display* display, const std::vector<long>& areas, long currentDesktop)
 {
     const Window root = DefaultRootWindow(display);
-    XChangeProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(areas.data()), int(areas.size()));
+    XChangeProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(areas.data()), int(areas.size()));
     XChangeProperty(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&currentDesktop), 1);
     XSync(display, False);

@@ -20,19 +20,51 @@ void* answerEveryName(const char*)
 }
 
 // The back end's names in its order of lookup, written out.
-const char* const s_names[] = {
-    "glGenBuffersARB", "glBindBufferARB", "glBufferDataARB", "glDeleteBuffersARB", "glMapBuffer", "glUnmapBuffer",
-    "glEnableVertexAttribArrayARB", "glDisableVertexAttribArrayARB", "glVertexAttribPointerARB",
-    "glMultiTexCoord4fvARB", "glMultiTexCoord4fARB", "glActiveTextureARB", "glClientActiveTextureARB",
-    "glTexImage3D", "glCompressedTexImage2D", "glCompressedTexImage3D", "glBeginOcclusionQueryNV",
-    "glDeleteOcclusionQueriesNV", "glEndOcclusionQueryNV", "glGenOcclusionQueriesNV", "glGetOcclusionQueryivNV",
-    "glGetOcclusionQueryuivNV", "glIsOcclusionQueryNV", "glIsRenderbufferEXT", "glBindRenderbufferEXT",
-    "glDeleteRenderbuffersEXT", "glGenRenderbuffersEXT", "glRenderbufferStorageEXT",
-    "glGetRenderbufferParameterivEXT", "glIsFramebufferEXT", "glBindFramebufferEXT", "glDeleteFramebuffersEXT",
-    "glGenFramebuffersEXT", "glCheckFramebufferStatusEXT", "glFramebufferTexture1DEXT",
-    "glFramebufferTexture2DEXT", "glFramebufferTexture3DEXT", "glFramebufferRenderbufferEXT",
-    "glGetFramebufferAttachmentParameterivEXT", "glGenerateMipmapEXT", "glDrawBuffersARB", "glPointParameterfEXT",
-    "glVertexAttribDivisorNVX", "glDrawArraysInstancedNVX", "glDrawElementsInstancedNVX"};
+const char* const s_names[] = {"glGenBuffersARB",
+                               "glBindBufferARB",
+                               "glBufferDataARB",
+                               "glDeleteBuffersARB",
+                               "glMapBuffer",
+                               "glUnmapBuffer",
+                               "glEnableVertexAttribArrayARB",
+                               "glDisableVertexAttribArrayARB",
+                               "glVertexAttribPointerARB",
+                               "glMultiTexCoord4fvARB",
+                               "glMultiTexCoord4fARB",
+                               "glActiveTextureARB",
+                               "glClientActiveTextureARB",
+                               "glTexImage3D",
+                               "glCompressedTexImage2D",
+                               "glCompressedTexImage3D",
+                               "glBeginOcclusionQueryNV",
+                               "glDeleteOcclusionQueriesNV",
+                               "glEndOcclusionQueryNV",
+                               "glGenOcclusionQueriesNV",
+                               "glGetOcclusionQueryivNV",
+                               "glGetOcclusionQueryuivNV",
+                               "glIsOcclusionQueryNV",
+                               "glIsRenderbufferEXT",
+                               "glBindRenderbufferEXT",
+                               "glDeleteRenderbuffersEXT",
+                               "glGenRenderbuffersEXT",
+                               "glRenderbufferStorageEXT",
+                               "glGetRenderbufferParameterivEXT",
+                               "glIsFramebufferEXT",
+                               "glBindFramebufferEXT",
+                               "glDeleteFramebuffersEXT",
+                               "glGenFramebuffersEXT",
+                               "glCheckFramebufferStatusEXT",
+                               "glFramebufferTexture1DEXT",
+                               "glFramebufferTexture2DEXT",
+                               "glFramebufferTexture3DEXT",
+                               "glFramebufferRenderbufferEXT",
+                               "glGetFramebufferAttachmentParameterivEXT",
+                               "glGenerateMipmapEXT",
+                               "glDrawBuffersARB",
+                               "glPointParameterfEXT",
+                               "glVertexAttribDivisorNVX",
+                               "glDrawArraysInstancedNVX",
+                               "glDrawElementsInstancedNVX"};
 
 TEST(GlEntryPoints, TableHoldsTheBackEndsNamesInOrder)
 {
@@ -73,10 +105,12 @@ const ProviderCase s_providerCases[] = {
      "glMultiTexCoord4fARB glActiveTextureARB glClientActiveTextureARB glTexImage3D glCompressedTexImage2D "
      "glCompressedTexImage3D"},
     {"1.5", "", "glMapBuffer glUnmapBuffer glTexImage3D glCompressedTexImage2D glCompressedTexImage3D"},
-    {"1.2", "GL_ARB_vertex_shader", "glTexImage3D glEnableVertexAttribArrayARB glDisableVertexAttribArrayARB "
-                                    "glVertexAttribPointerARB"},
-    {"1.1", "GL_ARB_vertex_program", "glEnableVertexAttribArrayARB glDisableVertexAttribArrayARB "
-                                     "glVertexAttribPointerARB"},
+    {"1.2", "GL_ARB_vertex_shader",
+     "glTexImage3D glEnableVertexAttribArrayARB glDisableVertexAttribArrayARB "
+     "glVertexAttribPointerARB"},
+    {"1.1", "GL_ARB_vertex_program",
+     "glEnableVertexAttribArrayARB glDisableVertexAttribArrayARB "
+     "glVertexAttribPointerARB"},
     {"1.1", "GL_NV_occlusion_query GL_NVX_instancing GL_EXT_point_parameters GL_ARB_draw_buffers",
      "glBeginOcclusionQueryNV glDeleteOcclusionQueriesNV glEndOcclusionQueryNV glGenOcclusionQueriesNV "
      "glGetOcclusionQueryivNV glGetOcclusionQueryuivNV glIsOcclusionQueryNV glVertexAttribDivisorNVX "
@@ -126,8 +160,10 @@ TEST(GlEntryPoints, EachNameFromItsProvider)
         for (const char* name : s_names)
         {
             const bool expected = provided.count(name) != 0;
-            EXPECT_EQ(tqGlEntryPoints::isProvided(capabilities, name), expected) << c.m_extensions << ": " << name;
-            EXPECT_EQ(tqGlEntryPoints::lookup(capabilities, name, answerEveryName) != nullptr, expected) << name;
+            EXPECT_EQ(tqGlEntryPoints::isProvided(capabilities, name), expected)
+                << c.m_extensions << ": " << name;
+            EXPECT_EQ(tqGlEntryPoints::lookup(capabilities, name, answerEveryName) != nullptr, expected)
+                << name;
         }
         EXPECT_EQ(tqGlEntryPoints::lookup(capabilities, "glMadeUpNameARB", answerEveryName), nullptr);
     }

@@ -22,8 +22,8 @@ const ExtensionCase s_extensionCases[] = {
     {"GL_EXT_texture_compression_s3tc GL_S3_s3tc", "GL_EXT_texture_compression_s3tc", true},
     // A prefix of a longer name, then the name itself further on.
     {"GL_EXT_texture_compression_s3tc_srgb GL_S3_s3tc", "GL_EXT_texture_compression_s3tc", false},
-    {"GL_EXT_texture_compression_s3tc_srgb GL_EXT_texture_compression_s3tc", "GL_EXT_texture_compression_s3tc",
-     true},
+    {"GL_EXT_texture_compression_s3tc_srgb GL_EXT_texture_compression_s3tc",
+     "GL_EXT_texture_compression_s3tc", true},
     // The name as the tail of another.
     {"XGL_EXT_texture_compression_s3tc", "GL_EXT_texture_compression_s3tc", false},
     {"GL_ARB_multitexture", "GL_ARB_multi", false},

@@ -43,7 +43,8 @@ protected:
     {
         const unsigned long visual = tqGlxContext::chooseVisual(m_display.getNative(), m_screen, request);
         ASSERT_NE(visual, 0u);
-        ASSERT_TRUE(window.create(m_display.getNative(), m_screen, visual, tqGlRect{10, 10, 16, 8}, "gl test", 0));
+        ASSERT_TRUE(
+            window.create(m_display.getNative(), m_screen, visual, tqGlRect{10, 10, 16, 8}, "gl test", 0));
         window.show();
         ASSERT_TRUE(context.create(m_display.getNative(), window.getWindow(), request));
         EXPECT_EQ(context.getVisualId(), visual);
@@ -96,7 +97,8 @@ void expectNearest(const tqGlConfigTraits& chosen, const std::vector<tqGlConfigT
         }
         EXPECT_GE(std::abs(other.m_depthBits - request.m_depthBits),
                   std::abs(chosen.m_depthBits - request.m_depthBits))
-            << "depth " << other.m_depthBits << " is nearer " << request.m_depthBits << " than " << chosen.m_depthBits;
+            << "depth " << other.m_depthBits << " is nearer " << request.m_depthBits << " than "
+            << chosen.m_depthBits;
         if (other.m_depthBits == chosen.m_depthBits)
         {
             EXPECT_GE(std::abs(other.m_stencilBits - request.m_stencilBits),
@@ -107,13 +109,16 @@ void expectNearest(const tqGlConfigTraits& chosen, const std::vector<tqGlConfigT
 
 TEST_F(GlxContext, EachRequestGetsTheNearestConfiguration)
 {
-    const std::vector<tqGlConfigTraits> all = tqGlxContext::getWindowConfigs(m_display.getNative(), m_screen, 0);
+    const std::vector<tqGlConfigTraits> all =
+        tqGlxContext::getWindowConfigs(m_display.getNative(), m_screen, 0);
     ASSERT_FALSE(all.empty());
     const tqGlPixelRequest requests[] = {viewRequest(16, 0, m_screenDepth), viewRequest(32, 0, m_screenDepth),
-                                         viewRequest(32, 16, m_screenDepth), viewRequest(16, 16, m_screenDepth)};
+                                         viewRequest(32, 16, m_screenDepth),
+                                         viewRequest(16, 16, m_screenDepth)};
     for (const tqGlPixelRequest& request : requests)
     {
-        SCOPED_TRACE(testing::Message() << "depth " << request.m_depthBits << " stencil " << request.m_stencilBits);
+        SCOPED_TRACE(testing::Message()
+                     << "depth " << request.m_depthBits << " stencil " << request.m_stencilBits);
         tqGlxWindow window;
         tqGlxContext context;
         createWindowAndContext(request, window, context);
@@ -169,13 +174,14 @@ TEST_F(GlxContext, GatedLookup)
     EXPECT_NE(context.getProcAddress("glGenBuffersARB"), nullptr);
     EXPECT_NE(context.getProcAddress("glActiveTextureARB"), nullptr);
     for (const char* absent : {"glBeginOcclusionQueryNV", "glGenOcclusionQueriesNV", "glIsOcclusionQueryNV",
-                               "glVertexAttribDivisorNVX", "glDrawArraysInstancedNVX", "glDrawElementsInstancedNVX",
-                               "glMadeUpFunctionARB"})
+                               "glVertexAttribDivisorNVX", "glDrawArraysInstancedNVX",
+                               "glDrawElementsInstancedNVX", "glMadeUpFunctionARB"})
     {
         EXPECT_EQ(context.getProcAddress(absent), nullptr) << absent;
     }
     // The driver hands out an address for a name it does not offer: the reason for the gate.
-    EXPECT_NE(reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGenOcclusionQueriesNV"))),
+    EXPECT_NE(reinterpret_cast<void*>(
+                  glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGenOcclusionQueriesNV"))),
               nullptr);
 }
 
@@ -205,7 +211,8 @@ TEST(GlxContextOnOwnServer, SixteenBitScreen)
     {
         const tqGlPixelRequest request = viewRequest(16, 0, 16);
         tqGlxWindow window;
-        ASSERT_TRUE(window.create(display.getNative(), 0, tqGlxContext::chooseVisual(display.getNative(), 0, request),
+        ASSERT_TRUE(window.create(display.getNative(), 0,
+                                  tqGlxContext::chooseVisual(display.getNative(), 0, request),
                                   tqGlRect{0, 0, 4, 4}, nullptr, 0));
         tqGlxContext context;
         ASSERT_TRUE(context.create(display.getNative(), window.getWindow(), request));

@@ -92,7 +92,8 @@ int runRelease(const std::string& listPath, const std::string& outPath)
     return 0;
 }
 
-int runRegistries(const std::string& outPath, const std::string& listName, const std::vector<std::string>& lists)
+int runRegistries(const std::string& outPath, const std::string& listName,
+                  const std::vector<std::string>& lists)
 {
     std::vector<tqClassList::Release> releases;
     std::set<std::string> namespaces;
@@ -106,7 +107,8 @@ int runRegistries(const std::string& outPath, const std::string& listName, const
         const std::string ns = tqClassList::namespaceOf(release.m_tag);
         if (ns.empty() || !namespaces.insert(ns).second)
         {
-            std::fprintf(stderr, "%s: tag '%s' gives no namespace of its own\n", path.c_str(), release.m_tag.c_str());
+            std::fprintf(stderr, "%s: tag '%s' gives no namespace of its own\n", path.c_str(),
+                         release.m_tag.c_str());
             return 1;
         }
         releases.push_back(release);

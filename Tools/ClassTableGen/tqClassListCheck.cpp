@@ -132,9 +132,10 @@ bool Analyser::enumKnown(const EnumRef& ref) const
     {
         return true;
     }
-    const std::vector<Enum>& list = ref.m_kind == EnumRef::FREE_ENUM
-                                        ? m_release.m_freeEnums
-                                        : m_release.m_classes[m_analysis.m_classIndex.at(ref.m_owner)].m_enums;
+    const std::vector<Enum>& list =
+        ref.m_kind == EnumRef::FREE_ENUM
+            ? m_release.m_freeEnums
+            : m_release.m_classes[m_analysis.m_classIndex.at(ref.m_owner)].m_enums;
     return list[findEnum(list, ref.m_name)].m_itemsKnown;
 }
 

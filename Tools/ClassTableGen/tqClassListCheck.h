@@ -19,9 +19,9 @@ namespace tqClassList
 struct Analysis
 {
     std::map<std::string, int> m_classIndex;
-    std::vector<bool> m_complete;   // per class of the data
+    std::vector<bool> m_complete;       // per class of the data
     std::vector<bool> m_nameOnlyTarget; // incomplete, but pointed at by a complete class
-    std::vector<int> m_listOrder;   // indices of the complete classes in Classes order
+    std::vector<int> m_listOrder;       // indices of the complete classes in Classes order
     // Per class: the indices of its enums whose items are known, the ones the source declares.
     std::vector<std::vector<int>> m_declaredEnums;
 };

@@ -226,7 +226,8 @@ bool encodeEnum(const Member& member, int subtype, const Enum* items, std::vecto
         }
         if (first == nullptr || first->m_name != name)
         {
-            error = "enum default '" + member.m_default + "': the first item of that value is not '" + name + "'";
+            error =
+                "enum default '" + member.m_default + "': the first item of that value is not '" + name + "'";
             return false;
         }
     }

@@ -9,12 +9,22 @@ namespace tqClassList
 {
 namespace
 {
-const char* const TYPE_NAMES[NUM_TYPES] = {
-    "VOID",    "BOOL",         "CHAR",        "INT8",    "UINT8",      "INT16",           "UINT16",
-    "INT32",   "UINT32",       "INT64",       "UINT64",  "REAL",       "VECTOR4",         "QUATERNION",
-    "MATRIX3", "ROTATION",     "QSTRANSFORM", "MATRIX4", "TRANSFORM",  "ZERO",            "POINTER",
-    "FUNCTIONPOINTER", "ARRAY", "INPLACEARRAY", "ENUM", "STRUCT", "SIMPLEARRAY", "HOMOGENEOUSARRAY",
-    "VARIANT", "CSTRING",      "ULONG",       "FLAGS"};
+const char* const TYPE_NAMES[NUM_TYPES] = {"VOID",        "BOOL",
+                                           "CHAR",        "INT8",
+                                           "UINT8",       "INT16",
+                                           "UINT16",      "INT32",
+                                           "UINT32",      "INT64",
+                                           "UINT64",      "REAL",
+                                           "VECTOR4",     "QUATERNION",
+                                           "MATRIX3",     "ROTATION",
+                                           "QSTRANSFORM", "MATRIX4",
+                                           "TRANSFORM",   "ZERO",
+                                           "POINTER",     "FUNCTIONPOINTER",
+                                           "ARRAY",       "INPLACEARRAY",
+                                           "ENUM",        "STRUCT",
+                                           "SIMPLEARRAY", "HOMOGENEOUSARRAY",
+                                           "VARIANT",     "CSTRING",
+                                           "ULONG",       "FLAGS"};
 
 std::vector<std::string> splitTokens(const std::string& line, std::size_t maxTokens, std::string& rest)
 {
@@ -176,7 +186,8 @@ bool Reader::onClass(const std::vector<std::string>& t)
     long long interfaces = 0;
     long long version = 0;
     long long signature = 0;
-    if (t.size() != 7 || !parseInt(t[3], 0, INT_MAX, interfaces) || !parseInt(t[4], INT_MIN, INT_MAX, version) ||
+    if (t.size() != 7 || !parseInt(t[3], 0, INT_MAX, interfaces) ||
+        !parseInt(t[4], INT_MIN, INT_MAX, version) ||
         (t[5] != "-" && (t[5].rfind("0x", 0) != 0 || !parseInt(t[5], 0, UINT32_MAX, signature))) ||
         (t[6] != "described" && t[6] != "nameonly"))
     {

@@ -216,8 +216,8 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     Extras extras(options);
     Session session(client, deadline, *handler, extras.inspect());
 
-    tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version), tqUint32(options.m_minimumCompatible),
-                                       options.m_platform.c_str());
+    tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version),
+                                       tqUint32(options.m_minimumCompatible), options.m_platform.c_str());
     stream->getStreamWriter()->flush();
 
     for (int f = 0; f < options.m_frames; f++)

@@ -4,7 +4,8 @@
 #include "Lumo/Protocol/tqLumoCommand.h"
 #include "Tools/LumoTestServer/tqLumoTestServerScene.h"
 
-tqLumoTestServerInspect::tqLumoTestServerInspect(const tqStructureLayout::LayoutRules& rules) : m_server(rules)
+tqLumoTestServerInspect::tqLumoTestServerInspect(const tqStructureLayout::LayoutRules& rules)
+    : m_server(rules)
 {
     m_server.addClass(tqLumoInspectDemo::bodyClass());
     m_server.addClass(tqLumoInspectDemo::materialClass());

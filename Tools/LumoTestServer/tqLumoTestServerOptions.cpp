@@ -109,8 +109,8 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
             m_help = true;
             return true;
         }
-        bool* const flag = isFlag(name, "--wait-ack") ? &m_waitForAck
-                           : isFlag(name, "--stats")  ? &m_stats
+        bool* const flag = isFlag(name, "--wait-ack")  ? &m_waitForAck
+                           : isFlag(name, "--stats")   ? &m_stats
                            : isFlag(name, "--inspect") ? &m_inspect
                            : isFlag(name, "--demo")    ? &m_demo
                                                        : nullptr;

@@ -33,7 +33,8 @@ public:
     static tqResult sendStep(tqServerDebugDisplayHandler& handler, tqReal frameTime);
     static tqResult sendViewerRegistered(tqServerDebugDisplayHandler& handler, tqUint32 id, const char* name);
     // A packet of a command whose payload the caller has encoded.
-    static tqResult sendPacket(tqServerDebugDisplayHandler& handler, tqUint8 command, const std::string& payload);
+    static tqResult sendPacket(tqServerDebugDisplayHandler& handler, tqUint8 command,
+                               const std::string& payload);
 
     // Adds count boxes in a grid, each moved every frame, for load figures. Before the first frame.
     void addBoxes(int count);

@@ -12,8 +12,8 @@ typedef tqClassMember M;
 constexpr tqClassMember member(const char* name, int type, size_t offset, int subtype = M::TYPE_VOID,
                                const tqClass* klass = nullptr, const tqClassEnum* enumClass = nullptr)
 {
-    return tqClassMember{name,       klass,          enumClass, tqUint8(type), tqUint8(subtype), 0, 0,
-                         tqUint16(offset), nullptr};
+    return tqClassMember{name, klass, enumClass,        tqUint8(type), tqUint8(subtype),
+                         0,    0,     tqUint16(offset), nullptr};
 }
 
 constexpr tqClass makeClass(const char* name, int size, const tqClassEnum* enums, int numEnums,
@@ -27,8 +27,8 @@ tqClassMember s_materialMembers[] = {
     member("index", M::TYPE_INT16, offsetof(tqLumoDemoMaterial, m_index)),
     member("friction", M::TYPE_REAL, offsetof(tqLumoDemoMaterial, m_friction)),
 };
-tqClass s_materialClass = makeClass("tqLumoDemoMaterial", int(sizeof(tqLumoDemoMaterial)), nullptr, 0,
-                                    s_materialMembers, 2);
+tqClass s_materialClass =
+    makeClass("tqLumoDemoMaterial", int(sizeof(tqLumoDemoMaterial)), nullptr, 0, s_materialMembers, 2);
 
 tqClassEnumItem s_shapeItems[] = {{tqLumoDemoBody::SHAPE_BOX, "SHAPE_BOX"},
                                   {tqLumoDemoBody::SHAPE_SPHERE, "SHAPE_SPHERE"},

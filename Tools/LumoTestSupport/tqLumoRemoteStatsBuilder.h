@@ -1,9 +1,9 @@
 #pragma once
 // Builds the statistics payloads of a debug server in the server's own layout, so that tests and the test
-// debug server program can play a server of either pointer width and either byte order: object blocks (the protocol's little-endian
-// framing around an image in the server's layout), the frame description and string map that travel
-// with the timers, monitor streams whose name fields are the server's pointers, and memory statistics
-// records.
+// debug server program can play a server of either pointer width and either byte order: object blocks (the
+// protocol's little-endian framing around an image in the server's layout), the frame description and string
+// map that travel with the timers, monitor streams whose name fields are the server's pointers, and memory
+// statistics records.
 
 #include <cstdint>
 #include <cstring>

@@ -11,7 +11,8 @@ namespace
 const float GLYPH_INSET = 0.012f;
 } // namespace
 
-tqgFont::tqgFont() : m_texture(nullptr), m_pagesPerTexture(1), m_page(0), m_charWidth(9.0f), m_charHeight(15.0f)
+tqgFont::tqgFont()
+    : m_texture(nullptr), m_pagesPerTexture(1), m_page(0), m_charWidth(9.0f), m_charHeight(15.0f)
 {
 }
 

@@ -19,7 +19,8 @@ public:
     // Back end: draws the NUL-terminated text from (x, y) in colour with the font texture as the context's
     // sole texture, one cell per character; a newline starts a line charHeight lower, leading newlines
     // are skipped and an empty text draws nothing.
-    virtual void drawText(tqgDisplayContext* context, const char* text, float x, float y, const float colour[4]) = 0;
+    virtual void drawText(tqgDisplayContext* context, const char* text, float x, float y,
+                          const float colour[4]) = 0;
 
     // Holds texture with a reference (the sharing rule: setting the held texture again keeps it).
     void setTexture(tqgTexture* texture, tqUint16 pagesPerTexture);

@@ -62,8 +62,8 @@ tqUint8* tqgTexture::allocatePixels(tqInt64 size)
     {
         return nullptr;
     }
-    return static_cast<tqUint8*>(
-        tqThreadMemory::getInstance().alignedAllocate(PIXEL_ALIGNMENT, tqInt32(size), TQ_MEMORY_CLASS_GRAPHICS));
+    return static_cast<tqUint8*>(tqThreadMemory::getInstance().alignedAllocate(PIXEL_ALIGNMENT, tqInt32(size),
+                                                                               TQ_MEMORY_CLASS_GRAPHICS));
 }
 
 void tqgTexture::deallocatePixels(void* pixels)

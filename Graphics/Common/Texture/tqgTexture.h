@@ -90,8 +90,10 @@ public:
     tqBool loadDDSData(const void* data, tqInt32 size, tqgDDSFormatInfo* formatInfo);
 
     // The image setters free the old pixels; null data zero-fills. Null when the size is refused.
-    tqUint8* allocateImage(tqInt32 width, tqInt32 height, tqBool hasAlpha, tqBool greyscale, const void* data);
-    tqBool setImageData(tqInt32 width, tqInt32 height, tqInt32 depth, tqInt32 bytesPerPixel, const void* data);
+    tqUint8* allocateImage(tqInt32 width, tqInt32 height, tqBool hasAlpha, tqBool greyscale,
+                           const void* data);
+    tqBool setImageData(tqInt32 width, tqInt32 height, tqInt32 depth, tqInt32 bytesPerPixel,
+                        const void* data);
     tqUint8* setPalette(tqInt32 numEntries, tqBool hasAlpha, const void* data);
 
     tqUint8* getMipLevelData(tqInt32 level);

@@ -31,8 +31,8 @@ enum
 
 constexpr tqUint32 fourCC(const char* code)
 {
-    return tqUint32(tqUint8(code[0])) | (tqUint32(tqUint8(code[1])) << 8) | (tqUint32(tqUint8(code[2])) << 16) |
-           (tqUint32(tqUint8(code[3])) << 24);
+    return tqUint32(tqUint8(code[0])) | (tqUint32(tqUint8(code[1])) << 8) |
+           (tqUint32(tqUint8(code[2])) << 16) | (tqUint32(tqUint8(code[3])) << 24);
 }
 
 struct tqgDDSPixelFormat
@@ -76,7 +76,8 @@ const tqgDDSFormat* findFormat(const tqgDDSPixelFormat& pf)
         {
             return &ARGB8888;
         }
-        if (alpha && pf.m_bitCount == 16 && m[0] == 0x7C00 && m[1] == 0x03E0 && m[2] == 0x001F && m[3] == 0x8000)
+        if (alpha && pf.m_bitCount == 16 && m[0] == 0x7C00 && m[1] == 0x03E0 && m[2] == 0x001F &&
+            m[3] == 0x8000)
         {
             return &ARGB1555;
         }
@@ -148,7 +149,8 @@ tqBool tqgTexture::loadDDSData(const void* data, tqInt32 size, tqgDDSFormatInfo*
         pf.m_masks[i] = dds.u32(AT_PIXEL_FORMAT + 16 + 4 * i);
     }
     if (!dds.isOk() || !dds.has(0, HEADER_BYTES) || magic[0] != 'D' || magic[1] != 'D' || magic[2] != 'S' ||
-        magic[3] != ' ' || headerSize != HEADER_SIZE || (flags & FLAG_CAPS) == 0 || (flags & FLAG_PIXEL_FORMAT) == 0)
+        magic[3] != ' ' || headerSize != HEADER_SIZE || (flags & FLAG_CAPS) == 0 ||
+        (flags & FLAG_PIXEL_FORMAT) == 0)
     {
         reportCorrupt();
         return false;
@@ -164,13 +166,14 @@ tqBool tqgTexture::loadDDSData(const void* data, tqInt32 size, tqgDDSFormatInfo*
     // A stated count of 0 still has its level 0.
     const tqUint32 stated = (flags & FLAG_MIPMAP_COUNT) != 0 ? dds.u32(AT_MIPMAP_COUNT) : 1;
     const tqUint32 levels = stated > 0 ? stated : 1;
-    if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION || depth > MAX_DIMENSION ||
-        levels > tqUint32(maxLevels(tqInt32(width), tqInt32(height))))
+    if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||
+        depth > MAX_DIMENSION || levels > tqUint32(maxLevels(tqInt32(width), tqInt32(height))))
     {
         reportCorrupt();
         return false;
     }
-    const tqInt64 bytes = chainBytes(tqInt32(width), tqInt32(height), tqInt32(depth), tqInt32(levels), *format);
+    const tqInt64 bytes =
+        chainBytes(tqInt32(width), tqInt32(height), tqInt32(depth), tqInt32(levels), *format);
     if (bytes < 0 || !dds.has(HEADER_BYTES, bytes))
     {
         reportCorrupt();

@@ -11,7 +11,8 @@ namespace
 // past the last becomes 0 and a row past the last becomes 0, and the diagonal texel is (0, 0) when the
 // column wraps. With odd sizes the last column or row is dropped, as the box filter of a format that
 // halves by integer division does.
-void halveLevel(const tqUint8* src, tqInt32 w, tqInt32 h, tqUint8* dst, tqInt32 w2, tqInt32 h2, tqInt32 channels)
+void halveLevel(const tqUint8* src, tqInt32 w, tqInt32 h, tqUint8* dst, tqInt32 w2, tqInt32 h2,
+                tqInt32 channels)
 {
     for (tqInt32 y = 0; y < h2; ++y)
     {
@@ -82,7 +83,8 @@ void tqgTexture::generateMipmaps()
 
 void tqgTexture::makeAlphaFromIntensity(tqBool invert)
 {
-    if (m_pixels == nullptr || m_hasAlpha || m_palette != nullptr || m_blockBytes > 0 || getBytesPerPixel() != 3)
+    if (m_pixels == nullptr || m_hasAlpha || m_palette != nullptr || m_blockBytes > 0 ||
+        getBytesPerPixel() != 3)
     {
         return;
     }
@@ -142,8 +144,8 @@ void tqgTexture::addAlphaChannel(tqUint8 alpha)
 void tqgTexture::fillColor(tqUint8 r, tqUint8 g, tqUint8 b)
 {
     const tqInt32 bytesPerPixel = getBytesPerPixel();
-    if (m_pixels == nullptr || m_pixelsBorrowed || m_palette != nullptr || m_height <= 0 || m_blockBytes > 0 ||
-        bytesPerPixel < 3)
+    if (m_pixels == nullptr || m_pixelsBorrowed || m_palette != nullptr || m_height <= 0 ||
+        m_blockBytes > 0 || bytesPerPixel < 3)
     {
         return;
     }

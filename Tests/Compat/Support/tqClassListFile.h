@@ -104,7 +104,8 @@ struct tqClassListFile
             else if (kind == "member")
             {
                 Member m;
-                s >> m.m_name >> m.m_type >> m.m_subtype >> m.m_arraySize >> m.m_class >> m.m_enum >> m.m_flags;
+                s >> m.m_name >> m.m_type >> m.m_subtype >> m.m_arraySize >> m.m_class >> m.m_enum >>
+                    m.m_flags;
                 std::getline(s >> std::ws, m.m_default);
                 m.m_class = m.m_class == "-" ? "" : m.m_class;
                 m.m_enum = m.m_enum == "-" ? "" : m.m_enum;

@@ -18,12 +18,22 @@ namespace tqClassTableExpect
 {
 inline int typeCode(const std::string& name)
 {
-    static const char* const names[] = {
-        "VOID",    "BOOL",         "CHAR",        "INT8",    "UINT8",     "INT16",  "UINT16",      "INT32",
-        "UINT32",  "INT64",        "UINT64",      "REAL",    "VECTOR4",   "QUATERNION", "MATRIX3", "ROTATION",
-        "QSTRANSFORM", "MATRIX4",  "TRANSFORM",   "ZERO",    "POINTER",   "FUNCTIONPOINTER", "ARRAY",
-        "INPLACEARRAY", "ENUM",    "STRUCT",      "SIMPLEARRAY", "HOMOGENEOUSARRAY", "VARIANT", "CSTRING",
-        "ULONG",   "FLAGS"};
+    static const char* const names[] = {"VOID",        "BOOL",
+                                        "CHAR",        "INT8",
+                                        "UINT8",       "INT16",
+                                        "UINT16",      "INT32",
+                                        "UINT32",      "INT64",
+                                        "UINT64",      "REAL",
+                                        "VECTOR4",     "QUATERNION",
+                                        "MATRIX3",     "ROTATION",
+                                        "QSTRANSFORM", "MATRIX4",
+                                        "TRANSFORM",   "ZERO",
+                                        "POINTER",     "FUNCTIONPOINTER",
+                                        "ARRAY",       "INPLACEARRAY",
+                                        "ENUM",        "STRUCT",
+                                        "SIMPLEARRAY", "HOMOGENEOUSARRAY",
+                                        "VARIANT",     "CSTRING",
+                                        "ULONG",       "FLAGS"};
     for (int i = 0; i < int(sizeof(names) / sizeof(names[0])); ++i)
     {
         if (name == names[i])
@@ -113,7 +123,8 @@ inline const tqClassListFile::Enum* findDataEnum(const tqClassListFile& file, co
 {
     const std::size_t colons = ref.find("::");
     const std::string owner = ref.substr(0, colons);
-    const std::vector<tqClassListFile::Enum>& list = owner.empty() ? file.m_freeEnums : file.find(owner)->m_enums;
+    const std::vector<tqClassListFile::Enum>& list =
+        owner.empty() ? file.m_freeEnums : file.find(owner)->m_enums;
     for (const tqClassListFile::Enum& e : list)
     {
         if (e.m_name == ref.substr(colons + 2))
@@ -124,8 +135,9 @@ inline const tqClassListFile::Enum* findDataEnum(const tqClassListFile& file, co
     return nullptr;
 }
 
-inline void expectMember(const tqClassMember& m, const tqClassListFile::Member& data, const tqClassListFile& file,
-                         const std::set<const tqClass*>& listed, const std::string& where)
+inline void expectMember(const tqClassMember& m, const tqClassListFile::Member& data,
+                         const tqClassListFile& file, const std::set<const tqClass*>& listed,
+                         const std::string& where)
 {
     EXPECT_STREQ(m.getName(), data.m_name.c_str()) << where;
     EXPECT_EQ(int(m.m_type), typeCode(data.m_type)) << where;
@@ -222,7 +234,8 @@ inline void expectClass(const tqClass& d, const tqClassListFile& file, const std
     ASSERT_EQ(d.getNumDeclaredMembers(), int(c->m_members.size())) << where;
     for (int i = 0; i < d.getNumDeclaredMembers(); ++i)
     {
-        expectMember(d.getDeclaredMember(i), c->m_members[i], file, listed, where + "::" + c->m_members[i].m_name);
+        expectMember(d.getDeclaredMember(i), c->m_members[i], file, listed,
+                     where + "::" + c->m_members[i].m_name);
     }
     expectDefaultOffsets(d, *c, where);
 }

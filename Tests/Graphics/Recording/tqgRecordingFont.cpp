@@ -12,8 +12,9 @@ tqgFont* tqgRecordingFont::create()
 void tqgRecordingFont::drawText(tqgDisplayContext* context, const char* text, float x, float y,
                                 const float colour[4])
 {
-    m_name.record("drawText", tqgRecordedNameOf(context) + "," + std::string(text != nullptr ? text : "(null)") +
-                                  "," + L::real(x) + "," + L::real(y) + "," + L::reals(colour, 4));
+    m_name.record("drawText", tqgRecordedNameOf(context) + "," +
+                                  std::string(text != nullptr ? text : "(null)") + "," + L::real(x) + "," +
+                                  L::real(y) + "," + L::reals(colour, 4));
 }
 
 tqgRecordingCubemapTexture::tqgRecordingCubemapTexture(tqgDisplayContext* context)

@@ -12,7 +12,8 @@ public:
     tqgRecordingFont();
     static tqgFont* create();
 
-    void drawText(tqgDisplayContext* context, const char* text, float x, float y, const float colour[4]) override;
+    void drawText(tqgDisplayContext* context, const char* text, float x, float y,
+                  const float colour[4]) override;
 
     tqgRecordedName m_name;
 };

@@ -158,7 +158,8 @@ inline tqgBytes tqgWritePng(tqUint32 width, tqUint32 height, tqUint32 format, co
 inline tqgBytes tqgPixelsOf(const tqgTexture* t)
 {
     const tqUint8* p = t->m_pixels;
-    return p != nullptr ? tqgBytes(p, p + size_t(t->m_width) * t->m_height * (t->m_bitsPerPixel / 8)) : tqgBytes();
+    return p != nullptr ? tqgBytes(p, p + size_t(t->m_width) * t->m_height * (t->m_bitsPerPixel / 8))
+                        : tqgBytes();
 }
 
 inline tqgBytes tqgBytesOf(const tqArray<char>& a)

@@ -31,7 +31,8 @@ std::string tqXvfbServer::findProgram()
         {
             const std::string candidate = folder + "/Xvfb";
             struct stat info;
-            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0)
             {
                 return candidate;
             }

@@ -96,8 +96,9 @@ tqBool tqgTexture::loadBuiltIn(tqInt32 id)
         {
             return false;
         }
-        void (*draw)(tqUint8*) =
-            id == BUILT_IN_CHECKERBOARD ? drawCheckerboard : (id == BUILT_IN_NOISE ? drawNoise : drawDiagonal);
+        void (*draw)(tqUint8*) = id == BUILT_IN_CHECKERBOARD
+                                     ? drawCheckerboard
+                                     : (id == BUILT_IN_NOISE ? drawNoise : drawDiagonal);
         draw(pixels);
         // allocateImage marks alpha by its argument; these images have none.
         m_alphaUsed = false;

@@ -52,8 +52,9 @@ public:
     tqUint32 u32(tqInt64 offset)
     {
         const tqUint8* p = at(offset, 4);
-        return p != nullptr ? tqUint32(p[0]) | (tqUint32(p[1]) << 8) | (tqUint32(p[2]) << 16) | (tqUint32(p[3]) << 24)
-                            : 0;
+        return p != nullptr
+                   ? tqUint32(p[0]) | (tqUint32(p[1]) << 8) | (tqUint32(p[2]) << 16) | (tqUint32(p[3]) << 24)
+                   : 0;
     }
 
 private:

@@ -86,8 +86,8 @@ void freeRows(tqgPngBuffers& buffers)
 // height - 1 - i.
 png_bytep* makeRows(tqUint8* pixels, tqInt32 height, tqInt64 rowBytes)
 {
-    png_bytep* rows = static_cast<png_bytep*>(
-        tqThreadMemory::getInstance().allocate(tqInt32(sizeof(png_bytep) * height), TQ_MEMORY_CLASS_GRAPHICS));
+    png_bytep* rows = static_cast<png_bytep*>(tqThreadMemory::getInstance().allocate(
+        tqInt32(sizeof(png_bytep) * height), TQ_MEMORY_CLASS_GRAPHICS));
     for (tqInt32 i = 0; rows != nullptr && i < height; ++i)
     {
         rows[i] = pixels + (height - 1 - i) * rowBytes;
@@ -97,9 +97,9 @@ png_bytep* makeRows(tqUint8* pixels, tqInt32 height, tqInt64 rowBytes)
 } // namespace
 
 // Reads the image into buffers; false when it is refused. Runs under the caller's setjmp.
-static tqBool readPngImage(png_structp png, png_infop info, png_infop endInfo, tqIstream* is, tqgPngBuffers* buffers,
-                           tqInt32* outWidth, tqInt32* outHeight, tqInt32* outChannels,
-                           tqUint8* (*allocate)(tqInt64))
+static tqBool readPngImage(png_structp png, png_infop info, png_infop endInfo, tqIstream* is,
+                           tqgPngBuffers* buffers, tqInt32* outWidth, tqInt32* outHeight,
+                           tqInt32* outChannels, tqUint8* (*allocate)(tqInt64))
 {
     png_set_read_fn(png, is, tqgPngReadCallback);
     png_set_sig_bytes(png, 8);
@@ -126,7 +126,8 @@ static tqBool readPngImage(png_structp png, png_infop info, png_infop endInfo, t
         return false;
     }
     buffers->m_pixels = allocate(rowBytes * height);
-    buffers->m_rows = buffers->m_pixels != nullptr ? makeRows(buffers->m_pixels, tqInt32(height), rowBytes) : nullptr;
+    buffers->m_rows =
+        buffers->m_pixels != nullptr ? makeRows(buffers->m_pixels, tqInt32(height), rowBytes) : nullptr;
     if (buffers->m_rows == nullptr)
     {
         return false;
@@ -142,8 +143,9 @@ static tqBool readPngImage(png_structp png, png_infop info, png_infop endInfo, t
 
 // The jump target of a read. Whatever the read fills lives in the caller's frame, so a jump loses none
 // of it.
-static tqBool runPngRead(png_structp png, png_infop info, png_infop endInfo, tqIstream* is, tqgPngBuffers* buffers,
-                         tqInt32* outWidth, tqInt32* outHeight, tqInt32* outChannels, tqUint8* (*allocate)(tqInt64))
+static tqBool runPngRead(png_structp png, png_infop info, png_infop endInfo, tqIstream* is,
+                         tqgPngBuffers* buffers, tqInt32* outWidth, tqInt32* outHeight, tqInt32* outChannels,
+                         tqUint8* (*allocate)(tqInt64))
 {
     if (setjmp(png_jmpbuf(png)) != 0)
     {
@@ -217,8 +219,8 @@ static tqBool runPngWrite(png_structp png, png_infop info, tqOstream* os, png_by
 tqBool tqgTexture::savePNG(tqOstream& os)
 {
     const tqInt32 bytesPerPixel = m_hasAlpha ? 4 : 3;
-    if (m_pixels == nullptr || m_palette != nullptr || m_blockBytes > 0 || getBytesPerPixel() != bytesPerPixel ||
-        m_width <= 0 || m_height <= 0)
+    if (m_pixels == nullptr || m_palette != nullptr || m_blockBytes > 0 ||
+        getBytesPerPixel() != bytesPerPixel || m_width <= 0 || m_height <= 0)
     {
         return false;
     }
@@ -235,8 +237,8 @@ tqBool tqgTexture::savePNG(tqOstream& os)
         return false;
     }
     tqgPngBuffers buffers = {nullptr, makeRows(m_pixels, m_height, tqInt64(m_width) * bytesPerPixel)};
-    const tqBool written =
-        buffers.m_rows != nullptr && runPngWrite(png, info, &os, buffers.m_rows, m_width, m_height, m_hasAlpha);
+    const tqBool written = buffers.m_rows != nullptr &&
+                           runPngWrite(png, info, &os, buffers.m_rows, m_width, m_height, m_hasAlpha);
     png_destroy_write_struct(&png, &info);
     freeRows(buffers);
     os.flush();

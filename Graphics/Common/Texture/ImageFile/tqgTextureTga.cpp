@@ -33,7 +33,8 @@ void storePixel(const tqUint8* in, tqUint8* out, tqInt32 bytesPerPixel)
 }
 
 // Packets may run across row ends; pixels of the last packet beyond the image are read and dropped.
-tqBool decodeRunLength(tqgImageBytes& file, tqInt64 offset, tqUint8* pixels, tqInt64 count, tqInt32 bytesPerPixel)
+tqBool decodeRunLength(tqgImageBytes& file, tqInt64 offset, tqUint8* pixels, tqInt64 count,
+                       tqInt32 bytesPerPixel)
 {
     tqInt64 written = 0;
     while (written < count)
@@ -73,8 +74,9 @@ tqBool tqgTexture::loadTGA(tqIstream& is)
     const tqInt32 height = file.u16(14);
     const tqUint8 depth = file.u8(16);
     const tqUint8 descriptor = file.u8(17);
-    if (!file.isOk() || colourMapType != 0 || (imageType != TYPE_TRUE_COLOUR && imageType != TYPE_TRUE_COLOUR_RLE) ||
-        (width & 1) != 0 || (height & 1) != 0 || width == 0 || height == 0 || (depth != 24 && depth != 32))
+    if (!file.isOk() || colourMapType != 0 ||
+        (imageType != TYPE_TRUE_COLOUR && imageType != TYPE_TRUE_COLOUR_RLE) || (width & 1) != 0 ||
+        (height & 1) != 0 || width == 0 || height == 0 || (depth != 24 && depth != 32))
     {
         return false;
     }
@@ -134,8 +136,9 @@ tqBool tqgTexture::saveTGA(tqOstream& os)
     // The pixels are converted with 3 or 4 bytes by hasAlpha: the stored size must agree, so that the
     // conversion never reads past the image.
     const tqInt32 bytesPerPixel = m_hasAlpha ? 4 : 3;
-    if (m_pixels == nullptr || m_palette != nullptr || m_blockBytes > 0 || getBytesPerPixel() != bytesPerPixel ||
-        m_width <= 0 || m_height <= 0 || m_width > 0xFFFF || m_height > 0xFFFF)
+    if (m_pixels == nullptr || m_palette != nullptr || m_blockBytes > 0 ||
+        getBytesPerPixel() != bytesPerPixel || m_width <= 0 || m_height <= 0 || m_width > 0xFFFF ||
+        m_height > 0xFFFF)
     {
         return false;
     }
