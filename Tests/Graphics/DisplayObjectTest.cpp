@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -455,5 +456,48 @@ TEST_F(DisplayObjectTest, PrintWritesTheMatrixRowByRowAndEachGeometry)
               "0.000000 0.000000 1.000000 7.000000 \n\t\t0.000000 0.000000 0.000000 1.000000 \n\t\t\n"
               "\t[1] Solid Geoms:\n\n" +
                   geometryText + "\t[0] Alpha Geoms:\n\n\t[0] Mixed Geoms:\n\n");
+}
+// Lines "chunk name used allocated" and "object name", with the object's address for the check.
+class LineCollector : public tqStatisticsCollector
+{
+public:
+    LineCollector() : tqStatisticsCollector(nullptr) { m_memSizeAndFlags = 0; }
+    void addReferencedObject(const char* name, const tqReferencedObject* object, tqInt32) override
+    {
+        m_lines.push_back(std::string("object ") + name);
+        m_objects.push_back(object);
+    }
+    void addObject(const tqClass*, const char* name, const void*, tqInt32) override
+    {
+        m_lines.push_back(std::string("struct ") + name);
+    }
+    void addChunk(MemoryType type, const char* name, const void*, tqInt32 used, tqInt32 allocated) override
+    {
+        m_lines.push_back("chunk " + std::to_string(int(type)) + " " + name + " " + std::to_string(used) + " " +
+                          std::to_string(allocated));
+    }
+    void pushGroup(const char*) override {}
+    void popGroup() override {}
+    std::vector<std::string> m_lines;
+    std::vector<const tqReferencedObject*> m_objects;
+};
+
+TEST_F(DisplayObjectTest, MemoryStatisticsNameTheGeometryArraysTheirEntriesAndTheName)
+{
+    tqgGeometry* solid = add({{m_opaque, 0.0f, "s"}});
+    tqgGeometry* alpha = add({{m_glass, 0.0f, "a"}});
+    m_object->m_name = tqCharString("crate");
+    LineCollector collector;
+    m_object->collectMemoryStatistics(&collector, nullptr);
+    auto chunk = [](const char* name, const tqArray<tqgGeometry*>& list) {
+        return "chunk 3 " + std::string(name) + " " + std::to_string(list.getSize() * sizeof(void*)) + " " +
+               std::to_string(tqStatisticsCollector::getAllocatedSize(list.getCapacity() * sizeof(void*)));
+    };
+    EXPECT_EQ(collector.m_lines,
+              (tqgCalls{chunk("solidGeoms", m_object->m_solidGeometries),
+                        chunk("alphaGeoms", m_object->m_alphaGeometries), "object solidGeoms[]", "object alphaGeoms[]",
+                        "chunk 3 Name 6 " + std::to_string(tqStatisticsCollector::getAllocatedSize(
+                                                m_object->m_name.getCapacity()))}));
+    EXPECT_EQ(collector.m_objects, (std::vector<const tqReferencedObject*>{solid, alpha}));
 }
 } // namespace
