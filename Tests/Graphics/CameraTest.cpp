@@ -84,8 +84,8 @@ TEST_F(CameraTest, UnprojectThenProjectComesBackToTheSameWindowPoint)
         m_camera->m_handedness = handedness;
         m_camera->computeProjection();
         m_camera->computeModelView(false);
-        for (auto [x, y, depth] : {std::tuple{0, 0, 0.0f}, std::tuple{320, 240, 0.5f}, std::tuple{17, 400, 0.9f},
-                                   std::tuple{639, 1, 0.99f}})
+        for (auto [x, y, depth] : {std::tuple{0, 0, 0.0f}, std::tuple{320, 240, 0.5f},
+                                   std::tuple{17, 400, 0.9f}, std::tuple{639, 1, 0.99f}})
         {
             float world[3], worldDouble[3], back[3];
             m_camera->unProject(x, y, depth, 640, 480, world);
@@ -151,7 +151,8 @@ TEST_F(CameraTest, InverseProjectionUndoesTheProjectionInEveryModeAndHandedness)
                     {
                         sum += inverse[4 * k + r] * m_camera->m_projection[4 * c + k];
                     }
-                    EXPECT_NEAR(sum, r == c ? 1.0f : 0.0f, 1e-5f) << handedness << " " << mode << " " << r << c;
+                    EXPECT_NEAR(sum, r == c ? 1.0f : 0.0f, 1e-5f)
+                        << handedness << " " << mode << " " << r << c;
                 }
             }
         }
@@ -288,11 +289,11 @@ TEST_F(CameraTest, DominantUpAxisFollowsTheLargestComponentWithItsTieRules)
         float axis[3];
     };
     const Row rows[] = {
-        {{0.1f, 0.2f, 0.9f}, {0, 0, 1}},  {{0.1f, -0.9f, 0.2f}, {0, -1, 0}}, {{-0.9f, 0.1f, 0.2f}, {-1, 0, 0}},
-        {{0.5f, 0.5f, 0.1f}, {0, 1, 0}},  // |x| = |y| > |z|: y
-        {{0.5f, 0.1f, 0.5f}, {0, 0, 1}},  // |x| = |z| > |y|: z
-        {{0.1f, 0.5f, -0.5f}, {0, 1, 0}}, // |y| = |z| > |x|: y
-        {{0.0f, 0.0f, 0.0f}, {0, 1, 0}},  // all equal: y, sign + for zero
+        {{0.1f, 0.2f, 0.9f}, {0, 0, 1}},   {{0.1f, -0.9f, 0.2f}, {0, -1, 0}},
+        {{-0.9f, 0.1f, 0.2f}, {-1, 0, 0}}, {{0.5f, 0.5f, 0.1f}, {0, 1, 0}}, // |x| = |y| > |z|: y
+        {{0.5f, 0.1f, 0.5f}, {0, 0, 1}},                                    // |x| = |z| > |y|: z
+        {{0.1f, 0.5f, -0.5f}, {0, 1, 0}},                                   // |y| = |z| > |x|: y
+        {{0.0f, 0.0f, 0.0f}, {0, 1, 0}},                                    // all equal: y, sign + for zero
         {{0.0f, -0.0f, 0.0f}, {0, 1, 0}},
     };
     for (const Row& row : rows)

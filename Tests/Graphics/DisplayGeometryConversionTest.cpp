@@ -40,8 +40,8 @@ class DisplayGeometryConversionTest : public tqgRecordingTest
 {
 protected:
     // Converts, reads back what was built and releases the result; the shape is released too.
-    bool convert(tqDisplayGeometry* shape, Built& out, const tqTransform* transform = nullptr, float scale = 1.0f,
-                 bool corners = false)
+    bool convert(tqDisplayGeometry* shape, Built& out, const tqTransform* transform = nullptr,
+                 float scale = 1.0f, bool corners = false)
     {
         tqgGeometry* geometry = tqgConvertDisplayGeometry(shape, m_context, transform, scale, corners);
         shape->removeReference();
@@ -69,9 +69,12 @@ protected:
         for (tqInt32 v = 0; v < set->m_numVertices; ++v)
         {
             Vertex vertex{};
-            const float* p = reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, v));
-            const float* n = reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_NORMAL, v));
-            const float* t = reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_TEXCOORD0, v));
+            const float* p =
+                reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, v));
+            const float* n =
+                reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_NORMAL, v));
+            const float* t =
+                reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_TEXCOORD0, v));
             std::copy(p, p + 3, vertex.p);
             if (n != nullptr)
             {
@@ -88,7 +91,8 @@ protected:
         return true;
     }
 
-    static tqDisplayConvex* convex(std::vector<tqVector4> points, std::vector<std::array<tqUint32, 3>> triangles)
+    static tqDisplayConvex* convex(std::vector<tqVector4> points,
+                                   std::vector<std::array<tqUint32, 3>> triangles)
     {
         tqTriangleGeometry* mesh = new tqTriangleGeometry();
         for (const tqVector4& p : points)
@@ -141,7 +145,8 @@ TEST_F(DisplayGeometryConversionTest, BoxBecomesThirtySixVerticesWithFaceNormals
         {
             expectVec(tri[k].n, tri[0].n[0], tri[0].n[1], tri[0].n[2]);
         }
-        const float outward = tri[0].n[0] * tri[0].p[0] + tri[0].n[1] * tri[0].p[1] + tri[0].n[2] * tri[0].p[2];
+        const float outward =
+            tri[0].n[0] * tri[0].p[0] + tri[0].n[1] * tri[0].p[1] + tri[0].n[2] * tri[0].p[2];
         EXPECT_GT(outward, 0.0f) << t;
         EXPECT_NEAR(std::fabs(tri[0].n[0]) + std::fabs(tri[0].n[1]) + std::fabs(tri[0].n[2]), 1.0f, 1e-6f);
     }
@@ -163,8 +168,12 @@ TEST_F(DisplayGeometryConversionTest, EveryMeshKindConvertsCornerByCorner)
         {"box", [=] { return new tqDisplayBox(tqVector4(1, 2, 3)); }},
         {"capsule", [=] { return new tqDisplayCapsule(zero, tqVector4(0, 0, 4), 1.0f, 4, 2); }},
         {"cylinder", [=] { return new tqDisplayCylinder(zero, tqVector4(0, 0, 4), 1.0f, 4, 2); }},
-        {"convex", [] { return convex({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                                      {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}); }},
+        {"convex",
+         []
+         {
+             return convex({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                           {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
+         }},
     };
     for (const Row& row : rows)
     {
@@ -189,7 +198,8 @@ TEST_F(DisplayGeometryConversionTest, EveryMeshKindConvertsCornerByCorner)
             // The normal: (b - a) x (c - a) made unit, worked out here component by component.
             const float e1[3] = {(*c[1])(0) - (*c[0])(0), (*c[1])(1) - (*c[0])(1), (*c[1])(2) - (*c[0])(2)};
             const float e2[3] = {(*c[2])(0) - (*c[0])(0), (*c[2])(1) - (*c[0])(1), (*c[2])(2) - (*c[0])(2)};
-            float nrm[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            float nrm[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                            e1[0] * e2[1] - e1[1] * e2[0]};
             const float len = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
             for (int k = 0; k < 3; ++k)
             {
@@ -211,8 +221,9 @@ TEST_F(DisplayGeometryConversionTest, PlanarTextureCoordinatesFollowTheDominantA
         float u, v;
     };
     // Position (2, 4, 6), scale 1: x takes (y, z), y takes (x, z), z takes (x, y), halved.
-    const Row rows[] = {{{0, 0, 1}, 1, 2},    {{1, 1, 0}, 2, 3},   {{0, -1, 0}, 1, 3}, {{1, 1, 1}, 2, 3},
-                        {{0, 1, -1}, 1, 3},   {{-0.5f, 0, 0.5f}, 2, 3}, {{0.1f, 0.2f, -0.9f}, 1, 2}};
+    const Row rows[] = {{{0, 0, 1}, 1, 2},          {{1, 1, 0}, 2, 3},  {{0, -1, 0}, 1, 3},
+                        {{1, 1, 1}, 2, 3},          {{0, 1, -1}, 1, 3}, {{-0.5f, 0, 0.5f}, 2, 3},
+                        {{0.1f, 0.2f, -0.9f}, 1, 2}};
     for (const Row& row : rows)
     {
         float u, v;
@@ -289,9 +300,9 @@ TEST_F(DisplayGeometryConversionTest, NonDegenerateNeedsEveryEdgeAndTheAreaAbove
     };
     const Row rows[] = {
         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true},
-        {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}, false},       // two equal corners
-        {{0, 0, 0}, {1e-5f, 0, 0}, {0, 1, 0}, false},   // |b - a|^2 = 1e-10 is not above it
-        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, false},       // collinear: no area
+        {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}, false},     // two equal corners
+        {{0, 0, 0}, {1e-5f, 0, 0}, {0, 1, 0}, false}, // |b - a|^2 = 1e-10 is not above it
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, false},     // collinear: no area
         {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}, false},
     };
     for (const Row& row : rows)
@@ -323,12 +334,14 @@ TEST_F(DisplayGeometryConversionTest, SphereIsTheEightByEightSphereAtItsTranslat
     set->lock(VS::LOCK_READ, 0, -1);
     for (tqInt32 v = 0; v < 81; ++v)
     {
-        const float* p = reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, v));
+        const float* p =
+            reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, v));
         const float d[3] = {p[0] + 4.0f, p[1] - 5.0f, p[2] - 6.0f};
         EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 1.5f, 1e-5f) << v;
     }
     // The pole sits straight above the centre: the rotation is not applied.
-    expectVec(reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, 0)), -4, 5, 7.5f);
+    expectVec(reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_POSITION, 0)), -4, 5,
+              7.5f);
     set->unlock(0, -1);
     geometry->removeReference();
 }
@@ -368,7 +381,8 @@ TEST_F(DisplayGeometryConversionTest, MeshIsBuiltOnceAndKeptWithTheShape)
 TEST_F(DisplayGeometryConversionTest, SmoothBuildSharesVerticesWithAreaWeightedNormals)
 {
     // Two triangles over a square folded along its diagonal; vertex 0 and 2 are shared.
-    tqDisplayConvex* shape = convex({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 1}, {5, 5, 5}}, {{0, 1, 2}, {0, 2, 3}});
+    tqDisplayConvex* shape =
+        convex({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 1}, {5, 5, 5}}, {{0, 1, 2}, {0, 2, 3}});
     tqgGeometry* geometry = tqgBuildSmoothGeometry(*shape->getGeometry(), m_context, nullptr, 1.0f, true);
     ASSERT_NE(geometry, nullptr);
     EXPECT_EQ(m_context->getLockDepth(), 0);
@@ -377,9 +391,8 @@ TEST_F(DisplayGeometryConversionTest, SmoothBuildSharesVerticesWithAreaWeightedN
     tqgVertexSet* set = faceSet->m_vertexSet;
     ASSERT_EQ(set->m_numVertices, 5);
     set->lock(VS::LOCK_READ, 0, -1);
-    auto normalOf = [set](tqInt32 v) {
-        return reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_NORMAL, v));
-    };
+    auto normalOf = [set](tqInt32 v)
+    { return reinterpret_cast<const float*>(set->getVertexComponentData(VS::COMPONENT_NORMAL, v)); };
     // Vertex 1 only in the flat triangle; vertex 0 takes (0, 0, 4) + (2, -2, 4) made unit.
     expectVec(normalOf(1), 0, 0, 1);
     const float len = std::sqrt(4.0f + 4.0f + 64.0f);

@@ -37,10 +37,22 @@ float length(V3 a)
 void rigid(const float q[4], V3 t, float m[16])
 {
     const float x = q[0], y = q[1], z = q[2], w = q[3];
-    const float values[16] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y), 0,
-                              2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x), 0,
-                              2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y), 0,
-                              t.x, t.y, t.z, 1};
+    const float values[16] = {1 - 2 * (y * y + z * z),
+                              2 * (x * y + w * z),
+                              2 * (x * z - w * y),
+                              0,
+                              2 * (x * y - w * z),
+                              1 - 2 * (x * x + z * z),
+                              2 * (y * z + w * x),
+                              0,
+                              2 * (x * z + w * y),
+                              2 * (y * z - w * x),
+                              1 - 2 * (x * x + y * y),
+                              0,
+                              t.x,
+                              t.y,
+                              t.z,
+                              1};
     std::copy(values, values + 16, m);
 }
 
@@ -80,8 +92,10 @@ TEST_F(DisplayObjectPickingTest, RandomObjectsAreHitAtTheProjectedCentreOfAVisib
         V3 world[3] = {apply(m, corners[0]), apply(m, corners[1]), apply(m, corners[2])};
         V3 normal = cross(world[1] - world[0], world[2] - world[0]);
         const float area2 = length(normal);
-        const float perimeter = length(world[1] - world[0]) + length(world[2] - world[1]) + length(world[0] - world[2]);
-        const V3 centroid{(world[0].x + world[1].x + world[2].x) / 3, (world[0].y + world[1].y + world[2].y) / 3,
+        const float perimeter =
+            length(world[1] - world[0]) + length(world[2] - world[1]) + length(world[0] - world[2]);
+        const V3 centroid{(world[0].x + world[1].x + world[2].x) / 3,
+                          (world[0].y + world[1].y + world[2].y) / 3,
                           (world[0].z + world[1].z + world[2].z) / 3};
         const V3 toEye = eye - centroid;
         const float facing = dot(normal, toEye) / (area2 * length(toEye));
@@ -121,8 +135,12 @@ TEST_F(DisplayObjectPickingTest, RandomObjectsAreHitAtTheProjectedCentreOfAVisib
         float nearPoint[3], farPoint[3];
         camera->unProject(px, py, 0.0f, width, height, nearPoint);
         camera->unProject(px, py, 1.0f, width, height, farPoint);
-        const float ray[6] = {nearPoint[0], nearPoint[1], nearPoint[2], farPoint[0] - nearPoint[0],
-                              farPoint[1] - nearPoint[1], farPoint[2] - nearPoint[2]};
+        const float ray[6] = {nearPoint[0],
+                              nearPoint[1],
+                              nearPoint[2],
+                              farPoint[0] - nearPoint[0],
+                              farPoint[1] - nearPoint[1],
+                              farPoint[2] - nearPoint[2]};
         tqgDisplayObjectHit hit;
         ASSERT_EQ(object->intersectRay(ray, 0, hit), 1);
         EXPECT_EQ(hit.m_geometry, 0);

@@ -37,7 +37,8 @@ protected:
     // A material face set over one triangle (counter-clockwise seen from +z) at height z.
     tqgMaterialFaceSet* entry(tqgMaterial* material, float z, const char* name)
     {
-        tqgFaceSet* faceSet = tqgMakeFaceSet(m_context, {{-1.0f, -1.0f, z}, {1.0f, -1.0f, z}, {0.0f, 1.0f, z}});
+        tqgFaceSet* faceSet =
+            tqgMakeFaceSet(m_context, {{-1.0f, -1.0f, z}, {1.0f, -1.0f, z}, {0.0f, 1.0f, z}});
         faceSet->addPrimitive(tqgMakeConsecutivePrimitive(tqgPrimitive::TYPE_TRIANGLE_LIST, 0, 3));
         static_cast<tqgRecordingFaceSet*>(faceSet)->m_name.set(name);
         tqgMaterialFaceSet* materialFaceSet = tqgMaterialFaceSet::s_create();
@@ -239,8 +240,8 @@ TEST_F(DisplayObjectTest, SetTransformMovesTheTranslationByTheRotatedOffset)
 
 TEST_F(DisplayObjectTest, RayTestTakesTheNearestAcceptedHitOverTheThreeLists)
 {
-    add({{m_opaque, 0.0f, "s0"}});                       // combined 0, t = 10
-    add({{m_glass, 3.0f, "a"}});                         // combined 1, t = 7
+    add({{m_opaque, 0.0f, "s0"}});                         // combined 0, t = 10
+    add({{m_glass, 3.0f, "a"}});                           // combined 1, t = 7
     add({{m_opaque, 5.0f, "m1"}, {m_glass, 20.0f, "m2"}}); // combined 2, t = 5, and behind the origin
     const float ray[6] = {0.0f, 0.0f, 10.0f, 0.0f, 0.0f, -1.0f};
     tqgDisplayObjectHit hit;
@@ -376,14 +377,17 @@ TEST_F(DisplayObjectTest, RenderAppliesTheTransformAxesAndOverridesAndRestoresTh
     m_object->setTransform(transform, false);
     m_object->m_noDepthWrite = true;
     m_object->m_wireframe = true;
-    m_context->setCurrentState(tqgDisplayContext::STATE_DEPTH_TEST | tqgDisplayContext::STATE_DEPTH_WRITE, 2, 1);
+    m_context->setCurrentState(tqgDisplayContext::STATE_DEPTH_TEST | tqgDisplayContext::STATE_DEPTH_WRITE, 2,
+                               1);
     calls();
     m_object->render(m_context);
-    EXPECT_EQ(calls(), (tqgCalls{"context.pushMatrix()", "context.multMatrix(0,1,0,0,-1,0,0,0,0,0,1,0,1,0,0,1)",
-                                 "context.setDepthWriteEnabled(0)", "context.setWireframeEnabled(1)",
-                                 "stone.apply(context,0)", "solid.draw(context)", "context.popMatrix()",
-                                 "context.setDepthWriteEnabled(1)", "context.setWireframeEnabled(0)"}));
-    EXPECT_EQ(m_context->m_stateBits, tqgDisplayContext::STATE_DEPTH_TEST | tqgDisplayContext::STATE_DEPTH_WRITE);
+    EXPECT_EQ(calls(),
+              (tqgCalls{"context.pushMatrix()", "context.multMatrix(0,1,0,0,-1,0,0,0,0,0,1,0,1,0,0,1)",
+                        "context.setDepthWriteEnabled(0)", "context.setWireframeEnabled(1)",
+                        "stone.apply(context,0)", "solid.draw(context)", "context.popMatrix()",
+                        "context.setDepthWriteEnabled(1)", "context.setWireframeEnabled(0)"}));
+    EXPECT_EQ(m_context->m_stateBits,
+              tqgDisplayContext::STATE_DEPTH_TEST | tqgDisplayContext::STATE_DEPTH_WRITE);
     m_context->setCurrentMaterial(nullptr, 0);
 }
 
@@ -413,12 +417,12 @@ TEST_F(DisplayObjectTest, MixedObjectDrawsSolidThenMixedThenAlphaWithoutDepthWri
     m_context->setCurrentState(tqgDisplayContext::STATE_DEPTH_TEST, 2, 1);
     calls();
     m_object->render(m_context);
-    EXPECT_EQ(calls(),
-              (tqgCalls{"context.setDepthWriteEnabled(1)", "stone.apply(context,0)", "solid.draw(context)",
-                        "mixedSolid.draw(context)", "context.setDepthWriteEnabled(0)", "glass.apply(context,0)",
-                        "context.setBlendEnabled(1,mode=1)", "mixedAlpha.draw(context)",
-                        "context.setDepthWriteEnabled(1)", "context.setDepthWriteEnabled(0)", "alpha.draw(context)",
-                        "context.setDepthWriteEnabled(1)"}));
+    EXPECT_EQ(calls(), (tqgCalls{"context.setDepthWriteEnabled(1)", "stone.apply(context,0)",
+                                 "solid.draw(context)", "mixedSolid.draw(context)",
+                                 "context.setDepthWriteEnabled(0)", "glass.apply(context,0)",
+                                 "context.setBlendEnabled(1,mode=1)", "mixedAlpha.draw(context)",
+                                 "context.setDepthWriteEnabled(1)", "context.setDepthWriteEnabled(0)",
+                                 "alpha.draw(context)", "context.setDepthWriteEnabled(1)"}));
     // The shadow pass leaves depth writes alone.
     m_context->m_passMode = 2;
     m_object->m_mixedGeometries[0]->removeReference();
@@ -473,8 +477,8 @@ public:
     }
     void addChunk(MemoryType type, const char* name, const void*, tqInt32 used, tqInt32 allocated) override
     {
-        m_lines.push_back("chunk " + std::to_string(int(type)) + " " + name + " " + std::to_string(used) + " " +
-                          std::to_string(allocated));
+        m_lines.push_back("chunk " + std::to_string(int(type)) + " " + name + " " + std::to_string(used) +
+                          " " + std::to_string(allocated));
     }
     void pushGroup(const char*) override {}
     void popGroup() override {}
@@ -489,13 +493,15 @@ TEST_F(DisplayObjectTest, MemoryStatisticsNameTheGeometryArraysTheirEntriesAndTh
     m_object->m_name = tqCharString("crate");
     LineCollector collector;
     m_object->collectMemoryStatistics(&collector, nullptr);
-    auto chunk = [](const char* name, const tqArray<tqgGeometry*>& list) {
+    auto chunk = [](const char* name, const tqArray<tqgGeometry*>& list)
+    {
         return "chunk 3 " + std::string(name) + " " + std::to_string(list.getSize() * sizeof(void*)) + " " +
                std::to_string(tqStatisticsCollector::getAllocatedSize(list.getCapacity() * sizeof(void*)));
     };
     EXPECT_EQ(collector.m_lines,
               (tqgCalls{chunk("solidGeoms", m_object->m_solidGeometries),
-                        chunk("alphaGeoms", m_object->m_alphaGeometries), "object solidGeoms[]", "object alphaGeoms[]",
+                        chunk("alphaGeoms", m_object->m_alphaGeometries), "object solidGeoms[]",
+                        "object alphaGeoms[]",
                         "chunk 3 Name 6 " + std::to_string(tqStatisticsCollector::getAllocatedSize(
                                                 m_object->m_name.getCapacity()))}));
     EXPECT_EQ(collector.m_objects, (std::vector<const tqReferencedObject*>{solid, alpha}));

@@ -14,12 +14,13 @@ TEST(MathHelpersTest, RayHitsSphereOnlyWhenItsLinePassesStrictlyWithinTheRadius)
     const Row rows[] = {
         {{0, 0, -5}, {0, 0, 1}, {0, 0, 0}, 1, true},
         {{0, 0.99f, -5}, {0, 0, 1}, {0, 0, 0}, 1, true},
-        {{0, 1, -5}, {0, 0, 1}, {0, 0, 0}, 1, false},   // tangent: not strictly within
+        {{0, 1, -5}, {0, 0, 1}, {0, 0, 0}, 1, false}, // tangent: not strictly within
         {{0, 2, -5}, {0, 0, 1}, {0, 0, 0}, 1, false},
-        {{0, 0, 5}, {0, 0, 1}, {0, 0, 0}, 1, true},     // the line, not the half-line
+        {{0, 0, 5}, {0, 0, 1}, {0, 0, 0}, 1, true}, // the line, not the half-line
         {{0, 0, 0}, {0, 0, 1}, {0, 0, 0}, 0, false},
         {{10, 3, 0}, {0, -1, 0}, {10, -7, 0.5f}, 1, true},
-        // An unnormalised direction scales the two terms differently: (v.d)^2 = 4 against v.v - r^2 = 3.6875, then 1 against it.
+        // An unnormalised direction scales the two terms differently: (v.d)^2 = 4 against v.v - r^2 = 3.6875,
+        // then 1 against it.
         {{0, 0.5f, -2}, {0, 0, 1}, {0, 0, 0}, 0.75f, true},
         {{0, 0.5f, -2}, {0, 0, 0.5f}, {0, 0, 0}, 0.75f, false},
     };

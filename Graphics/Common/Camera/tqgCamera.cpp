@@ -114,7 +114,8 @@ void tqgCamera::computePerspective(float fov, float aspect, float nearPlane, flo
     m_frustumDirty = true;
 }
 
-void tqgCamera::computeOrtho(float left, float right, float bottom, float top, float nearPlane, float farPlane)
+void tqgCamera::computeOrtho(float left, float right, float bottom, float top, float nearPlane,
+                             float farPlane)
 {
     zero16(m_projection);
     m_projection[0] = 2.0f / (right - left);
@@ -279,7 +280,8 @@ void tqgCamera::unProject(tqInt32 x, tqInt32 y, float depth, tqInt32 width, tqIn
     }
 }
 
-void tqgCamera::unProjectDouble(tqInt32 x, tqInt32 y, float depth, tqInt32 width, tqInt32 height, float out[3])
+void tqgCamera::unProjectDouble(tqInt32 x, tqInt32 y, float depth, tqInt32 width, tqInt32 height,
+                                float out[3])
 {
     float cameraToWorld[16], inverseProjection[16];
     getCameraToWorld(cameraToWorld);

@@ -88,8 +88,8 @@ void fitPositional(tqgCamera& camera, const tqgLight& light, float r, float extr
 }
 } // namespace
 
-tqgCamera* tqgCamera::createShadowCamera(const tqgLight& light, const float box[6], tqBool tight, float extraNear,
-                                         float extraFar)
+tqgCamera* tqgCamera::createShadowCamera(const tqgLight& light, const float box[6], tqBool tight,
+                                         float extraNear, float extraFar)
 {
     tqgCamera* camera = s_create();
     float centre[3], toCorner[3];

@@ -10,7 +10,8 @@
 
 namespace
 {
-const tqUint16 s_format = tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_TEXCOORD0 | tqgVertexSet::FORMAT_NORMAL;
+const tqUint16 s_format =
+    tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_TEXCOORD0 | tqgVertexSet::FORMAT_NORMAL;
 const float s_degenerateTolerance = 1e-10f;
 
 // Holds the display context's lock for the whole of a build, so that every way out unlocks it.

@@ -11,7 +11,8 @@
 #include "Lumo/Display/tqTriangleGeometry.h"
 
 tqgGeometry* tqgConvertDisplayGeometry(tqDisplayGeometry* geometry, tqgDisplayContext* context,
-                                       const tqTransform* transform, float textureScale, tqBool cornerTexCoords)
+                                       const tqTransform* transform, float textureScale,
+                                       tqBool cornerTexCoords)
 {
     if (geometry->getType() == TQ_DISPLAY_GEOMETRY_SPHERE)
     {
@@ -60,8 +61,8 @@ tqBool tqgIsTriangleNonDegenerate(const tqVector4& a, const tqVector4& b, const 
     bc.setSub4(c, b);
     normal.setCross(ab, ac);
     // Written as "exceeds" so that a NaN, which compares false, fails.
-    return ab.lengthSquared3() > tolerance && ac.lengthSquared3() > tolerance && bc.lengthSquared3() > tolerance &&
-           normal.length3() > tolerance;
+    return ab.lengthSquared3() > tolerance && ac.lengthSquared3() > tolerance &&
+           bc.lengthSquared3() > tolerance && normal.length3() > tolerance;
 }
 
 void tqgPlanarTexCoord(const tqVector4& position, const tqVector4& normal, float scale, float& u, float& v)

@@ -23,7 +23,8 @@ class tqgGeometry;
 // texture coordinates; the application passes (geometry, context, null, 1.0, false). A shape without a
 // mesh builds it once and keeps it.
 tqgGeometry* tqgConvertDisplayGeometry(tqDisplayGeometry* geometry, tqgDisplayContext* context,
-                                       const tqTransform* transform, float textureScale, tqBool cornerTexCoords);
+                                       const tqTransform* transform, float textureScale,
+                                       tqBool cornerTexCoords);
 // The 8-ring, 8-segment sphere at the translation of the shape's transform; its rotation, integer
 // fields and mesh are not used. Takes no lock.
 tqgGeometry* tqgConvertDisplaySphere(const tqDisplaySphere* sphere, tqgDisplayContext* context);
@@ -40,6 +41,7 @@ tqgGeometry* tqgBuildSmoothGeometry(const tqTriangleGeometry& mesh, tqgDisplayCo
 void tqgTriangleNormal(tqVector4& out, const tqVector4& a, const tqVector4& b, const tqVector4& c);
 // The three squared edge lengths and the length of (b - a) x (c - a) all exceed the tolerance; a value
 // that is not a number fails.
-tqBool tqgIsTriangleNonDegenerate(const tqVector4& a, const tqVector4& b, const tqVector4& c, float tolerance);
+tqBool tqgIsTriangleNonDegenerate(const tqVector4& a, const tqVector4& b, const tqVector4& c,
+                                  float tolerance);
 // The position projected along the normal's dominant axis (ties to x, then y), times scale x 0.5.
 void tqgPlanarTexCoord(const tqVector4& position, const tqVector4& normal, float scale, float& u, float& v);

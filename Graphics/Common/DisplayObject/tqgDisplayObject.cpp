@@ -39,9 +39,9 @@ void printList(tqOstream& stream, const char* title, const tqArray<tqgGeometry*>
 
 tqgDisplayObject::tqgDisplayObject()
     : m_isIdentity(true), m_showAxes(false), m_noDepthTest(false), m_noDepthWrite(false), m_wireframe(false),
-      m_noCull(false), m_localOffset{0.0f, 0.0f, 0.0f}, m_noOffset(true), m_status(STATUS_EMPTY),
-      m_boxCentre{0.0f, 0.0f, 0.0f}, m_boxHalfExtents{0.0f, 0.0f, 0.0f}, m_boundingRadius(-1.0f),
-      m_flags(FLAG_DEFAULT), m_reserved{0, 0}
+      m_noCull(false), m_localOffset{0.0f, 0.0f, 0.0f}, m_noOffset(true),
+      m_status(STATUS_EMPTY), m_boxCentre{0.0f, 0.0f, 0.0f}, m_boxHalfExtents{0.0f, 0.0f, 0.0f},
+      m_boundingRadius(-1.0f), m_flags(FLAG_DEFAULT), m_reserved{0, 0}
 {
     tqgMat4Identity(m_transform);
 }

@@ -38,14 +38,14 @@ public:
     enum Flags
     {
         FLAG_DEFAULT = 0x02,
-        FLAG_DYNAMIC = 0x04,          // the world refreshes its box a few objects per frame
+        FLAG_DYNAMIC = 0x04, // the world refreshes its box a few objects per frame
         FLAG_SHADOW_CASTER = 0x08,
-        FLAG_SHADOW_MAP = 0x10,       // drawn into the shadow map too
+        FLAG_SHADOW_MAP = 0x10, // drawn into the shadow map too
         FLAG_NO_LIGHTING = 0x20,
         FLAG_NEVER_CULLED = 0x40,
-        FLAG_BOX_FIXED = 0x80,        // computeAABB does nothing
+        FLAG_BOX_FIXED = 0x80, // computeAABB does nothing
         FLAG_NOT_PICKABLE = 0x100,
-        FLAG_EXCLUDABLE = 0x200,      // left out when the world's render asks for it
+        FLAG_EXCLUDABLE = 0x200, // left out when the world's render asks for it
         FLAG_NEVER_DRAWN = 0x400,
         FLAG_INSTANCED = 0x1000
     };

@@ -24,7 +24,8 @@ void appendAll(tqArray<tqgGeometry*>& target, tqArray<tqgGeometry*>& source)
 // Moves every material face set of the geometry into target (each filed by its own material).
 void giveMaterialFaceSets(tqgGeometry* geometry, tqgGeometry* target)
 {
-    for (const tqArray<tqgMaterialFaceSet*>* list : {&geometry->m_matSolidFaceSets, &geometry->m_matAlphaFaceSets})
+    for (const tqArray<tqgMaterialFaceSet*>* list :
+         {&geometry->m_matSolidFaceSets, &geometry->m_matAlphaFaceSets})
     {
         for (tqgMaterialFaceSet* entry : *list)
         {
@@ -82,7 +83,8 @@ tqgGeometry* tqgDisplayObject::cloneGeometry(tqgGeometry* geometry, tqUint32 cop
                                              tqgDisplayContext* context) const
 {
     tqgGeometry* copy = tqgGeometry::s_create();
-    for (const tqArray<tqgMaterialFaceSet*>* list : {&geometry->m_matSolidFaceSets, &geometry->m_matAlphaFaceSets})
+    for (const tqArray<tqgMaterialFaceSet*>* list :
+         {&geometry->m_matSolidFaceSets, &geometry->m_matAlphaFaceSets})
     {
         for (tqgMaterialFaceSet* entry : *list)
         {
