@@ -90,6 +90,7 @@ TEST_F(DisplayObjectTest, NewObjectHasTheConstructorDefaults)
     EXPECT_FLOAT_EQ(m_object->m_boundingRadius, -1.0f);
     EXPECT_TRUE(m_object->m_noOffset);
     EXPECT_EQ(m_object->getNumGeometries(), 0);
+    EXPECT_EQ(m_object->getClassType(), &tqgDisplayObjectClass);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (int i = 0; i < 16; ++i)
     {

@@ -1,5 +1,6 @@
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
@@ -7,6 +8,9 @@
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
 tqgDisplayObject* (*tqgDisplayObject::s_create)() = nullptr;
+
+constinit const tqClass tqgDisplayObjectClass("tqgDisplayObject", nullptr, sizeof(tqgDisplayObject), nullptr,
+                                              0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
 
 namespace
 {
@@ -51,6 +55,11 @@ tqgDisplayObject::~tqgDisplayObject()
     releaseAll(m_solidGeometries);
     releaseAll(m_alphaGeometries);
     releaseAll(m_mixedGeometries);
+}
+
+const tqClass* tqgDisplayObject::getClassType() const
+{
+    return &tqgDisplayObjectClass;
 }
 
 tqgDisplayObject* tqgDisplayObject::create()

@@ -10,9 +10,12 @@
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
 class tqgMaterial;
 class tqOstream;
+
+extern const tqClass tqgDisplayObjectClass;
 
 // The hit record of a display object's ray test: the geometry's eight words (t first), the hit point
 // in the object's space and the combined index of the hit geometry (solid list, then alpha, then mixed).
@@ -65,6 +68,7 @@ public:
     tqgDisplayObject();
     // Releases every geometry of the three lists.
     ~tqgDisplayObject() override;
+    const tqClass* getClassType() const override;
     void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // A new object that shares or copies its parts by copyFlags & 63; the caller owns one reference in
