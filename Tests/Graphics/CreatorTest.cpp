@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -10,6 +11,7 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Support/tqgGraphicsTestUtil.h"
+#include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 
 namespace
@@ -58,6 +60,10 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgMaterialFaceSet)},
         {"material manager", [](tqgWindow*, tqgDisplayContext* c) { return tqgMaterialManager::s_create(c); },
          sizeof(tqgMaterialManager)},
+        {"display object", [](tqgWindow*, tqgDisplayContext*) { return tqgDisplayObject::s_create(); },
+         sizeof(tqgDisplayObject)},
+        {"camera", [](tqgWindow*, tqgDisplayContext*) { return tqgCamera::s_create(); },
+         sizeof(tqgRecordingCamera)},
     };
     // A texture registers in its context's list, whose storage stays with the context.
     m_context->m_textureList.reserve(4);

@@ -62,6 +62,12 @@ public:
     void computeAABB();
     // Nearest hit with 0 < t over all face sets; hit is written only when one was accepted.
     tqInt32 intersectRay(const float ray[6], tqgGeometryHit& hit);
+    // The form the display objects call: their callers pass a mode, which selects nothing here.
+    tqInt32 intersectRay(const float ray[6], tqInt32 mode, tqgGeometryHit& hit)
+    {
+        (void)mode;
+        return intersectRay(ray, hit);
+    }
     void transform(const float matrix[16]);
     // Merges entries with materials equal within 0.01 in each list, then the face sets of each entry.
     void optimize(tqgDisplayContext* context);

@@ -1,5 +1,6 @@
 #include "Tests/Graphics/Recording/tqgRecordingBackEnd.h"
 
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -7,6 +8,7 @@
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
 #include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
@@ -22,6 +24,7 @@ void tqgRecordingInit()
     tqgGeometry::s_create = tqgGeometry::create;
     tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
     tqgMaterialManager::s_create = tqgMaterialManager::create;
+    tqgDisplayObject::s_create = tqgDisplayObject::create;
 
     tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
     tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
@@ -36,4 +39,5 @@ void tqgRecordingInit()
     tqgFont::s_create = tqgRecordingFont::create;
     tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
     tqgFaceSet::s_create = tqgRecordingFaceSet::create;
+    tqgCamera::s_create = tqgRecordingCamera::create;
 }
