@@ -311,10 +311,10 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
         {
             const tqClass* klass = newClass(c.m_class);
             ASSERT_NE(klass, nullptr);
-            void* const targets[3] = {m_file.add(klass, "target 0", false), m_file.add(klass, "target 1", false),
-                                      m_file.add(klass, "target 2", false)};
-            const tqVariant atom(m_file.add(klass, c.m_class, false, round == 0 ? 0 : 0xEE), klass);
-            c.m_write(atom, *m_file.m_tracker, targets);
+            void* const targets[3] = {m_file->add(klass, "target 0", false), m_file->add(klass, "target 1", false),
+                                      m_file->add(klass, "target 2", false)};
+            const tqVariant atom(m_file->add(klass, c.m_class, false, round == 0 ? 0 : 0xEE), klass);
+            c.m_write(atom, *m_file->m_tracker, targets);
             check(c, atom, targets);
         }
     }
@@ -347,6 +347,6 @@ TEST_F(UpdateStep400b2AtomsTest, AnEmptyAtomIsLeftAlone)
     S::writeLinLimit(tqVariant(), 1, 2.0f, 3.0f);
     void* const none[3] = {nullptr, nullptr, nullptr};
     S::writeRagdollMotor(tqVariant(), true, 1, 2, rotationOf(0), none);
-    S::writeBridge(tqVariant(), nullptr, *m_file.m_tracker);
+    S::writeBridge(tqVariant(), nullptr, *m_file->m_tracker);
 }
 } // namespace

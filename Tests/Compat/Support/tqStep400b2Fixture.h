@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Common/Base/Reflection/Class/tqClass.h"
@@ -108,7 +109,11 @@ protected:
           m_old(m_versions != nullptr ? m_versions->getClassNameRegistry("Tarqo-4.0.0-b1") : nullptr),
           m_new(m_versions != nullptr ? m_versions->getClassNameRegistry("Tarqo-4.0.0-b2") : nullptr)
     {
+        newFile();
     }
+
+    // Starts a loaded file of its own (the previous one is dropped).
+    void newFile() { m_file.reset(new tqMiniFile()); }
 
     void SetUp() override
     {
@@ -134,26 +139,26 @@ protected:
     tqVariant make(const char* className, const char* name)
     {
         const tqClass* klass = oldClass(className);
-        return tqVariant(klass != nullptr ? m_file.add(klass, name) : nullptr, klass);
+        return tqVariant(klass != nullptr ? m_file->add(klass, name) : nullptr, klass);
     }
     // Sets the pointer member at the path as the loader does, through the tracker.
     void point(const tqVariant& object, const std::string& path, void* target, int index = 0)
     {
         char* at = nullptr;
         ASSERT_NE(tqMemberAtPath(object.m_object, object.m_class, path, &at), nullptr) << path;
-        m_file.m_tracker->objectPointedBy(target, at + index * sizeof(void*));
+        m_file->m_tracker->objectPointedBy(target, at + index * sizeof(void*));
     }
 
     tqResult convert()
     {
-        return tqVersionUtil::updateBetweenVersions(m_file.m_objects, *m_file.m_tracker, *m_versions, "Tarqo-4.0.0-b1",
+        return tqVersionUtil::updateBetweenVersions(m_file->m_objects, *m_file->m_tracker, *m_versions, "Tarqo-4.0.0-b1",
                                                     "Tarqo-4.0.0-b2");
     }
 
     // The nth converted object whose class has that name, or an empty variant.
     tqVariant result(const char* className, int nth = 0) const
     {
-        for (const tqVariant& v : m_file.m_objects)
+        for (const tqVariant& v : m_file->m_objects)
         {
             if (v.m_class != nullptr && std::strcmp(v.m_class->getName(), className) == 0 && nth-- == 0)
             {
@@ -165,7 +170,7 @@ protected:
     }
 
     tqCompatTestSystem m_system;
-    tqMiniFile m_file;
+    std::unique_ptr<tqMiniFile> m_file;
     tqVersionRegistry* m_versions;
     const tqClassNameRegistry* m_old;
     const tqClassNameRegistry* m_new;
