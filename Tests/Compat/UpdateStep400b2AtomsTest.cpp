@@ -34,11 +34,11 @@ TEST(UpdateStep400b2FramesTest, Perpendiculars)
         tqTestVector m_expected;
     };
     const Case cases[] = {
-        {tqVector4(0, 0, 1), {0, 1, 0, 0}},         // x and y tie: i = 1; z is not below 0, so j = 2
-        {tqVector4(1, 0, 0), {0, 0, -1, 0}},        // i = 0, j = 2
-        {tqVector4(3, 4, 1), {-0.8f, 0.6f, 0, 0}},  // i = 1, z below 3: j = 0, then normalised
-        {tqVector4(0, 2, 0, 5), {0, 0, -1, 0}},     // i = 1, j = 2; w is not read
-        {tqVector4(0, 0, 0), {0, 0, 0, 0}},         // nothing to normalise
+        {tqVector4(0, 0, 1), {0, 1, 0, 0}},        // x and y tie: i = 1; z is not below 0, so j = 2
+        {tqVector4(1, 0, 0), {0, 0, -1, 0}},       // i = 0, j = 2
+        {tqVector4(3, 4, 1), {-0.8f, 0.6f, 0, 0}}, // i = 1, z below 3: j = 0, then normalised
+        {tqVector4(0, 2, 0, 5), {0, 0, -1, 0}},    // i = 1, j = 2; w is not read
+        {tqVector4(0, 0, 0), {0, 0, 0, 0}},        // nothing to normalise
     };
     for (const Case& c : cases)
     {
@@ -56,9 +56,11 @@ TEST(UpdateStep400b2FramesTest, FramesFromAnAxisAndFromAnAxisWithAHint)
     };
     const Case cases[] = {
         // Axis x: perpendicular (0, 0, -1), x cross it (0, 1, 0); the axis keeps its w.
-        {"axis x", S::frameFromAxis(tqVector4(1, 0, 0, 7)), tqTestColumns({1, 0, 0, 7}, {0, 0, -1, 0}, {0, 1, 0, 0})},
+        {"axis x", S::frameFromAxis(tqVector4(1, 0, 0, 7)),
+         tqTestColumns({1, 0, 0, 7}, {0, 0, -1, 0}, {0, 1, 0, 0})},
         // Axis z: perpendicular (0, 1, 0), z cross y = (-1, 0, 0).
-        {"axis z", S::frameFromAxis(tqVector4(0, 0, 1)), tqTestColumns({0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0})},
+        {"axis z", S::frameFromAxis(tqVector4(0, 0, 1)),
+         tqTestColumns({0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0})},
         // Axis x, hint y: r = x cross y = z, r cross x = y.
         {"x with hint y", S::frameFromAxisAndHint(tqVector4(1, 0, 0), tqVector4(0, 2, 0)),
          tqTestColumns({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0})},
@@ -68,7 +70,8 @@ TEST(UpdateStep400b2FramesTest, FramesFromAnAxisAndFromAnAxisWithAHint)
         // A hint parallel to the axis falls back to the axis alone.
         {"x with hint x", S::frameFromAxisAndHint(tqVector4(1, 0, 0), tqVector4(-2, 0, 0)),
          tqTestColumns({1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0})},
-        {"z with a hint almost along z", S::frameFromAxisAndHint(tqVector4(0, 0, 1), tqVector4(1.0e-8f, 0, 1)),
+        {"z with a hint almost along z",
+         S::frameFromAxisAndHint(tqVector4(0, 0, 1), tqVector4(1.0e-8f, 0, 1)),
          tqTestColumns({0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0})},
     };
     for (const Case& c : cases)
@@ -82,7 +85,8 @@ TEST(UpdateStep400b2FramesTest, ProductOfTwoRotations)
     // A quarter turn about z times a quarter turn about x, worked out by hand.
     const tqRotation z = S::fromColumns(tqVector4(0, 1, 0, 9), tqVector4(-1, 0, 0, 9), tqVector4(0, 0, 1, 9));
     const tqRotation x = S::fromColumns(tqVector4(1, 0, 0), tqVector4(0, 0, 1), tqVector4(0, -1, 0));
-    tqExpectFloats(asArray(S::multiply(z, x)), tqTestColumns({0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}), "z x");
+    tqExpectFloats(asArray(S::multiply(z, x)), tqTestColumns({0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}),
+                   "z x");
 }
 
 // One field of an atom: its member name and what it must hold.
@@ -133,7 +137,8 @@ protected:
                 EXPECT_EQ(tqGetAt<float>(atom, f.m_name), f.m_values[0]) << what;
                 break;
             case Field::VECTOR:
-                EXPECT_EQ(tqGetAt<tqTestVector>(atom, f.m_name), (tqTestVector{f.m_values[0], f.m_values[1], f.m_values[2], f.m_values[3]}))
+                EXPECT_EQ(tqGetAt<tqTestVector>(atom, f.m_name),
+                          (tqTestVector{f.m_values[0], f.m_values[1], f.m_values[2], f.m_values[3]}))
                     << what;
                 break;
             case Field::ROTATION:
@@ -190,77 +195,95 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
 {
     typedef Field F;
     const std::vector<AtomCase> cases = {
-        {"tqBridgeConstraintAtom", 1,
+        {"tqBridgeConstraintAtom",
+         1,
          [](const tqVariant& a, tqObjectUpdateTracker& t, void* const o[3]) { S::writeBridge(a, o[0], t); },
          {{"constraintData", F::POINTER, {0}}}},
-        {"tqSetLocalTransformsConstraintAtom", 2,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) {
-             S::writeSetLocalTransforms(a, transformOf(1), transformOf(101));
-         },
+        {"tqSetLocalTransformsConstraintAtom",
+         2,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeSetLocalTransforms(a, transformOf(1), transformOf(101)); },
          {{"transformA", F::TRANSFORM, sequence(1, 16)}, {"transformB", F::TRANSFORM, sequence(101, 16)}}},
-        {"tqSetLocalTranslationsConstraintAtom", 3,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) {
-             S::writeSetLocalTranslations(a, tqVector4(1, 2, 3, 4), tqVector4(5, 6, 7, 8));
-         },
+        {"tqSetLocalTranslationsConstraintAtom",
+         3,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeSetLocalTranslations(a, tqVector4(1, 2, 3, 4), tqVector4(5, 6, 7, 8)); },
          {{"translationA", F::VECTOR, {1, 2, 3, 4}}, {"translationB", F::VECTOR, {5, 6, 7, 8}}}},
-        {"tqSetLocalRotationsConstraintAtom", 4,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) {
-             S::writeSetLocalRotations(a, rotationOf(1), rotationOf(51));
-         },
+        {"tqSetLocalRotationsConstraintAtom",
+         4,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeSetLocalRotations(a, rotationOf(1), rotationOf(51)); },
          {{"rotationA", F::ROTATION, sequence(1, 12)}, {"rotationB", F::ROTATION, sequence(51, 12)}}},
-        {"tqBallSocketConstraintAtom", 5,
+        {"tqBallSocketConstraintAtom",
+         5,
          [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeBallSocket(a); },
          {}},
-        {"tqStiffSpringConstraintAtom", 6,
+        {"tqStiffSpringConstraintAtom",
+         6,
          [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeStiffSpring(a, 2.5f); },
          {{"length", F::REAL, {2.5f}}}},
-        {"tqLinConstraintAtom", 7, [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeLin(a, 2); },
+        {"tqLinConstraintAtom",
+         7,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeLin(a, 2); },
          {{"axisIndex", F::BYTE, {2}}}},
-        {"tqLinSoftConstraintAtom", 8,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeLinSoft(a, 1, 0.25f, 0.75f); },
+        {"tqLinSoftConstraintAtom",
+         8,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeLinSoft(a, 1, 0.25f, 0.75f); },
          {{"axisIndex", F::BYTE, {1}}, {"tau", F::REAL, {0.25f}}, {"damping", F::REAL, {0.75f}}}},
-        {"tqLinLimitConstraintAtom", 9,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeLinLimit(a, 2, -1.5f, 3.5f); },
+        {"tqLinLimitConstraintAtom",
+         9,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeLinLimit(a, 2, -1.5f, 3.5f); },
          {{"axisIndex", F::BYTE, {2}}, {"min", F::REAL, {-1.5f}}, {"max", F::REAL, {3.5f}}}},
-        {"tqLinFrictionConstraintAtom", 10,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeLinFriction(a, 1, 2, 40.0f); },
-         {{"isEnabled", F::BYTE, {1}}, {"frictionAxis", F::BYTE, {2}}, {"maxFrictionForce", F::REAL, {40.0f}}}},
-        {"tqLinMotorConstraintAtom", 11,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const o[3]) {
-             S::writeLinMotor(a, true, 1, 64, 68, 0.5f, o[1]);
-         },
+        {"tqLinFrictionConstraintAtom",
+         10,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeLinFriction(a, 1, 2, 40.0f); },
+         {{"isEnabled", F::BYTE, {1}},
+          {"frictionAxis", F::BYTE, {2}},
+          {"maxFrictionForce", F::REAL, {40.0f}}}},
+        {"tqLinMotorConstraintAtom",
+         11,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const o[3])
+         { S::writeLinMotor(a, true, 1, 64, 68, 0.5f, o[1]); },
          {{"isEnabled", F::BYTE, {1}},
           {"motorAxis", F::BYTE, {1}},
           {"initializedOffset", F::INT16, {64}},
           {"previousTargetPositionOffset", F::INT16, {68}},
           {"targetPosition", F::REAL, {0.5f}},
           {"motor", F::POINTER, {1}}}},
-        {"tq2dAngConstraintAtom", 12,
+        {"tq2dAngConstraintAtom",
+         12,
          [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::write2dAng(a, 2); },
          {{"freeRotationAxis", F::BYTE, {2}}}},
-        {"tqAngConstraintAtom", 13, [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeAng(a, 1, 2); },
+        {"tqAngConstraintAtom",
+         13,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeAng(a, 1, 2); },
          {{"firstConstrainedAxis", F::BYTE, {1}}, {"numConstrainedAxes", F::BYTE, {2}}}},
-        {"tqAngLimitConstraintAtom", 14,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeAngLimit(a, 1, 2, -0.5f, 0.75f, 0.9f); },
+        {"tqAngLimitConstraintAtom",
+         14,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeAngLimit(a, 1, 2, -0.5f, 0.75f, 0.9f); },
          {{"isEnabled", F::BYTE, {1}},
           {"limitAxis", F::BYTE, {2}},
           {"minAngle", F::REAL, {-0.5f}},
           {"maxAngle", F::REAL, {0.75f}},
           {"angularLimitsTauFactor", F::REAL, {0.9f}}}},
-        {"tqTwistLimitConstraintAtom", 15,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) {
-             S::writeTwistLimit(a, 1, 2, 1, -0.25f, 0.5f, 0.8f);
-         },
+        {"tqTwistLimitConstraintAtom",
+         15,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeTwistLimit(a, 1, 2, 1, -0.25f, 0.5f, 0.8f); },
          {{"isEnabled", F::BYTE, {1}},
           {"twistAxis", F::BYTE, {2}},
           {"refAxis", F::BYTE, {1}},
           {"minAngle", F::REAL, {-0.25f}},
           {"maxAngle", F::REAL, {0.5f}},
           {"angularLimitsTauFactor", F::REAL, {0.8f}}}},
-        {"tqConeLimitConstraintAtom", 16,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) {
-             S::writeConeLimit(a, 1, 2, 1, 1, -100.0f, 1.25f, 0.7f);
-         },
+        {"tqConeLimitConstraintAtom",
+         16,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeConeLimit(a, 1, 2, 1, 1, -100.0f, 1.25f, 0.7f); },
          {{"isEnabled", F::BYTE, {1}},
           {"twistAxisInA", F::BYTE, {2}},
           {"refAxisInB", F::BYTE, {1}},
@@ -268,16 +291,18 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
           {"minAngle", F::REAL, {-100.0f}},
           {"maxAngle", F::REAL, {1.25f}},
           {"angularLimitsTauFactor", F::REAL, {0.7f}}}},
-        {"tqAngFrictionConstraintAtom", 17,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) { S::writeAngFriction(a, 1, 1, 2, 12.5f); },
+        {"tqAngFrictionConstraintAtom",
+         17,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writeAngFriction(a, 1, 1, 2, 12.5f); },
          {{"isEnabled", F::BYTE, {1}},
           {"firstFrictionAxis", F::BYTE, {1}},
           {"numFrictionAxes", F::BYTE, {2}},
           {"maxFrictionTorque", F::REAL, {12.5f}}}},
-        {"tqAngMotorConstraintAtom", 18,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const o[3]) {
-             S::writeAngMotor(a, true, 2, 64, 68, 16, 1.5f, o[2]);
-         },
+        {"tqAngMotorConstraintAtom",
+         18,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const o[3])
+         { S::writeAngMotor(a, true, 2, 64, 68, 16, 1.5f, o[2]); },
          {{"isEnabled", F::BYTE, {1}},
           {"motorAxis", F::BYTE, {2}},
           {"initializedOffset", F::INT16, {64}},
@@ -285,8 +310,10 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
           {"correspondingAngLimitSolverResultOffset", F::INT16, {16}},
           {"targetAngle", F::REAL, {1.5f}},
           {"motor", F::POINTER, {2}}}},
-        {"tqRagdollMotorConstraintAtom", 19,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const o[3]) {
+        {"tqRagdollMotorConstraintAtom",
+         19,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const o[3])
+         {
              void* const motors[3] = {o[2], nullptr, o[0]};
              S::writeRagdollMotor(a, true, 96, 100, rotationOf(21), motors);
          },
@@ -295,10 +322,10 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
           {"previousTargetAnglesOffset", F::INT16, {100}},
           {"targetFrameAinB", F::ROTATION, sequence(21, 12)},
           {"motors", F::POINTER, {2, -1, 0}}}},
-        {"tqPulleyConstraintAtom", 20,
-         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3]) {
-             S::writePulley(a, tqVector4(1, 2, 3, 0), tqVector4(4, 5, 6, 0), 7.5f, 2.0f);
-         },
+        {"tqPulleyConstraintAtom",
+         20,
+         [](const tqVariant& a, tqObjectUpdateTracker&, void* const[3])
+         { S::writePulley(a, tqVector4(1, 2, 3, 0), tqVector4(4, 5, 6, 0), 7.5f, 2.0f); },
          {{"fixedPivotAinWorld", F::VECTOR, {1, 2, 3, 0}},
           {"fixedPivotBinWorld", F::VECTOR, {4, 5, 6, 0}},
           {"ropeLength", F::REAL, {7.5f}},
@@ -311,7 +338,8 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
         {
             const tqClass* klass = newClass(c.m_class);
             ASSERT_NE(klass, nullptr);
-            void* const targets[3] = {m_file->add(klass, "target 0", false), m_file->add(klass, "target 1", false),
+            void* const targets[3] = {m_file->add(klass, "target 0", false),
+                                      m_file->add(klass, "target 1", false),
                                       m_file->add(klass, "target 2", false)};
             const tqVariant atom(m_file->add(klass, c.m_class, false, round == 0 ? 0 : 0xEE), klass);
             c.m_write(atom, *m_file->m_tracker, targets);
@@ -323,13 +351,26 @@ TEST_F(UpdateStep400b2AtomsTest, EachAtomKindIsWrittenAndReadBackByName)
 TEST_F(UpdateStep400b2AtomsTest, TypeValuesAreTheItemsOfTheReleasesEnum)
 {
     // The numbers the table above writes out, against the descriptor's own enum.
-    const char* const names[] = {"TYPE_BRIDGE",     "TYPE_SET_LOCAL_TRANSFORMS", "TYPE_SET_LOCAL_TRANSLATIONS",
-                                 "TYPE_SET_LOCAL_ROTATIONS", "TYPE_BALL_SOCKET", "TYPE_STIFF_SPRING",
-                                 "TYPE_LIN",        "TYPE_LIN_SOFT",             "TYPE_LIN_LIMIT",
-                                 "TYPE_LIN_FRICTION", "TYPE_LIN_MOTOR",          "TYPE_2D_ANG",
-                                 "TYPE_ANG",        "TYPE_ANG_LIMIT",            "TYPE_TWIST_LIMIT",
-                                 "TYPE_CONE_LIMIT", "TYPE_ANG_FRICTION",         "TYPE_ANG_MOTOR",
-                                 "TYPE_RAGDOLL_MOTOR", "TYPE_PULLEY"};
+    const char* const names[] = {"TYPE_BRIDGE",
+                                 "TYPE_SET_LOCAL_TRANSFORMS",
+                                 "TYPE_SET_LOCAL_TRANSLATIONS",
+                                 "TYPE_SET_LOCAL_ROTATIONS",
+                                 "TYPE_BALL_SOCKET",
+                                 "TYPE_STIFF_SPRING",
+                                 "TYPE_LIN",
+                                 "TYPE_LIN_SOFT",
+                                 "TYPE_LIN_LIMIT",
+                                 "TYPE_LIN_FRICTION",
+                                 "TYPE_LIN_MOTOR",
+                                 "TYPE_2D_ANG",
+                                 "TYPE_ANG",
+                                 "TYPE_ANG_LIMIT",
+                                 "TYPE_TWIST_LIMIT",
+                                 "TYPE_CONE_LIMIT",
+                                 "TYPE_ANG_FRICTION",
+                                 "TYPE_ANG_MOTOR",
+                                 "TYPE_RAGDOLL_MOTOR",
+                                 "TYPE_PULLEY"};
     const tqClass* atom = newClass("tqConstraintAtom");
     ASSERT_NE(atom, nullptr);
     const tqClassEnum* types = atom->getEnumByName("AtomType");

@@ -24,7 +24,7 @@ struct Value
         INT16, // 16-bit integers and enums
         INT32,
         REAL,
-        BITS, // a real given by its bit pattern
+        BITS,  // a real given by its bit pattern
         FLOATS // vectors (4), rotations and 3x3 matrices (12), transforms (16)
     };
     std::string m_path;
@@ -134,9 +134,10 @@ struct ConstraintCase
 typedef Value V;
 
 // Atom type values of "Tarqo-4.0.0-b2" (tqConstraintAtom::AtomType).
-const float BRIDGE = 1, TRANSFORMS = 2, TRANSLATIONS = 3, ROTATIONS = 4, BALL_SOCKET = 5, STIFF_SPRING = 6, LIN = 7,
-            LIN_SOFT = 8, LIN_LIMIT = 9, LIN_FRICTION = 10, LIN_MOTOR = 11, ANG_2D = 12, ANG = 13, ANG_LIMIT = 14,
-            TWIST_LIMIT = 15, CONE_LIMIT = 16, ANG_FRICTION = 17, ANG_MOTOR = 18, RAGDOLL_MOTOR = 19, PULLEY = 20;
+const float BRIDGE = 1, TRANSFORMS = 2, TRANSLATIONS = 3, ROTATIONS = 4, BALL_SOCKET = 5, STIFF_SPRING = 6,
+            LIN = 7, LIN_SOFT = 8, LIN_LIMIT = 9, LIN_FRICTION = 10, LIN_MOTOR = 11, ANG_2D = 12, ANG = 13,
+            ANG_LIMIT = 14, TWIST_LIMIT = 15, CONE_LIMIT = 16, ANG_FRICTION = 17, ANG_MOTOR = 18,
+            RAGDOLL_MOTOR = 19, PULLEY = 20;
 
 std::vector<ConstraintCase> constraintCases()
 {
@@ -152,7 +153,9 @@ std::vector<ConstraintCase> constraintCases()
         {"stiff spring",
          "tqStiffSpringConstraintData",
          "tqStiffSpringConstraintData",
-         {{"pivotInA", V::FLOATS, {1, 0, 0, 0}}, {"pivotInB", V::FLOATS, {0, 1, 0, 0}}, {"springLength", V::REAL, {2.5f}}},
+         {{"pivotInA", V::FLOATS, {1, 0, 0, 0}},
+          {"pivotInB", V::FLOATS, {0, 1, 0, 0}},
+          {"springLength", V::REAL, {2.5f}}},
          {{"atoms.pivots.type", V::INT16, {TRANSLATIONS}},
           {"atoms.pivots.translationA", V::FLOATS, X},
           {"atoms.pivots.translationB", V::FLOATS, Y},
@@ -175,7 +178,8 @@ std::vector<ConstraintCase> constraintCases()
           {"atoms.pulley.fixedPivotBinWorld", V::FLOATS, {5, 10, 0, 0}},
           {"atoms.pulley.ropeLength", V::REAL, {12.0f}},
           {"atoms.pulley.leverageOnBodyB", V::REAL, {2.0f}}}},
-        // A: (P1 x P2, P1, P2) = (y x z = x, y, z); B: the frame of axle x is (x, (0, 0, -1), x cross that = y).
+        // A: (P1 x P2, P1, P2) = (y x z = x, y, z); B: the frame of axle x is (x, (0, 0, -1), x cross that =
+        // y).
         {"hinge",
          "tqHingeConstraintData",
          "tqHingeConstraintData",
@@ -247,17 +251,21 @@ std::vector<ConstraintCase> constraintCases()
           {"atoms.angLimit.maxAngle", V::REAL, {1.0f}},
           {"atoms.angLimit.angularLimitsTauFactor", V::REAL, {0.5f}},
           {"atoms.2dAng.type", V::INT16, {ANG_2D}}}},
-        // A: the identity at the old B pivot; B: the frame of the normal z, (z, y, z x y = -x), at the old A pivot.
+        // A: the identity at the old B pivot; B: the frame of the normal z, (z, y, z x y = -x), at the old A
+        // pivot.
         {"point to plane",
          "tqPointToPlaneConstraintData",
          "tqPointToPlaneConstraintData",
-         {{"pivotInA", V::FLOATS, {1, 0, 0, 0}}, {"pivotInB", V::FLOATS, {0, 2, 0, 0}}, {"planeNormalA", V::FLOATS, Z}},
+         {{"pivotInA", V::FLOATS, {1, 0, 0, 0}},
+          {"pivotInB", V::FLOATS, {0, 2, 0, 0}},
+          {"planeNormalA", V::FLOATS, Z}},
          {{"atoms.transforms.type", V::INT16, {TRANSFORMS}},
           {"atoms.transforms.transformA", V::FLOATS, frame(X, Y, Z, {0, 2, 0, 0})},
           {"atoms.transforms.transformB", V::FLOATS, frame(Z, Y, NEG_X, {1, 0, 0, 0})},
           {"atoms.lin.type", V::INT16, {LIN}},
           {"atoms.lin.axisIndex", V::BYTE, {0}}}},
-        // B from shaft x and hint y: r = z, (x, z x x = y, z), the identity; A = a quarter turn about z times it.
+        // B from shaft x and hint y: r = z, (x, z x x = y, z), the identity; A = a quarter turn about z times
+        // it.
         {"prismatic with a hint",
          "tqPrismaticConstraintData",
          "tqPrismaticConstraintData",
@@ -302,8 +310,8 @@ std::vector<ConstraintCase> constraintCases()
           {"basisB.perpToShaft", V::FLOATS, {3, 0, 0, 0}}},
          {{"atoms.transforms.transformA", V::FLOATS, frame(X, NEG_Z, Y, {0, 0, 0, 0})},
           {"atoms.transforms.transformB", V::FLOATS, frame(X, NEG_Z, Y, {0, 0, 0, 0})}}},
-        // Suspension frame of y: perpendicular (0, 0, 1)... y has b >= a so i = 1, j = 2: (0, 0, -1); y x -z = -x.
-        // Steering A: the frame of axle x, (x, -z, y); B from referenceAxle x and hint y: the identity.
+        // Suspension frame of y: perpendicular (0, 0, 1)... y has b >= a so i = 1, j = 2: (0, 0, -1); y x -z
+        // = -x. Steering A: the frame of axle x, (x, -z, y); B from referenceAxle x and hint y: the identity.
         {"wheel",
          "tqWheelConstraintData",
          "tqWheelConstraintData",
@@ -499,11 +507,12 @@ TEST_F(UpdateStep400b2ConstraintsTest, ThePointToPlaneBodiesChangeSides)
 
 TEST_F(UpdateStep400b2ConstraintsTest, MotorsAreTypedAndFollowedIntoTheirAtoms)
 {
-    // Motor type values of "Tarqo-4.0.0-b2" (tqConstraintMotor::MotorType): 1 position, 2 velocity, 3 spring-damper.
+    // Motor type values of "Tarqo-4.0.0-b2" (tqConstraintMotor::MotorType): 1 position, 2 velocity, 3
+    // spring-damper.
     const tqVariant position = make("tqPositionConstraintMotor", "position");
     const tqVariant velocity = make("tqVelocityConstraintMotor", "velocity");
     const tqVariant spring = make("tqSpringDamperConstraintMotor", "spring");
-    const tqVariant limited = make("tqLimitedForceConstraintMotor", "limited");
+    make("tqLimitedForceConstraintMotor", "limited");
     tqPutAt(position, "tau", 0.125f);
     const tqVariant hinge = make("tqPoweredHingeConstraintData", "hinge");
     point(hinge, "motor", position.m_object);
@@ -536,7 +545,8 @@ TEST_F(UpdateStep400b2ConstraintsTest, MotorsAreTypedAndFollowedIntoTheirAtoms)
 
     const tqVariant newPrismatic = result("tqPrismaticConstraintData");
     EXPECT_EQ(tqGetAt<void*>(newPrismatic, "atoms.motor.motor"), newVelocity);
-    EXPECT_EQ(tqGetAt<tqUint8>(newPrismatic, "atoms.motor.isEnabled"), 1) << "a motor makes the motor atom live";
+    EXPECT_EQ(tqGetAt<tqUint8>(newPrismatic, "atoms.motor.isEnabled"), 1)
+        << "a motor makes the motor atom live";
     EXPECT_EQ(tqGetAt<tqUint8>(newPrismatic, "atoms.friction.isEnabled"), 0);
 
     // Motor slots by tqRagdollConstraintData::MotorIndex: 0 twist, 1 plane, 2 cone.
@@ -552,8 +562,9 @@ TEST_F(UpdateStep400b2ConstraintsTest, MotorsAreTypedAndFollowedIntoTheirAtoms)
 
 TEST_F(UpdateStep400b2ConstraintsTest, BridgedConstraintsPointAtThemselves)
 {
-    const char* const classes[] = {"tqBallSocketChainData",       "tqBreakableConstraintData", "tqGenericConstraintData",
-                                   "tqMalleableConstraintData",   "tqPointToPathConstraintData", "tqPoweredChainData",
+    const char* const classes[] = {"tqBallSocketChainData",       "tqBreakableConstraintData",
+                                   "tqGenericConstraintData",     "tqMalleableConstraintData",
+                                   "tqPointToPathConstraintData", "tqPoweredChainData",
                                    "tqStiffSpringChainData"};
     for (const char* name : classes)
     {

@@ -19,8 +19,9 @@ namespace
 typedef tqVersionRegistry::ClassPatch Row;
 
 // Motion type values of "Tarqo-4.0.0-b2" (tqMotion::MotionType).
-const int MOTION_INVALID = 0, MOTION_SPHERE_INERTIA = 2, MOTION_STABILIZED_SPHERE_INERTIA = 3, MOTION_BOX_INERTIA = 4,
-          MOTION_STABILIZED_BOX_INERTIA = 5, MOTION_KEYFRAMED = 6, MOTION_FIXED = 7, MOTION_THIN_BOX_INERTIA = 8;
+const int MOTION_INVALID = 0, MOTION_SPHERE_INERTIA = 2, MOTION_STABILIZED_SPHERE_INERTIA = 3,
+          MOTION_BOX_INERTIA = 4, MOTION_STABILIZED_BOX_INERTIA = 5, MOTION_KEYFRAMED = 6, MOTION_FIXED = 7,
+          MOTION_THIN_BOX_INERTIA = 8;
 
 class UpdateStep400b2MotionsTest : public tqStep400b2Fixture
 {
@@ -29,7 +30,8 @@ protected:
     tqVariant makeMotion(const char* className, const char* name)
     {
         const tqVariant motion = make(className, name);
-        tqPutAt(motion, "motionState.transform", tqTestTransform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1});
+        tqPutAt(motion, "motionState.transform",
+                tqTestTransform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1});
         tqPutAt(motion, "motionState.sweptTransform.centerOfMass0", tqTestVector{4, 5, 6, 0});
         tqPutAt(motion, "motionState.objectRadius", 0.5f);
         tqPutAt(motion, "motionState.maxLinearVelocity", 200.0f);
@@ -47,7 +49,8 @@ protected:
         return motion;
     }
 
-    // What the motion function makes of makeMotion's values, at the motion's path ("motion." inside an entity).
+    // What the motion function makes of makeMotion's values, at the motion's path ("motion." inside an
+    // entity).
     void expectMotion(const tqVariant& object, const std::string& at, int type, const tqTestVector& inertia,
                       const std::string& what)
     {
@@ -78,8 +81,8 @@ TEST_F(UpdateStep400b2MotionsTest, TheStepHasItsFunctionAndTheMarkedRowsTheirs)
     for (const Row* row = step.m_stepTable->m_patches; row->m_oldClassName != nullptr; ++row)
     {
         rows++;
-        EXPECT_EQ(row->m_versionFunction != nullptr, marked.count(rows) == 1) << "row " << rows << " "
-                                                                              << row->m_oldClassName;
+        EXPECT_EQ(row->m_versionFunction != nullptr, marked.count(rows) == 1)
+            << "row " << rows << " " << row->m_oldClassName;
     }
     EXPECT_EQ(rows, 70);
 }
@@ -107,7 +110,8 @@ TEST_F(UpdateStep400b2MotionsTest, AnEntityTakesItsMotionIn)
     EXPECT_STREQ(newBody.m_class->getMemberByName("motion")->getClass()->getName(), "tqMaxSizeMotion");
     // Inertia (p, p, p, massInv) with p the old particleMinInertiaDiagInv.
     expectMotion(newBody, "motion.", MOTION_SPHERE_INERTIA, tqTestVector{2, 2, 2, 0.25f}, "embedded motion");
-    EXPECT_EQ(tqGetAt<tqVariant>(m_file->m_objects[1], "variant").m_object, nullptr) << "pointers to it read null";
+    EXPECT_EQ(tqGetAt<tqVariant>(m_file->m_objects[1], "variant").m_object, nullptr)
+        << "pointers to it read null";
     EXPECT_EQ(tqGetAt<void*>(m_file->m_objects[2], "savedMotion"), nullptr);
     EXPECT_EQ(m_file->m_tracker->getFinishClassName(motion.m_object), nullptr) << "not finished as an object";
 }
@@ -153,7 +157,8 @@ TEST_F(UpdateStep400b2MotionsTest, MotionsNoEntityClaimsAreConvertedOnTheirOwnAn
     }
     for (int i = n + 1; i < m_file->m_objects.getSize(); ++i)
     {
-        EXPECT_TRUE(tqVersionUtil::isDerivedFrom(m_file->m_objects[i].m_class, "tqMotion")) << "appended: " << i;
+        EXPECT_TRUE(tqVersionUtil::isDerivedFrom(m_file->m_objects[i].m_class, "tqMotion"))
+            << "appended: " << i;
     }
 }
 
@@ -164,7 +169,8 @@ TEST_F(UpdateStep400b2MotionsTest, AMotionOfTheBaseClassGetsTheInvalidType)
     ASSERT_EQ(convert(), TQ_SUCCESS);
     const tqVariant converted = result("tqMotion");
     EXPECT_EQ(tqGetAt<tqUint8>(converted, "type"), MOTION_INVALID);
-    tqExpectFloats(tqGetAt<tqTestVector>(converted, "inertiaAndMassInv"), tqTestVector{0, 0, 0, 0}, "no inertia to take");
+    tqExpectFloats(tqGetAt<tqTestVector>(converted, "inertiaAndMassInv"), tqTestVector{0, 0, 0, 0},
+                   "no inertia to take");
 }
 
 TEST_F(UpdateStep400b2MotionsTest, WorldSimulationTypesAndTheFrameMarker)
@@ -178,9 +184,10 @@ TEST_F(UpdateStep400b2MotionsTest, WorldSimulationTypesAndTheFrameMarker)
     };
     // 1-3 discrete kinds, 4-6 continuous kinds, 7-8 back-step kinds, 9 multithreaded. Any other value stays
     // as the layout copy made it, which gives an old value without an item of the new enum 0.
-    const Case cases[] = {{0, 0, false, 0.0f},   {1, 1, true, 0.0001f}, {2, 1, false, 0.0f}, {3, 1, false, 0.0f},
-                          {4, 2, false, 0.0f},   {5, 2, true, 0.0001f}, {6, 2, false, 0.0f}, {7, 0, false, 0.0f},
-                          {8, 0, false, 0.0f},   {9, 3, false, 0.0f},   {12, 0, true, 0.0001f}};
+    const Case cases[] = {{0, 0, false, 0.0f}, {1, 1, true, 0.0001f}, {2, 1, false, 0.0f},
+                          {3, 1, false, 0.0f}, {4, 2, false, 0.0f},   {5, 2, true, 0.0001f},
+                          {6, 2, false, 0.0f}, {7, 0, false, 0.0f},   {8, 0, false, 0.0f},
+                          {9, 3, false, 0.0f}, {12, 0, true, 0.0001f}};
     for (const Case& c : cases)
     {
         newFile();
@@ -208,7 +215,8 @@ TEST_F(UpdateStep400b2MotionsTest, TheCharacterRadiusBecomesTheContactAngleSensi
 }
 
 // Member bytes of a converted object, pointers written as the index of their target among the objects.
-void dump(const tqArray<tqVariant>& objects, const char* object, const tqClass* klass, std::string& out, int depth)
+void dump(const tqArray<tqVariant>& objects, const char* object, const tqClass* klass, std::string& out,
+          int depth)
 {
     for (int i = 0; klass != nullptr && depth < 8 && i < klass->getNumMembers(); ++i)
     {

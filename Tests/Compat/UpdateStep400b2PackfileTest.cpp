@@ -92,14 +92,15 @@ TEST(UpdateStep400b2PackfileTest, AHandWrittenFileOfRelease400b1IsBroughtTo400b2
     ASSERT_TRUE(system.isStarted());
     tqVersionRegistry& versions = *tqSingleton<tqVersionRegistry>::s_instance;
     tqXmlPackfileReader* reader = new tqXmlPackfileReader();
-    tqMemoryStreamReader stream(FILE_400B1, int(std::strlen(FILE_400B1)), tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqMemoryStreamReader stream(FILE_400B1, int(std::strlen(FILE_400B1)),
+                                tqMemoryStreamReader::MEMORY_REFERENCE);
     ASSERT_EQ(reader->loadEntireFile(&stream), TQ_SUCCESS);
     ASSERT_STREQ(reader->getContentsVersion(), "Tarqo-4.0.0-b1");
     tqArray<tqVariant>& objects = reader->getLoadedObjects();
     ASSERT_EQ(objects.getSize(), 5);
 
-    ASSERT_EQ(tqVersionUtil::updateBetweenVersions(objects, reader->getUpdateTracker(), versions, "Tarqo-4.0.0-b1",
-                                                   "Tarqo-4.0.0-b2"),
+    ASSERT_EQ(tqVersionUtil::updateBetweenVersions(objects, reader->getUpdateTracker(), versions,
+                                                   "Tarqo-4.0.0-b1", "Tarqo-4.0.0-b2"),
               TQ_SUCCESS);
     ASSERT_EQ(objects.getSize(), 4) << "the motion now lives in the body";
     const tqClassNameRegistry* release = versions.getClassNameRegistry("Tarqo-4.0.0-b2");
@@ -125,9 +126,10 @@ TEST(UpdateStep400b2PackfileTest, AHandWrittenFileOfRelease400b1IsBroughtTo400b2
     EXPECT_EQ(tqGetAt<float>(body, "motion.motionState.maxLinearVelocity"), 200.0f);
     EXPECT_EQ(tqGetAt<float>(body, "motion.motionState.linearDamping"), 0.1f);
     EXPECT_EQ(tqGetAt<float>(body, "motion.motionState.angularDamping"), 0.05f);
-    tqExpectFloats(tqGetAt<tqTestVector>(body, "motion.inertiaAndMassInv"), tqTestVector{1.5f, 1.5f, 1.5f, 0.25f},
-                   "inertia");
-    tqExpectFloats(tqGetAt<tqTestVector>(body, "motion.linearVelocity"), tqTestVector{1, 2, 3, 0}, "velocity");
+    tqExpectFloats(tqGetAt<tqTestVector>(body, "motion.inertiaAndMassInv"),
+                   tqTestVector{1.5f, 1.5f, 1.5f, 0.25f}, "inertia");
+    tqExpectFloats(tqGetAt<tqTestVector>(body, "motion.linearVelocity"), tqTestVector{1, 2, 3, 0},
+                   "velocity");
     tqExpectFloats(tqGetAt<tqTestVector>(body, "motion.angularVelocity"), tqTestVector{0, 0, 4, 0}, "spin");
 
     // A: (y x z, y, z) at the old pivot A; B: the frame of the axle x, (x, -z, y), at the old pivot B.

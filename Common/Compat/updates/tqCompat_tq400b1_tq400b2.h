@@ -72,7 +72,8 @@ public:
     int integer(const char* name) const; // bool, integer and enum members of 1, 2 or 4 bytes
     void* pointer(const char* name, int index = 0) const;
     tqVector4 vector(const char* name) const;
-    tqRotation rotation(const char* name) const; // three columns: rotation, 3x3 matrix, or a struct of three vectors
+    tqRotation
+    rotation(const char* name) const; // three columns: rotation, 3x3 matrix, or a struct of three vectors
 
     void setReal(const char* name, tqReal value) const;
     void setInteger(const char* name, int value) const;
@@ -111,8 +112,10 @@ tqVector4 cross(const tqVector4& a, const tqVector4& b);
 // member "type", then the fields in the order given. The atom is {address of the atom member, its
 // struct class}; an empty atom is left alone.
 void writeBridge(const tqVariant& atom, void* constraintData, tqObjectUpdateTracker& tracker);
-void writeSetLocalTransforms(const tqVariant& atom, const tqTransform& transformA, const tqTransform& transformB);
-void writeSetLocalTranslations(const tqVariant& atom, const tqVector4& translationA, const tqVector4& translationB);
+void writeSetLocalTransforms(const tqVariant& atom, const tqTransform& transformA,
+                             const tqTransform& transformB);
+void writeSetLocalTranslations(const tqVariant& atom, const tqVector4& translationA,
+                               const tqVector4& translationB);
 void writeSetLocalRotations(const tqVariant& atom, const tqRotation& rotationA, const tqRotation& rotationB);
 void writeBallSocket(const tqVariant& atom);
 void writeStiffSpring(const tqVariant& atom, tqReal length);
@@ -129,16 +132,18 @@ void writeAngLimit(const tqVariant& atom, int isEnabled, int limitAxis, tqReal m
 void writeTwistLimit(const tqVariant& atom, int isEnabled, int twistAxis, int refAxis, tqReal minAngle,
                      tqReal maxAngle, tqReal angularLimitsTauFactor);
 void writeConeLimit(const tqVariant& atom, int isEnabled, int twistAxisInA, int refAxisInB,
-                    int angleMeasurementMode, tqReal minAngle, tqReal maxAngle, tqReal angularLimitsTauFactor);
+                    int angleMeasurementMode, tqReal minAngle, tqReal maxAngle,
+                    tqReal angularLimitsTauFactor);
 void writeAngFriction(const tqVariant& atom, int isEnabled, int firstFrictionAxis, int numFrictionAxes,
                       tqReal maxFrictionTorque);
 void writeAngMotor(const tqVariant& atom, tqBool isEnabled, int motorAxis, int initializedOffset,
                    int previousTargetAngleOffset, int correspondingAngLimitSolverResultOffset,
                    tqReal targetAngle, void* motor);
 void writeRagdollMotor(const tqVariant& atom, tqBool isEnabled, int initializedOffset,
-                       int previousTargetAnglesOffset, const tqRotation& targetFrameAinB, void* const motors[3]);
-void writePulley(const tqVariant& atom, const tqVector4& fixedPivotAinWorld, const tqVector4& fixedPivotBinWorld,
-                 tqReal ropeLength, tqReal leverageOnBodyB);
+                       int previousTargetAnglesOffset, const tqRotation& targetFrameAinB,
+                       void* const motors[3]);
+void writePulley(const tqVariant& atom, const tqVector4& fixedPivotAinWorld,
+                 const tqVector4& fixedPivotBinWorld, tqReal ropeLength, tqReal leverageOnBodyB);
 
 // Version functions (old object, new object, tracker), by source unit.
 

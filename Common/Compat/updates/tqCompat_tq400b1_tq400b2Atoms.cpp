@@ -41,7 +41,8 @@ void writeBridge(const tqVariant& atom, void* constraintData, tqObjectUpdateTrac
     }
 }
 
-void writeSetLocalTransforms(const tqVariant& atom, const tqTransform& transformA, const tqTransform& transformB)
+void writeSetLocalTransforms(const tqVariant& atom, const tqTransform& transformA,
+                             const tqTransform& transformB)
 {
     static CachedItem s_type("TYPE_SET_LOCAL_TRANSFORMS");
     if (begin(atom, s_type))
@@ -51,7 +52,8 @@ void writeSetLocalTransforms(const tqVariant& atom, const tqTransform& transform
     }
 }
 
-void writeSetLocalTranslations(const tqVariant& atom, const tqVector4& translationA, const tqVector4& translationB)
+void writeSetLocalTranslations(const tqVariant& atom, const tqVector4& translationA,
+                               const tqVector4& translationB)
 {
     static CachedItem s_type("TYPE_SET_LOCAL_TRANSLATIONS");
     if (begin(atom, s_type))
@@ -247,7 +249,8 @@ void writeAngMotor(const tqVariant& atom, tqBool isEnabled, int motorAxis, int i
 }
 
 void writeRagdollMotor(const tqVariant& atom, tqBool isEnabled, int initializedOffset,
-                       int previousTargetAnglesOffset, const tqRotation& targetFrameAinB, void* const motors[3])
+                       int previousTargetAnglesOffset, const tqRotation& targetFrameAinB,
+                       void* const motors[3])
 {
     static CachedItem s_type("TYPE_RAGDOLL_MOTOR");
     if (begin(atom, s_type))
@@ -264,8 +267,8 @@ void writeRagdollMotor(const tqVariant& atom, tqBool isEnabled, int initializedO
     }
 }
 
-void writePulley(const tqVariant& atom, const tqVector4& fixedPivotAinWorld, const tqVector4& fixedPivotBinWorld,
-                 tqReal ropeLength, tqReal leverageOnBodyB)
+void writePulley(const tqVariant& atom, const tqVector4& fixedPivotAinWorld,
+                 const tqVector4& fixedPivotBinWorld, tqReal ropeLength, tqReal leverageOnBodyB)
 {
     static CachedItem s_type("TYPE_PULLEY");
     if (begin(atom, s_type))

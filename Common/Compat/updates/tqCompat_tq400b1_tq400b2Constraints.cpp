@@ -25,8 +25,9 @@ tqVariant atom(const tqVariant& newObject, const char* name)
 
 const tqRotation& identity()
 {
-    static const tqRotation s_identity = fromColumns(tqVector4(1.0f, 0.0f, 0.0f, 0.0f), tqVector4(0.0f, 1.0f, 0.0f, 0.0f),
-                                                     tqVector4(0.0f, 0.0f, 1.0f, 0.0f));
+    static const tqRotation s_identity =
+        fromColumns(tqVector4(1.0f, 0.0f, 0.0f, 0.0f), tqVector4(0.0f, 1.0f, 0.0f, 0.0f),
+                    tqVector4(0.0f, 0.0f, 1.0f, 0.0f));
     return s_identity;
 }
 
@@ -67,9 +68,10 @@ void updateStiffSpring(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdat
 void updatePulley(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     const Members old(oldObject);
-    writeSetLocalTranslations(atom(newObject, "translations"), old.vector("pivotInA"), old.vector("pivotInB"));
-    writePulley(atom(newObject, "pulley"), old.vector("pulleyPivotAinWorld"), old.vector("pulleyPivotBinWorld"),
-                old.real("ropeLength"), old.real("leverageOnBodyB"));
+    writeSetLocalTranslations(atom(newObject, "translations"), old.vector("pivotInA"),
+                              old.vector("pivotInB"));
+    writePulley(atom(newObject, "pulley"), old.vector("pulleyPivotAinWorld"),
+                old.vector("pulleyPivotBinWorld"), old.real("ropeLength"), old.real("leverageOnBodyB"));
 }
 
 void updateBridged(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker& tracker)
@@ -83,7 +85,8 @@ void updateHinge(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrack
     const Members b = Members(oldObject).structMember("basisB");
     const tqVector4 p1 = a.vector("perpToAxle1");
     const tqVector4 p2 = a.vector("perpToAxle2");
-    writeSetLocalTransforms(atom(newObject, "transforms"), tqTransform(fromColumns(cross(p1, p2), p1, p2), a.vector("pivot")),
+    writeSetLocalTransforms(atom(newObject, "transforms"),
+                            tqTransform(fromColumns(cross(p1, p2), p1, p2), a.vector("pivot")),
                             tqTransform(frameFromAxis(b.vector("axle")), b.vector("pivot")));
     write2dAng(atom(newObject, "2dAng"), 0);
     writeBallSocket(atom(newObject, "ballSocket"));
@@ -94,11 +97,12 @@ void updateLimitedHinge(tqVariant& oldObject, tqVariant& newObject, tqObjectUpda
     const Members old(oldObject);
     const Members a = old.structMember("basisA");
     const Members b = old.structMember("basisB");
-    const tqRotation rotationA = fromColumns(a.vector("axle"), a.vector("perpToAxle1"), a.vector("perpToAxle2"));
+    const tqRotation rotationA =
+        fromColumns(a.vector("axle"), a.vector("perpToAxle1"), a.vector("perpToAxle2"));
     writeSetLocalTransforms(atom(newObject, "transforms"), tqTransform(rotationA, a.vector("pivot")),
                             tqTransform(freeAxisFrame(b), b.vector("pivot")));
-    writeAngMotor(atom(newObject, "angMotor"), false, 0, MOTOR_INITIALIZED_OFFSET, MOTOR_PREVIOUS_TARGET_OFFSET,
-                  ANG_MOTOR_LIMIT_RESULT_OFFSET, 0.0f, nullptr);
+    writeAngMotor(atom(newObject, "angMotor"), false, 0, MOTOR_INITIALIZED_OFFSET,
+                  MOTOR_PREVIOUS_TARGET_OFFSET, ANG_MOTOR_LIMIT_RESULT_OFFSET, 0.0f, nullptr);
     writeAngFriction(atom(newObject, "angFriction"), 1, 0, 1, old.real("maxFrictionTorque"));
     writeAngLimit(atom(newObject, "angLimit"), 1, 0, old.real("minAngle"), old.real("maxAngle"),
                   old.real("angularLimitsTauFactor"));
@@ -116,7 +120,8 @@ void updatePoweredHinge(tqVariant& oldObject, tqVariant& newObject, tqObjectUpda
     writeAngMotor(motorAtom, motorActive, 0, MOTOR_INITIALIZED_OFFSET, MOTOR_PREVIOUS_TARGET_OFFSET,
                   ANG_MOTOR_LIMIT_RESULT_OFFSET, old.real("targetAngle"), motor);
     recordMotor(motorAtom, "motor", motor, 0, tracker);
-    writeAngFriction(atom(newObject, "angFriction"), motorActive ? 0 : 1, 0, 1, old.real("maxFrictionTorque"));
+    writeAngFriction(atom(newObject, "angFriction"), motorActive ? 0 : 1, 0, 1,
+                     old.real("maxFrictionTorque"));
     const tqBool ignoreLimits = old.integer("ignoreLimits") != 0;
     writeAngLimit(atom(newObject, "angLimit"), 1, 0, ignoreLimits ? -IGNORED_LIMIT : old.real("minAngle"),
                   ignoreLimits ? IGNORED_LIMIT : old.real("maxAngle"), old.real("angularLimitsTauFactor"));
@@ -169,8 +174,10 @@ void updateWheel(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrack
     const Members b = old.structMember("basisB");
     writeSetLocalTransforms(atom(newObject, "suspensionBase"), tqTransform(identity(), a.vector("pivot")),
                             tqTransform(frameFromAxis(b.vector("suspensionAxis")), b.vector("pivot")));
-    writeLinLimit(atom(newObject, "lin0Limit"), 0, old.real("suspensionMinLimit"), old.real("suspensionMaxLimit"));
-    writeLinSoft(atom(newObject, "lin0Soft"), 0, old.real("suspensionStrength"), old.real("suspensionDamping"));
+    writeLinLimit(atom(newObject, "lin0Limit"), 0, old.real("suspensionMinLimit"),
+                  old.real("suspensionMaxLimit"));
+    writeLinSoft(atom(newObject, "lin0Soft"), 0, old.real("suspensionStrength"),
+                 old.real("suspensionDamping"));
     writeLin(atom(newObject, "lin1"), 1);
     writeLin(atom(newObject, "lin2"), 2);
     writeSetLocalRotations(atom(newObject, "steeringBase"), frameFromAxis(a.vector("axle")),
@@ -190,8 +197,8 @@ void updateConstraintInstance(tqVariant& oldObject, tqVariant& newObject, tqObje
     {
         return;
     }
-    const tqClass* dataClass =
-        reinterpret_cast<const tqClass*>(context->m_objectClasses.getWithDefault(reinterpret_cast<tqUlong>(data), 0));
+    const tqClass* dataClass = reinterpret_cast<const tqClass*>(
+        context->m_objectClasses.getWithDefault(reinterpret_cast<tqUlong>(data), 0));
     if (!tqVersionUtil::isDerivedFrom(dataClass, "tqPointToPlaneConstraintData"))
     {
         return;
@@ -213,10 +220,11 @@ void updateConstraintMotor(tqVariant& oldObject, tqVariant& newObject, tqObjectU
     static CachedItem s_position("TYPE_POSITION");
     static CachedItem s_invalid("TYPE_INVALID");
     const tqClass* oldClass = oldObject.m_class;
-    CachedItem& type = tqVersionUtil::isDerivedFrom(oldClass, "tqSpringDamperConstraintMotor") ? s_springDamper
+    CachedItem& type = tqVersionUtil::isDerivedFrom(oldClass, "tqSpringDamperConstraintMotor")
+                           ? s_springDamper
                        : tqVersionUtil::isDerivedFrom(oldClass, "tqVelocityConstraintMotor") ? s_velocity
                        : tqVersionUtil::isDerivedFrom(oldClass, "tqPositionConstraintMotor") ? s_position
-                                                                                              : s_invalid;
+                                                                                             : s_invalid;
     int value = 0;
     if (type.fromTypeMember(newObject, value))
     {

@@ -15,7 +15,8 @@ namespace tqCompat_tq400b1_tq400b2
 {
 tqBool CachedItem::fromTypeMember(const tqVariant& object, int& value)
 {
-    if (!m_found && object.m_object != nullptr && tqVersionUtil::getTypeEnumValue(object, m_name, m_value) == TQ_SUCCESS)
+    if (!m_found && object.m_object != nullptr &&
+        tqVersionUtil::getTypeEnumValue(object, m_name, m_value) == TQ_SUCCESS)
     {
         m_found = true;
     }

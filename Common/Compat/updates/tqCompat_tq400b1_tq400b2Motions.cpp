@@ -59,8 +59,8 @@ tqBool isPlainValue(tqClassMember::Type type)
 // struct only.
 void copySameNamedMembers(const tqVariant& from, const tqVariant& to, int depth)
 {
-    if (from.m_object == nullptr || from.m_class == nullptr || to.m_object == nullptr || to.m_class == nullptr ||
-        depth >= TQ_REFLECTION_MAX_NESTING)
+    if (from.m_object == nullptr || from.m_class == nullptr || to.m_object == nullptr ||
+        to.m_class == nullptr || depth >= TQ_REFLECTION_MAX_NESTING)
     {
         return;
     }

@@ -52,8 +52,8 @@ void writeAngleLimits(const Members& old, const Members& atoms)
     const int perpendicular = itemOf(s_perpendicular, cone.m_class, "MeasurementMode");
     const tqReal tau = old.real("angularLimitsTauFactor");
 
-    writeTwistLimit(atom(atoms, "twistLimit"), 1, twist, planes, old.real("twistMinAngle"), old.real("twistMaxAngle"),
-                    tau);
+    writeTwistLimit(atom(atoms, "twistLimit"), 1, twist, planes, old.real("twistMinAngle"),
+                    old.real("twistMaxAngle"), tau);
     // The maximum is the old minimum cone angle: converted files have always carried that pair, so it stays.
     writeConeLimit(cone, 1, twist, twist, aligned, CONE_LIMIT_MINIMUM, old.real("coneMinAngle"), tau);
     writeConeLimit(atom(atoms, "planesLimit"), 1, twist, planes, perpendicular, old.real("planeMinAngle"),
@@ -108,8 +108,8 @@ void updatePoweredRagdoll(tqVariant& oldObject, tqVariant& newObject, tqObjectUp
         }
     }
     const tqVariant motorAtom = atom(atoms, "ragdollMotors");
-    writeRagdollMotor(motorAtom, active, RAGDOLL_MOTOR_INITIALIZED_OFFSET, RAGDOLL_MOTOR_PREVIOUS_TARGET_OFFSET,
-                      old.rotation("targetFrameAinB"), motors);
+    writeRagdollMotor(motorAtom, active, RAGDOLL_MOTOR_INITIALIZED_OFFSET,
+                      RAGDOLL_MOTOR_PREVIOUS_TARGET_OFFSET, old.rotation("targetFrameAinB"), motors);
     const Members motorFields(motorAtom);
     for (int i = 0; i < 3; ++i)
     {

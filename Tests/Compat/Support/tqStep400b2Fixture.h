@@ -19,8 +19,8 @@
 #include "Compat/Support/tqMiniReleases.h"
 
 typedef std::array<float, 4> tqTestVector;
-typedef std::array<float, 12> tqTestRotation;   // three columns of four
-typedef std::array<float, 16> tqTestTransform;  // rotation columns, then the translation
+typedef std::array<float, 12> tqTestRotation;  // three columns of four
+typedef std::array<float, 16> tqTestTransform; // rotation columns, then the translation
 
 inline tqTestRotation tqTestColumns(const tqTestVector& a, const tqTestVector& b, const tqTestVector& c)
 {
@@ -36,8 +36,8 @@ inline tqTestTransform tqTestFrame(const tqTestRotation& r, const tqTestVector& 
 }
 
 template <std::size_t N>
-void tqExpectFloats(const std::array<float, N>& actual, const std::array<float, N>& expected, const std::string& what,
-                    float tolerance = 1.0e-6f)
+void tqExpectFloats(const std::array<float, N>& actual, const std::array<float, N>& expected,
+                    const std::string& what, float tolerance = 1.0e-6f)
 {
     for (std::size_t i = 0; i < N; ++i)
     {
@@ -47,7 +47,8 @@ void tqExpectFloats(const std::array<float, N>& actual, const std::array<float, 
 
 // The member at a dotted path through embedded structs, with its address in *address; null when a name
 // is missing or a step before the last is no struct.
-inline const tqClassMember* tqMemberAtPath(void* object, const tqClass* klass, const std::string& path, char** address)
+inline const tqClassMember* tqMemberAtPath(void* object, const tqClass* klass, const std::string& path,
+                                           char** address)
 {
     char* at = static_cast<char*>(object);
     std::size_t start = 0;
@@ -55,7 +56,8 @@ inline const tqClassMember* tqMemberAtPath(void* object, const tqClass* klass, c
     while (klass != nullptr && at != nullptr)
     {
         const std::size_t dot = path.find('.', start);
-        const std::string name = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string name =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         member = klass->getMemberByName(name.c_str());
         if (member == nullptr)
         {
@@ -83,17 +85,20 @@ template <typename T> T tqGetAt(const tqVariant& object, const std::string& path
     T value{};
     char* at = nullptr;
     const tqClassMember* member = tqMemberAtPath(object.m_object, object.m_class, path, &at);
-    EXPECT_NE(member, nullptr) << (object.m_class != nullptr ? object.m_class->getName() : "?") << "::" << path;
+    EXPECT_NE(member, nullptr) << (object.m_class != nullptr ? object.m_class->getName() : "?")
+                               << "::" << path;
     if (member != nullptr)
     {
-        EXPECT_EQ(member->getSizeInBytes(), int(sizeof(T)) * (member->getCstyleArraySize() > 0 ? member->getCstyleArraySize() : 1))
+        EXPECT_EQ(member->getSizeInBytes(),
+                  int(sizeof(T)) * (member->getCstyleArraySize() > 0 ? member->getCstyleArraySize() : 1))
             << path;
         std::memcpy(static_cast<void*>(&value), at + index * sizeof(T), sizeof(T));
     }
     return value;
 }
 
-template <typename T> void tqPutAt(const tqVariant& object, const std::string& path, const T& value, int index = 0)
+template <typename T>
+void tqPutAt(const tqVariant& object, const std::string& path, const T& value, int index = 0)
 {
     char* at = nullptr;
     const tqClassMember* member = tqMemberAtPath(object.m_object, object.m_class, path, &at);
@@ -151,8 +156,8 @@ protected:
 
     tqResult convert()
     {
-        return tqVersionUtil::updateBetweenVersions(m_file->m_objects, *m_file->m_tracker, *m_versions, "Tarqo-4.0.0-b1",
-                                                    "Tarqo-4.0.0-b2");
+        return tqVersionUtil::updateBetweenVersions(m_file->m_objects, *m_file->m_tracker, *m_versions,
+                                                    "Tarqo-4.0.0-b1", "Tarqo-4.0.0-b2");
     }
 
     // The nth converted object whose class has that name, or an empty variant.
