@@ -98,6 +98,8 @@ TEST_F(UpdateStep400b2MotionsTest, AnEntityTakesItsMotionIn)
     const tqVariant keyframed = make("tqKeyframedRigidMotion", "keyframed");
     point(keyframed, "savedMotion", motion.m_object);
     ASSERT_EQ(convert(), TQ_SUCCESS);
+    EXPECT_EQ(tqCompat_tq400b1_tq400b2::getPublishedContext(), nullptr)
+        << "published only while the step runs";
 
     // The keyframed motion no entity claimed comes last; the sphere motion is gone.
     ASSERT_EQ(m_file->m_objects.getSize(), 3);
@@ -114,6 +116,18 @@ TEST_F(UpdateStep400b2MotionsTest, AnEntityTakesItsMotionIn)
         << "pointers to it read null";
     EXPECT_EQ(tqGetAt<void*>(m_file->m_objects[2], "savedMotion"), nullptr);
     EXPECT_EQ(m_file->m_tracker->getFinishClassName(motion.m_object), nullptr) << "not finished as an object";
+}
+
+TEST_F(UpdateStep400b2MotionsTest, AFailingStepFailsTheConversionAndPublishesNothingAfterwards)
+{
+    // A class that no release describes makes the engine refuse the objects.
+    static const tqClass unknown("tqNoSuchClass", nullptr, 16, nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
+                                 nullptr, 0, 0);
+    const tqVariant body = make("tqRigidBody", "body");
+    point(body, "motion", makeMotion("tqSphereMotion", "motion").m_object);
+    m_file->add(&unknown, "unknown");
+    EXPECT_EQ(convert(), TQ_FAILURE);
+    EXPECT_EQ(tqCompat_tq400b1_tq400b2::getPublishedContext(), nullptr);
 }
 
 TEST_F(UpdateStep400b2MotionsTest, MotionsNoEntityClaimsAreConvertedOnTheirOwnAndAppended)

@@ -165,7 +165,7 @@ tqResult update(tqArray<tqVariant>& loadedObjects, tqObjectUpdateTracker& tracke
 {
     tqVersionRegistry* versions = tqSingleton<tqVersionRegistry>::s_instance;
     const tqClassNameRegistry* registry =
-        versions != nullptr ? versions->getClassNameRegistry("Tarqo-4.0.0-b2") : nullptr;
+        versions != nullptr ? versions->getClassNameRegistry(Step.m_toVersion) : nullptr;
     StepContext context;
     if (buildContext(loadedObjects, context) != TQ_SUCCESS)
     {
@@ -181,8 +181,8 @@ tqResult update(tqArray<tqVariant>& loadedObjects, tqObjectUpdateTracker& tracke
         // The conversion stops here and the caller drops the half-converted objects.
         return result;
     }
-    // Motions that no entity took in are objects of their own; they come last, converted whatever the
-    // outcome, so that none is lost from the array.
+    // Motions that no entity took in are converted as objects of their own and appended whatever that
+    // conversion gives, so that none leaves the array.
     result = tqVersionUtil::applyUpdateDescription(context.m_motions, tracker, &s_stepTable, registry);
     if (loadedObjects.reserve(loadedObjects.getSize() + context.m_motions.getSize()) != TQ_SUCCESS)
     {
