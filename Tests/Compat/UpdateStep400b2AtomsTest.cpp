@@ -383,6 +383,25 @@ TEST_F(UpdateStep400b2AtomsTest, TypeValuesAreTheItemsOfTheReleasesEnum)
     }
 }
 
+TEST_F(UpdateStep400b2AtomsTest, AnItemIsKeptOnlyOnceFound)
+{
+    S::CachedItem item("type_lin"); // names are compared without regard to case
+    int value = -1;
+    EXPECT_FALSE(item.fromEnum(nullptr, value));
+    const tqClass* motor = newClass("tqConstraintMotor"); // its "type" enum has no such item
+    ASSERT_NE(motor, nullptr);
+    const tqVariant wrong(m_file->add(motor, "motor", false), motor);
+    EXPECT_FALSE(item.fromTypeMember(wrong, value));
+    const tqClass* lin = newClass("tqLinConstraintAtom");
+    ASSERT_NE(lin, nullptr);
+    const tqVariant atom(m_file->add(lin, "atom", false), lin);
+    EXPECT_TRUE(item.fromTypeMember(atom, value));
+    EXPECT_EQ(value, 7);
+    value = -1;
+    EXPECT_TRUE(item.fromTypeMember(wrong, value)) << "kept once found";
+    EXPECT_EQ(value, 7);
+}
+
 TEST_F(UpdateStep400b2AtomsTest, AnEmptyAtomIsLeftAlone)
 {
     S::writeLinLimit(tqVariant(), 1, 2.0f, 3.0f);

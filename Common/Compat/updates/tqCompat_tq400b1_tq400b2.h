@@ -72,8 +72,8 @@ public:
     int integer(const char* name) const; // bool, integer and enum members of 1, 2 or 4 bytes
     void* pointer(const char* name, int index = 0) const;
     tqVector4 vector(const char* name) const;
-    tqRotation
-    rotation(const char* name) const; // three columns: rotation, 3x3 matrix, or a struct of three vectors
+    // Three columns: a rotation, a 3x3 matrix or a struct of three vectors.
+    tqRotation rotation(const char* name) const;
 
     void setReal(const char* name, tqReal value) const;
     void setInteger(const char* name, int value) const;
@@ -94,8 +94,8 @@ private:
 
 // Frame building blocks (x, y, z are the first three components, w the fourth).
 
-// A unit vector perpendicular to n, made from two of its components (the largest and the one beside
-// it); the zero vector gives zero.
+// A unit vector perpendicular to n: two of its components swapped, one of them negated, the third
+// zeroed (which two follows their magnitudes, a tie of x and y taking y); the zero vector gives zero.
 tqVector4 perpendicular(const tqVector4& n);
 // Columns (axis as given, w included; its perpendicular; their cross product), not normalised further.
 tqRotation frameFromAxis(const tqVector4& axis);
