@@ -320,3 +320,31 @@ TEST_F(UpdateSteps400b2To410r1Test, Step12ClearsTheTriangleShapeCountsOfMeshSubp
     EXPECT_EQ(view(object(loose), "numTriangleShapes").asInt32(), 0);
     EXPECT_EQ(view(object(mesh), "shapesSubparts").asArray<char>().getSize(), 1);
 }
+
+// The subpart functions as the table holds them, over a new subpart whose count still holds bytes: the
+// triangles count is cleared; the shapes subpart of 4.1.0-r1 has no count to clear and keeps its bytes.
+TEST_F(UpdateSteps400b2To410r1Test, Step12SubpartFunctionsClearOnlyTheCountsThatReplaceNumShapes)
+{
+    const tqVersionRegistry::ClassPatch* rows = tqVersionRegistry::StaticSteps[12]->m_stepTable->m_patches;
+    ASSERT_STREQ(rows[0].m_oldClassName, "tqExtendedMeshShapeShapesSubpart");
+    ASSERT_STREQ(rows[1].m_oldClassName, "tqExtendedMeshShapeTrianglesSubpart");
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_NE(rows[r].m_versionFunction, nullptr);
+        const int before = add(B410, rows[r].m_oldClassName);
+        const int after = add(R410, rows[r].m_oldClassName);
+        view(object(before), "numShapes").asInt32() = 4;
+        tqVariant newObject = object(after);
+        std::memset(newObject.m_object, 0x5A, std::size_t(newObject.m_class->getObjectSize()));
+        std::vector<char> bytes(static_cast<char*>(newObject.m_object),
+                                static_cast<char*>(newObject.m_object) + newObject.m_class->getObjectSize());
+        tqVariant oldObject = object(before);
+        rows[r].m_versionFunction(oldObject, newObject, m_tracker);
+        if (r == 1)
+        {
+            EXPECT_EQ(view(newObject, "numTriangleShapes").asInt32(), 0);
+            view(newObject, "numTriangleShapes").asInt32() = 0x5A5A5A5A;
+        }
+        EXPECT_EQ(std::memcmp(bytes.data(), newObject.m_object, bytes.size()), 0) << rows[r].m_oldClassName;
+    }
+}
