@@ -91,7 +91,10 @@ extern tqVersionRegistry::VersionStep Step;
 namespace tqCompat_tq460r1_tq461r1
 {
 extern tqVersionRegistry::VersionStep Step;
-}
+// The step's own function: the objects of three classes take the descriptors of the release's own table
+// before the step's table is applied.
+tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker);
+} // namespace tqCompat_tq460r1_tq461r1
 namespace tqCompat_tq461r1_tq500b1
 {
 extern tqVersionRegistry::VersionStep Step;
