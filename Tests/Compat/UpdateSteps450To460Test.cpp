@@ -232,7 +232,7 @@ TEST_F(UpdateSteps450To460Test, Step17QuantizesTheFriction)
 // Bone i maps to rigid body i; the new array's storage is tracked and marked as the loaded file's.
 TEST_F(UpdateSteps450To460Test, Step17MapsEveryBoneToItsRigidBody)
 {
-    const tqVariant empty = m_file.add(R452R1, "tqRagdollInstance", "empty");
+    m_file.add(R452R1, "tqRagdollInstance", "empty");
     const tqVariant three = m_file.add(R452R1, "tqRagdollInstance", "three");
     void* bodies = m_file.storage(3 * sizeof(void*));
     arrayOf(three, "rigidBodies") = {bodies, 3, tqInt32(0xC0000003u)};
