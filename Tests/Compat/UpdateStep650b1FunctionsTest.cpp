@@ -168,6 +168,10 @@ TEST_F(UpdateStep650b1FunctionsTest, ScratchBuffersAreTheBufferDefinitionsOfType
     member(untyped, "size", M::TYPE_INT64, offsetof(Buffer, m_size));
     tqClass* narrow = m_set.addClass("tqcBufferDefinition", nullptr, sizeof(Buffer));
     member(narrow, "type", M::TYPE_UINT8, offsetof(Buffer, m_type));
+    tqClass* real = m_set.addClass("tqcBufferDefinition", nullptr, sizeof(Buffer));
+    member(real, "type", M::TYPE_REAL, offsetof(Buffer, m_type));
+    tqClass* enumerated = m_set.addClass("tqcBufferDefinition", nullptr, sizeof(Buffer));
+    member(enumerated, "type", M::TYPE_ENUM, offsetof(Buffer, m_type), M::TYPE_INT32);
     struct Case
     {
         const tqClass* m_class;
@@ -185,6 +189,9 @@ TEST_F(UpdateStep650b1FunctionsTest, ScratchBuffersAreTheBufferDefinitionsOfType
         {derived, 6, false},
         {untyped, 6, false},
         {narrow, 6, false},
+        {real, 6, false},
+        {enumerated, 7, true},
+        {enumerated, 4, false},
         {nullptr, 6, false},
     };
     for (const Case& c : cases)

@@ -179,6 +179,16 @@ tqBool isScratchBuffer(const tqVariant& object)
     {
         return false;
     }
+    switch (type.getClassMember().getType())
+    {
+    case tqClassMember::TYPE_INT32:
+    case tqClassMember::TYPE_UINT32:
+    case tqClassMember::TYPE_ENUM:
+    case tqClassMember::TYPE_FLAGS:
+        break;
+    default:
+        return false;
+    }
     const tqUint32 value = type.asUint32();
     return value >= 6 && value <= 8;
 }
@@ -193,16 +203,20 @@ struct PublishedContext
     ~PublishedContext() { s_context = nullptr; }
 };
 
-// Appends every entry of from; TQ_FAILURE, nothing appended, when the array cannot grow.
-tqResult appendAll(tqArray<tqVariant>& to, const tqArray<tqVariant>& from)
+// Appends the scratch buffers, then the made objects; TQ_FAILURE, nothing appended, when the array
+// cannot grow to hold them all.
+tqResult appendAll(tqArray<tqVariant>& to, const tqArray<tqVariant>& first, const tqArray<tqVariant>& second)
 {
-    if (to.reserve(to.getSize() + from.getSize()) != TQ_SUCCESS)
+    if (to.reserve(to.getSize() + first.getSize() + second.getSize()) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
-    for (const tqVariant& v : from)
+    for (const tqArray<tqVariant>* from : {&first, &second})
     {
-        to.pushBack(v);
+        for (const tqVariant& v : *from)
+        {
+            to.pushBack(v);
+        }
     }
     return TQ_SUCCESS;
 }
@@ -246,8 +260,7 @@ tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
     {
         result = tqVersionUtil::applyUpdateDescription(scratchBuffers, tracker, &ScratchBufferTable, target);
     }
-    if (appendAll(objects, scratchBuffers) != TQ_SUCCESS ||
-        appendAll(objects, context.m_newObjects) != TQ_SUCCESS)
+    if (appendAll(objects, scratchBuffers, context.m_newObjects) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
