@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Support/tqContainerTestMemory.h"
 #include "Common/Compat/updates/tqCompat_tq650b1_tq650r1.h"
 #include "Compat/Support/tqCompatTestSystem.h"
 #include "Compat/Support/tqMiniReleases.h"
@@ -535,6 +536,7 @@ struct OldTransition
     tqInt32 m_toStateId;
     tqInt32 m_flags;
     tqInt64 m_priority;
+    tqInt64 m_weight;
 };
 // Newer elements of either size: the shared prefix is what the byte copy carries over.
 struct SmallTransition
@@ -611,9 +613,9 @@ void expectTransitionsMovedIntoAnObject(tqTestClassSet& set, RecordingTracker& t
 {
     const StateInfoClasses c = stateInfoClasses<Element>(set);
     int targets[4] = {};
-    OldTransition oldElements[3] = {{&targets[0], nullptr, 4, 0x10, 1},
-                                    {nullptr, &targets[1], 5, 0x20, 2},
-                                    {&targets[2], &targets[3], 6, 0x30, 3}};
+    OldTransition oldElements[3] = {{&targets[0], nullptr, 4, 0x10, 1, 0},
+                                    {nullptr, &targets[1], 5, 0x20, 2, 0},
+                                    {&targets[2], &targets[3], 6, 0x30, 3, 0}};
     OldStateInfo o = {8, {oldElements, 3, tqInt32(0x80000003u)}};
     NewStateInfo n = {nullptr, 8};
     tqVersionUtil::StepContext context;
@@ -661,26 +663,81 @@ void expectTransitionsMovedIntoAnObject(tqTestClassSet& set, RecordingTracker& t
 }
 } // namespace
 
+// Every block from the runtime heap here, so that the sanitizers see a copy that runs past the storage
+// made for the newer elements, and a block left behind.
 TEST_F(UpdateStep650b1FunctionsTest, TransitionsMoveIntoANewObjectWhateverTheNewerElementSize)
 {
+    tqContainerTestMemory memory;
     {
         SCOPED_TRACE("larger newer elements");
-        expectTransitionsMovedIntoAnObject<LargeTransition>(m_set, m_tracker, m_file);
+        tqMiniFile file;
+        RecordingTracker tracker(file);
+        expectTransitionsMovedIntoAnObject<LargeTransition>(m_set, tracker, file);
     }
-    m_tracker.m_chunks.clear();
-    m_tracker.m_pointed.clear();
-    m_tracker.m_finishes.clear();
     {
         // The old elements are larger: a copy of count times the old size would run past the storage.
         SCOPED_TRACE("smaller newer elements");
-        expectTransitionsMovedIntoAnObject<SmallTransition>(m_set, m_tracker, m_file);
+        tqMiniFile file;
+        RecordingTracker tracker(file);
+        expectTransitionsMovedIntoAnObject<SmallTransition>(m_set, tracker, file);
+    }
+    EXPECT_EQ(memory.liveBlocks(), 0) << "the file frees what the step made";
+    EXPECT_EQ(memory.memory().m_mismatches, 0);
+}
+
+// Storage of the test's own with guard bytes behind it: elements of either size are copied one by one,
+// each no further than its destination element reaches.
+template <typename Element> void expectCopyWithinElements(tqTestClassSet& set, RecordingTracker& tracker)
+{
+    const StateInfoClasses c = stateInfoClasses<Element>(set);
+    OldTransition oldElements[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::memset(&oldElements[i], 0x11 * (i + 1), sizeof(OldTransition));
+        oldElements[i].m_transition = nullptr;
+        oldElements[i].m_condition = nullptr;
+        oldElements[i].m_toStateId = 40 + i;
+    }
+    OldStateInfo o = {8, {oldElements, 3, tqInt32(0x80000003u)}};
+    const std::size_t room = 3 * sizeof(Element);
+    std::vector<unsigned char> storage(room + 32, 0xAB);
+    TransitionArray destination = {0, {storage.data(), 3, tqInt32(0x80000003u)}};
+    Step::copyTransitionArray(tqMemberAccess(&destination, *c.m_array, "transitions"),
+                              tqMemberAccess(&o, *c.m_oldInfo, "transitions"), tracker);
+    const std::size_t copied =
+        sizeof(Element) < sizeof(OldTransition) ? sizeof(Element) : sizeof(OldTransition);
+    for (int i = 0; i < 3; ++i)
+    {
+        const unsigned char* element = storage.data() + i * sizeof(Element);
+        EXPECT_EQ(std::memcmp(element, &oldElements[i], copied), 0) << i;
+        for (std::size_t b = copied; b < sizeof(Element); ++b)
+        {
+            EXPECT_EQ(element[b], 0xAB) << i << " byte " << b << ": past what an old element holds";
+        }
+    }
+    for (std::size_t b = room; b < storage.size(); ++b)
+    {
+        EXPECT_EQ(storage[b], 0xAB) << "byte " << b << " behind the storage";
+    }
+    EXPECT_TRUE(tracker.m_pointed.empty()) << "no pointers to store";
+}
+
+TEST_F(UpdateStep650b1FunctionsTest, ACopyOfTransitionsStaysWithinEachDestinationElement)
+{
+    {
+        SCOPED_TRACE("larger newer elements");
+        expectCopyWithinElements<LargeTransition>(m_set, m_tracker);
+    }
+    {
+        SCOPED_TRACE("smaller newer elements");
+        expectCopyWithinElements<SmallTransition>(m_set, m_tracker);
     }
 }
 
 TEST_F(UpdateStep650b1FunctionsTest, NoTransitionsOrNoPublishedContextMakeNoObject)
 {
     const StateInfoClasses c = stateInfoClasses<LargeTransition>(m_set);
-    OldTransition one = {nullptr, nullptr, 1, 0, 0};
+    OldTransition one = {nullptr, nullptr, 1, 0, 0, 0};
     struct Case
     {
         const char* m_what;
