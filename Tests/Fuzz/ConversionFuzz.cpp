@@ -13,7 +13,7 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
-#include "Fuzz/Support/tqFuzzHeapMemory.h"
+#include "Tests/Base/Support/tqHeapMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ void discardReport(const char*, void*) {}
 // The base system with the serialization and version-conversion singletons, started once for the whole run.
 bool startSystem()
 {
-    tqFuzzHeapMemory* memory = new tqFuzzHeapMemory();
+    tqHeapMemory* memory = new tqHeapMemory();
     tqThreadMemory* threadMemory = new tqThreadMemory(memory);
     tqRegisterSerializeSingletons();
     tqRegisterCompatSingletons();
