@@ -24,14 +24,21 @@ public:
     {
         m_name.record("beginShadowMapPass", std::string(world != nullptr ? "world" : "null") + "," +
                                                 tqgRecordedNameOf(camera) + "," + tqgRecordedNameOf(light) +
-                                                "," + (clear ? "1" : "0"));
+                                                "," + (clear ? "1" : "0") + "," + passState());
     }
     tqInt32 endShadowMapPass(tqInt32 stage, tqBool shaderDriven) override
     {
-        m_name.record("endShadowMapPass", tqgRecordingLog::number(stage) + "," + (shaderDriven ? "1" : "0"));
+        m_name.record("endShadowMapPass",
+                      tqgRecordingLog::number(stage) + "," + (shaderDriven ? "1" : "0") + "," + passState());
         return m_shadowStage;
     }
-    void unbindShadowMap() override { m_name.record("unbindShadowMap"); }
+    void unbindShadowMap() override { m_name.record("unbindShadowMap", passState()); }
+    // The context's pass mode and reserved stage count as the hook finds them.
+    std::string passState() const
+    {
+        return "pass=" + tqgRecordingLog::number(m_displayContext->m_passMode) +
+               ",reserved=" + tqgRecordingLog::number(m_displayContext->m_reservedStageCount);
+    }
 
     tqInt32 m_shadowStage = 0;
 };
