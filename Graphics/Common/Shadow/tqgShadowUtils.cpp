@@ -262,9 +262,10 @@ void tqgShadowUtils::fitPerspectiveLight(const float q[4], const float eyeToPost
     const float zNear = 0.6f * fit.m_near > 0.001f ? 0.6f * fit.m_near : 0.001f;
     const float zFar = 2.0f * fit.m_far;
     m_shadowDistance = zFar;
-    // The aspect is the ratio of the half angles, not of their tangents.
-    tqgMat4PerspectiveFov(lightProjection, 2.0f * fit.m_halfAngleY, fit.m_halfAngleX / fit.m_halfAngleY,
-                          zNear, zFar);
+    // The aspect is the ratio of the tangents: the ratio of the half angles themselves is narrower
+    // than the points whenever the x half angle is the larger, and cuts casters out of the map.
+    tqgMat4PerspectiveFov(lightProjection, 2.0f * fit.m_halfAngleY,
+                          std::tan(fit.m_halfAngleX) / std::tan(fit.m_halfAngleY), zNear, zFar);
 }
 
 void tqgShadowUtils::computeShadowProjection()
