@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -62,6 +63,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgMaterialManager)},
         {"display object", [](tqgWindow*, tqgDisplayContext*) { return tqgDisplayObject::s_create(); },
          sizeof(tqgDisplayObject)},
+        {"display world", [](tqgWindow*, tqgDisplayContext*) { return tqgDisplayWorld::s_create(); },
+         sizeof(tqgDisplayWorld)},
         {"camera", [](tqgWindow*, tqgDisplayContext*) { return tqgCamera::s_create(); },
          sizeof(tqgRecordingCamera)},
     };
@@ -114,6 +117,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgGeometry::s_create = nullptr;
     tqgMaterialFaceSet::s_create = nullptr;
     tqgMaterialManager::s_create = nullptr;
+    tqgDisplayWorld::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -134,6 +138,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgGeometry::s_create, &tqgGeometry::create);
     EXPECT_EQ(tqgMaterialFaceSet::s_create, &tqgMaterialFaceSet::create);
     EXPECT_EQ(tqgMaterialManager::s_create, &tqgMaterialManager::create);
+    EXPECT_EQ(tqgDisplayWorld::s_create, &tqgDisplayWorld::create);
     EXPECT_EQ(tqgMaxHardwareLights, 8);
 }
 

@@ -6,6 +6,8 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqgCamera;
+class tqgDisplayContext;
 class tqgWindow;
 
 class tqgViewport : public tqgReferencedObject
@@ -15,6 +17,11 @@ public:
     explicit tqgViewport(tqgWindow* owner);
     ~tqgViewport() override;
 
+    // Under the context's lock: becomes the context's current viewport, sets the render state below
+    // where the context's differs, and applies the camera.
+    virtual void setAsCurrent(tqgDisplayContext* context);
+
+    tqgCamera* m_camera; // one reference; made by the camera creator
     tqgWindow* m_owner;
     // The render state that making the viewport current applies: lighting, texturing, depth test,
     // depth writes and culling on; blending and wireframe off.

@@ -74,6 +74,15 @@ const float* tqgWindow::getShadowTextureMatrix(tqBool)
     return nullptr;
 }
 
+void tqgWindow::beginShadowMapPass(tqgDisplayWorld*, tqgCamera*, tqgLight*, tqBool) {}
+
+tqInt32 tqgWindow::endShadowMapPass(tqInt32, tqBool)
+{
+    return -1;
+}
+
+void tqgWindow::unbindShadowMap() {}
+
 tqUint16 tqgWindow::getOverlayViewportStateBits()
 {
     return 0;

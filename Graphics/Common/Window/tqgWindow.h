@@ -7,7 +7,10 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqgCamera;
 class tqgDisplayContext;
+class tqgDisplayWorld;
+class tqgLight;
 
 class tqgWindow : public tqgReferencedObject
 {
@@ -39,6 +42,12 @@ public:
     virtual const float* getShadowViewPosition(); // 3 floats
     virtual float getShadowViewDistance();
     virtual const float* getShadowTextureMatrix(tqBool lightSpace); // 16 floats, or null
+    // The display world's shadow-map pass: begin draws the casters into the map from then on, end
+    // binds the map to a texture stage and returns that stage (-1: none), unbind frees the stage at
+    // the end of the frame. The base has no map: nothing, -1, nothing.
+    virtual void beginShadowMapPass(tqgDisplayWorld* world, tqgCamera* camera, tqgLight* light, tqBool clear);
+    virtual tqInt32 endShadowMapPass(tqInt32 stage, tqBool shaderDriven);
+    virtual void unbindShadowMap();
 
     // What overlays drawn in window pixels (the statistics graph) need of the viewports: the overlay
     // viewport's render-state bits, making it current on the context, and making the window's current

@@ -1,6 +1,7 @@
 #include "Tests/Graphics/Recording/tqgRecordingBackEnd.h"
 
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -25,6 +26,7 @@ void tqgRecordingInit()
     tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
     tqgMaterialManager::s_create = tqgMaterialManager::create;
     tqgDisplayObject::s_create = tqgDisplayObject::create;
+    tqgDisplayWorld::s_create = tqgDisplayWorld::create;
 
     tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
     tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
