@@ -11,7 +11,9 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Support/tqgGraphicsTestUtil.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
+#include "Tests/Graphics/Recording/tqgRecordingDisplayObjects.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 
 namespace
@@ -64,6 +66,16 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgDisplayObject)},
         {"camera", [](tqgWindow*, tqgDisplayContext*) { return tqgCamera::s_create(); },
          sizeof(tqgRecordingCamera)},
+        {"sky box", [](tqgWindow*, tqgDisplayContext*) { return tqgSkyBox::s_create(); }, sizeof(tqgSkyBox)},
+        {"instanced display object",
+         [](tqgWindow*, tqgDisplayContext*) { return tqgInstancedDisplayObject::s_create(); },
+         sizeof(tqgRecordingInstancedDisplayObject)},
+        {"particle display object",
+         [](tqgWindow*, tqgDisplayContext*) { return tqgParticleDisplayObject::s_create(); },
+         sizeof(tqgRecordingParticleDisplayObject)},
+        {"billboard display object",
+         [](tqgWindow*, tqgDisplayContext*) { return tqgBillboardDisplayObject::s_create(); },
+         sizeof(tqgRecordingBillboardDisplayObject)},
     };
     // A texture registers in its context's list, whose storage stays with the context.
     m_context->m_textureList.reserve(4);
@@ -114,6 +126,10 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgGeometry::s_create = nullptr;
     tqgMaterialFaceSet::s_create = nullptr;
     tqgMaterialManager::s_create = nullptr;
+    tqgSkyBox::s_create = nullptr;
+    tqgInstancedDisplayObject::s_create = nullptr;
+    tqgParticleDisplayObject::s_create = nullptr;
+    tqgBillboardDisplayObject::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -134,6 +150,10 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgGeometry::s_create, &tqgGeometry::create);
     EXPECT_EQ(tqgMaterialFaceSet::s_create, &tqgMaterialFaceSet::create);
     EXPECT_EQ(tqgMaterialManager::s_create, &tqgMaterialManager::create);
+    EXPECT_EQ(tqgSkyBox::s_create, &tqgSkyBox::create);
+    EXPECT_EQ(tqgInstancedDisplayObject::s_create, &tqgRecordingInstancedDisplayObject::create);
+    EXPECT_EQ(tqgParticleDisplayObject::s_create, &tqgRecordingParticleDisplayObject::create);
+    EXPECT_EQ(tqgBillboardDisplayObject::s_create, &tqgRecordingBillboardDisplayObject::create);
     EXPECT_EQ(tqgMaxHardwareLights, 8);
 }
 

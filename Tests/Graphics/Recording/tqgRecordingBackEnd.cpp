@@ -8,8 +8,10 @@
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingDisplayObjects.h"
 #include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 #include "Tests/Graphics/Recording/tqgRecordingResources.h"
@@ -25,6 +27,7 @@ void tqgRecordingInit()
     tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
     tqgMaterialManager::s_create = tqgMaterialManager::create;
     tqgDisplayObject::s_create = tqgDisplayObject::create;
+    tqgSkyBox::s_create = tqgSkyBox::create;
 
     tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
     tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
@@ -40,4 +43,7 @@ void tqgRecordingInit()
     tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
     tqgFaceSet::s_create = tqgRecordingFaceSet::create;
     tqgCamera::s_create = tqgRecordingCamera::create;
+    tqgInstancedDisplayObject::s_create = tqgRecordingInstancedDisplayObject::create;
+    tqgParticleDisplayObject::s_create = tqgRecordingParticleDisplayObject::create;
+    tqgBillboardDisplayObject::s_create = tqgRecordingBillboardDisplayObject::create;
 }
