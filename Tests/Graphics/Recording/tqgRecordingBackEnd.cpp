@@ -9,8 +9,10 @@
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingDisplayObjects.h"
 #include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 #include "Tests/Graphics/Recording/tqgRecordingResources.h"
@@ -27,6 +29,7 @@ void tqgRecordingInit()
     tqgMaterialManager::s_create = tqgMaterialManager::create;
     tqgDisplayObject::s_create = tqgDisplayObject::create;
     tqgDisplayWorld::s_create = tqgDisplayWorld::create;
+    tqgSkyBox::s_create = tqgSkyBox::create;
 
     tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
     tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
@@ -42,4 +45,7 @@ void tqgRecordingInit()
     tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
     tqgFaceSet::s_create = tqgRecordingFaceSet::create;
     tqgCamera::s_create = tqgRecordingCamera::create;
+    tqgInstancedDisplayObject::s_create = tqgRecordingInstancedDisplayObject::create;
+    tqgParticleDisplayObject::s_create = tqgRecordingParticleDisplayObject::create;
+    tqgBillboardDisplayObject::s_create = tqgRecordingBillboardDisplayObject::create;
 }
