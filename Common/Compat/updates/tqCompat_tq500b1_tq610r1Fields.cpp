@@ -7,6 +7,9 @@
 
 #include "Common/Base/Container/Array/tqArrayUtil.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
 namespace tqCompat_tq500b1_tq610r1
 {
@@ -46,7 +49,48 @@ void* sizedAddress(const tqVariant& object, const char* name, int size)
     }
     return access.getAddress();
 }
+void registerPointers(const tqVariant& object, tqObjectUpdateTracker& tracker, int depth)
+{
+    if (object.m_object == nullptr || object.m_class == nullptr || depth >= TQ_REFLECTION_MAX_NESTING)
+    {
+        return;
+    }
+    for (int i = 0; i < object.m_class->getNumMembers(); ++i)
+    {
+        const tqClassMember& member = object.m_class->getMember(i);
+        tqMemberAccess access(object.m_object, member);
+        if (member.getType() == M::TYPE_POINTER)
+        {
+            const int count = member.getCstyleArraySize() > 0 ? member.getCstyleArraySize() : 1;
+            for (int k = 0; k < count; ++k)
+            {
+                if (access.asPointer(k) != nullptr)
+                {
+                    tracker.objectPointedBy(access.asPointer(k), &access.asPointer(k));
+                }
+            }
+        }
+        else if (member.getType() == M::TYPE_STRUCT && member.getCstyleArraySize() <= 0)
+        {
+            registerPointers(access.object(), tracker, depth + 1);
+        }
+    }
+}
 } // namespace
+
+void copyStructMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
+                      const char* destinationMember, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess from = typed(source, sourceMember, M::TYPE_STRUCT);
+    tqMemberAccess to = typed(destination, destinationMember, M::TYPE_STRUCT);
+    if (!from.isOk() || !to.isOk() ||
+        from.getClassMember().getSizeInBytes() != to.getClassMember().getSizeInBytes())
+    {
+        return;
+    }
+    tqVersionUtil::copyMember(source, sourceMember, destination, destinationMember);
+    registerPointers(to.object(), tracker, 0);
+}
 
 tqMemberAccess typed(const tqVariant& object, const char* name, M::Type type, int size)
 {

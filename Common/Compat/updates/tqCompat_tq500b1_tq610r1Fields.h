@@ -12,6 +12,8 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 
+class tqObjectUpdateTracker;
+
 namespace tqCompat_tq500b1_tq610r1
 {
 // The member of that name when it exists with that type (and that size in bytes when size is above 0);
@@ -37,6 +39,12 @@ tqBool readEventId(const tqVariant& object, const char* name, tqUint32& id);
 // The embedded struct of that name (element index of a fixed array of structs) as {address, class};
 // an empty variant when there is none.
 tqVariant structMember(const tqVariant& object, const char* name, int index = 0);
+
+// copyMember for an embedded struct that a release renamed, then every non-null pointer the copied
+// struct holds (in nested structs too) is told to the tracker at its new place, so that the later
+// replacement of the object it points at reaches the copy as well.
+void copyStructMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
+                      const char* destinationMember, tqObjectUpdateTracker& tracker);
 
 // The storage of an array member (TYPE_ARRAY or TYPE_SIMPLEARRAY): its data, element count and element
 // size. False when the member is neither.

@@ -4,7 +4,7 @@
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Compat/tqTarqoAllClasses.h"
-#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
 namespace tqCompat_tq550b1_tq550b2
 {
@@ -13,10 +13,11 @@ namespace
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
+// The child container holds the child shape's pointer, which the tracker must know at its new place.
 void updateTriSampledHeightFieldBvTreeShape(tqVariant& oldObject, tqVariant& newObject,
-                                            tqObjectUpdateTracker&)
+                                            tqObjectUpdateTracker& tracker)
 {
-    tqVersionUtil::copyMember(oldObject, "child", newObject, "childContainer");
+    tqCompat_tq500b1_tq610r1::copyStructMember(oldObject, "child", newObject, "childContainer", tracker);
 }
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
