@@ -351,6 +351,48 @@ TEST_F(UpdateSteps600b1To610Test, ConvexHeightFieldsQuantiseInPlace)
     tqExpectFloats(tqGetAt<tqTestVector>(n, "localToMapScale"), {1, 2, 3, 255.0f}, "scale", 1e-4f);
 }
 
+// Arrays whose element sizes are not the ones the conversions size their writes for are left alone.
+TEST_F(UpdateSteps600b1To610Test, ShapesThatDoNotFitTheConversionsAreLeftAlone)
+{
+    tqSyntheticRelease older("Synthetic-6.0.0-b2");
+    tqSyntheticRelease newer("Synthetic-6.0.0-r1");
+    const tqClassNameRegistry* target = nullptr;
+    for (tqSyntheticRelease* r : {&older, &newer})
+    {
+        tqClass* c = r->addClass("tqcConvexHeightFieldShape");
+        r->addMember(c, "heights", M::TYPE_SIMPLEARRAY, r == &older ? M::TYPE_UINT32 : M::TYPE_UINT16);
+        tqClass* triple = r->addClass("tqcBlendSomeVerticesOperatorVertexTriple");
+        r->addMember(triple, "vertexIndex", M::TYPE_UINT32);
+        r->addMember(triple, "blendWeight", M::TYPE_REAL);
+        tqClass* blend = r->addClass("tqcBlendSomeVerticesOperator");
+        for (const char* name : {"bufferIdx_A", "bufferIdx_B", "bufferIdx_C"})
+        {
+            r->addMember(blend, name, M::TYPE_UINT32);
+        }
+        r->addMember(blend, r == &older ? "vertexTriples" : "blendEntries", M::TYPE_ARRAY, M::TYPE_STRUCT,
+                     triple);
+        target = &r->finish({c, triple, blend});
+    }
+    const tqVariant s = make(older.get("tqcConvexHeightFieldShape"), "field");
+    char* heights = fillArray(s, "heights", 2, 4);
+    putWords(heights, {0x80000000u, 0x40000000u});
+    ASSERT_EQ(convertWithRow(tqCompat_tq600b2_tq600r1::Step, "tqcConvexHeightFieldShape", *target),
+              TQ_SUCCESS);
+    const tqUint32 words[] = {0x80000000u, 0x40000000u};
+    EXPECT_EQ(std::memcmp(heights, words, sizeof(words)), 0) << "16-bit heights are no form the step makes";
+
+    newFile();
+    const tqVariant b = make(older.get("tqcBlendSomeVerticesOperator"), "blend");
+    tqPutAt<tqUint32>(b, "bufferIdx_A", 1);
+    tqPutAt<tqUint32>(b, "bufferIdx_C", 1);
+    char* triples = fillArray(b, "vertexTriples", 3, 8);
+    ASSERT_EQ(convertWithRow(tqCompat_tq600r1_tq610r1::Step, "tqcBlendSomeVerticesOperator", *target),
+              TQ_SUCCESS);
+    const tqVariant n = result("tqcBlendSomeVerticesOperator");
+    EXPECT_EQ(arrayData(n, "blendEntries"), triples) << "8-byte triples hold no weight at byte 12";
+    EXPECT_EQ(tqGetAt<tqUint32>(n, "bufferIdx_A"), 1u);
+}
+
 // The walk of the release's quick sort: equal keys do not keep their order, and the end they take is
 // the one worked out by hand for this walk (pivot the middle element, the left part first).
 TEST_F(UpdateSteps600b1To610Test, LocalRangeConstraintsSortedBySecondWord)
