@@ -57,6 +57,40 @@ tqgDX9RecordingVertexBuffer* bufferOf(const tqgVertexSetDX9* set)
     return dynamic_cast<tqgDX9RecordingVertexBuffer*>(set->m_vertexBuffer);
 }
 
+TEST_F(VertexSetTest, ANewSetHoldsNothingAndKnowsItsDevicesProcessing)
+{
+    auto* set = static_cast<tqgVertexSetDX9*>(tqgVertexSet::s_create(m_context));
+    EXPECT_EQ(set->getReferenceCount(), 1);
+    EXPECT_EQ(set->m_context, m_context);
+    EXPECT_EQ(set->m_numVertices, 0);
+    EXPECT_EQ(set->m_stride, 12);
+    EXPECT_TRUE(set->m_interleaved);
+    EXPECT_FALSE(set->m_dynamic);
+    EXPECT_EQ(set->m_format, 0);
+    for (tqInt32 c = 0; c < V::NUM_COMPONENTS; ++c)
+    {
+        EXPECT_EQ(set->m_componentOffset[c], 0u);
+        EXPECT_EQ(set->m_componentType[c], 0);
+    }
+    EXPECT_EQ(set->m_lockMode, 0);
+    EXPECT_EQ(set->m_lockedData, nullptr);
+    EXPECT_EQ(set->m_vertexBuffer, nullptr);
+    EXPECT_EQ(set->m_declaration, nullptr);
+    EXPECT_EQ(set->m_systemCopy, nullptr);
+    EXPECT_TRUE(set->m_hardwareVertexProcessing);
+    tqgDX9TestContext* mixed = makeContext(D3DCREATE_MIXED_VERTEXPROCESSING);
+    tqgDX9TestContext* software = makeContext(D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    tqgVertexSet* onMixed = tqgVertexSet::s_create(mixed);
+    tqgVertexSet* onSoftware = tqgVertexSet::s_create(software);
+    EXPECT_TRUE(static_cast<tqgVertexSetDX9*>(onMixed)->m_hardwareVertexProcessing);
+    EXPECT_FALSE(static_cast<tqgVertexSetDX9*>(onSoftware)->m_hardwareVertexProcessing);
+    onMixed->removeReference();
+    onSoftware->removeReference();
+    mixed->removeReference();
+    software->removeReference();
+    set->removeReference();
+}
+
 TEST_F(VertexSetTest, FormatsLayOutTheirComponentsAndBothDeclarations)
 {
     // Elements as (stream, offset, type, usage, usage index); the end marker is stream 255, type 17.

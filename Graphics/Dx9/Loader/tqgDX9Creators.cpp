@@ -1,4 +1,8 @@
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
@@ -16,6 +20,10 @@ void tqgDX9InstallCreators()
     tqgLightManager::s_create = tqgLightManager::create;
     tqgShaderCollection::s_create = tqgShaderCollection::create;
     tqgShaderContext::s_create = tqgShaderContext::create;
+    tqgGeometry::s_create = tqgGeometry::create;
+    tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
+    tqgMaterialManager::s_create = tqgMaterialManager::create;
+    tqgDisplayObject::s_create = tqgDisplayObject::create;
 
     tqgVertexSet::s_create = tqgVertexSetDX9::create;
     tqgBlendMatrixSet::s_create = tqgBlendMatrixSetDX9::create;
