@@ -120,6 +120,8 @@ protected:
         {
             m_device->Release();
         }
+        // Every block the objects took from the thread memory is back.
+        EXPECT_EQ(m_testMemory.liveBlocks(), 0);
         tqgDX9RecordingTest::TearDown();
     }
 
