@@ -6,9 +6,9 @@
 // constants through setShaderConstants, one entry at a time.
 //
 // Registers: an entry registered with a negative register follows the previous entry, at its register
-// plus its size in bytes / 4, which is the count of floats it takes and so four times the count of
-// 4-float registers. No back end of this program addresses constants by register, so the rule is kept
-// as it stands.
+// plus its size / 4. The Direct3D 9 back end registers sizes in floats (4 per register, from the
+// compiled shader) with explicit registers, for which the rule gives the register after the entry;
+// m_sizeInBytes keeps its name, and a reader that wants bytes takes floats x 4.
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Container/Array/tqArray.h"

@@ -63,6 +63,12 @@ enum D3DFORMAT : tqUint32
     D3DFMT_G32R32F = 115,
     D3DFMT_A32B32G32R32F = 116,
     D3DFMT_A1 = 118,
+    // Block-compressed formats, by their four-character codes.
+    D3DFMT_DXT1 = 0x31545844,
+    D3DFMT_DXT2 = 0x32545844,
+    D3DFMT_DXT3 = 0x33545844,
+    D3DFMT_DXT4 = 0x34545844,
+    D3DFMT_DXT5 = 0x35545844,
     // Depth formats: our numbers.
     D3DFMT_D16 = 200,
     D3DFMT_D15S1 = 201,

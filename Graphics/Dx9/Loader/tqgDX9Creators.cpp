@@ -1,7 +1,17 @@
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
+#include "Graphics/Dx9/Shader/tqgShaderDX9.h"
+#include "Graphics/Dx9/Texture/tqgCubemapTextureDX9.h"
+#include "Graphics/Dx9/Texture/tqgTextureDX9.h"
+#include "Graphics/Dx9/VertexSet/tqgBlendMatrixSetDX9.h"
+#include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
 
 void tqgDX9InstallCreators()
 {
@@ -10,4 +20,16 @@ void tqgDX9InstallCreators()
     tqgLightManager::s_create = tqgLightManager::create;
     tqgShaderCollection::s_create = tqgShaderCollection::create;
     tqgShaderContext::s_create = tqgShaderContext::create;
+    tqgGeometry::s_create = tqgGeometry::create;
+    tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
+    tqgMaterialManager::s_create = tqgMaterialManager::create;
+    tqgDisplayObject::s_create = tqgDisplayObject::create;
+
+    tqgVertexSet::s_create = tqgVertexSetDX9::create;
+    tqgBlendMatrixSet::s_create = tqgBlendMatrixSetDX9::create;
+    tqgFaceSet::s_create = tqgFaceSetDX9::create;
+    tqgTexture::s_create = tqgTextureDX9::create;
+    tqgCubemapTexture::s_create = tqgCubemapTextureDX9::create;
+    tqgShader::s_createVertexShader = tqgVertexShaderDX9::create;
+    tqgShader::s_createPixelShader = tqgPixelShaderDX9::create;
 }

@@ -296,20 +296,38 @@ HRESULT compileAnswer(const std::string& call, const std::string& arguments, ID3
     return D3D_OK;
 }
 
-HRESULT compileShader(const char* source, tqUint32 size, const D3DXMACRO*, void*, const char* entry,
+// Bounded, so that a list without its end shows as a failure instead of a read past it.
+void noteDefines(const D3DXMACRO* defines)
+{
+    std::vector<std::string>& seen = tqgDX9RecordingD3DX::script().seenDefines;
+    seen.clear();
+    for (int i = 0; defines != nullptr && i < 64; ++i)
+    {
+        if (defines[i].Name == nullptr && defines[i].Definition == nullptr)
+        {
+            seen.push_back("end");
+            return;
+        }
+        seen.push_back(text(defines[i].Name) + "=" + text(defines[i].Definition));
+    }
+}
+
+HRESULT compileShader(const char* source, tqUint32 size, const D3DXMACRO* defines, void*, const char* entry,
                       const char* profile, tqUint32 flags, ID3DXBuffer** code, ID3DXBuffer** errors,
                       ID3DXConstantTable** constants)
 {
+    noteDefines(defines);
     return compileAnswer("D3DXCompileShader",
                          L::number(source != nullptr ? size : 0) + "," + text(entry) + "," + text(profile) +
                              "," + L::number(flags) + "->",
                          code, errors, constants);
 }
 
-HRESULT compileShaderFromFile(const char* fileName, const D3DXMACRO*, void*, const char* entry,
+HRESULT compileShaderFromFile(const char* fileName, const D3DXMACRO* defines, void*, const char* entry,
                               const char* profile, tqUint32 flags, ID3DXBuffer** code, ID3DXBuffer** errors,
                               ID3DXConstantTable** constants)
 {
+    noteDefines(defines);
     return compileAnswer("D3DXCompileShaderFromFileA",
                          text(fileName) + "," + text(entry) + "," + text(profile) + "," + L::number(flags) +
                              "->",

@@ -47,6 +47,9 @@ struct tqgDX9RecordingD3DXScript
     HRESULT compileResult = D3D_OK;
     std::vector<tqgDX9RecordingConstant> constants;
     std::string compileErrors;
+    // What the last compile was given as defines: "NAME=DEFINITION" each, up to the ending pair of null
+    // pointers, then "end"; nothing for a null list.
+    std::vector<std::string> seenDefines;
     const char* vertexProfile = "vs_3_0";
     const char* pixelProfile = "ps_3_0";
     HRESULT imageResult = D3D_OK;

@@ -466,8 +466,13 @@ template class tqgDX9RecordingBuffer<IDirect3DIndexBuffer9>;
 tqgDX9RecordingDeclaration::tqgDX9RecordingDeclaration(const D3DVERTEXELEMENT9* elements)
     : tqgDX9Recorded("declaration")
 {
-    for (const D3DVERTEXELEMENT9* e = elements; e != nullptr && e->Stream != 0xFF; ++e)
+    // The end marker is kept too: a declaration must end with it.
+    for (const D3DVERTEXELEMENT9* e = elements; e != nullptr; ++e)
     {
         m_elements.push_back(*e);
+        if (e->Stream == 0xFF)
+        {
+            break;
+        }
     }
 }

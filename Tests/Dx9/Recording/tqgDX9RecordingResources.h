@@ -174,6 +174,7 @@ class tqgDX9RecordingDeclaration : public tqgDX9Recorded<IDirect3DVertexDeclarat
 {
 public:
     explicit tqgDX9RecordingDeclaration(const D3DVERTEXELEMENT9* elements);
+    // Up to and with the end marker.
     std::vector<D3DVERTEXELEMENT9> m_elements;
 };
 

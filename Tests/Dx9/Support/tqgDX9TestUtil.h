@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/FaceSet/tqgFaceSet.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShader.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/Texture/tqgCubemapTexture.h"
 #include "Graphics/Common/Texture/tqgTexture.h"
 #include "Graphics/Common/VertexSet/tqgBlendMatrixSet.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
@@ -41,6 +43,8 @@ struct tqgCreatorTable
         t.texture = tqgTexture::s_create;
         t.vertexSet = tqgVertexSet::s_create;
         t.blendMatrixSet = tqgBlendMatrixSet::s_create;
+        t.faceSet = tqgFaceSet::s_create;
+        t.cubemapTexture = tqgCubemapTexture::s_create;
         t.vertexShader = tqgShader::s_createVertexShader;
         t.pixelShader = tqgShader::s_createPixelShader;
         t.lightManager = tqgLightManager::s_create;
@@ -57,6 +61,8 @@ struct tqgCreatorTable
         tqgTexture::s_create = texture;
         tqgVertexSet::s_create = vertexSet;
         tqgBlendMatrixSet::s_create = blendMatrixSet;
+        tqgFaceSet::s_create = faceSet;
+        tqgCubemapTexture::s_create = cubemapTexture;
         tqgShader::s_createVertexShader = vertexShader;
         tqgShader::s_createPixelShader = pixelShader;
         tqgLightManager::s_create = lightManager;
@@ -75,6 +81,8 @@ struct tqgCreatorTable
     decltype(tqgTexture::s_create) texture;
     decltype(tqgVertexSet::s_create) vertexSet;
     decltype(tqgBlendMatrixSet::s_create) blendMatrixSet;
+    decltype(tqgFaceSet::s_create) faceSet;
+    decltype(tqgCubemapTexture::s_create) cubemapTexture;
     decltype(tqgShader::s_createVertexShader) vertexShader;
     decltype(tqgShader::s_createPixelShader) pixelShader;
     decltype(tqgLightManager::s_create) lightManager;

@@ -120,6 +120,8 @@ public:
     static tqgBlendMatrixSet* create(tqgDisplayContext* context);
 
     void upload() override;
+    // The recording set holds no matrices.
+    tqInt32 getCount() const override { return 0; }
 
     tqgRecordedName m_name;
 };
