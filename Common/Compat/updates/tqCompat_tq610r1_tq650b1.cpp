@@ -197,10 +197,16 @@ tqResult moveBindingSetsLast(tqArray<tqVariant>& objects)
     return TQ_SUCCESS;
 }
 
-tqResult recordOwners(const tqArray<tqVariant>& objects, tqPtrHashMap& owners)
+// Pointers between the objects still lead to their loaded forms while version functions run: a member
+// path is followed through the loaded forms' indices to the converted objects.
+tqResult recordOwners(const tqArray<tqVariant>& objects, tqPtrHashMap& owners, tqPtrHashMap& loaded)
 {
     for (tqInt32 i = 0; i < objects.getSize(); ++i)
     {
+        if (loaded.insert(key(objects[i].m_object), tqUint64(i)) != TQ_SUCCESS)
+        {
+            return TQ_FAILURE;
+        }
         if (!tqVersionUtil::isDerivedFrom(objects[i].m_class, "tqbNode"))
         {
             continue;
@@ -237,7 +243,8 @@ tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
     context.m_objects = &objects;
     context.m_tracker = &tracker;
     PublishedContext published(context);
-    if (moveBindingSetsLast(objects) != TQ_SUCCESS || recordOwners(objects, context.m_owners) != TQ_SUCCESS)
+    if (moveBindingSetsLast(objects) != TQ_SUCCESS ||
+        recordOwners(objects, context.m_owners, context.m_loaded) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }

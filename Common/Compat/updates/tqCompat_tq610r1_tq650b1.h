@@ -25,6 +25,7 @@ namespace tqCompat_tq610r1_tq650b1
 struct Context : tqVersionUtil::StepContext
 {
     tqPtrHashMap m_owners;       // binding set (as loaded) -> index of the node that refers to it
+    tqPtrHashMap m_loaded;       // every object as loaded -> its index (until the table removes any)
     tqPtrHashMap m_classes;      // object made or copied for a replacement -> its class
     tqPtrHashMap m_replacements; // object as loaded -> the object that takes its place
     tqPtrHashMap m_known;        // every object a member path may reach -> its class, filled on first use

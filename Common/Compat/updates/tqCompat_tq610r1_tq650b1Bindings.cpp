@@ -31,14 +31,22 @@ tqUint64 key(const void* p)
     return tqUint64(reinterpret_cast<tqUlong>(p));
 }
 
-// The class of an object the walk may enter: a loaded object (as the step has it now) or one made here.
-const tqClass* classOfKnown(void* object)
+// An object the walk may enter, as the step has it now: the converted form of a loaded object (pointers
+// still name the loaded forms while version functions run), or an object made by this step. The null
+// variant for anything else.
+tqVariant knownObject(void* object)
 {
-    if (s_context == nullptr || object == nullptr)
+    if (s_context == nullptr || object == nullptr || s_context->m_objects == nullptr)
     {
-        return nullptr;
+        return tqVariant();
     }
-    if (!s_context->m_knownFilled && s_context->m_objects != nullptr)
+    tqUint64 index = 0;
+    if (s_context->m_loaded.get(key(object), &index) == TQ_SUCCESS &&
+        index < tqUint64(s_context->m_objects->getSize()))
+    {
+        return (*s_context->m_objects)[tqInt32(index)];
+    }
+    if (!s_context->m_knownFilled)
     {
         for (const tqVariant& v : *s_context->m_objects)
         {
@@ -54,9 +62,9 @@ const tqClass* classOfKnown(void* object)
     if (s_context->m_known.get(key(object), &klass) != TQ_SUCCESS &&
         s_context->m_classes.get(key(object), &klass) != TQ_SUCCESS)
     {
-        return nullptr;
+        return tqVariant();
     }
-    return reinterpret_cast<const tqClass*>(tqUlong(klass));
+    return tqVariant(object, reinterpret_cast<const tqClass*>(tqUlong(klass)));
 }
 
 // One segment "name" or "name:index" of a member path.
@@ -157,8 +165,7 @@ tqBool stepInto(void* object, const tqClassMember& member, const Segment& s, tqV
             {
                 return true; // nothing follows the pointer: the answer stands
             }
-            void* target = *reinterpret_cast<void**>(element);
-            reached = tqVariant(target, classOfKnown(target));
+            reached = knownObject(*reinterpret_cast<void**>(element));
             return reached.m_class != nullptr;
         }
         if (member.getSubType() == M::TYPE_STRUCT && member.getStructClass() != nullptr)
@@ -182,8 +189,7 @@ tqBool stepInto(void* object, const tqClassMember& member, const Segment& s, tqV
         {
             return true;
         }
-        void* target = *reinterpret_cast<void**>(address);
-        reached = tqVariant(target, classOfKnown(target));
+        reached = knownObject(*reinterpret_cast<void**>(address));
         return reached.m_class != nullptr;
     }
     if (member.getType() == M::TYPE_STRUCT && member.getStructClass() != nullptr)
@@ -381,9 +387,9 @@ tqVariant bindingSetOf(const tqVariant& bindable, tqInt32 reserve, tqObjectUpdat
     }
     if (pointer.asPointer() != nullptr)
     {
-        return tqVariant(pointer.asPointer(), classOfKnown(pointer.asPointer()));
+        return knownObject(pointer.asPointer());
     }
-    classOfKnown(bindable.m_object); // the known objects are filled before the made set joins them
+    knownObject(bindable.m_object); // the known objects are filled before the made set joins them
     tqVariant made;
     tqVersionUtil::createMemberObject(*s_context, made, bindable, "variableBindingSet", tracker);
     tqMemberAccess bindings(made, "bindings");
