@@ -13,6 +13,7 @@
 #include "Support/tqgGraphicsTestUtil.h"
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
+#include "Tests/Graphics/Recording/tqgRecordingViewport.h"
 
 namespace
 {
@@ -64,6 +65,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgDisplayObject)},
         {"camera", [](tqgWindow*, tqgDisplayContext*) { return tqgCamera::s_create(); },
          sizeof(tqgRecordingCamera)},
+        {"viewport", [](tqgWindow* w, tqgDisplayContext*) { return tqgViewport::s_create(w); },
+         sizeof(tqgRecordingViewport)},
     };
     // A texture registers in its context's list, whose storage stays with the context.
     m_context->m_textureList.reserve(4);
@@ -114,6 +117,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgGeometry::s_create = nullptr;
     tqgMaterialFaceSet::s_create = nullptr;
     tqgMaterialManager::s_create = nullptr;
+    tqgViewport::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -127,6 +131,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgShader::s_createPixelShader, &tqgRecordingShader::createPixelShader);
     EXPECT_EQ(tqgLight::s_create, &tqgRecordingLight::create);
     EXPECT_EQ(tqgFaceSet::s_create, &tqgRecordingFaceSet::create);
+    EXPECT_EQ(tqgViewport::s_create, &tqgRecordingViewport::create);
     // The shared creators are the core's own functions.
     EXPECT_EQ(tqgShaderContext::s_create, &tqgShaderContext::create);
     EXPECT_EQ(tqgShaderCollection::s_create, &tqgShaderCollection::create);
