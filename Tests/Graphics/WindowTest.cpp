@@ -369,6 +369,32 @@ TEST_F(WindowTest, NavigationSpeedsReachEveryViewport)
     }
 }
 
+void collectViewport(tqgViewport* viewport, void* userData)
+{
+    static_cast<std::vector<tqgViewport*>*>(userData)->push_back(viewport);
+}
+
+TEST_F(WindowTest, EachViewportIsMadeCurrentForItsDrawingAndTheCurrentOneAgainAfter)
+{
+    initialize(640, 480);
+    tqgViewport* right = addRightHalf();
+    m_window->m_currentViewport = 1;
+    std::vector<tqgViewport*> drawn;
+    calls();
+    m_window->forEachViewport(collectViewport, &drawn);
+    EXPECT_EQ(drawn, (std::vector<tqgViewport*>{m_window->m_viewports[0], right}));
+    EXPECT_EQ(m_context->m_currentViewport, right);
+    const tqgCalls log = calls();
+    EXPECT_EQ(count(log, "viewport.setAsCurrent(context)"), 1);
+    EXPECT_EQ(count(log, "right.setAsCurrent(context)"), 2);
+
+    // A minimised window draws nothing.
+    m_window->resize(0, 0);
+    drawn.clear();
+    m_window->forEachViewport(collectViewport, &drawn);
+    EXPECT_TRUE(drawn.empty());
+}
+
 class ShaderVersionWindow : public tqgShadowTestWindow
 {
 public:

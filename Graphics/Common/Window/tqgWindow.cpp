@@ -183,6 +183,10 @@ void tqgWindow::setSecondarySpeeds(tqInt32 a, tqInt32 b, tqBool flag)
 void tqgWindow::forEachViewport(void (*draw)(tqgViewport* viewport, void* userData), void* userData)
 {
     tqgDisplayContext* context = m_displayContext;
+    if (context == nullptr)
+    {
+        return;
+    }
     context->lock();
     if (m_width != 0 && m_height != 0)
     {

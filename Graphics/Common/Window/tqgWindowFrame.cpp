@@ -53,6 +53,11 @@ void drawTexturedQuad(tqgDisplayContext* context, float x0, float y0, float x1, 
 void tqgWindow::endFrame()
 {
     tqgDisplayContext* context = m_displayContext;
+    // Before initialize there is nothing to draw with.
+    if (context == nullptr)
+    {
+        return;
+    }
     context->setCurrentVertexSet(nullptr);
     context->setCurrentVertexShader(nullptr);
     context->setCurrentPixelShader(nullptr);

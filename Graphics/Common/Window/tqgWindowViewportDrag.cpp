@@ -97,9 +97,12 @@ tqUint32 tqgWindow::updateViewportDrag()
             dragEdgesToMouse();
         }
         clearBuffers();
-        context->lock();
-        drawViewportBorders();
-        context->unlock();
+        if (context != nullptr)
+        {
+            context->lock();
+            drawViewportBorders();
+            context->unlock();
+        }
         swapBuffers();
         result = peekMessages(true);
     }
