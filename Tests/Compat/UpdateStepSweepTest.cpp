@@ -30,6 +30,37 @@ const char* renamed(const Table& table, const char* name)
     return name;
 }
 
+// Classes whose objects a step's own function drops before its table applies, with their derived classes.
+struct DroppedClasses
+{
+    const char* m_fromVersion;
+    const char* m_classes[5];
+};
+const DroppedClasses DROPPED[] = {
+    {"Tarqo-6.0.0-r1",
+     {"tqAabbUint32", "tqpCollidableBoundingVolumeData", "tqpCollidable", "tqdBreakableShapeConnection",
+      nullptr}},
+};
+
+bool droppedByStep(const Step& step, const tqClass& oldClass)
+{
+    for (const DroppedClasses& d : DROPPED)
+    {
+        if (std::strcmp(d.m_fromVersion, step.m_fromVersion) != 0 || step.m_customFunction == nullptr)
+        {
+            continue;
+        }
+        for (const char* const* name = d.m_classes; *name != nullptr; ++name)
+        {
+            if (tqVersionUtil::isDerivedFrom(&oldClass, *name))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Runs the step over one object of oldClass (the class of row) and checks what became of it.
 void sweepRow(tqVersionRegistry& versions, const Step& step, const Row& row, const tqClass& oldClass)
 {
@@ -40,7 +71,7 @@ void sweepRow(tqVersionRegistry& versions, const Step& step, const Row& row, con
                                                    step.m_fromVersion, step.m_toVersion),
               TQ_SUCCESS)
         << where;
-    if ((row.m_flags & R::PATCH_REMOVE) != 0)
+    if ((row.m_flags & R::PATCH_REMOVE) != 0 || droppedByStep(step, oldClass))
     {
         EXPECT_EQ(file.m_objects.getSize(), 0) << where << ": removed";
         return;

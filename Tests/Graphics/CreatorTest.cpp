@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -11,7 +12,9 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Support/tqgGraphicsTestUtil.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
+#include "Tests/Graphics/Recording/tqgRecordingDisplayObjects.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 #include "Tests/Graphics/Recording/tqgRecordingViewport.h"
 
@@ -63,10 +66,22 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgMaterialManager)},
         {"display object", [](tqgWindow*, tqgDisplayContext*) { return tqgDisplayObject::s_create(); },
          sizeof(tqgDisplayObject)},
+        {"display world", [](tqgWindow*, tqgDisplayContext*) { return tqgDisplayWorld::s_create(); },
+         sizeof(tqgDisplayWorld)},
         {"camera", [](tqgWindow*, tqgDisplayContext*) { return tqgCamera::s_create(); },
          sizeof(tqgRecordingCamera)},
         {"viewport", [](tqgWindow* w, tqgDisplayContext*) { return tqgViewport::s_create(w); },
          sizeof(tqgRecordingViewport)},
+        {"sky box", [](tqgWindow*, tqgDisplayContext*) { return tqgSkyBox::s_create(); }, sizeof(tqgSkyBox)},
+        {"instanced display object",
+         [](tqgWindow*, tqgDisplayContext*) { return tqgInstancedDisplayObject::s_create(); },
+         sizeof(tqgRecordingInstancedDisplayObject)},
+        {"particle display object",
+         [](tqgWindow*, tqgDisplayContext*) { return tqgParticleDisplayObject::s_create(); },
+         sizeof(tqgRecordingParticleDisplayObject)},
+        {"billboard display object",
+         [](tqgWindow*, tqgDisplayContext*) { return tqgBillboardDisplayObject::s_create(); },
+         sizeof(tqgRecordingBillboardDisplayObject)},
     };
     // A texture registers in its context's list, whose storage stays with the context.
     m_context->m_textureList.reserve(4);
@@ -118,6 +133,11 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgMaterialFaceSet::s_create = nullptr;
     tqgMaterialManager::s_create = nullptr;
     tqgViewport::s_create = nullptr;
+    tqgDisplayWorld::s_create = nullptr;
+    tqgSkyBox::s_create = nullptr;
+    tqgInstancedDisplayObject::s_create = nullptr;
+    tqgParticleDisplayObject::s_create = nullptr;
+    tqgBillboardDisplayObject::s_create = nullptr;
     tqgMaxHardwareLights = 3;
 
     tqgRecordingInit();
@@ -139,6 +159,11 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgGeometry::s_create, &tqgGeometry::create);
     EXPECT_EQ(tqgMaterialFaceSet::s_create, &tqgMaterialFaceSet::create);
     EXPECT_EQ(tqgMaterialManager::s_create, &tqgMaterialManager::create);
+    EXPECT_EQ(tqgDisplayWorld::s_create, &tqgDisplayWorld::create);
+    EXPECT_EQ(tqgSkyBox::s_create, &tqgSkyBox::create);
+    EXPECT_EQ(tqgInstancedDisplayObject::s_create, &tqgRecordingInstancedDisplayObject::create);
+    EXPECT_EQ(tqgParticleDisplayObject::s_create, &tqgRecordingParticleDisplayObject::create);
+    EXPECT_EQ(tqgBillboardDisplayObject::s_create, &tqgRecordingBillboardDisplayObject::create);
     EXPECT_EQ(tqgMaxHardwareLights, 8);
 }
 

@@ -91,7 +91,10 @@ extern tqVersionRegistry::VersionStep Step;
 namespace tqCompat_tq460r1_tq461r1
 {
 extern tqVersionRegistry::VersionStep Step;
-}
+// The step's own function: the objects of three classes take the descriptors of the release's own table
+// before the step's table is applied.
+tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker);
+} // namespace tqCompat_tq460r1_tq461r1
 namespace tqCompat_tq461r1_tq500b1
 {
 extern tqVersionRegistry::VersionStep Step;
@@ -123,7 +126,13 @@ extern tqVersionRegistry::VersionStep Step;
 namespace tqCompat_tq600b1_tq600b2
 {
 extern tqVersionRegistry::VersionStep Step;
-}
+// Counts the transform degrees of freedom of numTracks tracks from their 16-bit mask words at
+// maskBytes (2 numTracks bytes, each word's bytes exchanged first when swapBytes is set): per track 3
+// identity values when bits 0-1 are 2, 4 when bits 2-3 are 2 and 3 when bits 4-5 are 2; one dynamic
+// value per set bit among bits 6 to 15; static count = 10 numTracks - dynamic - identity.
+void countTransformDofs(const tqUint8* maskBytes, tqBool swapBytes, tqInt32 numTracks, tqInt32& staticCount,
+                        tqInt32& dynamicCount);
+} // namespace tqCompat_tq600b1_tq600b2
 namespace tqCompat_tq600b2_tq600r1
 {
 extern tqVersionRegistry::VersionStep Step;
@@ -131,7 +140,11 @@ extern tqVersionRegistry::VersionStep Step;
 namespace tqCompat_tq600r1_tq610r1
 {
 extern tqVersionRegistry::VersionStep Step;
-}
+// The step's own function: drops every object whose class is or derives from "tqAabbUint32",
+// "tqpCollidableBoundingVolumeData", "tqpCollidable" or "tqdBreakableShapeConnection" (pointers to it
+// become null, the other objects keep their order), then applies the step's table.
+tqResult update(tqArray<tqVariant>& loadedObjects, tqObjectUpdateTracker& tracker);
+} // namespace tqCompat_tq600r1_tq610r1
 namespace tqCompat_tq610r1_tq650b1
 {
 extern tqVersionRegistry::VersionStep Step;

@@ -1,9 +1,13 @@
-// The update step from "Tarqo-4.0.0-b2" to "Tarqo-4.0.0-r1": its class renames and its patch rows, in table
-// order.
+// The update step from "Tarqo-4.0.0-b2" to "Tarqo-4.0.0-r1": its class renames, its patch rows in table
+// order and their version functions. Every shape without a row of its own takes the tqShape row, so an
+// integer userData of any shape becomes a pointer-sized value here.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 
 namespace tqCompat_tq400b2_tq400r1
 {
@@ -11,6 +15,72 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// The integer's value, widened with its sign, so that reading the new member as an integer gives it back.
+void widenUserData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess from(oldObject, "userData");
+    tqMemberAccess to(newObject, "userData");
+    tqInt64 value = 0;
+    if (!to.isOk() || !tqVersionMembers::readInteger(from, value))
+    {
+        return;
+    }
+    if (to.getClassMember().getType() == tqClassMember::TYPE_POINTER &&
+        to.getClassMember().getSizeInBytes() == int(sizeof(void*)))
+    {
+        to.asPointer() = reinterpret_cast<void*>(tqUlong(value));
+        return;
+    }
+    tqVersionMembers::writeInteger(to, value);
+}
+
+// The lock of a loaded object is never held: it starts free, owned by no thread.
+void resetLock(const tqVariant& lock)
+{
+    tqMemberAccess threadId(lock, "threadId");
+    tqMemberAccess lockCount(lock, "lockCount");
+    tqMemberAccess lockBitStack(lock, "lockBitStack");
+    if (!threadId.isOk() || !lockCount.isOk() || !lockBitStack.isOk())
+    {
+        return;
+    }
+    tqVersionMembers::writeInteger(threadId, tqInt64(0xFFFFFFF1u));
+    tqVersionMembers::writeInteger(lockCount, 0);
+    tqVersionMembers::writeInteger(lockBitStack, 0);
+}
+
+void updateMultiThreadLock(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    resetLock(newObject);
+}
+
+void updateWorldObject(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    resetLock(tqVersionMembers::embeddedStruct(newObject, "multithreadLock"));
+}
+
+// The weight was a real that only ever told whether to compute it; a NaN counts as set.
+void updateBlenderGenerator(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess from(oldObject, "autoComputeSecondGeneratorWeight");
+    tqMemberAccess to(newObject, "autoComputeSecondGeneratorWeight");
+    if (!from.isOk() || from.getClassMember().getType() != tqClassMember::TYPE_REAL)
+    {
+        return;
+    }
+    tqVersionMembers::writeInteger(to, from.asReal() == 0.0f ? 0 : 1);
+}
+
+// Of the old flags only FLAG_IGNORE_FROM_WORLD_FROM_MODEL (16) survives, as bit 0.
+void updateBlendingTransition(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqInt64 flags = 0;
+    if (tqVersionMembers::readInteger(tqMemberAccess(oldObject, "flags"), flags))
+    {
+        tqVersionMembers::writeInteger(tqMemberAccess(newObject, "flags"), (flags & 16) >> 4);
+    }
+}
 
 const R::RenameEntry s_renames[] = {{"tqbTransition", "tqbTransitionEffect"},
                                     {"tqbBlendingTransition", "tqbBlendingTransitionEffect"},
@@ -27,14 +97,16 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqCylinderShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldObject", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMultiThreadLock", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqCylinderShape", widenUserData},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqShape", widenUserData},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldObject", updateWorldObject},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMultiThreadLock", updateMultiThreadLock},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBinaryBlenderGenerator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGeneratorChild", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransition", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGenerator",
+     updateBlenderGenerator},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransition",
+     updateBlendingTransition},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacterData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipGenerator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbEvent", nullptr},

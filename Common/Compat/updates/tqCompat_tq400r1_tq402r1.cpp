@@ -1,9 +1,17 @@
-// The update step from "Tarqo-4.0.0-r1" to "Tarqo-4.0.2-r1": its class renames and its patch rows, in table
-// order.
+// The update step from "Tarqo-4.0.0-r1" to "Tarqo-4.0.2-r1": its class renames, its patch rows in table
+// order, their version functions and the step's own function, which first gives the named variants of
+// root-level containers the renamed class names.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include <initializer_list>
+
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
 namespace tqCompat_tq400r1_tq402r1
 {
@@ -11,6 +19,39 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+void updateBlendingTransitionEffect(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqInt64 flags = 0;
+    if (tqVersionMembers::readInteger(tqMemberAccess(oldObject, "flags"), flags))
+    {
+        tqVersionMembers::writeInteger(tqMemberAccess(newObject, "flags"), flags);
+    }
+}
+
+// The behavior's root is the character's generator; the location goes to the tracker so that it
+// follows the generator when a later step replaces it.
+void updateCharacterData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess from(oldObject, "generator");
+    tqMemberAccess to(newObject, "rootGenerator");
+    if (!from.isOk() || !to.isOk() || from.getClassMember().getType() != tqClassMember::TYPE_POINTER ||
+        to.getClassMember().getType() != tqClassMember::TYPE_POINTER)
+    {
+        return;
+    }
+    tracker.objectPointedBy(from.asPointer(), &to.asPointer());
+}
+
+// The gains moved into a struct of their own.
+void updateFootIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    const tqVariant newGains = tqVersionMembers::embeddedStruct(newObject, "gains");
+    for (const char* name : {"onOffGain", "ascendingGain", "standAscendingGain", "descendingGain"})
+    {
+        tqVersionUtil::copyMember(oldObject, name, newGains, name);
+    }
+}
 
 const R::RenameEntry s_renames[] = {{"tqbModifiedGenerator", "tqbModifierGenerator"},
                                     {"tqbCharacterData", "tqbBehavior"},
@@ -29,12 +70,13 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBinaryBlenderGenerator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacterData", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransitionEffect",
+     updateBlendingTransitionEffect},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacterData", updateCharacterData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipGenerator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipTrigger", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbEvent", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", updateFootIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGetUpModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoseMatchingModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", nullptr},
@@ -55,5 +97,20 @@ const R::ClassPatch s_patches[] = {
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo402r1Classes::ClassNameRegistry, nullptr};
 } // namespace
 
-R::VersionStep Step = {"Tarqo-4.0.0-r1", "Tarqo-4.0.2-r1", &s_stepTable, nullptr};
+// The step's own function: the named variants first, then the step's table.
+tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker);
+
+R::VersionStep Step = {"Tarqo-4.0.0-r1", "Tarqo-4.0.2-r1", &s_stepTable, update};
+
+tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
+{
+    tqVersionRegistry* versions = tqSingleton<tqVersionRegistry>::s_instance;
+    if (versions == nullptr)
+    {
+        return TQ_FAILURE;
+    }
+    tqVersionUtil::renameVariantClassNames(objects, s_renames, tracker);
+    return tqVersionUtil::applyUpdateDescription(objects, tracker, &s_stepTable,
+                                                 versions->getClassNameRegistry(Step.m_toVersion));
+}
 } // namespace tqCompat_tq400r1_tq402r1

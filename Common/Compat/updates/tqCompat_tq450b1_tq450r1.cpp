@@ -1,9 +1,12 @@
-// The update step from "Tarqo-4.5.0-b1" to "Tarqo-4.5.0-r1": its class renames and its patch rows, in table
-// order.
+// The update step from "Tarqo-4.5.0-b1" to "Tarqo-4.5.0-r1": its class renames, its patch rows in table
+// order and their version functions.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatSteps450To500.h"
 
 namespace tqCompat_tq450b1_tq450r1
 {
@@ -11,6 +14,46 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// The inactive-frame counters widen from 8 to 16 bits; the layout copy leaves a member whose type changed
+// at its default.
+void Update_tqMotion(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess counters(newObject, "deactivationNumInactiveFrames");
+    if (!counters.isOk())
+    {
+        return;
+    }
+    const int count = counters.getClassMember().getCstyleArraySize();
+    for (int i = 0; i < count; ++i)
+    {
+        tqInt64 frames;
+        if (tqCompatSteps450To500::readInteger(oldObject, "deactivationNumInactiveFrames", frames, i))
+        {
+            tqCompatSteps450To500::writeInteger(newObject, "deactivationNumInactiveFrames", frames, i);
+        }
+    }
+}
+
+void Update_tqEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqVariant oldMotion = tqMemberAccess(oldObject, "motion").object();
+    tqVariant newMotion = tqMemberAccess(newObject, "motion").object();
+    if (oldMotion.m_object != nullptr && newMotion.m_object != nullptr && oldMotion.m_class != nullptr &&
+        newMotion.m_class != nullptr)
+    {
+        Update_tqMotion(oldMotion, newMotion, tracker);
+    }
+}
+
+// A file of 4.5.0-b1 is not expected to hold binding sets: their bindings name members by index, which the
+// next release replaced by paths, and nothing carries one form over to the other. Such an object is
+// reported and converted all the same.
+void Update_unexpectedBinding(tqVariant&, tqVariant&, tqObjectUpdateTracker&)
+{
+    TQ_ERROR(0x50C1BB4A, ".\\updates\\tqCompat_tq450b1_tq450r1", 57,
+             "the object being versioned should not be present in a 4.5.0 b1 file");
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -40,13 +83,15 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMosaEmbeddedShape", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqBroadPhaseHandle", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntitySpuCollisionCallback", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqEntity", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqEntity", Update_tqEntity},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqWorldObject", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldCinfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMotion", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMotion", Update_tqMotion},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSetBinding", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSetBinding",
+     Update_unexpectedBinding},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet",
+     Update_unexpectedBinding},
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo450r1Classes::ClassNameRegistry, nullptr};

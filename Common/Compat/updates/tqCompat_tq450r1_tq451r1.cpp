@@ -1,5 +1,5 @@
 // The update step from "Tarqo-4.5.0-r1" to "Tarqo-4.5.1-r1": its class renames and its patch rows, in table
-// order.
+// order, and their version functions.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
@@ -11,6 +11,9 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// The entity and its callback keep their memory and their bytes; only their classes change.
+void Update_keepsItsBytes(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -32,8 +35,9 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbProjectStringData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldCinfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntity", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntitySpuCollisionCallback", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntity", Update_keepsItsBytes},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntitySpuCollisionCallback",
+     Update_keepsItsBytes},
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo451r1Classes::ClassNameRegistry, nullptr};

@@ -1,9 +1,10 @@
 // The update step from "Tarqo-4.5.1-r1" to "Tarqo-4.5.2-r1": its class renames and its patch rows, in table
-// order.
+// order, and their version functions.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatSteps450To500.h"
 
 namespace tqCompat_tq451r1_tq452r1
 {
@@ -11,6 +12,49 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// Values of the new start-state mode.
+const tqInt64 START_STATE_MODE_SET_ONCE = 1;
+const tqInt64 START_STATE_MODE_RANDOM = 3;
+
+// The track buffer that replaced the pose buffer size is set up at run time.
+void Update_tqbGeneratorOutput(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
+// Transitions named their target state by index in 4.5.1-r1 and by id from 4.5.2-r1 on, in the same
+// slot; the layout copy would leave the renamed member at its default. The new object therefore takes
+// over the old elements, whose storage belongs to the loaded file.
+void shareTransitions(const tqVariant& oldObject, const tqVariant& newObject, const char* member)
+{
+    tqCompatSteps450To500::shareArrayStorage(oldObject, newObject, member);
+}
+
+void Update_tqbStateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    using namespace tqCompatSteps450To500;
+    tqInt64 value;
+    if (readInteger(oldObject, "startState", value))
+    {
+        writeInteger(newObject, "startStateId", value);
+    }
+    tqInt64 random = 0;
+    tqInt64 onActivate = 0;
+    const bool haveRandom = readInteger(oldObject, "randomStartState", random);
+    const bool haveOnActivate = readInteger(oldObject, "enterStartStateOnActivate", onActivate);
+    if (haveRandom && random != 0)
+    {
+        writeInteger(newObject, "startStateMode", START_STATE_MODE_RANDOM);
+    }
+    else if (haveOnActivate && onActivate == 0)
+    {
+        writeInteger(newObject, "startStateMode", START_STATE_MODE_SET_ONCE);
+    }
+    shareTransitions(oldObject, newObject, "globalTransitions");
+}
+
+void Update_tqbStateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    shareTransitions(oldObject, newObject, "transitions");
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -39,10 +83,12 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipGenerator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipTrigger", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput",
+     Update_tqbGeneratorOutput},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSequence", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", Update_tqbStateMachine},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo",
+     Update_tqbStateMachineStateInfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbStateMachineActiveTransitionInfo",
      nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbStateMachineTransitionInfo", nullptr},

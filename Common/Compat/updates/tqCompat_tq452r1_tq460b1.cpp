@@ -1,9 +1,15 @@
 // The update step from "Tarqo-4.5.2-r1" to "Tarqo-4.6.0-b1": its class renames and its patch rows, in table
-// order.
+// order, and their version functions.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include <cstring>
+
+#include "Common/Base/Math/Quantizer/tqFloatQuantizer.h"
+#include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatSteps450To500.h"
 
 namespace tqCompat_tq452r1_tq460b1
 {
@@ -11,6 +17,108 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// The old friction is a fixed-point value with 8 fraction bits.
+const tqReal FRICTION_UNIT = 1.0f / 256.0f;
+// The hand modifier of 4.5.2-r1 holds its two hands in parallel two-element members.
+const int NUM_HANDS = 2;
+
+// Bone i is driven by rigid body i, as the old instances assumed.
+void Update_tqRagdollInstance(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess bodies(newObject, "rigidBodies");
+    tqMemberAccess map(newObject, "boneToRigidBodyMap");
+    if (!bodies.isOk() || !map.isOk() || bodies.getClassMember().getType() != tqClassMember::TYPE_ARRAY)
+    {
+        return;
+    }
+    const tqInt32 count = bodies.asArray<char>().getSize();
+    tqInt32* indices = static_cast<tqInt32*>(
+        tqCompatSteps450To500::allocateTrackedArray(map, count, tqInt32(sizeof(tqInt32)), tracker));
+    for (tqInt32 i = 0; indices != nullptr && i < count; ++i)
+    {
+        indices[i] = i;
+    }
+}
+
+void Update_tqContactPointMaterial(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqInt64 fixedPoint;
+    if (tqCompatSteps450To500::readInteger(oldObject, "friction", fixedPoint))
+    {
+        const tqReal friction = tqReal(tqInt16(fixedPoint)) * FRICTION_UNIT;
+        tqCompatSteps450To500::writeInteger(newObject, "friction", tqQuantizeToByteIndex(friction));
+    }
+}
+
+// Every child starts enabled.
+void Update_tqListShape(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess enabled(newObject, "enabledChildren");
+    if (!enabled.isOk())
+    {
+        return;
+    }
+    for (int i = 0; i < enabled.getClassMember().getCstyleArraySize(); ++i)
+    {
+        tqCompatSteps450To500::writeInteger(newObject, "enabledChildren", tqInt64(0xFFFFFFFFu), i);
+    }
+}
+
+// The subparts became simple arrays of another element layout in 4.6.0-b1; the object keeps what the
+// layout copy made of them and nothing else is taken over.
+void Update_tqExtendedMeshShape(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
+// The new packed bounding box member is filled when the shape is built again.
+void Update_tqPackedConvexVerticesShape(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
+// One hand element of the new modifier from element h of the old parallel members, written by member
+// name so that the element's own layout decides where each value goes.
+void copyHand(const tqVariant& oldObject, const tqVariant& hand, int h)
+{
+    tqMemberAccess oldAxis(oldObject, "elbowAxisLS");
+    tqMemberAccess oldNormal(oldObject, "backHandNormalInHandSpace");
+    tqMemberAccess oldMax(oldObject, "cosineMaxElbowAngle");
+    tqMemberAccess oldMin(oldObject, "cosineMinElbowAngle");
+    tqMemberAccess axis(hand, "elbowAxisLS");
+    tqMemberAccess normal(hand, "backHandNormalInHandSpace");
+    tqMemberAccess maxAngle(hand, "cosineMaxElbowAngle");
+    tqMemberAccess minAngle(hand, "cosineMinElbowAngle");
+    if (oldAxis.isOk() && axis.isOk() && oldAxis.getClassMember().getCstyleArraySize() > h)
+    {
+        std::memcpy(&axis.asVector4(), &oldAxis.asVector4(h), sizeof(tqVector4));
+    }
+    if (oldNormal.isOk() && normal.isOk() && oldNormal.getClassMember().getCstyleArraySize() > h)
+    {
+        std::memcpy(&normal.asVector4(), &oldNormal.asVector4(h), sizeof(tqVector4));
+    }
+    if (oldMax.isOk() && maxAngle.isOk() && oldMax.getClassMember().getCstyleArraySize() > h)
+    {
+        maxAngle.asReal() = oldMax.asReal(h);
+    }
+    if (oldMin.isOk() && minAngle.isOk() && oldMin.getClassMember().getCstyleArraySize() > h)
+    {
+        minAngle.asReal() = oldMin.asReal(h);
+    }
+    tqCompatSteps450To500::writeInteger(hand, "handIndex", h);
+}
+
+void Update_tqbHandIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess hands(newObject, "hands");
+    const tqClass* handClass = hands.isOk() ? hands.getClassMember().getStructClass() : nullptr;
+    if (handClass == nullptr || handClass->getObjectSize() <= 0)
+    {
+        return;
+    }
+    const tqInt32 handSize = handClass->getObjectSize();
+    char* storage =
+        static_cast<char*>(tqCompatSteps450To500::allocateTrackedArray(hands, NUM_HANDS, handSize, tracker));
+    for (int h = 0; storage != nullptr && h < NUM_HANDS; ++h)
+    {
+        copyHand(oldObject, tqVariant(storage + std::ptrdiff_t(h) * handSize, handClass), h);
+    }
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -31,14 +139,18 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshUserChannelInfo", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqRagdollInstance", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqRagdollInstance",
+     Update_tqRagdollInstance},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqEntity", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqContactPointMaterial", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqListShape", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqContactPointMaterial",
+     Update_tqContactPointMaterial},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqListShape", Update_tqListShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqListShapeChildInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqExtendedMeshShape", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqExtendedMeshShape",
+     Update_tqExtendedMeshShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMosaBvTreeShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPackedConvexVerticesShape", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPackedConvexVerticesShape",
+     Update_tqPackedConvexVerticesShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVehicleData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqExtendedMeshShapeShapesSubpart", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqExtendedMeshShapeTrianglesSubpart",
@@ -52,7 +164,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfig", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier",
+     Update_tqbHandIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbReachModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSetBinding", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet", nullptr},

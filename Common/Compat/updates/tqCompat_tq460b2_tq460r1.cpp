@@ -1,5 +1,5 @@
 // The update step from "Tarqo-4.6.0-b2" to "Tarqo-4.6.0-r1": its class renames and its patch rows, in table
-// order.
+// order, and their version functions.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
@@ -11,6 +11,9 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// The layout copy carries over everything these classes keep; what changed is run-time state.
+void Update_keepsTheLayoutCopy(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -38,9 +41,10 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqExtendedMeshShape", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMosaBvTreeShape", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSphereShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSerializedAgentNnEntry", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSerializedAgentNnEntry",
+     Update_keepsTheLayoutCopy},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSerializedContactPointPropertiesBlock",
-     nullptr},
+     Update_keepsTheLayoutCopy},
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo460r1Classes::ClassNameRegistry, nullptr};

@@ -1,9 +1,10 @@
 // The update step from "Tarqo-5.0.0-b1" to "Tarqo-5.0.0-r1": its class renames and its patch rows, in table
-// order.
+// order, and the version function of the pose matching generator, whose mode enum was renamed.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
 namespace tqCompat_tq500b1_tq500r1
 {
@@ -11,6 +12,17 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+using namespace tqCompat_tq500b1_tq610r1;
+
+void updatePoseMatchingGenerator(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqUint32 mode = 0;
+    if (readUint(oldObject, "mode", mode))
+    {
+        writeUint(newObject, "mode", mode);
+    }
+}
 
 const R::RenameEntry s_renames[] = {{"tqbBehavior", "tqbBehaviorGraph"},
                                     {"tqbBehaviorData", "tqbBehaviorGraphData"},
@@ -59,7 +71,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifierLeg", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMirrorModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoseMatchingGenerator", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoseMatchingGenerator",
+     &updatePoseMatchingGenerator},
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo500r1Classes::ClassNameRegistry, nullptr};

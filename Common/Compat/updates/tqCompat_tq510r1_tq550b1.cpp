@@ -1,9 +1,18 @@
-// The update step from "Tarqo-5.1.0-r1" to "Tarqo-5.5.0-b1": its class renames and its patch rows, in table
-// order.
+// The update step from "Tarqo-5.1.0-r1" to "Tarqo-5.5.0-b1": its class renames, its patch rows in table
+// order and their version functions. Release 5.5.0-b1 turned the catch-fall modifier's event into a plain
+// id and its hand pair into two structs, gave hand IK hands their own track index, stored extended-mesh
+// shape parts as a quaternion and a translation, and told transform tracks from float tracks.
+
+#include <cstring>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Math/Matrix/tqMatrix3.h"
+#include "Common/Base/Math/Quaternion/tqQuaternion.h"
+#include "Common/Base/System/Error/tqError.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
 namespace tqCompat_tq510r1_tq550b1
 {
@@ -11,6 +20,143 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+using namespace tqCompat_tq500b1_tq610r1;
+
+// The report of a version function that must not run; its site is the one this step has always named.
+const char* const REPORT_FILE = "tqCompat_tq510r1_tq550b1";
+const int NEVER_CALLED_LINE = 192;
+const tqUint32 NEVER_CALLED_ID = 0x2D9A6F3Eu;
+
+void updateNothing(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
+// The part's transform becomes a quaternion and a translation. The quaternion is taken from the
+// matrix whose column j holds component j of the old rotation's three columns, as the release did.
+int updateShapesSubpartElement(tqVariant& oldObject, tqVariant& newObject, void*)
+{
+    tqMemberAccess transform = typed(oldObject, "transform", tqClassMember::TYPE_TRANSFORM, 64);
+    if (!transform.isOk())
+    {
+        return 0;
+    }
+    float t[16];
+    std::memcpy(t, transform.getAddress(), sizeof(t));
+    writeVector(newObject, "translation", tqVector4(t[12], t[13], t[14], t[15]));
+    tqMatrix3 rotation;
+    for (int j = 0; j < 3; ++j)
+    {
+        rotation.setColumn(j, tqVector4(t[j], t[4 + j], t[8 + j], 0.0f));
+    }
+    tqQuaternion q;
+    q.setFromRotation(rotation);
+    const tqReal* v = q.getImag().m_quad;
+    writeVector(newObject, "rotation", tqVector4(v[0], v[1], v[2], q.getReal()));
+    return 0;
+}
+
+void updateShapesSubpart(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    updateShapesSubpartElement(oldObject, newObject, nullptr);
+}
+
+void updateExtendedMeshShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqVersionUtil::forEachElementPair(tqMemberAccess(oldObject, "shapesSubparts"),
+                                      tqMemberAccess(newObject, "shapesSubparts"),
+                                      &updateShapesSubpartElement, &tracker);
+}
+
+void updateCatchFallHand(const tqVariant& newObject, const char* hand, tqUint32 handIndex)
+{
+    const tqVariant h = structMember(newObject, hand);
+    writeUint(h, "handIndex", handIndex);
+    writeUint(h, "handIkTrackIndex", handIndex);
+    writeUint(h, "animShoulderIndex", 0xFFFF);
+    writeUint(h, "ragdollShoulderIndex", 0xFFFF);
+    writeUint(h, "ragdollAnkleIndex", 0xFFFF);
+}
+
+void updateCatchFallModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqUint32 value = 0;
+    if (readEventId(oldObject, "catchFallDoneEvent", value))
+    {
+        writeUint(newObject, "catchFallDoneEventId", value);
+    }
+    if (readUint(oldObject, "catchFallDirectionRagdollBone", value))
+    {
+        writeUint(newObject, "catchFallDirectionRagdollBoneIndex", value);
+    }
+    if (readUint(oldObject, "velocityRagdollBoneIndex", value))
+    {
+        writeUint(newObject, "velocityRagdollBoneIndex", value);
+    }
+    if (readUint(oldObject, "raycastLayer", value))
+    {
+        writeUint(newObject, "raycastLayer", value);
+    }
+    tqUint32 left = 0;
+    tqUint32 right = 0;
+    if (readUint(oldObject, "handIndex", left, 0) && readUint(oldObject, "handIndex", right, 1))
+    {
+        updateCatchFallHand(newObject, "leftHand", left);
+        updateCatchFallHand(newObject, "rightHand", right);
+    }
+}
+
+int updateHandIkHandElement(tqVariant& oldObject, tqVariant& newObject, void*)
+{
+    tqUint32 index = 0;
+    if (readUint(oldObject, "handIndex", index))
+    {
+        writeUint(newObject, "handIkTrackIndex", index);
+    }
+    return 0;
+}
+
+void updateHandIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    tqVersionUtil::forEachElementPair(tqMemberAccess(oldObject, "hands"), tqMemberAccess(newObject, "hands"),
+                                      &updateHandIkHandElement, &tracker);
+}
+
+// Hands live inside their modifier, which converts them; a hand met on its own is reported and kept.
+void updateHandIkModifierHand(tqVariant&, tqVariant&, tqObjectUpdateTracker&)
+{
+    TQ_ERROR(NEVER_CALLED_ID, REPORT_FILE, NEVER_CALLED_LINE, "This function should never be called.");
+}
+
+void updateJigglerGroup(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqReal value = 0.0f;
+    if (readReal(oldObject, "maxBoneLengthFraction", value))
+    {
+        writeReal(newObject, "maxElongation", value);
+    }
+    if (readReal(oldObject, "minBoneLengthFraction", value))
+    {
+        writeReal(newObject, "maxCompression", value);
+    }
+}
+
+// The new array shares the old one's storage, which belongs to the loaded file.
+void updateAnimationBinding(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    ArrayContents old;
+    if (readArray(oldObject, "animationTrackToBoneIndices", old))
+    {
+        shareArray(newObject, "transformTrackToBoneIndices", old.m_data, old.m_size);
+    }
+}
+
+void updateSkeletalAnimation(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqUint32 tracks = 0;
+    if (readUint(oldObject, "numberOfTracks", tracks))
+    {
+        writeUint(newObject, "numberOfTransformTracks", tracks);
+    }
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -76,8 +222,10 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpWheelConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpConstraintAtom", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart",
+     &updateShapesSubpart},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape",
+     &updateExtendedMeshShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldCinfo", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollisionFilter", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL,
@@ -92,16 +240,18 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraph", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGeneratorChild", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", &updateNothing},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClimbMountingPredicate", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCatchFallModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutputTrack", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCatchFallModifier",
+     &updateCatchFallModifier},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", &updateNothing},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutputTrack", &updateNothing},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifierHand", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbJigglerGroup", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", &updateHandIkModifier},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifierHand",
+     &updateHandIkModifierHand},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbJigglerGroup", &updateJigglerGroup},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMirrorModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRotateCharacterModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSequence", nullptr},
@@ -109,9 +259,12 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTimerModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfig", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbCharacterFakeQueue", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaAnimationBinding", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaInterleavedSkeletalAnimation", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaSkeletalAnimation", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaAnimationBinding",
+     &updateAnimationBinding},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaInterleavedSkeletalAnimation",
+     &updateSkeletalAnimation},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaSkeletalAnimation",
+     &updateSkeletalAnimation},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaSkeleton", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY,
      "tqaWaveletSkeletalAnimationCompressionParams", nullptr},

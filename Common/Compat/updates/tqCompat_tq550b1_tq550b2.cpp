@@ -1,9 +1,10 @@
 // The update step from "Tarqo-5.5.0-b1" to "Tarqo-5.5.0-b2": its class renames and its patch rows, in table
-// order.
+// order, and the version function of the height-field tree shape, whose child container was renamed.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
 namespace tqCompat_tq550b1_tq550b2
 {
@@ -11,6 +12,13 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// The child container holds the child shape's pointer, which the tracker must know at its new place.
+void updateTriSampledHeightFieldBvTreeShape(tqVariant& oldObject, tqVariant& newObject,
+                                            tqObjectUpdateTracker& tracker)
+{
+    tqCompat_tq500b1_tq610r1::copyStructMember(oldObject, "child", newObject, "childContainer", tracker);
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -44,7 +52,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpTriSampledHeightFieldCollection",
      nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpTriSampledHeightFieldBvTreeShape",
-     nullptr},
+     &updateTriSampledHeightFieldBvTreeShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqaSkeletalAnimation", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqaSplineSkeletalAnimationCompressionParams", nullptr},
     {0, 0, 0, nullptr, nullptr}};

@@ -1,9 +1,16 @@
 // The update step from "Tarqo-6.0.0-b2" to "Tarqo-6.0.0-r1": its class renames and its patch rows, in table
-// order.
+// order and their version functions. Release 6.0.0-r1 quantises convex height fields to 8 bits, keeps
+// local range constraints sorted by their particle, and renamed a few members of the behaviour and
+// destruction classes.
+
+#include <cstring>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Base/Container/Array/tqArrayUtil.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
 namespace tqCompat_tq600b2_tq600r1
 {
@@ -11,6 +18,129 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+using namespace tqCompat_tq500b1_tq610r1;
+
+void updateNothing(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
+void updateFootIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(structMember(oldObject, "gains"), "worldFromModelFeedbackUpDownBias",
+                              structMember(newObject, "gains"), "errorUpDownBias");
+}
+
+void updatePoweredRagdollKeyframeInfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "keyframedRotation", newObject, "keyframedRotation");
+}
+
+void updatePositionRelativeSelectorGenerator(tqVariant& oldObject, tqVariant& newObject,
+                                             tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "targetRotation", newObject, "targetRotation");
+}
+
+void updateMoveBoneTowardTargetModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "currentBoneRotationOut", newObject, "currentBoneRotationOut");
+}
+
+void updateSliceFracture(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqReal thickness = 0.0f;
+    if (readReal(oldObject, "sliceThickness", thickness))
+    {
+        writeReal(newObject, "numSubparts", 1.0f / thickness);
+    }
+}
+
+void updateDeformationController(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "deformationRestitution", newObject, "softness");
+}
+
+// The scale factors of the release: 2^-32 per height unit, and 255 / 2^32 for the map scale.
+const tqReal HEIGHT_UNIT = 2.3283064e-10f;
+const tqReal SCALE_UNIT = 5.9371814e-08f;
+
+// Old and new forms share the object's memory (the row keeps it), so everything is read from the old
+// form before the new one is written. The 8-bit heights go into the old storage, byte i over height
+// i's first byte at the latest, so no height is overwritten before it is read; nothing is written when
+// the arrays are not 32-bit and 8-bit heights.
+void updateConvexHeightFieldShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    ArrayContents heights;
+    tqVector4 scale(0.0f, 0.0f, 0.0f, 0.0f);
+    tqMemberAccess oldHeights(oldObject, "heights");
+    tqMemberAccess newHeights(newObject, "heights");
+    if (!readArray(oldObject, "heights", heights) || heights.m_elementSize != 4 || !newHeights.isOk() ||
+        newHeights.getClassMember().getType() != oldHeights.getClassMember().getType() ||
+        newHeights.getClassMember().getArrayMemberSize() != 1)
+    {
+        return;
+    }
+    const tqBool hasScale = readVector(oldObject, "localToMapScale", scale);
+    const tqInt32 oldCapacityAndFlags = oldHeights.getClassMember().getType() == tqClassMember::TYPE_ARRAY
+                                            ? oldHeights.asArray<char>().m_capacityAndFlags
+                                            : 0;
+    tqUint8* bytes = static_cast<tqUint8*>(heights.m_data);
+    for (tqInt32 i = 0; i < heights.m_size; ++i)
+    {
+        tqUint32 height;
+        std::memcpy(&height, bytes + 4 * std::ptrdiff_t(i), sizeof(height));
+        const tqReal quantised = tqReal(height) * HEIGHT_UNIT * 255.0f;
+        bytes[i] = quantised >= 255.0f ? tqUint8(255) : tqUint8(quantised);
+    }
+    if (newHeights.getClassMember().getType() == tqClassMember::TYPE_ARRAY)
+    {
+        // The storage keeps its byte size: four 8-bit elements for each 32-bit one it had room for.
+        tqArrayBase& array = newHeights.asArray<char>();
+        const tqInt32 capacity = oldCapacityAndFlags & tqArrayBase::CAPACITY_MASK;
+        array.m_data = heights.m_data;
+        array.m_size = heights.m_size;
+        array.m_capacityAndFlags =
+            (oldCapacityAndFlags & tqArrayBase::FLAG_MASK) |
+            (capacity > tqArrayBase::CAPACITY_MASK / 4 ? tqArrayBase::CAPACITY_MASK : 4 * capacity);
+    }
+    else
+    {
+        newHeights.asSimpleArray() = tqMemberAccess::SimpleArray(heights.m_data, heights.m_size);
+    }
+    if (hasScale)
+    {
+        tqVector4 newScale(0.0f, 0.0f, 0.0f, 0.0f);
+        readVector(newObject, "localToMapScale", newScale);
+        newScale.m_quad[3] = scale.m_quad[3] * SCALE_UNIT;
+        writeVector(newObject, "localToMapScale", newScale);
+    }
+}
+
+tqBool secondWordLess(const void* a, const void* b)
+{
+    tqUint32 x;
+    tqUint32 y;
+    std::memcpy(&x, static_cast<const char*>(a) + 4, 4);
+    std::memcpy(&y, static_cast<const char*>(b) + 4, 4);
+    return x < y;
+}
+
+// The constraints stay in the file's storage, now sorted by their second 32-bit word.
+void updateLocalRangeConstraintSet(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    ArrayContents constraints;
+    tqMemberAccess target(newObject, "localConstraints");
+    if (!readArray(oldObject, "localConstraints", constraints) || !target.isOk() ||
+        target.getClassMember().getArrayMemberSize() != constraints.m_elementSize ||
+        constraints.m_elementSize < 8)
+    {
+        return;
+    }
+    shareArray(newObject, "localConstraints", constraints.m_data, constraints.m_size);
+    if (constraints.m_size > 1)
+    {
+        quickSort(constraints.m_data, constraints.m_elementSize, 0, constraints.m_size - 1, &secondWordLess);
+    }
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -33,7 +163,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqAabbUint32", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqAabbUint32", &updateNothing},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart", nullptr},
@@ -53,16 +183,17 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkGains", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkControlData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkControlsModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", &updateFootIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbGeneratorOutput", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbKeyframeData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMirroredSkeletonInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMoveBoneTowardTargetModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMirroredSkeletonInfo", &updateNothing},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMoveBoneTowardTargetModifier",
+     &updateMoveBoneTowardTargetModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", nullptr},
+     &updatePositionRelativeSelectorGenerator},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", &updateNothing},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifierKeyframeInfo",
-     nullptr},
+     &updatePoweredRagdollKeyframeInfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSenseHandleModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTargetRigidBodyModifier", nullptr},
@@ -75,12 +206,15 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcMeshMeshDeformOperator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcMeshMeshDeformOperatorTriangleVertexPair",
      nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcConvexHeightFieldShape", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcConvexHeightFieldShape",
+     &updateConvexHeightFieldShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcVertexFloatInput", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcLocalRangeConstraintSet", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcLocalRangeConstraintSet",
+     &updateLocalRangeConstraintSet},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBodyBlueprint", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdSliceFracture", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdDeformationController", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdSliceFracture", &updateSliceFracture},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdDeformationController",
+     &updateDeformationController},
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo600r1Classes::ClassNameRegistry, nullptr};

@@ -55,6 +55,12 @@ tqgDisplayContext::~tqgDisplayContext()
         m_shaderContext->removeReference();
         m_shaderContext = nullptr;
     }
+    // Textures may outlive their context; they must not reach back into this list when they go.
+    for (int i = 0; i < m_textureList.getSize(); ++i)
+    {
+        m_textureList[i]->m_context = nullptr;
+    }
+    m_textureList.clearAndDeallocate();
 }
 
 tqgShaderCollection* tqgDisplayContext::getShaderCollectionOverride()

@@ -71,14 +71,51 @@ public:
     void markChangedSecond();
     void print(tqOstream& stream) const;
 
-    // Fills the face set with a sphere of rings x segments quads as one strip (the vertex set must exist).
+    // Shape builders. Each fills the face set's vertex set (which must exist) with position, normal,
+    // numTexSets texture sets (0 to 4, the same coordinates in each), white when withColour, and a
+    // tangent frame from computeTangentSpace (0) when withTangents, and appends its primitives. A shape
+    // whose vertices would not fit 16-bit indices, or with a segment count below 1, builds nothing.
+    //
+    // A sphere of rings x segments quads as one strip.
     void buildSphere(const float centre[3], float radius, tqInt32 rings, tqInt32 segments, tqInt32 numTexSets,
                      tqBool withColour, tqBool withTangents);
+    // A grid of segmentsU x segmentsV quads as one strip, facing edgeV x edgeU.
+    void buildPlane(const float origin[3], const float edgeU[3], const float edgeV[3], tqInt32 segmentsU,
+                    tqInt32 segmentsV, tqInt32 numTexSets, tqBool withColour, tqBool withTangents);
+    // The box spanned by three edges from a corner, each face a grid with its own vertices, as one
+    // triangle list; the faces face outward when (edgeA x edgeB) . edgeC > 0.
+    void buildBox(const float corner[3], const float edgeA[3], const float edgeB[3], const float edgeC[3],
+                  tqInt32 segmentsA, tqInt32 segmentsB, tqInt32 segmentsC, tqInt32 numTexSets,
+                  tqBool withColour, tqBool withTangents);
+    // A cylinder, cone or truncated cone: the side as one strip facing outward, and with withCaps a
+    // disc strip at each end whose radius exceeds 0.05.
+    void buildCylinder(const float start[3], const float end[3], float startRadius, float endRadius,
+                       tqInt32 rings, tqInt32 sides, tqBool withCaps, tqInt32 numTexSets, tqBool withColour,
+                       tqBool withTangents);
+
+    // Tangents and binormals from the positions, the normals and texture set texSet; nothing unless the
+    // format has that set, the colour bit or set 0, and both tangent bits.
+    void computeTangentSpace(tqInt32 texSet);
+    // Every primitive without an index list gets firstVertex, firstVertex + 1, ...; one whose vertices
+    // lie past the last 16-bit index keeps none.
+    void makeIndexed();
     // One vertex per referenced entry: every primitive loses its index list. map, when given, receives
     // the source vertex of each new vertex.
     void expandVertices(tqArray<tqInt32>* map);
     // All triangle lists become one list and all strips one strip.
     void mergePrimitives();
+    // Every primitive becomes a triangle list without indices over vertices of its own (odd strip
+    // triangles turned to keep their winding). map as for expandVertices.
+    void toTriangleLists(tqArray<tqInt32>* map);
+    // Merges vertices whose positions and normals differ by less than tolerance in each coordinate,
+    // whose packed colours are equal and whose first texture coordinates differ by less than 0.001.
+    void weldVertices(float tolerance);
+    // Merges vertices of exactly equal positions; the vertices come out sorted by position and only
+    // the referenced ones are kept.
+    void weldEqualPositions();
+    // Reorders each indexed triangle list for a vertex cache of 16 (kind 1) or 24 (kind 3) entries;
+    // any other kind, and every strip, is left as it is.
+    void optimizeVertexCache(tqInt32 cacheKind);
 
     // The back end's creator; takes the display context.
     static tqgFaceSet* (*s_create)(tqgDisplayContext* context);

@@ -4,26 +4,15 @@
 #include <cmath>
 
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
+#include "Graphics/Common/FaceSet/tqgShapeWriter.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
 
 namespace
 {
 enum
 {
-    MAX_TEX_SETS = 4,
     MAX_INDEXED_VERTEX = 65535
 };
-
-// Zeros for every component; a vertex whose source index was bad gets these instead of stale bytes.
-const float s_zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-
-void clearVertex(tqgVertexSet& set, tqInt32 vertex)
-{
-    for (tqInt32 component = 0; component <= tqgVertexSet::COMPONENT_POINT_SIZE; ++component)
-    {
-        set.setVertexComponent(component, vertex, s_zeros);
-    }
-}
 
 void appendIndices(tqArray<tqUint16>& out, const tqgPrimitive& primitive, tqInt32 count)
 {
@@ -52,75 +41,40 @@ void tqgFaceSet::buildSphere(const float centre[3], float radius, tqInt32 rings,
 {
     // Rows of 16-bit indices: the grid must fit them, and a sphere needs at least one ring and segment.
     if (m_vertexSet == nullptr || rings < 1 || segments < 1 ||
-        tqInt64(rings + 1) * (segments + 1) > MAX_INDEXED_VERTEX + 1)
+        tqInt64(rings + 1) * (segments + 1) > tqgShapeWriter::MAX_INDEXED_VERTICES)
     {
         return;
     }
     const tqInt32 width = segments + 1;
-    tqUint16 format = tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_NORMAL;
-    const tqInt32 texSets = numTexSets >= 0 && numTexSets <= MAX_TEX_SETS ? numTexSets : 0;
-    for (tqInt32 set = 0; set < texSets; ++set)
     {
-        format |= tqUint16(tqgVertexSet::FORMAT_TEXCOORD0 << set);
-    }
-    format |= withColour ? tqUint16(tqgVertexSet::FORMAT_COLOR) : tqUint16(0);
-    format |=
-        withTangents ? tqUint16(tqgVertexSet::FORMAT_TANGENT | tqgVertexSet::FORMAT_BINORMAL) : tqUint16(0);
-
-    tqgVertexSet& set = *m_vertexSet;
-    set.allocate(width * (rings + 1), format, false);
-    set.lock(tqgVertexSet::LOCK_DISCARD, 0, -1);
-    const tqUint32 packedWhite = 0xFFFFFFFFu;
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const tqUint8 colourType = set.m_componentType[tqgVertexSet::COMPONENT_COLOR];
-    const void* colour = colourType == tqgVertexSet::TYPE_PACKED32 ? static_cast<const void*>(&packedWhite)
-                         : colourType == tqgVertexSet::TYPE_FLOAT4 ? static_cast<const void*>(white)
-                                                                   : nullptr;
-    for (tqInt32 i = 0; i <= rings; ++i)
-    {
-        const float theta = float(i) * (3.1415927f / float(rings));
-        for (tqInt32 j = 0; j <= segments; ++j)
+        tqgShapeWriter writer(*m_vertexSet, width * (rings + 1), numTexSets, withColour, withTangents);
+        for (tqInt32 i = 0; i <= rings; ++i)
         {
-            const float phi = float(j) * (6.2831855f / float(segments));
-            const tqInt32 vertex = i * width + j;
-            const float normal[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                     std::cos(theta)};
-            const float position[3] = {centre[0] + radius * normal[0], centre[1] + radius * normal[1],
-                                       centre[2] + radius * normal[2]};
-            const float uv[2] = {float(j) / float(segments), float(i) / float(rings)};
-            set.setVertexComponent(tqgVertexSet::COMPONENT_POSITION, vertex, position);
-            set.setVertexComponent(tqgVertexSet::COMPONENT_NORMAL, vertex, normal);
-            for (tqInt32 t = 0; t < texSets; ++t)
+            const float theta = float(i) * (3.1415927f / float(rings));
+            for (tqInt32 j = 0; j <= segments; ++j)
             {
-                set.setVertexComponent(tqgVertexSet::COMPONENT_TEXCOORD0 + t, vertex, uv);
+                const float phi = float(j) * (6.2831855f / float(segments));
+                const float normal[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                         std::cos(theta)};
+                const float position[3] = {centre[0] + radius * normal[0], centre[1] + radius * normal[1],
+                                           centre[2] + radius * normal[2]};
+                const float uv[2] = {float(j) / float(segments), float(i) / float(rings)};
+                writer.write(i * width + j, position, normal, uv);
             }
-            if (colour != nullptr)
-            {
-                set.setVertexComponent(tqgVertexSet::COMPONENT_COLOR, vertex, colour);
-            }
-            // The tangent frame is filled by the tangent-space utility; until then it holds no stale bytes.
-            set.setVertexComponent(tqgVertexSet::COMPONENT_TANGENT, vertex, s_zeros);
-            set.setVertexComponent(tqgVertexSet::COMPONENT_BINORMAL, vertex, s_zeros);
         }
     }
-    set.unlock(0, -1);
-
-    // One strip, band by band: even bands forward, odd bands backward, joined without extra indices.
     tqgPrimitive* strip = new tqgPrimitive();
     strip->m_type = tqgPrimitive::TYPE_TRIANGLE_STRIP;
     strip->setNumIndices(2 * rings * width, true);
-    tqInt32 n = 0;
-    for (tqInt32 band = 0; band < rings && strip->m_indices != nullptr; ++band)
+    if (strip->m_indices != nullptr)
     {
-        for (tqInt32 step = 0; step < width; ++step)
-        {
-            const tqInt32 c = (band & 1) == 0 ? step : width - 1 - step;
-            const tqInt32 upper = band * width + c, lower = (band + 1) * width + c;
-            strip->m_indices[n++] = tqUint16((band & 1) == 0 ? upper : lower);
-            strip->m_indices[n++] = tqUint16((band & 1) == 0 ? lower : upper);
-        }
+        tqgWriteZigzagStrip(strip->m_indices, 0, width, rings);
     }
     addPrimitive(strip);
+    if (withTangents)
+    {
+        computeTangentSpace(0);
+    }
 }
 
 void tqgFaceSet::expandVertices(tqArray<tqInt32>* map)
@@ -160,7 +114,7 @@ void tqgFaceSet::expandVertices(tqArray<tqInt32>* map)
             }
             else
             {
-                clearVertex(*expanded, running);
+                tqgClearVertex(*expanded, running);
             }
             if (map != nullptr && map->getSize() == tqInt32(total))
             {

@@ -142,9 +142,11 @@ public:
     // distance 0 and setShadowView keeps nothing.
     virtual tqUint16 getShadowMapMode();
     virtual void createShadowMap();
-    virtual void beginShadowMapPass(tqgDisplayWorld* world, tqgCamera* camera, tqgLight* light, tqBool flag);
-    // The texture stage that holds the shadow map, -1 for none.
-    virtual tqInt32 endShadowMapPass(tqInt32 a, tqInt32 b);
+    // The display world's shadow-map pass: begin draws the casters into the map from then on, end
+    // binds the map to a texture stage and returns that stage (-1: none), unbind frees the stage at
+    // the end of the frame. The base has no map: nothing, -1, nothing.
+    virtual void beginShadowMapPass(tqgDisplayWorld* world, tqgCamera* camera, tqgLight* light, tqBool clear);
+    virtual tqInt32 endShadowMapPass(tqInt32 stage, tqBool shaderDriven);
     virtual void unbindShadowMap();
     virtual void releaseShadowMap();
     virtual void setShadowMapSize(tqUint32 size);

@@ -77,7 +77,7 @@ void tqgWindow::createShadowMap() {}
 
 void tqgWindow::beginShadowMapPass(tqgDisplayWorld*, tqgCamera*, tqgLight*, tqBool) {}
 
-tqInt32 tqgWindow::endShadowMapPass(tqInt32, tqInt32)
+tqInt32 tqgWindow::endShadowMapPass(tqInt32, tqBool)
 {
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "Tests/Graphics/Recording/tqgRecordingBackEnd.h"
 
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -8,8 +9,10 @@
 #include "Graphics/Common/Object/tqgMaxHardwareLights.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayContext.h"
+#include "Tests/Graphics/Recording/tqgRecordingDisplayObjects.h"
 #include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 #include "Tests/Graphics/Recording/tqgRecordingResources.h"
@@ -26,6 +29,8 @@ void tqgRecordingInit()
     tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
     tqgMaterialManager::s_create = tqgMaterialManager::create;
     tqgDisplayObject::s_create = tqgDisplayObject::create;
+    tqgDisplayWorld::s_create = tqgDisplayWorld::create;
+    tqgSkyBox::s_create = tqgSkyBox::create;
 
     tqgDisplayContext::s_create = tqgRecordingDisplayContext::create;
     tqgMaxHardwareLights = TQG_RECORDING_MAX_HARDWARE_LIGHTS;
@@ -42,4 +47,7 @@ void tqgRecordingInit()
     tqgFaceSet::s_create = tqgRecordingFaceSet::create;
     tqgCamera::s_create = tqgRecordingCamera::create;
     tqgViewport::s_create = tqgRecordingViewport::create;
+    tqgInstancedDisplayObject::s_create = tqgRecordingInstancedDisplayObject::create;
+    tqgParticleDisplayObject::s_create = tqgRecordingParticleDisplayObject::create;
+    tqgBillboardDisplayObject::s_create = tqgRecordingBillboardDisplayObject::create;
 }

@@ -1,0 +1,324 @@
+// By-name member reads and writes of the update steps from "Tarqo-5.0.0-b1" to "Tarqo-6.1.0-r1".
+// Values go through memcpy: the bytes of a member are touched only when it has the expected size.
+
+#include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
+
+#include <cstring>
+
+#include "Common/Base/Container/Array/tqArrayUtil.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Compat/tqVersionUtil.h"
+#include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
+
+namespace tqCompat_tq500b1_tq610r1
+{
+namespace
+{
+typedef tqClassMember M;
+
+tqBool isInteger(M::Type type)
+{
+    return (type >= M::TYPE_BOOL && type <= M::TYPE_UINT32) || type == M::TYPE_ENUM || type == M::TYPE_FLAGS;
+}
+
+// The address and byte size of element index of an integer member, or null.
+char* integerElement(const tqVariant& object, const char* name, int index, int& size)
+{
+    tqMemberAccess access(object, name);
+    if (!access.isOk() || !isInteger(access.getClassMember().getType()))
+    {
+        return nullptr;
+    }
+    const int count =
+        access.getClassMember().getCstyleArraySize() > 0 ? access.getClassMember().getCstyleArraySize() : 1;
+    size = access.getClassMember().getSizeInBytes() / count;
+    if (index < 0 || index >= count || (size != 1 && size != 2 && size != 4))
+    {
+        return nullptr;
+    }
+    return static_cast<char*>(access.getAddress()) + index * size;
+}
+
+void* sizedAddress(const tqVariant& object, const char* name, int size)
+{
+    tqMemberAccess access(object, name);
+    if (!access.isOk() || access.getClassMember().getSizeInBytes() != size)
+    {
+        return nullptr;
+    }
+    return access.getAddress();
+}
+void registerPointers(const tqVariant& object, tqObjectUpdateTracker& tracker, int depth)
+{
+    if (object.m_object == nullptr || object.m_class == nullptr || depth >= TQ_REFLECTION_MAX_NESTING)
+    {
+        return;
+    }
+    for (int i = 0; i < object.m_class->getNumMembers(); ++i)
+    {
+        const tqClassMember& member = object.m_class->getMember(i);
+        tqMemberAccess access(object.m_object, member);
+        if (member.getType() == M::TYPE_POINTER)
+        {
+            const int count = member.getCstyleArraySize() > 0 ? member.getCstyleArraySize() : 1;
+            for (int k = 0; k < count; ++k)
+            {
+                if (access.asPointer(k) != nullptr)
+                {
+                    tracker.objectPointedBy(access.asPointer(k), &access.asPointer(k));
+                }
+            }
+        }
+        else if (member.getType() == M::TYPE_STRUCT && member.getCstyleArraySize() <= 0)
+        {
+            registerPointers(access.object(), tracker, depth + 1);
+        }
+    }
+}
+} // namespace
+
+void copyStructMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
+                      const char* destinationMember, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess from = typed(source, sourceMember, M::TYPE_STRUCT);
+    tqMemberAccess to = typed(destination, destinationMember, M::TYPE_STRUCT);
+    if (!from.isOk() || !to.isOk() ||
+        from.getClassMember().getSizeInBytes() != to.getClassMember().getSizeInBytes())
+    {
+        return;
+    }
+    tqVersionUtil::copyMember(source, sourceMember, destination, destinationMember);
+    registerPointers(to.object(), tracker, 0);
+}
+
+tqMemberAccess typed(const tqVariant& object, const char* name, M::Type type, int size)
+{
+    tqMemberAccess access(object, name);
+    if (access.isOk() && (access.getClassMember().getType() != type ||
+                          (size > 0 && access.getClassMember().getSizeInBytes() != size)))
+    {
+        access.initByName(nullptr, nullptr, name);
+    }
+    return access;
+}
+
+tqBool readUint(const tqVariant& object, const char* name, tqUint32& value, int index)
+{
+    int size = 0;
+    const char* at = integerElement(object, name, index, size);
+    if (at == nullptr)
+    {
+        return false;
+    }
+    if (size == 1)
+    {
+        tqUint8 v;
+        std::memcpy(&v, at, 1);
+        value = v;
+    }
+    else if (size == 2)
+    {
+        tqUint16 v;
+        std::memcpy(&v, at, 2);
+        value = v;
+    }
+    else
+    {
+        std::memcpy(&value, at, 4);
+    }
+    return true;
+}
+
+void writeUint(const tqVariant& object, const char* name, tqUint32 value, int index)
+{
+    int size = 0;
+    char* at = integerElement(object, name, index, size);
+    if (at == nullptr)
+    {
+        return;
+    }
+    const tqUint8 low8 = tqUint8(value);
+    const tqUint16 low16 = tqUint16(value);
+    std::memcpy(at,
+                size == 1   ? static_cast<const void*>(&low8)
+                : size == 2 ? static_cast<const void*>(&low16)
+                            : static_cast<const void*>(&value),
+                std::size_t(size));
+}
+
+tqBool readReal(const tqVariant& object, const char* name, tqReal& value)
+{
+    tqMemberAccess access = typed(object, name, M::TYPE_REAL, sizeof(tqReal));
+    if (!access.isOk())
+    {
+        return false;
+    }
+    std::memcpy(&value, access.getAddress(), sizeof(value));
+    return true;
+}
+
+void writeReal(const tqVariant& object, const char* name, tqReal value)
+{
+    tqMemberAccess access = typed(object, name, M::TYPE_REAL, sizeof(tqReal));
+    if (access.isOk())
+    {
+        std::memcpy(access.getAddress(), &value, sizeof(value));
+    }
+}
+
+tqBool readVector(const tqVariant& object, const char* name, tqVector4& value)
+{
+    const void* at = sizedAddress(object, name, sizeof(tqVector4));
+    if (at == nullptr)
+    {
+        return false;
+    }
+    std::memcpy(static_cast<void*>(&value), at, sizeof(value));
+    return true;
+}
+
+void writeVector(const tqVariant& object, const char* name, const tqVector4& value)
+{
+    if (void* at = sizedAddress(object, name, sizeof(tqVector4)))
+    {
+        std::memcpy(at, static_cast<const void*>(&value), sizeof(value));
+    }
+}
+
+tqBool readEventId(const tqVariant& object, const char* name, tqUint32& id)
+{
+    const tqVariant event = structMember(object, name);
+    if (event.m_object != nullptr)
+    {
+        return readUint(event, "id", id);
+    }
+    return readUint(object, name, id);
+}
+
+tqVariant structMember(const tqVariant& object, const char* name, int index)
+{
+    tqMemberAccess access = typed(object, name, M::TYPE_STRUCT);
+    if (!access.isOk() || access.getClassMember().getClass() == nullptr)
+    {
+        return tqVariant();
+    }
+    const tqClassMember& member = access.getClassMember();
+    const int count = member.getCstyleArraySize() > 0 ? member.getCstyleArraySize() : 1;
+    if (index < 0 || index >= count)
+    {
+        return tqVariant();
+    }
+    const int elementSize = member.getSizeInBytes() / count;
+    return tqVariant(static_cast<char*>(access.getAddress()) + index * elementSize, member.getClass());
+}
+
+tqBool readArray(const tqVariant& object, const char* name, ArrayContents& contents)
+{
+    tqMemberAccess access(object, name);
+    if (!access.isOk())
+    {
+        return false;
+    }
+    const tqClassMember& member = access.getClassMember();
+    if (member.getType() == M::TYPE_ARRAY)
+    {
+        const tqArrayBase& array = access.asArray<char>();
+        contents.m_data = array.m_data;
+        contents.m_size = array.m_size;
+    }
+    else if (member.getType() == M::TYPE_SIMPLEARRAY)
+    {
+        const tqMemberAccess::SimpleArray& array = access.asSimpleArray();
+        contents.m_data = array.m_data;
+        contents.m_size = array.m_size;
+    }
+    else
+    {
+        return false;
+    }
+    contents.m_elementSize = member.getArrayMemberSize();
+    if (contents.m_size < 0 || contents.m_data == nullptr)
+    {
+        contents.m_size = 0; // a negative count from a file holds nothing
+    }
+    return true;
+}
+
+tqBool shareArray(const tqVariant& object, const char* name, void* data, tqInt32 size)
+{
+    tqMemberAccess access(object, name);
+    if (!access.isOk())
+    {
+        return false;
+    }
+    const M::Type type = access.getClassMember().getType();
+    if (type == M::TYPE_ARRAY)
+    {
+        tqArrayBase& array = access.asArray<char>();
+        array.m_data = data;
+        array.m_size = size;
+        array.m_capacityAndFlags = tqArrayBase::FLAG_MASK | (size & tqArrayBase::CAPACITY_MASK);
+        return true;
+    }
+    if (type == M::TYPE_SIMPLEARRAY)
+    {
+        access.asSimpleArray() = tqMemberAccess::SimpleArray(data, size);
+        return true;
+    }
+    return false;
+}
+
+void quickSort(void* elements, int elementSize, int first, int last, LessFunction less)
+{
+    const int MAX_ELEMENT = 64;
+    if (elements == nullptr || less == nullptr || elementSize <= 0 || elementSize > MAX_ELEMENT)
+    {
+        return;
+    }
+    char* base = static_cast<char*>(elements);
+    char pivot[MAX_ELEMENT];
+    char swap[MAX_ELEMENT];
+    auto at = [&](int k) { return base + std::ptrdiff_t(k) * elementSize; };
+    while (first < last)
+    {
+        std::memcpy(pivot, at(first + (last - first) / 2), std::size_t(elementSize));
+        int i = first;
+        int j = last;
+        do
+        {
+            while (less(at(i), pivot))
+            {
+                i++;
+            }
+            while (less(pivot, at(j)))
+            {
+                j--;
+            }
+            if (i <= j)
+            {
+                if (i != j)
+                {
+                    std::memcpy(swap, at(i), std::size_t(elementSize));
+                    std::memcpy(at(i), at(j), std::size_t(elementSize));
+                    std::memcpy(at(j), swap, std::size_t(elementSize));
+                }
+                i++;
+                j--;
+            }
+        } while (i <= j);
+        // The two parts are disjoint, so which is sorted first does not change the result; recursing
+        // into the smaller one bounds the depth by log2 of the count whatever a file holds.
+        if (j - first < last - i)
+        {
+            quickSort(elements, elementSize, first, j, less);
+            first = i;
+        }
+        else
+        {
+            quickSort(elements, elementSize, i, last, less);
+            last = j;
+        }
+    }
+}
+} // namespace tqCompat_tq500b1_tq610r1

@@ -1,0 +1,41 @@
+#include "Graphics/Common/DisplayObject/tqgInstancedDisplayObject.h"
+
+tqgInstancedDisplayObject* (*tqgInstancedDisplayObject::s_create)() = nullptr;
+
+tqgInstancedDisplayObject::tqgInstancedDisplayObject()
+    : m_instancingMode(INSTANCING_ROWS_AS_TEXTURE_COORDS), m_maxInstances(0), m_numInstances(0),
+      m_instanceOffset(0), m_reservedInstanceWord(0), m_instanceRadius(-1.0f)
+{
+    m_flags |= FLAG_INSTANCED;
+}
+
+tqgInstancedDisplayObject::~tqgInstancedDisplayObject()
+{
+    m_instanceData.clearAndDeallocate();
+}
+
+tqInt32 tqgInstancedDisplayObject::reservedOperation(void*)
+{
+    return 0;
+}
+
+void tqgInstancedDisplayObject::setNumInstances(tqInt32 count)
+{
+    while (count > m_maxInstances)
+    {
+        const tqInt32 before = m_maxInstances;
+        // Doubling 0 asks for 0, and doubling past the largest count overflows: both ask for count.
+        setMaxInstances(before > 0 && before <= 0x3FFFFFFF ? 2 * before : count, true);
+        if (m_maxInstances <= before)
+        {
+            count = m_maxInstances;
+            break;
+        }
+    }
+    m_numInstances = count;
+}
+
+void tqgInstancedDisplayObject::setInstance(const float matrix[16], tqInt32 index)
+{
+    setInstanceTransform(matrix, index);
+}
