@@ -395,6 +395,21 @@ TEST_F(WindowTest, EachViewportIsMadeCurrentForItsDrawingAndTheCurrentOneAgainAf
     EXPECT_TRUE(drawn.empty());
 }
 
+TEST_F(WindowTest, TheShadowViewIsTheShadowCamerasInViewModeOne)
+{
+    tqgCamera* camera = tqgCamera::s_create(); // from (4, 10, 2), far 5000
+    m_window->setShadowView(1, camera);
+    EXPECT_EQ(camera->getReferenceCount(), 2);
+    const float* position = m_window->getShadowViewPosition();
+    EXPECT_EQ(position[0], 4.0f);
+    EXPECT_EQ(position[1], 10.0f);
+    EXPECT_EQ(position[2], 2.0f);
+    EXPECT_EQ(m_window->getShadowViewDistance(), 5000.0f);
+    m_window->setShadowView(0, nullptr);
+    EXPECT_EQ(camera->getReferenceCount(), 1);
+    camera->removeReference();
+}
+
 class ShaderVersionWindow : public tqgShadowTestWindow
 {
 public:

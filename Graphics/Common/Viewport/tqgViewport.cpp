@@ -16,12 +16,12 @@ const float s_wideFactor = 1.3333334f;
 
 tqgViewport::tqgViewport(tqgWindow* owner)
     : m_x0(0), m_y0(0), m_x1(0), m_y1(0), m_fx0(0.0f), m_fy0(0.0f), m_fx1(1.0f), m_fy1(1.0f),
-      m_absolute(false), m_camera(tqgCamera::s_create != nullptr ? tqgCamera::s_create() : nullptr), m_owner(owner), m_attachment(nullptr),
-      m_navigationMode(NAVIGATION_FLY), m_mouseMapping(0), m_navigationEnabled(true), m_acceptsInput(true),
-      m_invertLook(false), m_flyUp{0.0f, 1.0f, 0.0f}, m_heldButtons(0), m_heldPadButtons(0),
-      m_stateBits(0x3B), m_cullMode(2), m_blendMode(1), m_panSpeed(10), m_dollySpeed(10),
-      m_trackballDollySpeed(10), m_secondarySpeeds{10, 10}, m_flySpeed(10), m_extraSpeed(10),
-      m_absolutePan(false), m_secondaryFlag(false)
+      m_absolute(false), m_camera(tqgCamera::s_create != nullptr ? tqgCamera::s_create() : nullptr),
+      m_owner(owner), m_attachment(nullptr), m_navigationMode(NAVIGATION_FLY), m_mouseMapping(0),
+      m_navigationEnabled(true), m_acceptsInput(true), m_invertLook(false), m_flyUp{0.0f, 1.0f, 0.0f},
+      m_heldButtons(0), m_heldPadButtons(0), m_stateBits(0x3B), m_cullMode(2), m_blendMode(1), m_panSpeed(10),
+      m_dollySpeed(10), m_trackballDollySpeed(10), m_secondarySpeeds{10, 10}, m_flySpeed(10),
+      m_extraSpeed(10), m_absolutePan(false), m_secondaryFlag(false)
 {
     if (m_owner == nullptr)
     {

@@ -14,6 +14,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
+#include "Graphics/Common/Shadow/tqgShadowUtils.h"
 
 class tqgCamera;
 class tqgDisplayContext;
@@ -138,8 +139,8 @@ public:
     virtual tqBool isShaderCompilerAvailable();
 
     // The shadow-map operations. The base has no shadow maps: mode 1, size 0, no matrices, no texture
-    // stage. Until the shadow utilities join the window, the base shadow view is at the origin with
-    // distance 0 and setShadowView keeps nothing.
+    // stage. The shadow view is the shadow utilities': the shadow camera's in view mode 1, else the
+    // fitted one; setShadowView stores the mode and the camera there.
     virtual tqUint16 getShadowMapMode();
     virtual void createShadowMap();
     // The display world's shadow-map pass: begin draws the casters into the map from then on, end
@@ -257,6 +258,7 @@ public:
     tqgTexture* m_logoTexture;      // one reference, made on first use
     tqgViewport* m_overlayViewport; // one reference
     tqArray<DraggedEdge> m_draggedEdges;
+    tqgShadowUtils m_shadowUtils;
 
     Callback<KeyCallback> m_keyCallback;
     Callback<MouseMoveCallback> m_mouseMoveCallback;

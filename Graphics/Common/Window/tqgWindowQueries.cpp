@@ -95,13 +95,12 @@ tqUint32 tqgWindow::getShadowMapSize()
 
 const float* tqgWindow::getShadowViewPosition()
 {
-    static const float origin[3] = {0.0f, 0.0f, 0.0f};
-    return origin;
+    return m_shadowUtils.getShadowViewPosition();
 }
 
 float tqgWindow::getShadowViewDistance()
 {
-    return 0.0f;
+    return m_shadowUtils.getShadowViewDistance();
 }
 
 const float* tqgWindow::getShadowMatrix()
@@ -130,7 +129,11 @@ const float* tqgWindow::getShadowTextureMatrix(tqBool)
     return nullptr;
 }
 
-void tqgWindow::setShadowView(tqUint16, tqgCamera*) {}
+void tqgWindow::setShadowView(tqUint16 mode, tqgCamera* camera)
+{
+    m_shadowUtils.setShadowViewMode(mode);
+    m_shadowUtils.setShadowCamera(camera);
+}
 
 void tqgWindow::setShadowMapDebugDisplay(tqBool) {}
 
