@@ -4,6 +4,7 @@
 
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Support/tqgGeometryTestUtil.h"
@@ -399,11 +400,16 @@ TEST_F(ViewportTest, APickReturnsTheNearestObjectItsWorldPointAndTheTotalCount)
     m_camera->computeProjection();
     tqgDisplayObject* objects[3] = {makeTriangle(m_context, 0.0f), makeTriangle(m_context, 2.0f),
                                     makeTriangle(m_context, 12.0f)}; // behind the camera
-    tqgDisplayWorld* world = reinterpret_cast<tqgDisplayWorld*>(&objects);
+    tqgDisplayWorld* world = tqgDisplayWorld::s_create();
+    for (tqgDisplayObject* object : objects)
+    {
+        world->addDisplayObject(object);
+        object->removeReference();
+    }
 
     tqgViewportPick pick;
-    ASSERT_TRUE(m_viewport->pickDisplayObject(160, 240, objects, 3, world, pick));
-    EXPECT_EQ(pick.m_objectIndex, 1);
+    ASSERT_TRUE(m_viewport->pickDisplayObject(160, 240, world, pick));
+    EXPECT_EQ(pick.m_objectIndex, world->findDisplayObject(objects[1]));
     EXPECT_EQ(pick.m_totalHits, 2);
     EXPECT_EQ(pick.m_world, world);
     // The ray starts on the near plane (z = 9): the object at z = 2 is 7 along it.
@@ -411,11 +417,8 @@ TEST_F(ViewportTest, APickReturnsTheNearestObjectItsWorldPointAndTheTotalCount)
     expectNear({pick.m_point[0], pick.m_point[1], pick.m_point[2]}, {0, 0, 2}, 1e-3f);
 
     // The window's centre is the corner of this viewport's pixels: nothing there.
-    ASSERT_FALSE(m_viewport->pickDisplayObject(0, 0, objects, 3, world, pick));
+    ASSERT_FALSE(m_viewport->pickDisplayObject(0, 0, world, pick));
     EXPECT_EQ(pick.m_totalHits, 0);
-    for (tqgDisplayObject* object : objects)
-    {
-        object->removeReference();
-    }
+    world->removeReference();
 }
 } // namespace

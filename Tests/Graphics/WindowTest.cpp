@@ -6,6 +6,7 @@
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Texture/tqgTexture.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Support/tqgGraphicsTestUtil.h"
@@ -369,30 +370,32 @@ TEST_F(WindowTest, NavigationSpeedsReachEveryViewport)
     }
 }
 
-void collectViewport(tqgViewport* viewport, void* userData)
-{
-    static_cast<std::vector<tqgViewport*>*>(userData)->push_back(viewport);
-}
-
-TEST_F(WindowTest, EachViewportIsMadeCurrentForItsDrawingAndTheCurrentOneAgainAfter)
+TEST_F(WindowTest, EachViewportIsMadeCurrentToRenderTheWorldAndTheCurrentOneAgainAfter)
 {
     initialize(640, 480);
     tqgViewport* right = addRightHalf();
     m_window->m_currentViewport = 1;
-    std::vector<tqgViewport*> drawn;
+    tqgDisplayWorld* world = tqgDisplayWorld::s_create();
     calls();
-    m_window->forEachViewport(collectViewport, &drawn);
-    EXPECT_EQ(drawn, (std::vector<tqgViewport*>{m_window->m_viewports[0], right}));
-    EXPECT_EQ(m_context->m_currentViewport, right);
+    m_window->renderViewports(world);
     const tqgCalls log = calls();
+    const tqInt32 left = find(log, "viewport.setAsCurrent(context)");
+    const tqInt32 first = find(log, "right.setAsCurrent(context)");
+    const tqInt32 again = find(log, "right.setAsCurrent(context)", first + 1);
+    EXPECT_TRUE(left >= 0 && left < first && first < again);
     EXPECT_EQ(count(log, "viewport.setAsCurrent(context)"), 1);
     EXPECT_EQ(count(log, "right.setAsCurrent(context)"), 2);
+    EXPECT_EQ(m_context->m_currentViewport, right);
 
-    // A minimised window draws nothing.
+    // A minimised window renders nothing; no world makes the viewports current all the same.
     m_window->resize(0, 0);
-    drawn.clear();
-    m_window->forEachViewport(collectViewport, &drawn);
-    EXPECT_TRUE(drawn.empty());
+    m_window->renderViewports(world);
+    EXPECT_EQ(count(calls(), "right.setAsCurrent(context)"), 0);
+    m_window->resize(640, 480);
+    calls();
+    m_window->renderViewports(nullptr);
+    EXPECT_EQ(count(calls(), "right.setAsCurrent(context)"), 2);
+    world->removeReference();
 }
 
 TEST_F(WindowTest, TheShadowViewIsTheShadowCamerasInViewModeOne)

@@ -17,8 +17,8 @@ class tqgDisplayContext;
 class tqgDisplayWorld;
 class tqgWindow;
 
-// The nearest display object under a pixel: its hit record, its combined index in the list picked
-// from, the world-space hit point, the world, and the hits of every object in front of the ray origin.
+// The nearest display object under a pixel: its hit record, its combined index in the world, the
+// world-space hit point, the world, and the hits of every object in front of the ray origin.
 struct tqgViewportPick
 {
     tqgDisplayObjectHit m_hit;
@@ -92,11 +92,10 @@ public:
     // Fly navigation by the owner's keys and pad 0, once per frame.
     void updatePadNavigation(float frameTime);
 
-    // Casts the ray through (x, y), relative to the viewport's bottom-left corner, through the objects
-    // in their combined order. True when something in front of the ray origin was hit; outPick then
-    // holds the nearest. The world is only stored in the result.
-    tqBool pickDisplayObject(tqInt32 x, tqInt32 y, tqgDisplayObject* const* objects, tqInt32 numObjects,
-                             tqgDisplayWorld* world, tqgViewportPick& outPick);
+    // Casts the ray through (x, y), relative to the viewport's bottom-left corner, at the world's
+    // display objects in their combined order. True when something in front of the ray origin was hit;
+    // outPick then holds the nearest.
+    tqBool pickDisplayObject(tqInt32 x, tqInt32 y, tqgDisplayWorld* world, tqgViewportPick& outPick);
 
     // For each value v: v + d below -d, 0 within [-d, d], v - d above d; then scaled by 1 / (1 - d).
     static void applyPadDeadZone(float& x, float& y, float deadZone);

@@ -2,15 +2,15 @@
 
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/Window/tqgWindow.h"
 
-tqBool tqgViewport::pickDisplayObject(tqInt32 x, tqInt32 y, tqgDisplayObject* const* objects,
-                                      tqInt32 numObjects, tqgDisplayWorld* world, tqgViewportPick& outPick)
+tqBool tqgViewport::pickDisplayObject(tqInt32 x, tqInt32 y, tqgDisplayWorld* world, tqgViewportPick& outPick)
 {
     outPick.m_totalHits = 0;
-    if (m_camera == nullptr)
+    if (m_camera == nullptr || world == nullptr)
     {
         return false;
     }
@@ -28,10 +28,12 @@ tqBool tqgViewport::pickDisplayObject(tqInt32 x, tqInt32 y, tqgDisplayObject* co
     tqgVec3Sub(ray + 3, farPoint, ray);
     tqgVec3Normalize(ray + 3);
     float best = FLT_MAX;
+    const tqInt32 numObjects = world->getNumDisplayObjects();
     for (tqInt32 i = 0; i < numObjects; ++i)
     {
+        tqgDisplayObject* object = world->getDisplayObject(i);
         tqgDisplayObjectHit hit;
-        const tqInt32 hits = objects[i] != nullptr ? objects[i]->intersectRay(ray, 0, hit) : 0;
+        const tqInt32 hits = object != nullptr ? object->intersectRay(ray, 0, hit) : 0;
         if (hits <= 0)
         {
             continue;

@@ -4,6 +4,7 @@
 
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Texture/tqgTexture.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
@@ -180,12 +181,17 @@ void tqgWindow::setSecondarySpeeds(tqInt32 a, tqInt32 b, tqBool flag)
     }
 }
 
-void tqgWindow::forEachViewport(void (*draw)(tqgViewport* viewport, void* userData), void* userData)
+void tqgWindow::renderViewports(tqgDisplayWorld* world)
 {
     tqgDisplayContext* context = m_displayContext;
     if (context == nullptr)
     {
         return;
+    }
+    // The world's lock before the context's, the order every drawing path takes them in.
+    if (world != nullptr)
+    {
+        world->lock();
     }
     context->lock();
     if (m_width != 0 && m_height != 0)
@@ -193,14 +199,18 @@ void tqgWindow::forEachViewport(void (*draw)(tqgViewport* viewport, void* userDa
         for (tqgViewport* viewport : m_viewports)
         {
             viewport->setAsCurrent(context);
-            if (draw != nullptr)
+            if (world != nullptr)
             {
-                draw(viewport, userData);
+                world->render(context, true, false, false);
             }
         }
         makeCurrentViewportCurrent(context);
     }
     context->unlock();
+    if (world != nullptr)
+    {
+        world->unlock();
+    }
 }
 
 tqUint16 tqgWindow::getOverlayViewportStateBits()

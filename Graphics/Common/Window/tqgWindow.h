@@ -185,9 +185,9 @@ public:
     // pad navigation of fly viewports.
     void endFrame();
     void drawViewportBorders();
-    // Makes each viewport current in turn; the caller draws into it. The current viewport is made
-    // current again at the end.
-    void forEachViewport(void (*draw)(tqgViewport* viewport, void* userData), void* userData);
+    // Makes each viewport current in turn and renders the world (when given) into it; the current
+    // viewport is made current again at the end.
+    void renderViewports(tqgDisplayWorld* world);
     // Stored into every viewport of the list.
     void setNavigationSpeeds(tqInt32 pan, tqInt32 dolly, tqInt32 trackballDolly, tqBool absolutePan);
     void setSecondarySpeeds(tqInt32 a, tqInt32 b, tqBool flag);
