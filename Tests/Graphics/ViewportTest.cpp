@@ -170,6 +170,29 @@ TEST_F(ViewportTest, MakingItCurrentAppliesTheStateOnlyWhenItDiffers)
     EXPECT_EQ(m_context->m_blendMode, 2);
 }
 
+TEST_F(ViewportTest, SettersHandedWhatTheyHoldKeepItAndANewCameraTakesTheRectanglesAspect)
+{
+    m_viewport->setAttachment(m_camera);
+    EXPECT_EQ(m_camera->getReferenceCount(), 2);
+    m_viewport->setAttachment(m_camera);
+    EXPECT_EQ(m_camera->getReferenceCount(), 2);
+    m_viewport->setCamera(m_camera);
+    EXPECT_EQ(m_camera->getReferenceCount(), 2);
+    m_viewport->setAttachment(nullptr);
+    EXPECT_EQ(m_camera->getReferenceCount(), 1);
+
+    m_viewport->m_fy1 = 0.5f; // 640 x 240
+    m_viewport->updateExtents();
+    tqgCamera* other = tqgCamera::s_create();
+    EXPECT_FLOAT_EQ(other->m_aspect, 1.3333334f);
+    m_viewport->setCamera(other);
+    other->removeReference();
+    EXPECT_EQ(m_viewport->m_camera, other);
+    EXPECT_EQ(other->getReferenceCount(), 1);
+    EXPECT_FLOAT_EQ(other->m_aspect, 640.0f / 240.0f);
+    m_camera = other;
+}
+
 TEST_F(ViewportTest, PadDeadZone)
 {
     const struct
