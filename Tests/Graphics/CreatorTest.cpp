@@ -16,6 +16,7 @@
 #include "Tests/Graphics/Recording/tqgRecordingCamera.h"
 #include "Tests/Graphics/Recording/tqgRecordingDisplayObjects.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
+#include "Tests/Graphics/Recording/tqgRecordingViewport.h"
 
 namespace
 {
@@ -69,6 +70,8 @@ TEST_F(CreatorTest, EveryCreatorGivesOneReferenceInAGraphicsBlockAndTheReleaseGi
          sizeof(tqgDisplayWorld)},
         {"camera", [](tqgWindow*, tqgDisplayContext*) { return tqgCamera::s_create(); },
          sizeof(tqgRecordingCamera)},
+        {"viewport", [](tqgWindow* w, tqgDisplayContext*) { return tqgViewport::s_create(w); },
+         sizeof(tqgRecordingViewport)},
         {"sky box", [](tqgWindow*, tqgDisplayContext*) { return tqgSkyBox::s_create(); }, sizeof(tqgSkyBox)},
         {"instanced display object",
          [](tqgWindow*, tqgDisplayContext*) { return tqgInstancedDisplayObject::s_create(); },
@@ -129,6 +132,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     tqgGeometry::s_create = nullptr;
     tqgMaterialFaceSet::s_create = nullptr;
     tqgMaterialManager::s_create = nullptr;
+    tqgViewport::s_create = nullptr;
     tqgDisplayWorld::s_create = nullptr;
     tqgSkyBox::s_create = nullptr;
     tqgInstancedDisplayObject::s_create = nullptr;
@@ -147,6 +151,7 @@ TEST_F(CreatorTest, ALoadWritesTheWholeTableAgain)
     EXPECT_EQ(tqgShader::s_createPixelShader, &tqgRecordingShader::createPixelShader);
     EXPECT_EQ(tqgLight::s_create, &tqgRecordingLight::create);
     EXPECT_EQ(tqgFaceSet::s_create, &tqgRecordingFaceSet::create);
+    EXPECT_EQ(tqgViewport::s_create, &tqgRecordingViewport::create);
     // The shared creators are the core's own functions.
     EXPECT_EQ(tqgShaderContext::s_create, &tqgShaderContext::create);
     EXPECT_EQ(tqgShaderCollection::s_create, &tqgShaderCollection::create);

@@ -93,6 +93,9 @@ public:
     void turn(float angle, const float axis[3], tqBool keepUp);
     void beginTrackball(tqInt32 width, tqInt32 height, tqInt32 x, tqInt32 y);
     void trackballRotate(tqInt32 width, tqInt32 height, tqInt32 x, tqInt32 y);
+    // Fly-mode looking: yaw about up, then pitch about the right axis; the new to-point is taken only
+    // while the view stays more than about 11.5 degrees from up. The caller recomputes the view.
+    void flyLook(float yaw, float pitch);
 
     void setUp(const float up[3]);
     void setFrom(const float from[3]);

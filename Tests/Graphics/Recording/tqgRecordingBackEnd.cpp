@@ -16,6 +16,7 @@
 #include "Tests/Graphics/Recording/tqgRecordingFont.h"
 #include "Tests/Graphics/Recording/tqgRecordingLight.h"
 #include "Tests/Graphics/Recording/tqgRecordingResources.h"
+#include "Tests/Graphics/Recording/tqgRecordingViewport.h"
 #include "Tests/Graphics/Recording/tqgRecordingWindow.h"
 
 void tqgRecordingInit()
@@ -45,6 +46,7 @@ void tqgRecordingInit()
     tqgCubemapTexture::s_create = tqgRecordingCubemapTexture::create;
     tqgFaceSet::s_create = tqgRecordingFaceSet::create;
     tqgCamera::s_create = tqgRecordingCamera::create;
+    tqgViewport::s_create = tqgRecordingViewport::create;
     tqgInstancedDisplayObject::s_create = tqgRecordingInstancedDisplayObject::create;
     tqgParticleDisplayObject::s_create = tqgRecordingParticleDisplayObject::create;
     tqgBillboardDisplayObject::s_create = tqgRecordingBillboardDisplayObject::create;
