@@ -1,0 +1,339 @@
+// The version functions of the step from "Tarqo-6.1.0-r1" to "Tarqo-6.5.0-b1", each run by the engine
+// on one object as for a loaded file. The 6.5.0-b1 tables name these classes without describing them,
+// so both forms of a class are small descriptors built here, the newer entered in the registry of
+// 6.5.0-b1 under the class's name. Members sit in 8-byte slots, each case giving its own.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Common/Compat/updates/tqCompat_tq610r1_tq650b1.h"
+#include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
+#include "Compat/Support/tqCompatTestSystem.h"
+#include "Compat/Support/tqMiniReleases.h"
+
+namespace
+{
+typedef tqClassMember M;
+
+struct ArrayHead
+{
+    void* m_data;
+    tqInt32 m_size;
+    tqInt32 m_capacityAndFlags;
+};
+static_assert(sizeof(ArrayHead) == tqMemberAccess::ARRAY_STRIDE, "array headers of the host");
+
+struct Event
+{
+    tqInt32 m_id;
+    void* m_payload;
+};
+
+const int SLOT = 16; // room for an array header or an event in every member slot
+
+class UpdateStep610r1FunctionsTest : public ::testing::Test
+{
+protected:
+    UpdateStep610r1FunctionsTest()
+    {
+        m_target = dynamic_cast<tqDynamicClassNameRegistry*>(
+            const_cast<tqClassNameRegistry*>(versions().getClassNameRegistry("Tarqo-6.5.0-b1")));
+        m_event = m_set.addClass("tqbEventProperty", nullptr, sizeof(Event));
+        member(m_event, "id", M::TYPE_INT32, offsetof(Event, m_id));
+        member(m_event, "payload", M::TYPE_POINTER, offsetof(Event, m_payload));
+    }
+
+    static tqVersionRegistry& versions() { return *tqSingleton<tqVersionRegistry>::s_instance; }
+
+    tqClassMember& member(tqClass* klass, const char* name, M::Type type, int offset,
+                          M::Type subtype = M::TYPE_VOID, const tqClass* memberClass = nullptr)
+    {
+        return m_set.addMember(klass, name, type, subtype, memberClass, nullptr, 0, 0, offset);
+    }
+
+    // A class of slots members; the newer form is entered in the 6.5.0-b1 registry.
+    tqClass* addClass(const char* name, int slots, bool newer)
+    {
+        tqClass* klass = m_set.addClass(name, nullptr, SLOT * (slots > 0 ? slots : 1));
+        if (newer && m_target != nullptr)
+        {
+            m_target->registerClass(klass);
+        }
+        return klass;
+    }
+
+    // Runs the step over the file; its objects afterwards.
+    tqResult runStep(tqMiniFile& file)
+    {
+        return tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions(),
+                                                    "Tarqo-6.1.0-r1", "Tarqo-6.5.0-b1");
+    }
+
+    static char* slot(const void* object, int i)
+    {
+        return static_cast<char*>(const_cast<void*>(object)) + SLOT * i;
+    }
+
+    static std::vector<std::string> classNames(const tqMiniFile& file)
+    {
+        std::vector<std::string> names;
+        for (const tqVariant& v : file.m_objects)
+        {
+            names.push_back(v.m_class != nullptr ? v.m_class->getName() : "(null)");
+        }
+        return names;
+    }
+
+    tqCompatTestSystem m_system;
+    tqTestClassSet m_set;
+    tqDynamicClassNameRegistry* m_target = nullptr;
+    tqClass* m_event = nullptr;
+};
+} // namespace
+
+TEST_F(UpdateStep610r1FunctionsTest, EventIdsMoveIntoTheIdOfTheirEvents)
+{
+    ASSERT_TRUE(m_system.isStarted());
+    ASSERT_NE(m_target, nullptr);
+    struct Case
+    {
+        const char* m_class;
+        std::vector<std::pair<const char*, const char*>> m_moves; // old id member, new event member
+    };
+    const Case cases[] = {
+        {"tqbTimerModifier", {{"eventIdToSend", "alarmEvent"}}},
+        {"tqbAttachmentModifier",
+         {{"sendToAttacherOnAttach", "sendToAttacherOnAttach"},
+          {"sendToAttacheeOnAttach", "sendToAttacheeOnAttach"},
+          {"sendToAttacherOnDetach", "sendToAttacherOnDetach"},
+          {"sendToAttacheeOnDetach", "sendToAttacheeOnDetach"}}},
+        {"tqbSplinePathGenerator", {{"pathEndEventId", "pathEndEvent"}}},
+        {"tqbPositionRelativeSelectorGenerator", {{"fixPositionEventId", "fixPositionEvent"}}},
+        {"tqbCheckRagdollSpeedModifier", {{"eventToSend", "eventToSend"}}},
+        {"tqbMoveBoneTowardTargetModifier",
+         {{"eventToSendWhenTargetReached", "eventToSendWhenTargetReached"}}},
+        {"tqbTargetRigidBodyModifier",
+         {{"eventToSend", "eventToSend"},
+          {"eventToSendToTarget", "eventToSendToTarget"},
+          {"closeToTargetEventId", "closeToTargetEvent"}}},
+        {"tqbDetectCloseToGroundModifier", {{"closeToGroundEventId", "closeToGroundEvent"}}},
+        {"tqbCatchFallModifier", {{"catchFallDoneEventId", "catchFallDoneEvent"}}},
+    };
+    for (const Case& c : cases)
+    {
+        const int n = int(c.m_moves.size());
+        tqClass* oldClass = addClass(c.m_class, n, false);
+        tqClass* newClass = addClass(c.m_class, n, true);
+        for (int i = 0; i < n; ++i)
+        {
+            member(oldClass, c.m_moves[std::size_t(i)].first, M::TYPE_INT32, SLOT * i);
+            member(newClass, c.m_moves[std::size_t(i)].second, M::TYPE_STRUCT, SLOT * i, M::TYPE_VOID,
+                   m_event);
+        }
+        tqMiniFile file;
+        void* object = file.add(oldClass, c.m_class);
+        for (int i = 0; i < n; ++i)
+        {
+            const tqInt32 id = 40 + i;
+            std::memcpy(slot(object, i), &id, sizeof(id));
+        }
+        ASSERT_EQ(runStep(file), TQ_SUCCESS) << c.m_class;
+        ASSERT_EQ(file.m_objects.getSize(), 1) << c.m_class;
+        ASSERT_EQ(file.m_objects[0].m_class, newClass) << c.m_class;
+        for (int i = 0; i < n; ++i)
+        {
+            const Event& e = *reinterpret_cast<const Event*>(slot(file.m_objects[0].m_object, i));
+            EXPECT_EQ(e.m_id, 40 + i) << c.m_class << " " << c.m_moves[std::size_t(i)].second;
+            EXPECT_EQ(e.m_payload, nullptr) << c.m_class;
+        }
+    }
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, AFootIksLegsTakeTheirUngroundedEventIds)
+{
+    ASSERT_NE(m_target, nullptr);
+    struct OldLeg
+    {
+        tqReal m_maxAnkleHeight;
+        tqInt32 m_ungroundedEventId;
+    };
+    struct NewLeg
+    {
+        tqReal m_maxAnkleHeight;
+        Event m_ungroundedEvent;
+    };
+    tqClass* oldLeg = m_set.addClass("tqbFootIkModifierLeg", nullptr, sizeof(OldLeg));
+    member(oldLeg, "maxAnkleHeight", M::TYPE_REAL, offsetof(OldLeg, m_maxAnkleHeight));
+    member(oldLeg, "ungroundedEventId", M::TYPE_INT32, offsetof(OldLeg, m_ungroundedEventId));
+    tqClass* newLeg = m_set.addClass("tqbFootIkModifierLeg", nullptr, sizeof(NewLeg));
+    member(newLeg, "maxAnkleHeight", M::TYPE_REAL, offsetof(NewLeg, m_maxAnkleHeight));
+    member(newLeg, "ungroundedEvent", M::TYPE_STRUCT, offsetof(NewLeg, m_ungroundedEvent), M::TYPE_VOID,
+           m_event);
+    m_target->registerClass(newLeg);
+    tqClass* oldClass = addClass("tqbFootIkModifier", 1, false);
+    member(oldClass, "legs", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, oldLeg);
+    tqClass* newClass = addClass("tqbFootIkModifier", 1, true);
+    member(newClass, "legs", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, newLeg);
+
+    tqMiniFile file;
+    ArrayHead* legs = static_cast<ArrayHead*>(file.add(oldClass, "footIk"));
+    OldLeg* elements = static_cast<OldLeg*>(file.addElements(oldLeg, 2, "legs"));
+    elements[0] = {0.5f, 11};
+    elements[1] = {0.75f, 12};
+    *legs = {elements, 2, tqInt32(0x80000002u)};
+    ASSERT_EQ(runStep(file), TQ_SUCCESS);
+    ASSERT_EQ(file.m_objects.getSize(), 1);
+    const ArrayHead& converted = *static_cast<const ArrayHead*>(file.m_objects[0].m_object);
+    ASSERT_EQ(converted.m_size, 2);
+    const NewLeg* newLegs = static_cast<const NewLeg*>(converted.m_data);
+    EXPECT_EQ(newLegs[0].m_ungroundedEvent.m_id, 11);
+    EXPECT_EQ(newLegs[1].m_ungroundedEvent.m_id, 12);
+    EXPECT_EQ(newLegs[1].m_maxAnkleHeight, 0.75f);
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, ArraysMoveIntoObjectsMadeAtTheEnd)
+{
+    ASSERT_NE(m_target, nullptr);
+    struct Case
+    {
+        const char* m_class;
+        const char* m_oldName;
+        const char* m_newName;
+        const char* m_innerClass;
+        const char* m_innerName;
+        M::Type m_type;
+    };
+    const Case cases[] = {
+        {"tqbCatchFallModifier", "spineIndices", "spineIndices", "tqbBoneIndexArray", "boneIndices",
+         M::TYPE_INT16},
+        {"tqbBlenderGeneratorChild", "boneWeights", "boneWeights", "tqbBoneWeightArray", "boneWeights",
+         M::TYPE_REAL},
+        {"tqbPoweredRagdollControlsModifier", "boneWeights", "boneWeights", "tqbBoneWeightArray",
+         "boneWeights", M::TYPE_REAL},
+        {"tqbKeyframeBonesModifier", "keyframedBonesList", "keyframedBonesList", "tqbBoneIndexArray",
+         "boneIndices", M::TYPE_INT16},
+        {"tqbRigidBodyRagdollModifier", "keyframedBonesList", "keyframedBonesList", "tqbBoneIndexArray",
+         "boneIndices", M::TYPE_INT16},
+        {"tqbJigglerGroup", "boneIndices", "boneIndices", "tqbBoneIndexArray", "boneIndices", M::TYPE_INT16},
+    };
+    for (const Case& c : cases)
+    {
+        const bool weights = c.m_type == M::TYPE_REAL;
+        tqClass* inner = addClass(c.m_innerClass, 1, true);
+        member(inner, c.m_innerName, M::TYPE_ARRAY, 0, c.m_type);
+        tqClass* oldClass = addClass(c.m_class, 2, false);
+        member(oldClass, c.m_oldName, M::TYPE_ARRAY, 0, c.m_type);
+        member(oldClass, "kept", M::TYPE_INT32, SLOT);
+        tqClass* newClass = addClass(c.m_class, 2, true);
+        member(newClass, c.m_newName, M::TYPE_POINTER, 0, M::TYPE_STRUCT, inner);
+        member(newClass, "kept", M::TYPE_INT32, SLOT);
+
+        tqMiniFile file;
+        void* with = file.add(oldClass, "with");
+        const tqInt16 indices[3] = {2, -1, 7};
+        const tqReal values[3] = {0.25f, 1.0f, 0.5f};
+        const tqClass* element =
+            weights ? m_set.addClass("real", nullptr, 4) : m_set.addClass("int16", nullptr, 2);
+        void* data = file.addElements(element, 3, c.m_oldName);
+        std::memcpy(data, weights ? static_cast<const void*>(values) : indices, weights ? 12 : 6);
+        *reinterpret_cast<ArrayHead*>(slot(with, 0)) = {data, 3, tqInt32(0x80000003u)};
+        const tqInt32 kept = 9;
+        std::memcpy(slot(with, 1), &kept, 4);
+        file.add(oldClass, "without");
+        ASSERT_EQ(runStep(file), TQ_SUCCESS) << c.m_class;
+        const std::vector<std::string> expected = {c.m_class, c.m_class, c.m_innerClass};
+        ASSERT_EQ(classNames(file), expected) << "one object made, for the array that held elements";
+        const void* newWith = file.m_objects[0].m_object;
+        EXPECT_EQ(*reinterpret_cast<const void* const*>(slot(file.m_objects[1].m_object, 0)), nullptr)
+            << c.m_class;
+        ASSERT_EQ(*reinterpret_cast<const void* const*>(slot(newWith, 0)), file.m_objects[2].m_object)
+            << c.m_class;
+        EXPECT_EQ(*reinterpret_cast<const tqInt32*>(slot(newWith, 1)), 9) << c.m_class;
+        const ArrayHead& moved = *static_cast<const ArrayHead*>(file.m_objects[2].m_object);
+        ASSERT_EQ(moved.m_size, 3) << c.m_class;
+        EXPECT_EQ(tqUint32(moved.m_capacityAndFlags), 0x80000003u) << "storage the array does not own";
+        if (weights)
+        {
+            const tqReal* w = static_cast<const tqReal*>(moved.m_data);
+            EXPECT_EQ(std::vector<tqReal>(w, w + 3), std::vector<tqReal>({0.25f, 1.0f, 0.5f})) << c.m_class;
+        }
+        else
+        {
+            const tqInt16* b = static_cast<const tqInt16*>(moved.m_data);
+            EXPECT_EQ(std::vector<tqInt16>(b, b + 3), std::vector<tqInt16>({2, -1, 7})) << c.m_class;
+        }
+    }
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, MembersCopiedUnderNewNamesAndSetToTheirNewValues)
+{
+    ASSERT_NE(m_target, nullptr);
+    struct Value
+    {
+        const char* m_name;
+        M::Type m_type;
+        tqUint32 m_bits; // a real's bits or an integer; a bool's low byte
+    };
+    struct Case
+    {
+        const char* m_class;
+        std::vector<Value> m_old;
+        std::vector<Value> m_new; // as the step leaves them, the new object starting zeroed
+    };
+    const tqUint32 half = 0x3F000000u;    // 0.5f
+    const tqUint32 one = 0x3F800000u;     // 1.0f
+    const tqUint32 quarter = 0x3E800000u; // 0.25f
+    const Case cases[] = {
+        {"tqcTransitionConstraintSetPerParticle",
+         {{"particleDelay", M::TYPE_REAL, half}},
+         {{"toAnimDelay", M::TYPE_REAL, half},
+          {"toSimDelay", M::TYPE_REAL, half},
+          {"toSimMaxDistance", M::TYPE_REAL, one}}},
+        {"tqcTransitionConstraintSet",
+         {{"transitionPeriod", M::TYPE_REAL, half}, {"transitionPlusDelayPeriod", M::TYPE_REAL, quarter}},
+         {{"toAnimPeriod", M::TYPE_REAL, half},
+          {"toSimPeriod", M::TYPE_REAL, half},
+          {"toAnimPlusDelayPeriod", M::TYPE_REAL, quarter},
+          {"toSimPlusDelayPeriod", M::TYPE_REAL, quarter}}},
+        {"tqdWoodFracture", {{"flattenHierarchy", M::TYPE_BOOL, 1}}, {{"flattenHierarchy", M::TYPE_BOOL, 1}}},
+        {"tqdSplitInHalfFracture",
+         {{"flattenHierarchy", M::TYPE_BOOL, 1}},
+         {{"flattenHierarchy", M::TYPE_BOOL, 1}}},
+        {"tqdBreakableShape",
+         {{"breakingPropogationRate", M::TYPE_REAL, quarter}},
+         {{"breakingPropagationRate", M::TYPE_REAL, quarter}}},
+    };
+    for (const Case& c : cases)
+    {
+        tqClass* oldClass = addClass(c.m_class, int(c.m_old.size()), false);
+        tqClass* newClass = addClass(c.m_class, int(c.m_new.size()), true);
+        for (std::size_t i = 0; i < c.m_old.size(); ++i)
+        {
+            member(oldClass, c.m_old[i].m_name, c.m_old[i].m_type, SLOT * int(i));
+        }
+        for (std::size_t i = 0; i < c.m_new.size(); ++i)
+        {
+            member(newClass, c.m_new[i].m_name, c.m_new[i].m_type, SLOT * int(i));
+        }
+        tqMiniFile file;
+        void* object = file.add(oldClass, c.m_class);
+        for (std::size_t i = 0; i < c.m_old.size(); ++i)
+        {
+            std::memcpy(slot(object, int(i)), &c.m_old[i].m_bits, c.m_old[i].m_type == M::TYPE_BOOL ? 1 : 4);
+        }
+        ASSERT_EQ(runStep(file), TQ_SUCCESS) << c.m_class;
+        ASSERT_EQ(file.m_objects.getSize(), 1) << c.m_class;
+        ASSERT_EQ(file.m_objects[0].m_class, newClass) << c.m_class;
+        for (std::size_t i = 0; i < c.m_new.size(); ++i)
+        {
+            tqUint32 bits = 0;
+            std::memcpy(&bits, slot(file.m_objects[0].m_object, int(i)),
+                        c.m_new[i].m_type == M::TYPE_BOOL ? 1 : 4);
+            EXPECT_EQ(bits, c.m_new[i].m_bits) << c.m_class << " " << c.m_new[i].m_name;
+        }
+    }
+}
