@@ -337,3 +337,98 @@ TEST_F(UpdateStep610r1FunctionsTest, MembersCopiedUnderNewNamesAndSetToTheirNewV
         }
     }
 }
+
+TEST_F(UpdateStep610r1FunctionsTest, APriorityTakesTheValueOfItsNameInTheNewerEnum)
+{
+    ASSERT_NE(m_target, nullptr);
+    tqClass* oldClass = addClass("tqpConstraintInstance", 2, false);
+    const tqClassEnum* oldEnum = m_set.addEnum(oldClass, "ConstraintPriority",
+                                               {{0, "PRIORITY_INVALID"},
+                                                {1, "PRIORITY_PSI"},
+                                                {2, "PRIORITY_TOI"},
+                                                {3, "PRIORITY_TOI_HIGHER"},
+                                                {5, "PRIORITY_OLD_ONLY"}});
+    m_set.addMember(oldClass, "priority", M::TYPE_ENUM, M::TYPE_UINT8, nullptr, oldEnum, 0, 0, 0);
+    member(oldClass, "userData", M::TYPE_INT32, SLOT);
+    tqClass* newClass = addClass("tqpConstraintInstance", 2, true);
+    const tqClassEnum* newEnum = m_set.addEnum(newClass, "ConstraintPriority",
+                                               {{0, "PRIORITY_INVALID"},
+                                                {1, "PRIORITY_PSI"},
+                                                {2, "PRIORITY_SIMPLIFIED_TOI_UNUSED"},
+                                                {3, "PRIORITY_TOI"},
+                                                {4, "PRIORITY_TOI_HIGHER"},
+                                                {5, "PRIORITY_TOI_FORCED"}});
+    m_set.addMember(newClass, "priority", M::TYPE_ENUM, M::TYPE_UINT8, nullptr, newEnum, 0, 0, 0);
+    member(newClass, "userData", M::TYPE_INT32, SLOT);
+    struct Case
+    {
+        tqUint8 m_old;
+        tqUint8 m_new;
+    };
+    // By name: TOI 2 -> 3, TOI_HIGHER 3 -> 4. A name the newer enum lacks (5) and a value without a name
+    // (9) keep what the copy gave them: the copier knows no item for them either and writes 0.
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {5, 0}, {9, 0}};
+    for (const Case& c : cases)
+    {
+        tqMiniFile file;
+        char* object = static_cast<char*>(file.add(oldClass, "constraint"));
+        object[0] = char(c.m_old);
+        const tqInt32 userData = 21;
+        std::memcpy(slot(object, 1), &userData, 4);
+        ASSERT_EQ(runStep(file), TQ_SUCCESS) << int(c.m_old);
+        ASSERT_EQ(file.m_objects.getSize(), 1);
+        const char* converted = static_cast<const char*>(file.m_objects[0].m_object);
+        EXPECT_EQ(int(tqUint8(converted[0])), int(c.m_new)) << int(c.m_old);
+        EXPECT_EQ(*reinterpret_cast<const tqInt32*>(slot(converted, 1)), 21);
+    }
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, ASkinOperatorsVerticesRunFromZeroToTheLastStart)
+{
+    ASSERT_NE(m_target, nullptr);
+    tqClass* oldClass = addClass("tqcSkinOperator", 1, false);
+    member(oldClass, "boneInfluenceStartPerVertex", M::TYPE_ARRAY, 0, M::TYPE_UINT32);
+    tqClass* newClass = addClass("tqcSkinOperator", 2, true);
+    member(newClass, "startVertex", M::TYPE_UINT32, 0);
+    member(newClass, "endVertex", M::TYPE_INT32, SLOT);
+    const tqClass* word = m_set.addClass("uint32", nullptr, 4);
+    // One start per vertex and one past the last: 5 starts are 4 vertices, 0 to 3.
+    for (int count : {5, 1})
+    {
+        tqMiniFile file;
+        void* object = file.add(oldClass, "skin", true, 0x5A);
+        tqUint32* starts = static_cast<tqUint32*>(file.addElements(word, count, "starts"));
+        *static_cast<ArrayHead*>(object) = {starts, count, tqInt32(0x80000000u) | count};
+        ASSERT_EQ(runStep(file), TQ_SUCCESS);
+        ASSERT_EQ(file.m_objects.getSize(), 1);
+        const void* converted = file.m_objects[0].m_object;
+        EXPECT_EQ(*reinterpret_cast<const tqUint32*>(slot(converted, 0)), 0u) << count;
+        EXPECT_EQ(*reinterpret_cast<const tqInt32*>(slot(converted, 1)), count - 2) << count;
+    }
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, ASliceFracturesChildFollowsItsConvertedObject)
+{
+    ASSERT_NE(m_target, nullptr);
+    tqClass* oldClass = addClass("tqdSliceFracture", 2, false);
+    tqClass* newClass = addClass("tqdSliceFracture", 2, true);
+    for (tqClass* c : {oldClass, newClass})
+    {
+        member(c, "childFracture", M::TYPE_POINTER, 0, M::TYPE_STRUCT, c);
+        member(c, "splitCount", M::TYPE_INT32, SLOT);
+    }
+    tqMiniFile file;
+    void* parent = file.add(oldClass, "parent");
+    void* child = file.add(oldClass, "child");
+    file.point(parent, oldClass, "childFracture", child);
+    const tqInt32 counts[2] = {3, 4};
+    std::memcpy(slot(parent, 1), &counts[0], 4);
+    std::memcpy(slot(child, 1), &counts[1], 4);
+    ASSERT_EQ(runStep(file), TQ_SUCCESS);
+    ASSERT_EQ(file.m_objects.getSize(), 2);
+    const void* newParent = file.m_objects[0].m_object;
+    const void* newChild = file.m_objects[1].m_object;
+    EXPECT_EQ(*reinterpret_cast<const void* const*>(slot(newParent, 0)), newChild);
+    EXPECT_EQ(*reinterpret_cast<const void* const*>(slot(newChild, 0)), nullptr);
+    EXPECT_EQ(*reinterpret_cast<const tqInt32*>(slot(newChild, 1)), 4);
+}
