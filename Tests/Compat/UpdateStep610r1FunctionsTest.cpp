@@ -347,7 +347,8 @@ TEST_F(UpdateStep610r1FunctionsTest, APriorityTakesTheValueOfItsNameInTheNewerEn
                                                 {1, "PRIORITY_PSI"},
                                                 {2, "PRIORITY_TOI"},
                                                 {3, "PRIORITY_TOI_HIGHER"},
-                                                {5, "PRIORITY_OLD_ONLY"}});
+                                                {5, "PRIORITY_OLD_ONLY"},
+                                                {6, "Priority_Toi_Forced"}});
     m_set.addMember(oldClass, "priority", M::TYPE_ENUM, M::TYPE_UINT8, nullptr, oldEnum, 0, 0, 0);
     member(oldClass, "userData", M::TYPE_INT32, SLOT);
     tqClass* newClass = addClass("tqpConstraintInstance", 2, true);
@@ -366,8 +367,9 @@ TEST_F(UpdateStep610r1FunctionsTest, APriorityTakesTheValueOfItsNameInTheNewerEn
         tqUint8 m_new;
     };
     // By name: TOI 2 -> 3, TOI_HIGHER 3 -> 4. A name the newer enum lacks (5) and a value without a name
-    // (9) keep what the copy gave them: the copier knows no item for them either and writes 0.
-    const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {5, 0}, {9, 0}};
+    // (9) keep what the copy gave them: the copier knows no item for them either and writes 0. Names
+    // match without regard to case (6 -> 5).
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {5, 0}, {9, 0}, {6, 5}};
     for (const Case& c : cases)
     {
         tqMiniFile file;
@@ -431,4 +433,218 @@ TEST_F(UpdateStep610r1FunctionsTest, ASliceFracturesChildFollowsItsConvertedObje
     EXPECT_EQ(*reinterpret_cast<const void* const*>(slot(newParent, 0)), newChild);
     EXPECT_EQ(*reinterpret_cast<const void* const*>(slot(newChild, 0)), nullptr);
     EXPECT_EQ(*reinterpret_cast<const tqInt32*>(slot(newChild, 1)), 4);
+}
+
+namespace
+{
+// A transition of either release; the newer one is longer, so the element strides differ.
+struct Transition
+{
+    void* m_transition;
+    void* m_condition;
+    tqInt32 m_eventId;
+    tqInt32 m_toStateId;
+};
+struct NewTransition
+{
+    Transition m_old;
+    tqInt32 m_priority;
+};
+} // namespace
+
+TEST_F(UpdateStep610r1FunctionsTest, TransitionsAreCopiedWithTheirPointersAndGlobalOnesMoveIntoAnObject)
+{
+    ASSERT_NE(m_target, nullptr);
+    tqClass* oldEffect = addClass("tqbBlendingTransitionEffect", 1, false);
+    tqClass* newEffect = addClass("tqbBlendingTransitionEffect", 1, true);
+    tqClass* oldInfo = m_set.addClass("tqbStateMachineTransitionInfo", nullptr, sizeof(Transition));
+    tqClass* newInfo = m_set.addClass("tqbStateMachineTransitionInfo", nullptr, sizeof(NewTransition));
+    m_target->registerClass(newInfo);
+    for (tqClass* c : {oldEffect, newEffect})
+    {
+        member(c, "duration", M::TYPE_REAL, 0);
+    }
+    for (tqClass* c : {oldInfo, newInfo})
+    {
+        const tqClass* effect = c == oldInfo ? oldEffect : newEffect;
+        member(c, "transition", M::TYPE_POINTER, offsetof(Transition, m_transition), M::TYPE_STRUCT, effect);
+        member(c, "condition", M::TYPE_POINTER, offsetof(Transition, m_condition), M::TYPE_STRUCT, effect);
+        member(c, "eventId", M::TYPE_INT32, offsetof(Transition, m_eventId));
+        member(c, "toStateId", M::TYPE_INT32, offsetof(Transition, m_toStateId));
+    }
+    member(newInfo, "priority", M::TYPE_INT32, offsetof(NewTransition, m_priority));
+    tqClass* wildcards = addClass("tqbStateMachineTransitionInfoArray", 1, true);
+    member(wildcards, "transitions", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, newInfo);
+    tqClass* oldMachine = addClass("tqbStateMachine", 2, false);
+    member(oldMachine, "globalTransitions", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, oldInfo);
+    member(oldMachine, "startStateId", M::TYPE_INT32, SLOT);
+    tqClass* newMachine = addClass("tqbStateMachine", 2, true);
+    member(newMachine, "wildcardTransitions", M::TYPE_POINTER, 0, M::TYPE_STRUCT, wildcards);
+    member(newMachine, "startStateId", M::TYPE_INT32, SLOT);
+    tqClass* oldState = addClass("tqbStateMachineStateInfo", 1, false);
+    member(oldState, "transitions", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, oldInfo);
+    tqClass* newState = addClass("tqbStateMachineStateInfo", 1, true);
+    member(newState, "transitions", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, newInfo);
+
+    tqMiniFile file;
+    void* effect = file.add(oldEffect, "effect");
+    const tqReal duration = 0.5f;
+    std::memcpy(effect, &duration, 4);
+    void* machine = file.add(oldMachine, "machine");
+    void* state = file.add(oldState, "state");
+    file.add(oldMachine, "machineWithoutGlobals");
+    for (void* owner : {machine, state})
+    {
+        Transition* t = static_cast<Transition*>(file.addElements(oldInfo, 2, "transitions"));
+        t[0] = {nullptr, nullptr, 5, 1};
+        t[1] = {nullptr, nullptr, 6, 2};
+        *static_cast<ArrayHead*>(owner) = {t, 2, tqInt32(0x80000002u)};
+        file.point(&t[0], oldInfo, "transition", effect);
+        file.point(&t[1], oldInfo, "condition", effect);
+    }
+    const tqInt32 start = 3;
+    std::memcpy(slot(machine, 1), &start, 4);
+    ASSERT_EQ(runStep(file), TQ_SUCCESS);
+    const std::vector<std::string> expected = {"tqbBlendingTransitionEffect", "tqbStateMachine",
+                                               "tqbStateMachineStateInfo", "tqbStateMachine",
+                                               "tqbStateMachineTransitionInfoArray"};
+    ASSERT_EQ(classNames(file), expected);
+    const tqArray<tqVariant>& objects = file.m_objects;
+    const void* newEffectObject = objects[0].m_object;
+    EXPECT_EQ(*reinterpret_cast<const void* const*>(slot(objects[3].m_object, 0)), nullptr) << "no globals";
+    ASSERT_EQ(*reinterpret_cast<const void* const*>(slot(objects[1].m_object, 0)), objects[4].m_object);
+    EXPECT_EQ(*reinterpret_cast<const tqInt32*>(slot(objects[1].m_object, 1)), 3);
+    const ArrayHead* arrays[2] = {static_cast<const ArrayHead*>(objects[4].m_object),
+                                  static_cast<const ArrayHead*>(objects[2].m_object)};
+    for (const ArrayHead* array : arrays)
+    {
+        ASSERT_EQ(array->m_size, 2);
+        const NewTransition* t = static_cast<const NewTransition*>(array->m_data);
+        EXPECT_EQ(t[0].m_old.m_eventId, 5);
+        EXPECT_EQ(t[1].m_old.m_eventId, 6);
+        EXPECT_EQ(t[1].m_old.m_toStateId, 2);
+        EXPECT_EQ(t[0].m_priority, 0) << "past the old element: zero";
+        EXPECT_EQ(t[1].m_priority, 0);
+        EXPECT_EQ(t[0].m_old.m_transition, newEffectObject);
+        EXPECT_EQ(t[0].m_old.m_condition, nullptr);
+        EXPECT_EQ(t[1].m_old.m_transition, nullptr);
+        EXPECT_EQ(t[1].m_old.m_condition, newEffectObject);
+    }
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, BehaviorGraphDataGetsItsInitialValuesInAnObject)
+{
+    ASSERT_NE(m_target, nullptr);
+    struct Info
+    {
+        tqInt32 m_word;
+        tqInt32 m_type;
+    };
+    struct Quad
+    {
+        tqReal m_v[4];
+    };
+    tqClass* info = m_set.addClass("tqbVariableInfo", nullptr, sizeof(Info));
+    member(info, "word", M::TYPE_INT32, offsetof(Info, m_word));
+    member(info, "type", M::TYPE_INT32, offsetof(Info, m_type));
+    const tqClass* quad = m_set.addClass("quad", nullptr, sizeof(Quad));
+    tqClass* word = m_set.addClass("tqbVariableValue", nullptr, 4);
+    member(word, "value", M::TYPE_INT32, 0);
+    m_target->registerClass(word);
+    tqClass* values = addClass("tqbVariableValueSet", 3, true);
+    member(values, "wordVariableValues", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, word);
+    member(values, "quadVariableValues", M::TYPE_ARRAY, SLOT, M::TYPE_VECTOR4);
+    member(values, "variantVariableValues", M::TYPE_ARRAY, 2 * SLOT, M::TYPE_POINTER);
+    tqClass* oldData = addClass("tqbBehaviorGraphData", 2, false);
+    member(oldData, "variableInfos", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, info);
+    member(oldData, "quadVariableInitialValues", M::TYPE_ARRAY, SLOT, M::TYPE_VECTOR4);
+    tqClass* newData = addClass("tqbBehaviorGraphData", 1, true);
+    member(newData, "variableInitialValues", M::TYPE_POINTER, 0, M::TYPE_STRUCT, values);
+
+    tqMiniFile file;
+    void* data = file.add(oldData, "data");
+    Info* infos = static_cast<Info*>(file.addElements(info, 3, "infos"));
+    infos[0] = {7, 100};
+    infos[1] = {-8, 101};
+    infos[2] = {9, 102};
+    *static_cast<ArrayHead*>(data) = {infos, 3, tqInt32(0x80000003u)};
+    Quad* quads = static_cast<Quad*>(file.addElements(quad, 2, "quads"));
+    quads[0] = {{1, 2, 3, 4}};
+    quads[1] = {{5, 6, 7, 8}};
+    *reinterpret_cast<ArrayHead*>(slot(data, 1)) = {quads, 2, tqInt32(0x80000002u)};
+    file.add(oldData, "empty");
+    ASSERT_EQ(runStep(file), TQ_SUCCESS);
+    const std::vector<std::string> expected = {"tqbBehaviorGraphData", "tqbBehaviorGraphData",
+                                               "tqbVariableValueSet", "tqbVariableValueSet"};
+    ASSERT_EQ(classNames(file), expected) << "an object for every graph data, also without values";
+    const void* made = *static_cast<const void* const*>(file.m_objects[0].m_object);
+    const void* madeEmpty = *static_cast<const void* const*>(file.m_objects[1].m_object);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(madeEmpty, nullptr);
+    EXPECT_NE(made, madeEmpty);
+    const ArrayHead& words = *reinterpret_cast<const ArrayHead*>(slot(made, 0));
+    ASSERT_EQ(words.m_size, 3);
+    const tqInt32* w = static_cast<const tqInt32*>(words.m_data);
+    EXPECT_EQ(std::vector<tqInt32>(w, w + 3), std::vector<tqInt32>({7, -8, 9}));
+    const ArrayHead& quadValues = *reinterpret_cast<const ArrayHead*>(slot(made, 1));
+    ASSERT_EQ(quadValues.m_size, 2);
+    const tqReal* q = static_cast<const tqReal*>(quadValues.m_data);
+    EXPECT_EQ(std::vector<tqReal>(q, q + 8), std::vector<tqReal>({1, 2, 3, 4, 5, 6, 7, 8}));
+    const ArrayHead& variants = *reinterpret_cast<const ArrayHead*>(slot(made, 2));
+    ASSERT_EQ(variants.m_size, 2) << "as many as the quad values";
+    EXPECT_EQ(static_cast<void* const*>(variants.m_data)[1], nullptr);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(reinterpret_cast<const ArrayHead*>(slot(madeEmpty, i))->m_size, 0) << i;
+    }
+}
+
+TEST_F(UpdateStep610r1FunctionsTest, FilterWordsBecomeMaterialsWithUnitFriction)
+{
+    ASSERT_NE(m_target, nullptr);
+    struct Material
+    {
+        tqUint16 m_restitution;
+        tqUint16 m_friction;
+        tqUint32 m_filterInfo;
+        tqUint64 m_userData;
+    };
+    tqClass* half = m_set.addClass("tqHalf", nullptr, 2);
+    member(half, "value", M::TYPE_INT16, 0);
+    m_target->registerClass(half);
+    tqClass* material = m_set.addClass("tqpStorageExtendedMeshShapeMaterial", nullptr, sizeof(Material));
+    member(material, "restitution", M::TYPE_STRUCT, offsetof(Material, m_restitution), M::TYPE_VOID, half);
+    member(material, "friction", M::TYPE_STRUCT, offsetof(Material, m_friction), M::TYPE_VOID, half);
+    member(material, "filterInfo", M::TYPE_UINT32, offsetof(Material, m_filterInfo));
+    member(material, "userData", M::TYPE_ULONG, offsetof(Material, m_userData));
+    m_target->registerClass(material);
+    const tqClass* word = m_set.addClass("uint32", nullptr, 4);
+    for (const char* name :
+         {"tqpStorageExtendedMeshShapeMeshSubpartStorage", "tqpStorageExtendedMeshShapeShapeSubpartStorage"})
+    {
+        tqClass* oldClass = addClass(name, 1, false);
+        member(oldClass, "materials", M::TYPE_ARRAY, 0, M::TYPE_UINT32);
+        tqClass* newClass = addClass(name, 1, true);
+        member(newClass, "materials", M::TYPE_ARRAY, 0, M::TYPE_STRUCT, material);
+        tqMiniFile file;
+        void* storage = file.add(oldClass, name);
+        tqUint32* filters = static_cast<tqUint32*>(file.addElements(word, 3, "filters"));
+        filters[0] = 0x00010002u;
+        filters[1] = 0xFFFFFFFFu;
+        filters[2] = 0;
+        *static_cast<ArrayHead*>(storage) = {filters, 3, tqInt32(0x80000003u)};
+        ASSERT_EQ(runStep(file), TQ_SUCCESS) << name;
+        ASSERT_EQ(file.m_objects.getSize(), 1);
+        const ArrayHead& materials = *static_cast<const ArrayHead*>(file.m_objects[0].m_object);
+        ASSERT_EQ(materials.m_size, 3) << name;
+        const Material* m = static_cast<const Material*>(materials.m_data);
+        const tqUint32 expectedFilters[3] = {0x00010002u, 0xFFFFFFFFu, 0};
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(m[i].m_filterInfo, expectedFilters[i]) << name << " " << i;
+            EXPECT_EQ(m[i].m_restitution, 0) << name;
+            EXPECT_EQ(m[i].m_friction, 0x3F80) << "1.0 as a half, " << name;
+            EXPECT_EQ(m[i].m_userData, 0u) << name;
+        }
+    }
 }
