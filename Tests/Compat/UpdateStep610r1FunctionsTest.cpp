@@ -306,6 +306,9 @@ TEST_F(UpdateStep610r1FunctionsTest, MembersCopiedUnderNewNamesAndSetToTheirNewV
         {"tqdBreakableShape",
          {{"breakingPropogationRate", M::TYPE_REAL, quarter}},
          {{"breakingPropagationRate", M::TYPE_REAL, quarter}}},
+        {"tqdShape",
+         {{"breakingPropogationRate", M::TYPE_REAL, half}},
+         {{"breakingPropagationRate", M::TYPE_REAL, half}}},
     };
     for (const Case& c : cases)
     {
