@@ -1,8 +1,8 @@
 // An XML packfile as release 6.1.0-r1 saved it, written out by hand: a root-level container naming a
 // scene and a timer colour table. A program that reads such files makes the container and the scene
-// data types known; brought to the current release, every object has the current
-// release's class and keeps its values, read through the C++ types. The fixture lies in Compat/Packfiles,
-// which also seeds the conversion fuzz target.
+// data types known; brought to the current release, every object has the current release's class and
+// keeps its values, read through the C++ types. The fixture lies in Compat/Packfiles, which also seeds
+// the conversion fuzz target.
 
 #include <gtest/gtest.h>
 
