@@ -651,3 +651,51 @@ TEST_F(UpdateStep610r1FunctionsTest, FilterWordsBecomeMaterialsWithUnitFriction)
         }
     }
 }
+
+TEST_F(UpdateStep610r1FunctionsTest, AMovedArrayCopiesNoMoreOfAnElementThanTheSmallerSideHolds)
+{
+    ASSERT_NE(m_target, nullptr);
+    // Old elements of four bytes into new ones of two, and of two into eight: each element takes the
+    // first bytes that both sides hold, the rest of a wider element stays zero.
+    struct Case
+    {
+        M::Type m_old;
+        M::Type m_new;
+        int m_oldSize;
+        int m_newSize;
+    };
+    const Case cases[] = {{M::TYPE_INT32, M::TYPE_INT16, 4, 2}, {M::TYPE_INT16, M::TYPE_INT64, 2, 8}};
+    for (const Case& c : cases)
+    {
+        tqClass* inner = addClass("tqbBoneIndexArray", 1, true);
+        member(inner, "boneIndices", M::TYPE_ARRAY, 0, c.m_new);
+        tqClass* oldClass = addClass("tqbJigglerGroup", 1, false);
+        member(oldClass, "boneIndices", M::TYPE_ARRAY, 0, c.m_old);
+        tqClass* newClass = addClass("tqbJigglerGroup", 1, true);
+        member(newClass, "boneIndices", M::TYPE_POINTER, 0, M::TYPE_STRUCT, inner);
+        tqMiniFile file;
+        void* group = file.add(oldClass, "group");
+        const tqClass* element = m_set.addClass("element", nullptr, c.m_oldSize);
+        unsigned char* data = static_cast<unsigned char*>(file.addElements(element, 3, "indices"));
+        for (int i = 0; i < 3 * c.m_oldSize; ++i)
+        {
+            data[i] = static_cast<unsigned char>(0x10 + i);
+        }
+        *static_cast<ArrayHead*>(group) = {data, 3, tqInt32(0x80000003u)};
+        ASSERT_EQ(runStep(file), TQ_SUCCESS) << c.m_oldSize;
+        ASSERT_EQ(file.m_objects.getSize(), 2);
+        const ArrayHead& moved = *static_cast<const ArrayHead*>(file.m_objects[1].m_object);
+        ASSERT_EQ(moved.m_size, 3);
+        const unsigned char* to = static_cast<const unsigned char*>(moved.m_data);
+        const int both = c.m_oldSize < c.m_newSize ? c.m_oldSize : c.m_newSize;
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int b = 0; b < c.m_newSize; ++b)
+            {
+                const int expected = b < both ? 0x10 + i * c.m_oldSize + b : 0;
+                EXPECT_EQ(int(to[i * c.m_newSize + b]), expected)
+                    << c.m_oldSize << " element " << i << " byte " << b;
+            }
+        }
+    }
+}
