@@ -258,6 +258,44 @@ protected:
         return paths;
     }
 
+    // The child's set is full (one binding, no room) and receives three of the owner's. Whether the
+    // owner's set runs first, appending before the child's set keeps its own, or last, appending after,
+    // the child's set ends the same.
+    void checkAFullSetGrows(bool ownersSetFirst)
+    {
+        ASSERT_TRUE(m_targetFound);
+        Node* owner = static_cast<Node*>(m_file.add(m_old.m_node, "owner"));
+        Node* child = static_cast<Node*>(m_file.add(m_old.m_node, "child"));
+        const std::vector<const char*> ownerPaths = {"value", "child/value", "child/items:1",
+                                                     "child/items:3"};
+        BindingSet* ownersSet = ownersSetFirst ? addSet(ownerPaths, "ownersSet") : nullptr;
+        BindingSet* childsSet = addSet({"items:0"}, "childsSet");
+        if (!ownersSetFirst)
+        {
+            ownersSet = addSet(ownerPaths, "ownersSet");
+        }
+        m_file.point(owner, m_old.m_node, "variableBindingSet", ownersSet);
+        m_file.point(owner, m_old.m_node, "child", child);
+        m_file.point(child, m_old.m_node, "variableBindingSet", childsSet);
+        ASSERT_EQ(runStep(), TQ_SUCCESS);
+        const std::vector<std::string> expected = {"tqbNode", "tqbNode", "tqbVariableBindingSet",
+                                                   "tqbVariableBindingSet"};
+        ASSERT_EQ(classNames(), expected) << "no set made: the child has one";
+        const tqArray<tqVariant>& objects = m_file.m_objects;
+        const Node& newOwner = *static_cast<const Node*>(objects[0].m_object);
+        const Node& newChild = *static_cast<const Node*>(objects[1].m_object);
+        EXPECT_EQ(pathsOf(newOwner.m_variableBindingSet), (std::vector<std::string>{"0 value"}));
+        ASSERT_NE(newChild.m_variableBindingSet, nullptr);
+        const std::vector<std::string> childPaths = {"0 items:0", "1 value", "2 items:1", "3 items:3"};
+        EXPECT_EQ(pathsOf(newChild.m_variableBindingSet), childPaths);
+        const ArrayHead& grown = static_cast<const BindingSet*>(newChild.m_variableBindingSet)->m_bindings;
+        EXPECT_NE(tqUint32(grown.m_capacityAndFlags) & 0x80000000u, 0u) << "storage the set does not own";
+        EXPECT_GE(grown.m_capacityAndFlags & 0x3FFFFFFF, 4);
+        // The loaded set is untouched: its one binding in its own storage.
+        EXPECT_EQ(pathsOf(childsSet), (std::vector<std::string>{"0 items:0"}));
+        EXPECT_EQ(Step::s_context, nullptr);
+    }
+
     tqCompatTestSystem m_system;
     tqTestClassSet m_set;
     tqMiniFile m_file;
@@ -444,4 +482,14 @@ TEST_F(UpdateStep610r1Test, HostilePathsAndASetWithoutOwnerLeaveTheBindingsWhere
     EXPECT_EQ(pathsOf(ownersSet), kept);
     EXPECT_EQ(pathsOf(ownerless), (std::vector<std::string>{"0 child/value", "1 value"}));
     EXPECT_EQ(static_cast<const Node*>(objects[1].m_object)->m_variableBindingSet, nullptr);
+}
+
+TEST_F(UpdateStep610r1Test, AFullSetGrowsForBindingsAppendedBeforeItsOwnFunctionRuns)
+{
+    checkAFullSetGrows(true);
+}
+
+TEST_F(UpdateStep610r1Test, AFullSetGrowsForBindingsAppendedAfterItsOwnFunctionRan)
+{
+    checkAFullSetGrows(false);
 }
