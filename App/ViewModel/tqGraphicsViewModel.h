@@ -1,0 +1,85 @@
+#pragma once
+// What the 3-D view knows apart from its toolkit window: the view-wide settings, the four viewport
+// states, the seven lights and which state each window viewport shows. It builds the graphics window's
+// viewports from the states and reads their cameras back, and it loads and saves the settings in the
+// profile sections "Display", "Display\Light%d" and "Display\Viewport%d".
+//
+// Invariant, after every ApplyViewportLayout: the window has as many viewports as m_viewportToState has
+// entries, every entry names a state, and the window's current viewport index is a valid index. Only
+// one, two or four visible states form a layout; any other pattern of visibleIndex values falls back
+// to the single layout of state 0.
+
+#include <vector>
+
+#include "App/Core/tqAppProfile.h"
+#include "App/ViewModel/tqViewportState.h"
+
+class tqgCamera;
+class tqgViewport;
+class tqgWindow;
+
+class tqGraphicsViewModel
+{
+public:
+    enum
+    {
+        NUM_VIEWPORT_STATES = 4,
+        NUM_LIGHTS = 7
+    };
+
+    // Blend modes of a viewport.
+    enum
+    {
+        BLEND_NORMAL = 1,
+        BLEND_ADDITIVE = 2
+    };
+
+    // The profile's defaults: state 0 alone visible, light 0 alone enabled.
+    tqGraphicsViewModel();
+
+    // The world up vector of an up axis; an unknown axis gives +Y.
+    static void GetUpVector(tqInt32 upAxis, float out[3]);
+
+    // Camera to state.current: eye, target, up, fov, near, far and whether it is perspective. The up
+    // axis, camera mode and handedness flags stay.
+    static void ReadCameraBlock(ViewportState& state, const tqgCamera* camera);
+    // Block to camera; the up vector is made perpendicular to the view direction (not renormalised).
+    static void ApplyCameraBlock(const CameraBlock& block, tqgCamera* camera);
+    // Navigation mode, render-state bits and blend mode from the state's switches, then its camera.
+    static void ApplyStateToViewport(const ViewportState& state, tqgViewport* viewport);
+
+    // The camera of every window viewport into the state it shows.
+    void SaveViewportCameras(tqgWindow* window);
+    // Rebuilds the window's viewports from the visible states.
+    void ApplyViewportLayout(tqgWindow* window);
+    // The number of states with visibleIndex >= 0.
+    tqInt32 CountVisibleStates() const;
+
+    void LoadDisplaySettings(const tqAppProfile& profile);
+    void LoadLightSettings(const tqAppProfile& profile, tqInt32 index);
+    void LoadViewportSettings(const tqAppProfile& profile, tqInt32 index);
+    void SaveDisplaySettings(tqAppProfile& profile) const;
+    void SaveLightSettings(tqAppProfile& profile, tqInt32 index) const;
+    void SaveViewportSettings(tqAppProfile& profile, tqInt32 index) const;
+
+    tqUint32 m_backgroundColour = 0x643232; // COLORREF 0x00BBGGRR: red 50, green 50, blue 100
+    tqBool m_showCameraInfo = true;
+    tqBool m_showFrameInfo = true;
+    tqBool m_twoSidedLighting = false;
+    tqBool m_statGraphEnabled = false;
+    tqInt32 m_statGraphSize = 5;
+    tqInt32 m_statGraphTime = 17;
+    // The split position as fractions of the window width and height.
+    float m_viewportCentreX = 0.5f;
+    float m_viewportCentreY = 0.5f;
+    ViewportState m_states[NUM_VIEWPORT_STATES];
+    LightSetting m_lights[NUM_LIGHTS];
+    // Indexed by window viewport: the state shown there.
+    std::vector<tqInt32> m_viewportToState;
+
+private:
+    // A stored pattern that no layout shows becomes the single layout of state 0.
+    void KeepShowableLayout();
+    // Leaves one window viewport, current index 0.
+    static tqgViewport* RemoveExtraViewports(tqgWindow* window);
+};
