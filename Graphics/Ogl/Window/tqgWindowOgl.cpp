@@ -1,5 +1,7 @@
 #include "Graphics/Ogl/Window/tqgWindowOgl.h"
 
+#include <cstring>
+
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
@@ -127,7 +129,10 @@ tqBool tqgWindowOgl::grabFrame(const char* fileName)
     {
         return false;
     }
-    const tqUint64 size64 = tqUint64(m_width) * m_height * 3;
+    // The bitmap's rows are padded to 4 bytes, so the pixels are read with that row alignment: read
+    // tightly packed, the writer would run past the buffer and skew every row after the first.
+    const tqUint64 rowSize = (tqUint64(m_width) * 3 + 3) & ~tqUint64(3);
+    const tqUint64 size64 = rowSize * m_height;
     // The allocator and the BMP header take 32-bit sizes.
     if (size64 > 0x7fffffff)
     {
@@ -146,12 +151,17 @@ tqBool tqgWindowOgl::grabFrame(const char* fileName)
             size ? static_cast<tqUint8*>(memory.alignedAllocate(16, tqInt32(size), TQ_MEMORY_CLASS_GRAPHICS))
                  : nullptr;
         m_grabBufferSize = m_grabBuffer ? size : 0;
+        if (m_grabBuffer)
+        {
+            // The driver never writes the row padding: it stays zero from here on.
+            std::memset(m_grabBuffer, 0, size);
+        }
     }
     if (size != 0 && !m_grabBuffer)
     {
         return false;
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(m_width), GLsizei(m_height), GL_BGR_EXT, GL_UNSIGNED_BYTE, m_grabBuffer);
     const tqBool written =
         writeBMP(tqInt32(m_width), tqInt32(m_height), m_grabBuffer, stream.getStreamWriter());

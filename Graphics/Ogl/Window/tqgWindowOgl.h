@@ -38,7 +38,8 @@ public:
     // for any other.
     static tqUint32 shaderVersionFromProfile(tqInt32 profile, tqBool major);
 
-    // The grab buffer: BGR rows bottom first, tightly packed; reused while the size stays.
+    // The grab buffer: BGR rows bottom first, each padded to 4 bytes as the bitmap holds them; reused
+    // while the size stays.
     tqUint8* m_grabBuffer = nullptr;
     tqUint32 m_grabBufferSize = 0;
 };
