@@ -33,11 +33,12 @@ protected:
         }
     }
 
+    // The first value of a query; room for four, as some (the polygon mode, the viewport) give more.
     GLint getInteger(GLenum name)
     {
-        GLint value = -1;
-        glGetIntegerv(name, &value);
-        return value;
+        GLint values[4] = {-1, -1, -1, -1};
+        glGetIntegerv(name, values);
+        return values[0];
     }
 
     tqgTestMemory m_memory;
