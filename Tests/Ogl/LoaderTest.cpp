@@ -113,6 +113,15 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgCameraOGL>(tqgCamera::s_create());
     expectOneReference<tqgFontOGL>(tqgFont::s_create());
     expectOneReference<tqgViewportOGL>(tqgViewport::s_create(m_window));
+    // The material manager makes its default material, whose OpenGL creator comes with the materials.
+    expectOneReference<tqgDisplayWorld>(tqgDisplayWorld::s_create());
+    expectOneReference<tqgGeometry>(tqgGeometry::s_create());
+    expectOneReference<tqgLightManager>(tqgLightManager::s_create());
+    expectOneReference<tqgMaterialFaceSet>(tqgMaterialFaceSet::s_create());
+    expectOneReference<tqgShaderCollection>(tqgShaderCollection::s_create());
+    expectOneReference<tqgShaderContext>(tqgShaderContext::s_create(context));
+    expectOneReference<tqgSkyBox>(tqgSkyBox::s_create());
+    expectOneReference<tqgDisplayObject>(tqgDisplayObject::s_create());
 
     // The window's extension set-up found no Cg to resolve.
     EXPECT_EQ(countResolved(), 0);
