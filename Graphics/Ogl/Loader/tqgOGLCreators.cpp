@@ -1,0 +1,36 @@
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
+#include "Graphics/Common/Light/tqgLightManager.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
+#include "Graphics/Common/Object/tqgMaxHardwareLights.h"
+#include "Graphics/Common/Shader/tqgShaderCollection.h"
+#include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
+#include "Graphics/Ogl/Camera/tqgCameraOGL.h"
+#include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Graphics/Ogl/Font/tqgFontOGL.h"
+#include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
+
+void tqgOGLInstallCreators()
+{
+    // The shared rows: the core's own creators, the same ones the Direct3D 9 loader installs. The back
+    // end's own classes add their rows here as they join the library.
+    tqgDisplayWorld::s_create = tqgDisplayWorld::create;
+    tqgGeometry::s_create = tqgGeometry::create;
+    tqgLightManager::s_create = tqgLightManager::create;
+    tqgMaterialFaceSet::s_create = tqgMaterialFaceSet::create;
+    tqgMaterialManager::s_create = tqgMaterialManager::create;
+    tqgShaderCollection::s_create = tqgShaderCollection::create;
+    tqgShaderContext::s_create = tqgShaderContext::create;
+    tqgSkyBox::s_create = tqgSkyBox::create;
+    tqgDisplayObject::s_create = tqgDisplayObject::create;
+
+    tqgCamera::s_create = tqgCameraOGL::create;
+    tqgDisplayContext::s_create = tqgDisplayContextOGL::create;
+    tqgMaxHardwareLights = TQG_OGL_MAX_HARDWARE_LIGHTS;
+    tqgFont::s_create = tqgFontOGL::create;
+    tqgViewport::s_create = tqgViewportOGL::create;
+}
