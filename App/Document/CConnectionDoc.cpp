@@ -216,6 +216,14 @@ void CConnectionDoc::DumpState(std::ostream& out) const
         << (m_bAutoReconnect ? 1 : 0) << '\n';
     out << "frames\t" << tqLumoGetCurrentFrameCount() << '\n';
     out << "backoff\t" << m_reconnectInterval << '\n';
+    const tqPlaybackBarModel& bar = m_playbackBar;
+    out << "movie\t" << tqLumoGetMovieState() << '\t' << (m_bMovieOpen ? 1 : 0) << '\t'
+        << m_movieIndex.m_frameCount << '\t' << (m_bPaused ? 1 : 0) << '\t' << (m_bForward ? 1 : 0) << '\t'
+        << (m_bRealTime ? 1 : 0) << '\n';
+    out << "playbackbar\t" << (bar.m_bVisible ? 1 : 0) << '\t' << bar.m_rangeMin << '\t' << bar.m_rangeMax
+        << '\t' << bar.m_selectionMin << '\t' << bar.m_selectionMax << '\t' << bar.m_position << '\t'
+        << tqDumpText(bar.m_frameText) << '\t' << tqDumpText(bar.m_countText) << '\t'
+        << (bar.m_bEditable ? 1 : 0) << '\n';
     for (size_t i = 0; i < m_mruConnections.size(); ++i)
     {
         out << "mru\t" << i << '\t' << tqDumpText(m_mruConnections[i].m_host) << '\t'

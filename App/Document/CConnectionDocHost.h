@@ -51,6 +51,12 @@ public:
     // Idle processing runs again after this many seconds, even when nothing else happens.
     virtual void WakeIdleAfter(double seconds) = 0;
 
+    // The document's playback-bar model changed (shown, hidden, range, position, texts): the bar copies
+    // it and repaints at once, since indexing runs without message processing.
+    virtual void PlaybackBarChanged() {}
+    // The modeless wait dialog of the movie indexing, painted explicitly; an empty text takes it down.
+    virtual void ShowWaitDialog(const std::string& text) { (void)text; }
+
 protected:
     ~CConnectionDocHost() = default;
 };
