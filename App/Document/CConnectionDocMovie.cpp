@@ -28,7 +28,7 @@ tqBool CConnectionDoc::IsMoviePlaying() const
 
 std::string CConnectionDoc::MovieRefusalText(const std::string& name)
 {
-    return "Could not play the movie file " + name + ": it cannot be read or holds no complete frame.";
+    return "Could not play the movie file\n" + name + "\nIt cannot be read or holds no complete frame.";
 }
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
