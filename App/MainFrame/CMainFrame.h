@@ -86,6 +86,8 @@ public:
 
     // Opens a movie in the active document; false (after saying why) when it did not open.
     bool OpenMovieFile(const std::string& name);
+    // A movie dropped on the frame: opened, but not entered in the recent files.
+    void OpenDroppedMovie(const std::string& name);
     void SetPlaybackBarVisible(bool show);
     class CPlaybackBar* GetPlaybackBar() const { return m_wndPlaybackBar; }
 
@@ -162,6 +164,8 @@ private:
     void OnViewPlaybackBar(wxCommandEvent& event);
     void OnPlaybackSeek(wxCommandEvent& event);
     void PlayMovie(bool forward);
+    int OpenMovieFileFor(const std::string& name); // a CConnectionDoc::MovieOpenResult
+    void OnOpenRecentFile(wxCommandEvent& event);
     void SetFrameEditEditable(bool editable);
     void StopSocketEvents();
 

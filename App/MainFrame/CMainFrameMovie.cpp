@@ -2,12 +2,14 @@
 // into calls on the active connection document, which keeps the playback state and the bar's model.
 
 #include <wx/dialog.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "App/Core/tqThreadPriority.h"
+#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -19,6 +21,26 @@ namespace
 {
 const char s_movieFilter[] = "Tarqo Movie Files (*.tqm)|*.tqm|All Files (*.*)|*.*";
 const char s_commandError[] = "Could not perform command";
+
+// Files dropped on the frame: the first one is opened once the drop has returned.
+class MovieDropTarget : public wxFileDropTarget
+{
+public:
+    explicit MovieDropTarget(CMainFrame* frame) : m_frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override
+    {
+        if (files.empty())
+        {
+            return false;
+        }
+        const std::string name = files[0].utf8_string().substr(0, 1024);
+        m_frame->CallAfter([frame = m_frame, name] { frame->OpenDroppedMovie(name); });
+        return true;
+    }
+
+private:
+    CMainFrame* m_frame;
+};
 } // namespace
 
 wxMenu* CMainFrame::CreateMovieMenu()
@@ -70,6 +92,8 @@ void CMainFrame::BindMovie()
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMovie, this, id);
     }
     Bind(EVT_PLAYBACK_SEEK, &CMainFrame::OnPlaybackSeek, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnOpenRecentFile, this, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10);
+    SetDropTarget(new MovieDropTarget(this));
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)
          {
@@ -115,10 +139,15 @@ void CMainFrame::OnUpdateMovie(wxUpdateUIEvent& event)
 
 bool CMainFrame::OpenMovieFile(const std::string& name)
 {
+    return OpenMovieFileFor(name) == CConnectionDoc::MOVIE_OPENED;
+}
+
+int CMainFrame::OpenMovieFileFor(const std::string& name)
+{
     CConnectionDoc* document = GetActiveConnectionDoc();
     if (document == nullptr)
     {
-        return false;
+        return CConnectionDoc::MOVIE_MISSING;
     }
     const CConnectionDoc::MovieOpenResult result = document->OpenMovie(name);
     if (result != CConnectionDoc::MOVIE_OPENED)
@@ -127,11 +156,47 @@ bool CMainFrame::OpenMovieFile(const std::string& name)
         {
             MessageBox(CConnectionDoc::MovieRefusalText(name), "Error", ICON_EXCLAMATION);
         }
-        return false;
+        return result;
     }
     SetStatusPlaying(name.c_str(), document->m_bPaused);
     document->SetPaused(false);
-    return true;
+    wxGetApp().GetRecentFileList().Add(name);
+    return result;
+}
+
+void CMainFrame::OnOpenRecentFile(wxCommandEvent& event)
+{
+    CRecentFileList& recent = wxGetApp().GetRecentFileList();
+    const size_t index = size_t(event.GetId() - ID_FILE_MRU_FILE1);
+    if (index >= recent.GetEntries().size())
+    {
+        return;
+    }
+    const std::string name = recent.GetEntries()[index];
+    // A file that exists but holds no movie has been refused with its own message; its entry stays.
+    if (OpenMovieFileFor(name) == CConnectionDoc::MOVIE_MISSING)
+    {
+        recent.Remove(tqUint32(index));
+        MessageBox(name + " does not exist.", "TarqoLumoscope", ICON_EXCLAMATION);
+    }
+}
+
+void CMainFrame::OpenDroppedMovie(const std::string& name)
+{
+    CConnectionDoc* document = GetActiveConnectionDoc();
+    if (document == nullptr)
+    {
+        return;
+    }
+    // Unlike Open, a dropped movie does not enter the recent files and is not unpaused here.
+    if (document->OpenMovie(name) == CConnectionDoc::MOVIE_UNREADABLE)
+    {
+        MessageBox(CConnectionDoc::MovieRefusalText(name), "Error", ICON_EXCLAMATION);
+    }
+    if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE)
+    {
+        SetStatusPlaying(name.c_str(), document->m_bPaused);
+    }
 }
 
 void CMainFrame::OnMovieOpen(wxCommandEvent&)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "App/Support/tqGuiSession.h"
@@ -133,5 +134,72 @@ TEST_F(Movie, FileWithoutACompleteFrameIsRefusedAndTheBarStaysHidden)
     EXPECT_EQ(movieField(dump, 1), "0");
     EXPECT_EQ(playbackBar(dump).shown, "0");
     EXPECT_EQ(dump.find("pane", "59514")->at(3), "hidden");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles)
+{
+    const std::string path = writeMovie("start.tqm", 5);
+    {
+        tqGuiSession session(m_folder + "/run");
+        tqGuiSession::Options options;
+        options.arguments = {path};
+        ASSERT_TRUE(session.start(options));
+        session.send("wait-idle");
+        const tqGuiDump dump = session.dump();
+        ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+        EXPECT_EQ(dump.all("document").size(), 2u);
+        EXPECT_EQ(movieField(dump, 3), "5");
+        ASSERT_NE(dump.find("recent", "0"), nullptr);
+        EXPECT_EQ(dump.find("recent", "0")->at(2), path);
+        EXPECT_EQ(session.quit(), 0);
+    }
+    tqGuiSession session(m_folder + "/ogl");
+    tqGuiSession::Options options;
+    options.arguments = {path, "-ogl"};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    const tqGuiDump dump = session.dump();
+    EXPECT_EQ(dump.all("document").size(), 1u);
+    EXPECT_EQ(movieField(dump, 1), "0");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
+{
+    const std::string gone = writeMovie("gone.tqm", 3);
+    const std::string bad = writeMovie("bad.tqm", 3);
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, gone);
+    open(session, bad);                                 // recent: bad, gone
+    ASSERT_EQ(session.dump().all("recent").size(), 2u); // both opened before the files change
+    std::remove(gone.c_str());
+    tqWriteFile(bad, "");
+
+    session.send("command\t57617"); // the second entry: gone
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    ASSERT_NE(dump.find("dialog"), nullptr);
+    EXPECT_NE(dump.find("dialog")->back().find(gone + " does not exist."), std::string::npos)
+        << dump.find("dialog")->back();
+    EXPECT_TRUE(session.screenshot(m_folder + "/does-not-exist.png"));
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    ASSERT_EQ(dump.all("recent").size(), 1u);
+    EXPECT_EQ(dump.find("recent", "0")->at(2), bad);
+
+    session.send("command\t57616"); // bad: refused, kept
+    session.send("wait-idle");
+    dump = session.dump();
+    ASSERT_NE(dump.find("dialog"), nullptr);
+    EXPECT_NE(dump.find("dialog")->back().find("holds no complete frame"), std::string::npos);
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.all("recent").size(), 1u);
+    EXPECT_EQ(playbackBar(dump).shown, "0");
     EXPECT_EQ(session.quit(), 0);
 }
