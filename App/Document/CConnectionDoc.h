@@ -125,6 +125,8 @@ public:
     tqBool m_bRealTime = true;
     tqBool m_bForward = true;
     tqBool m_bSkipSnapshotDialog = false;
+    // A recording of ours runs: the client ending it on its own (a write failure) is then reported.
+    tqBool m_bRecording = false;
 
 private:
     static void OnStepCallback(tqReal frameTime, void* user);
@@ -135,6 +137,7 @@ private:
     void ReportConnectionLost();
     void RunDeferredWork();
     void StepMovie();
+    void NoteRecordingEnd();
     void IndexMovie();
     void StartMoviePlay();
     void ShowFrame(tqInt32 frame);

@@ -66,6 +66,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
             }
         }
         RunDeferredWork();
+        NoteRecordingEnd();
     }
 
     if (visible)

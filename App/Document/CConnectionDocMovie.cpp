@@ -119,6 +119,7 @@ void CConnectionDoc::StartMoviePlay()
 
 void CConnectionDoc::CloseMovie()
 {
+    m_bRecording = false;
     tqLumoClearDisplay();
     m_bMovieOpen = false;
     tqThreadPriority::Set(tqThreadPriority::LEVEL_NORMAL);
@@ -279,12 +280,14 @@ void CConnectionDoc::StartRecording(const std::string& name)
     {
         tqLumoStartMovieRecord(name.c_str());
         tqLumoResetDisplay();
+        m_bRecording = tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING;
     }
     InvalidateViews();
 }
 
 void CConnectionDoc::StopRecording()
 {
+    m_bRecording = false;
     m_nFrameBytes = 0;
     if (tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
     {
@@ -310,6 +313,25 @@ void CConnectionDoc::StepMovie()
         break;
     case tqPlaybackPacing::STEP_NONE:
         break;
+    }
+}
+
+void CConnectionDoc::NoteRecordingEnd()
+{
+    if (!m_bRecording || tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
+    {
+        return;
+    }
+    // The client closed the movie after a write failed; the connection goes on.
+    m_bRecording = false;
+    AppendLocal("Recording to " + m_movieFileName + " stopped: the file could not be written.\r\n");
+    if (tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
+    {
+        m_frame.SetStatusConnected(m_host.c_str(), int(m_port));
+    }
+    else
+    {
+        m_frame.SetStatusIdle();
     }
 }
 
