@@ -21,6 +21,7 @@ CConnectionDoc* s_callbackOwner = nullptr;
 
 void ignoreStep(tqReal, void*) {}
 void ignoreVersion(const char*, tqInt32, tqInt32, void*) {}
+void ignoreSnapshot(tqUint8, tqUint8, tqUint8, tqUint8, tqInt32, const void*, void*) {}
 
 std::string numbered(const char* name, int i)
 {
@@ -34,6 +35,7 @@ CConnectionDoc::CConnectionDoc(CConnectionDocHost& host, tqAppProfile& profile)
     ReadProfile();
     tqLumoSetVersionCallback(&CConnectionDoc::OnVersionCallback, this);
     tqLumoSetStepCallback(&CConnectionDoc::OnStepCallback, this);
+    tqLumoSetSnapshotCallback(&CConnectionDoc::OnSnapshotCallback, this);
     s_callbackOwner = this;
 }
 
@@ -44,6 +46,7 @@ CConnectionDoc::~CConnectionDoc()
     {
         tqLumoSetVersionCallback(&ignoreVersion, nullptr);
         tqLumoSetStepCallback(&ignoreStep, nullptr);
+        tqLumoSetSnapshotCallback(&ignoreSnapshot, nullptr);
         s_callbackOwner = nullptr;
     }
 }

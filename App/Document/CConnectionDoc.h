@@ -98,6 +98,9 @@ public:
     void StopRecording();
     tqBool IsMoviePlaying() const;
 
+    // A snapshot the server sent: offered for saving unless a movie plays with the skip box ticked.
+    void SaveSnapshot(const void* data, tqInt32 count, const tqUint8 layout[4]);
+
     // The frame edit's focus and typing, from the playback bar.
     void OnFrameEditFocus();
     void OnFrameEditText(const std::string& text);
@@ -130,6 +133,8 @@ public:
 
 private:
     static void OnStepCallback(tqReal frameTime, void* user);
+    static void OnSnapshotCallback(tqUint8 layout0, tqUint8 layout1, tqUint8 layout2, tqUint8 layout3,
+                                   tqInt32 size, const void* data, void* user);
     static void OnVersionCallback(const char* platform, tqInt32 version, tqInt32 minimum, void* user);
 
     void ReadProfile();

@@ -43,10 +43,27 @@ public:
     void WakeIdleAfter(double) override {}
     void PlaybackBarChanged() override { ++m_barChanges; }
     void ShowWaitDialog(const std::string& text) override { m_waitTexts.push_back(text); }
+    tqBool RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
+                             tqBool& dontShowAgain) override
+    {
+        m_snapshotTexts.push_back(layoutText);
+        m_offeredName = fileName;
+        if (!m_answerName.empty())
+        {
+            fileName = m_answerName;
+        }
+        dontShowAgain = m_answerSkip;
+        return m_answerOk;
+    }
 
     std::string m_console;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_waitTexts;
+    std::vector<std::string> m_snapshotTexts;
+    std::string m_offeredName;
+    std::string m_answerName;
+    tqBool m_answerSkip = false;
+    tqBool m_answerOk = true;
     int m_invalidates = 0;
     int m_barChanges = 0;
 };
@@ -313,4 +330,51 @@ TEST_F(MovieDoc, FilesWithoutACompleteFrameAreRefused)
 
     // A good movie after the refusals opens as usual.
     EXPECT_EQ(doc().OpenMovie(writeMovie(2)), CConnectionDoc::MOVIE_OPENED);
+}
+
+TEST_F(MovieDoc, SnapshotIsSavedByteForByteUnderTheChosenName)
+{
+    const std::string bytes("\x00\x01\xFFsnap\r\n\x00tail", 14);
+    const tqUint8 win32[4] = {4, 1, 0, 1};
+    EXPECT_EQ(m_host.m_offeredName, "");
+    m_host.m_answerName = m_folder.file("saved.tqx");
+    doc().SaveSnapshot(bytes.data(), tqInt32(bytes.size()), win32);
+    ASSERT_EQ(m_host.m_snapshotTexts.size(), 1u);
+    EXPECT_EQ(m_host.m_snapshotTexts[0],
+              "Snapshot has the following layout:\r\n [4-1-0-1] \r\n MSWin32 Xbox PS2-CW PSP-SN-10");
+    EXPECT_EQ(m_host.m_offeredName, "LUMOSnapshot.tqx");
+    EXPECT_EQ(tqLumoTestFolder::readAll(m_folder.file("saved.tqx")), bytes);
+    EXPECT_TRUE(m_host.m_boxes.empty());
+
+    // The name is remembered; an unwritable one is reported and still remembered.
+    m_host.m_answerName = m_folder.file("no/such/folder/x.tqx");
+    const tqUint8 unknown[4] = {2, 1, 0, 1};
+    doc().SaveSnapshot(bytes.data(), tqInt32(bytes.size()), unknown);
+    EXPECT_EQ(m_host.m_offeredName, m_folder.file("saved.tqx"));
+    EXPECT_EQ(m_host.m_snapshotTexts[1], "Snapshot has the following layout:\r\n [2-1-0-1] \r\n");
+    EXPECT_EQ(m_host.m_boxes,
+              (std::vector<std::string>{"Snapshot save error: Could not save snapshot to given filename"}));
+    m_host.m_answerName.clear();
+    m_host.m_answerOk = false;
+    doc().SaveSnapshot(bytes.data(), tqInt32(bytes.size()), win32);
+    EXPECT_EQ(m_host.m_offeredName, m_folder.file("no/such/folder/x.tqx"));
+}
+
+TEST_F(MovieDoc, TickedSkipBoxHidesSnapshotsOnlyDuringPlayback)
+{
+    const tqUint8 win32[4] = {4, 1, 0, 1};
+    m_host.m_answerOk = false;
+    m_host.m_answerSkip = true;
+    doc().SaveSnapshot("x", 1, win32); // live: offered, and the box is ticked
+    EXPECT_TRUE(doc().m_bSkipSnapshotDialog);
+    doc().SaveSnapshot("x", 1, win32); // still offered without a movie
+    EXPECT_EQ(m_host.m_snapshotTexts.size(), 2u);
+
+    ASSERT_EQ(doc().OpenMovie(writeMovie(2)), CConnectionDoc::MOVIE_OPENED);
+    doc().m_bSkipSnapshotDialog = true;
+    doc().SaveSnapshot("x", 1, win32);
+    EXPECT_EQ(m_host.m_snapshotTexts.size(), 2u);
+    doc().m_bSkipSnapshotDialog = false;
+    doc().SaveSnapshot("x", 1, win32);
+    EXPECT_EQ(m_host.m_snapshotTexts.size(), 3u);
 }
