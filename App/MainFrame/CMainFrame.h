@@ -83,6 +83,8 @@ public:
     void WakeIdleAfter(double seconds) override;
     void PlaybackBarChanged() override;
     void ShowWaitDialog(const std::string& text) override;
+    tqBool RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
+                             tqBool& dontShowAgain) override;
 
     // Opens a movie in the active document; false (after saying why) when it did not open.
     bool OpenMovieFile(const std::string& name);

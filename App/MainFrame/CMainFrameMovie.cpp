@@ -10,6 +10,7 @@
 
 #include "App/Core/tqThreadPriority.h"
 #include "App/CtqLumoscope2MFCApp.h"
+#include "App/Dialogs/CSnapshotDialog.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -440,4 +441,17 @@ void CMainFrame::ShowWaitDialog(const std::string& text)
     m_waitDialog->Show();
     // No messages are processed while the indexing runs, so the dialog is painted here.
     m_waitDialog->Update();
+}
+
+tqBool CMainFrame::RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
+                                     tqBool& dontShowAgain)
+{
+    CSnapshotDialog dialog(this);
+    dialog.fileName = fileName;
+    dialog.layoutText = layoutText;
+    dialog.dontShowAgain = dontShowAgain;
+    const bool ok = dialog.ShowModal() == wxID_OK;
+    fileName = dialog.fileName;
+    dontShowAgain = dialog.dontShowAgain;
+    return ok;
 }
