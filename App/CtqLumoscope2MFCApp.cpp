@@ -81,6 +81,17 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     }
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
+    if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
+    {
+        if (CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc())
+        {
+            if (document->OpenMovie(commandLine.m_strFileName) == CConnectionDoc::MOVIE_UNREADABLE)
+            {
+                m_pMainFrame->MessageBox(CConnectionDoc::MovieRefusalText(commandLine.m_strFileName), "Error",
+                                         CConnectionDocHost::ICON_EXCLAMATION);
+            }
+        }
+    }
     m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
     m_pMainFrame->Update();
 

@@ -21,6 +21,7 @@ CConnectionDoc* s_callbackOwner = nullptr;
 
 void ignoreStep(tqReal, void*) {}
 void ignoreVersion(const char*, tqInt32, tqInt32, void*) {}
+void ignoreSnapshot(tqUint8, tqUint8, tqUint8, tqUint8, tqInt32, const void*, void*) {}
 
 std::string numbered(const char* name, int i)
 {
@@ -34,6 +35,7 @@ CConnectionDoc::CConnectionDoc(CConnectionDocHost& host, tqAppProfile& profile)
     ReadProfile();
     tqLumoSetVersionCallback(&CConnectionDoc::OnVersionCallback, this);
     tqLumoSetStepCallback(&CConnectionDoc::OnStepCallback, this);
+    tqLumoSetSnapshotCallback(&CConnectionDoc::OnSnapshotCallback, this);
     s_callbackOwner = this;
 }
 
@@ -44,6 +46,7 @@ CConnectionDoc::~CConnectionDoc()
     {
         tqLumoSetVersionCallback(&ignoreVersion, nullptr);
         tqLumoSetStepCallback(&ignoreStep, nullptr);
+        tqLumoSetSnapshotCallback(&ignoreSnapshot, nullptr);
         s_callbackOwner = nullptr;
     }
 }
@@ -216,6 +219,14 @@ void CConnectionDoc::DumpState(std::ostream& out) const
         << (m_bAutoReconnect ? 1 : 0) << '\n';
     out << "frames\t" << tqLumoGetCurrentFrameCount() << '\n';
     out << "backoff\t" << m_reconnectInterval << '\n';
+    const tqPlaybackBarModel& bar = m_playbackBar;
+    out << "movie\t" << tqLumoGetMovieState() << '\t' << (m_bMovieOpen ? 1 : 0) << '\t'
+        << m_movieIndex.m_frameCount << '\t' << (m_bPaused ? 1 : 0) << '\t' << (m_bForward ? 1 : 0) << '\t'
+        << (m_bRealTime ? 1 : 0) << '\n';
+    out << "playbackbar\t" << (bar.m_bVisible ? 1 : 0) << '\t' << bar.m_rangeMin << '\t' << bar.m_rangeMax
+        << '\t' << bar.m_selectionMin << '\t' << bar.m_selectionMax << '\t' << bar.m_position << '\t'
+        << tqDumpText(bar.m_frameText) << '\t' << tqDumpText(bar.m_countText) << '\t'
+        << (bar.m_bEditable ? 1 : 0) << '\n';
     for (size_t i = 0; i < m_mruConnections.size(); ++i)
     {
         out << "mru\t" << i << '\t' << tqDumpText(m_mruConnections[i].m_host) << '\t'

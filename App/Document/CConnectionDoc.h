@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "App/Core/tqPlaybackBarModel.h"
 #include "App/Document/CConnectionDocHost.h"
 #include "App/Document/CDocument.h"
 #include "Common/Base/tqBaseTypes.h"
+#include "Lumo/Client/tqLumoClient.h"
 
 class tqAppProfile;
 class tqStopwatch;
@@ -73,6 +75,41 @@ public:
     void InvalidateViews();
     void UpdateViews();
 
+    // Movies. OpenMovie indexes the file inside the call, behind the wait dialog; a file that cannot be
+    // opened or holds no complete frame is refused and leaves no movie open.
+    enum MovieOpenResult
+    {
+        MOVIE_OPENED = 0,
+        MOVIE_MISSING = 1,   // the file does not exist
+        MOVIE_UNREADABLE = 2 // it exists but cannot be read or holds no complete frame
+    };
+    MovieOpenResult OpenMovie(const std::string& name);
+    // The message that refuses a movie file, naming it.
+    static std::string MovieRefusalText(const std::string& name);
+    void CloseMovie();
+    void GoToFrame(tqInt32 frame, tqBool keepPaused);
+    void StepForward(tqBool keepPaused);
+    void StepBackward(tqBool keepPaused);
+    void SetPaused(tqBool paused);
+    void RestartPlaybackClock();
+    void ToggleRealTimePlayback();
+    std::string FormatTimeText() const;
+    void StartRecording(const std::string& name);
+    void StopRecording();
+    tqBool IsMoviePlaying() const;
+
+    // A snapshot the server sent: offered for saving unless a movie plays with the skip box ticked.
+    void SaveSnapshot(const void* data, tqInt32 count, const tqUint8 layout[4]);
+
+    // The frame edit's focus and typing, from the playback bar.
+    void OnFrameEditFocus();
+    void OnFrameEditText(const std::string& text);
+    void OnFrameEditKillFocus();
+
+    const tqPlaybackBarModel& GetPlaybackBar() const { return m_playbackBar; }
+    tqPlaybackBarModel& GetPlaybackBar() { return m_playbackBar; }
+    const tqLumoMovieFrameIndex& GetMovieIndex() const { return m_movieIndex; }
+
     // Runs work after the current packet processing has returned (at once when none runs).
     void RunAfterPackets(std::function<void()> work);
 
@@ -85,16 +122,31 @@ public:
     std::string m_host;
     tqInt32 m_port = DEFAULT_PORT;
     tqInt32 m_nFrameBytes = 0;
+    std::string m_movieFileName;
+    tqBool m_bMovieOpen = false;
+    tqBool m_bPaused = false;
+    tqBool m_bRealTime = true;
+    tqBool m_bForward = true;
+    tqBool m_bSkipSnapshotDialog = false;
+    // A recording of ours runs: the client ending it on its own (a write failure) is then reported.
+    tqBool m_bRecording = false;
 
 private:
     static void OnStepCallback(tqReal frameTime, void* user);
+    static void OnSnapshotCallback(tqUint8 layout0, tqUint8 layout1, tqUint8 layout2, tqUint8 layout3,
+                                   tqInt32 size, const void* data, void* user);
     static void OnVersionCallback(const char* platform, tqInt32 version, tqInt32 minimum, void* user);
 
     void ReadProfile();
     void WriteProfile();
     void ReportConnectionLost();
-    void CloseMovie();
     void RunDeferredWork();
+    void StepMovie();
+    void NoteRecordingEnd();
+    void IndexMovie();
+    void StartMoviePlay();
+    void ShowFrame(tqInt32 frame);
+    void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
 
     CConnectionDocHost& m_frame;
@@ -108,4 +160,7 @@ private:
     tqBool m_bConnectionOpen = false;
     tqBool m_bInPacketProcessing = false;
     std::vector<std::function<void()>> m_afterPackets;
+    tqLumoMovieFrameIndex m_movieIndex;
+    std::unique_ptr<tqStopwatch> m_pPlaybackClock;
+    tqPlaybackBarModel m_playbackBar;
 };

@@ -51,6 +51,22 @@ public:
     // Idle processing runs again after this many seconds, even when nothing else happens.
     virtual void WakeIdleAfter(double seconds) = 0;
 
+    // The document's playback-bar model changed (shown, hidden, range, position, texts): the bar copies
+    // it and repaints at once, since indexing runs without message processing.
+    virtual void PlaybackBarChanged() {}
+    // The modeless wait dialog of the movie indexing, painted explicitly; an empty text takes it down.
+    virtual void ShowWaitDialog(const std::string& text) { (void)text; }
+    // The snapshot dialog, modal: the file name and the "do not show again" box in and out; true for
+    // OK. Never called from inside the client's packet processing.
+    virtual tqBool RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
+                                     tqBool& dontShowAgain)
+    {
+        (void)fileName;
+        (void)layoutText;
+        (void)dontShowAgain;
+        return false;
+    }
+
 protected:
     ~CConnectionDocHost() = default;
 };

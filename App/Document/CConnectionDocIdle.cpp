@@ -22,7 +22,8 @@ tqBool CConnectionDoc::StepIdle(tqBool)
     }
     if (movieState == TQ_LUMO_MOVIE_PLAYING)
     {
-        // Playback keeps idle processing running.
+        StepMovie();
+        // Playback keeps idle processing running, stepped or not.
         changed = true;
     }
 
@@ -65,6 +66,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
             }
         }
         RunDeferredWork();
+        NoteRecordingEnd();
     }
 
     if (visible)

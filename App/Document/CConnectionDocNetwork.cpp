@@ -40,14 +40,6 @@ LocalTime localTime()
 }
 } // namespace
 
-void CConnectionDoc::CloseMovie()
-{
-    if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE)
-    {
-        tqLumoCloseMovie();
-    }
-}
-
 void CConnectionDoc::Connect(const std::string& host, tqInt32 port)
 {
     m_host = host;

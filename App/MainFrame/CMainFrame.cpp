@@ -90,6 +90,7 @@ tqBool CMainFrame::LoadFrame()
          });
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
     BindNetwork();
+    BindMovie();
     return true;
 }
 

@@ -81,6 +81,17 @@ public:
     tqSocketMessageSink* GetSocketSink() override { return this; }
     void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void WakeIdleAfter(double seconds) override;
+    void PlaybackBarChanged() override;
+    void ShowWaitDialog(const std::string& text) override;
+    tqBool RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
+                             tqBool& dontShowAgain) override;
+
+    // Opens a movie in the active document; false (after saying why) when it did not open.
+    bool OpenMovieFile(const std::string& name);
+    // A movie dropped on the frame: opened, but not entered in the recent files.
+    void OpenDroppedMovie(const std::string& name);
+    void SetPlaybackBarVisible(bool show);
+    class CPlaybackBar* GetPlaybackBar() const { return m_wndPlaybackBar; }
 
     // tqSocketMessageSink: called on the dispatcher's thread; only queues.
     void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
@@ -136,6 +147,28 @@ private:
     void OnNetworkAutoReconnect(wxCommandEvent& event);
     void OnUpdateNetworkAutoReconnect(wxUpdateUIEvent& event);
     void BindNetwork();
+
+    class wxMenu* CreateMovieMenu();
+    void BindMovie();
+    void OnUpdateMovie(wxUpdateUIEvent& event);
+    void OnMovieOpen(wxCommandEvent& event);
+    void OnMovieRecord(wxCommandEvent& event);
+    void OnMovieStop(wxCommandEvent& event);
+    void OnMovieRewind(wxCommandEvent& event);
+    void OnMovieBackStep(wxCommandEvent& event);
+    void OnMoviePlayBackwards(wxCommandEvent& event);
+    void OnMoviePause(wxCommandEvent& event);
+    void OnMoviePlay(wxCommandEvent& event);
+    void OnMovieSingleStep(wxCommandEvent& event);
+    void OnMovieGoToEnd(wxCommandEvent& event);
+    void OnMovieGoToFrame(wxCommandEvent& event);
+    void OnMovieRealTimePlayback(wxCommandEvent& event);
+    void OnViewPlaybackBar(wxCommandEvent& event);
+    void OnPlaybackSeek(wxCommandEvent& event);
+    void PlayMovie(bool forward);
+    int OpenMovieFileFor(const std::string& name); // a CConnectionDoc::MovieOpenResult
+    void OnOpenRecentFile(wxCommandEvent& event);
+    void SetFrameEditEditable(bool editable);
     void StopSocketEvents();
 
     tqAppProfile& m_profile;
@@ -146,6 +179,8 @@ private:
     wxMenuBar* m_documentMenu = nullptr;
     std::vector<Bar> m_bars;
     CConsoleBar* m_wndConsoleBar = nullptr;
+    class CPlaybackBar* m_wndPlaybackBar = nullptr;
+    class wxDialog* m_waitDialog = nullptr;
     tqSocketEventDispatcher m_socketEvents;
     tqBool m_socketEventsRunning = false;
     wxTimer m_idleWake;

@@ -7,6 +7,7 @@
 
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/MainFrame/CPlaybackBar.h"
 #include "App/Resource.h"
 
 const CMainFrame::StatBarInfo CMainFrame::s_statBars[10] = {
@@ -75,7 +76,7 @@ wxMenuBar* CMainFrame::CreateMainMenu()
 wxMenuBar* CMainFrame::CreateDocumentMenu()
 {
     wxMenuBar* bar = new wxMenuBar;
-    bar->Append(new wxMenu, "&Movie");
+    bar->Append(CreateMovieMenu(), "&Movie");
     wxMenu* network = new wxMenu;
     network->Append(ID_NETWORK_CONNECT, "&Connect...\tCtrl+Alt+N");
     network->Append(ID_NETWORK_DISCONNECT, "&Disconnect\tCtrl+Alt+D");
@@ -192,7 +193,10 @@ void CMainFrame::CreateBars()
     const auto empty = [this](int id) { return new wxPanel(this, id); };
     const wxAuiPaneInfo bottom = wxAuiPaneInfo().Bottom();
     const wxAuiPaneInfo right = wxAuiPaneInfo().Right();
-    AddBar(ID_VIEW_PLAYBACK_BAR, "Playback", empty(ID_VIEW_PLAYBACK_BAR), wxAuiPaneInfo().Bottom().Row(2));
+    m_wndPlaybackBar = new CPlaybackBar(this, ID_VIEW_PLAYBACK_BAR);
+    m_wndPlaybackBar->SetDocumentSource([this] { return GetActiveConnectionDoc(); });
+    AddBar(ID_VIEW_PLAYBACK_BAR, "Playback", m_wndPlaybackBar, wxAuiPaneInfo().Bottom().Row(2));
+    m_aui.GetPane(m_wndPlaybackBar).BestSize(600, 32).MinSize(100, 32);
     for (const StatBarInfo& bar : s_statBars)
     {
         AddBar(bar.id, bar.title, empty(bar.id), bottom);
@@ -216,6 +220,7 @@ void CMainFrame::DockBars()
 {
     ShowControlBar(ID_VIEW_OBJECT_TREE, false);
     ShowControlBar(ID_VIEW_OBJECT_DATA, false);
+    ShowControlBar(ID_VIEW_PLAYBACK_BAR, false);
     for (const StatBarInfo& bar : s_statBars)
     {
         ShowControlBar(bar.id, bar.id == 59602);

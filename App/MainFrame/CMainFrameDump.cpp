@@ -6,6 +6,7 @@
 #include "App/Document/CConnectionDoc.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
+#include "App/CtqLumoscope2MFCApp.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CSimpleConsole.h"
 
@@ -85,6 +86,11 @@ void CMainFrame::DumpState(std::ostream& out)
     if (const CConnectionDoc* document = GetActiveConnectionDoc())
     {
         document->DumpState(out);
+    }
+    const std::vector<std::string>& recent = wxGetApp().GetRecentFileList().GetEntries();
+    for (size_t i = 0; i < recent.size(); ++i)
+    {
+        out << "recent\t" << i << '\t' << tqDumpText(recent[i]) << '\n';
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.
     for (int tab : {int(CConsoleBar::TAB_LOCAL), int(CConsoleBar::TAB_REMOTE)})

@@ -454,4 +454,48 @@ TEST_F(ConnectionDoc, ARefusedServerIsTriedAgainAfterABackoffStep)
     document.StepIdle(false);
     EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect to 127.0.0.1:" + std::to_string(port)), 2u);
 }
+TEST_F(ConnectionDoc, RecordingToAFullDeviceEndsWithAConsoleLineWhileTheConnectionGoesOn)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "200", "--interval", "10",
+                                                  "--seconds", "20", "--clients", "2"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    const auto step = [&]
+    {
+        if (document.m_bDataPending)
+        {
+            document.StepIdle(false);
+        }
+    };
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            step();
+            return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED && tqLumoGetCurrentFrameCount() > 0;
+        }));
+    document.StartRecording("/dev/full");
+    ASSERT_EQ(tqLumoGetMovieState(), TQ_LUMO_MOVIE_RECORDING);
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            step();
+            return tqLumoGetMovieState() == TQ_LUMO_MOVIE_NONE;
+        }));
+    EXPECT_NE(m_host.m_console[0].find("Recording to /dev/full stopped: the file could not be written.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(tqLumoGetNetworkState(), TQ_LUMO_NETWORK_CONNECTED);
+    EXPECT_EQ(m_host.m_status.back(), "connected 127.0.0.1:" + std::to_string(port));
+    // Frames still arrive after the recording ended.
+    const tqInt32 before = tqLumoGetCurrentFrameCount();
+    EXPECT_TRUE(pumpUntil(
+        [&]
+        {
+            step();
+            return tqLumoGetCurrentFrameCount() > before;
+        }));
+}
+
 #endif

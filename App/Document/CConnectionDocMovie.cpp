@@ -1,0 +1,366 @@
+// Movies: opening one with its frame index, moving between frames, pausing, pacing, closing, and
+// recordings. The frame index comes from a file, so every lookup in it is checked against its
+// entries; a file without one complete frame is refused instead of played empty.
+
+#include <cstdio>
+#include <filesystem>
+
+#include "App/Core/tqPlaybackPacing.h"
+#include "App/Core/tqThreadPriority.h"
+#include "App/Document/CConnectionDoc.h"
+#include "Common/Base/System/Stopwatch/tqStopwatch.h"
+
+namespace
+{
+const char s_cachingText[] = "Caching. Please wait..";
+
+tqBool fileExists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(name, error);
+}
+} // namespace
+
+tqBool CConnectionDoc::IsMoviePlaying() const
+{
+    return tqLumoGetMovieState() == TQ_LUMO_MOVIE_PLAYING;
+}
+
+std::string CConnectionDoc::MovieRefusalText(const std::string& name)
+{
+    return "Could not play the movie file\n" + name + "\nIt cannot be read or holds no complete frame.";
+}
+
+CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
+{
+    m_movieFileName = name;
+    if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE || m_bMovieOpen)
+    {
+        CloseMovie();
+    }
+    else
+    {
+        m_bSkipSnapshotDialog = false;
+    }
+    Disconnect();
+
+    m_movieIndex = tqLumoMovieFrameIndex();
+    tqLumoStartMoviePlayback(name.c_str(), &m_movieIndex);
+    if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_PLAYING)
+    {
+        // Nothing was shown for a file that does not open.
+        return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
+    }
+
+    m_playbackBar.m_bVisible = true;
+    m_playbackBar.m_rangeMin = 0;
+    m_playbackBar.m_rangeMax = tqLumoMovieGetLength();
+    m_playbackBar.m_position = 0;
+    PlaybackBarChanged();
+    m_frame.ShowWaitDialog(s_cachingText);
+    IndexMovie();
+    m_frame.ShowWaitDialog("");
+
+    if (m_movieIndex.m_frameCount <= 0 || m_movieIndex.m_offsets.getSize() <= m_movieIndex.m_frameCount ||
+        m_movieIndex.m_times.getSize() <= m_movieIndex.m_frameCount)
+    {
+        CloseMovie();
+        return MOVIE_UNREADABLE;
+    }
+
+    m_playbackBar.m_rangeMax = m_movieIndex.m_frameCount;
+    m_playbackBar.m_selectionMin = 0;
+    m_playbackBar.m_selectionMax = m_movieIndex.m_frameCount;
+    m_playbackBar.m_tickFrequency = 10;
+    m_playbackBar.m_countText = tqPlaybackBarModel::CountText(m_movieIndex.m_frameCount);
+    m_bMovieOpen = true;
+    PlaybackBarChanged();
+    StartMoviePlay();
+    return MOVIE_OPENED;
+}
+
+void CConnectionDoc::IndexMovie()
+{
+    tqInt32 indexed = 0;
+    while (tqLumoIndexMovieFrame())
+    {
+        const int offsets = m_movieIndex.m_offsets.getSize();
+        m_playbackBar.m_selectionMin = 0;
+        m_playbackBar.m_selectionMax = offsets > 0 ? tqInt32(m_movieIndex.m_offsets[offsets - 1]) : 0;
+        PlaybackBarChanged();
+        ++indexed;
+    }
+    if (indexed > 0)
+    {
+        tqLumoRestartMoviePlayback(m_movieFileName.c_str());
+    }
+}
+
+void CConnectionDoc::StartMoviePlay()
+{
+    if (!IsMoviePlaying())
+    {
+        return;
+    }
+    tqThreadPriority::Set(tqThreadPriority::LEVEL_ABOVE_NORMAL);
+    ResetStatistics();
+    m_pPlaybackClock = std::make_unique<tqStopwatch>("playback");
+    m_pPlaybackClock->reset();
+    m_pPlaybackClock->start();
+    tqLumoResetCurrentTime();
+    GoToFrame(0, true);
+    tqLumoResetDisplay();
+    if (m_bPaused)
+    {
+        SetPaused(false);
+        m_bForward = true;
+    }
+}
+
+void CConnectionDoc::CloseMovie()
+{
+    m_bRecording = false;
+    tqLumoClearDisplay();
+    m_bMovieOpen = false;
+    tqThreadPriority::Set(tqThreadPriority::LEVEL_NORMAL);
+    if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE)
+    {
+        tqLumoCloseMovie();
+    }
+    ResetStatistics();
+    m_pPlaybackClock.reset();
+    if (m_playbackBar.m_bVisible)
+    {
+        m_playbackBar.m_bVisible = false;
+        PlaybackBarChanged();
+    }
+}
+
+void CConnectionDoc::GoToFrame(tqInt32 frame, tqBool keepPaused)
+{
+    if (!IsMoviePlaying())
+    {
+        return;
+    }
+    const tqInt32 current = tqLumoGetCurrentFrameCount();
+    if (current == m_movieIndex.m_frameCount)
+    {
+        // The reader stands at the end of the file.
+        tqLumoReopenMovie(m_movieFileName.c_str());
+    }
+    if (frame < 0 || frame > m_movieIndex.m_frameCount || frame >= m_movieIndex.m_offsets.getSize() ||
+        frame >= m_movieIndex.m_times.getSize())
+    {
+        return;
+    }
+    const tqBool skipSnapshots = m_bSkipSnapshotDialog;
+    m_bSkipSnapshotDialog = true;
+    ShowFrame(frame);
+    m_bSkipSnapshotDialog = skipSnapshots;
+    tqLumoSetCurrentContinousTime(m_movieIndex.m_times[frame]);
+
+    if (m_pPlaybackClock)
+    {
+        m_pPlaybackClock->reset();
+    }
+    tqThreadPriority::Set(tqThreadPriority::LEVEL_NORMAL);
+    SetPaused(keepPaused);
+    m_playbackBar.m_frameText = FormatTimeText();
+    m_playbackBar.m_position = frame;
+    PlaybackBarChanged();
+    InvalidateViews();
+}
+
+void CConnectionDoc::ShowFrame(tqInt32 frame)
+{
+    tqLumoMovieReplayFrames(tqLumoGetCurrentFrameCount(), frame);
+    if (frame > 0)
+    {
+        // Frame f's packets start where frame f - 1 ended, up to its step packet.
+        tqLumoMovieSeek(m_movieIndex.m_offsets[frame - 1]);
+        const tqBool outer = m_bInPacketProcessing;
+        m_bInPacketProcessing = true;
+        tqLumoProcessPackets();
+        m_bInPacketProcessing = outer;
+        if (!outer)
+        {
+            RunDeferredWork();
+        }
+    }
+    else
+    {
+        tqLumoMovieSeek(m_movieIndex.m_offsets[0]);
+    }
+    tqLumoSetCurrentFrameCount(frame);
+}
+
+void CConnectionDoc::StepForward(tqBool keepPaused)
+{
+    if (!IsMoviePlaying())
+    {
+        return;
+    }
+    if (!m_bPaused)
+    {
+        tqThreadPriority::Set(tqThreadPriority::LEVEL_NORMAL);
+        SetPaused(true);
+    }
+    const tqInt32 current = tqLumoGetCurrentFrameCount();
+    if (current < m_movieIndex.m_frameCount)
+    {
+        GoToFrame(current + 1, keepPaused);
+    }
+    InvalidateViews();
+}
+
+void CConnectionDoc::StepBackward(tqBool keepPaused)
+{
+    const tqInt32 current = tqLumoGetCurrentFrameCount();
+    if (current >= 1)
+    {
+        GoToFrame(current - 1, keepPaused);
+    }
+}
+
+void CConnectionDoc::SetPaused(tqBool paused)
+{
+    m_bPaused = paused;
+    m_playbackBar.m_bEditable = paused;
+    if (!m_pPlaybackClock || !IsMoviePlaying())
+    {
+        return;
+    }
+    if (!paused && !m_pPlaybackClock->isRunning())
+    {
+        m_pPlaybackClock->start();
+    }
+    else if (paused && m_pPlaybackClock->isRunning())
+    {
+        m_pPlaybackClock->stop();
+    }
+}
+
+void CConnectionDoc::RestartPlaybackClock()
+{
+    if (m_pPlaybackClock)
+    {
+        m_pPlaybackClock->reset();
+        m_pPlaybackClock->start();
+        tqLumoResetCurrentTime();
+    }
+    InvalidateViews();
+}
+
+void CConnectionDoc::ToggleRealTimePlayback()
+{
+    m_bRealTime = !m_bRealTime;
+    if (m_bRealTime && m_pPlaybackClock)
+    {
+        m_pPlaybackClock->reset();
+        m_pPlaybackClock->start();
+        tqLumoResetCurrentTime();
+    }
+    InvalidateViews();
+}
+
+std::string CConnectionDoc::FormatTimeText() const
+{
+    if (m_movieIndex.m_frameCount > 0 && IsMoviePlaying())
+    {
+        return std::to_string(tqLumoGetCurrentFrameCount());
+    }
+    return "0";
+}
+
+void CConnectionDoc::StartRecording(const std::string& name)
+{
+    m_movieFileName = name;
+    m_nFrameBytes = 0;
+    if (tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
+    {
+        tqLumoStartMovieRecord(name.c_str());
+        tqLumoResetDisplay();
+        m_bRecording = tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING;
+    }
+    InvalidateViews();
+}
+
+void CConnectionDoc::StopRecording()
+{
+    m_bRecording = false;
+    m_nFrameBytes = 0;
+    if (tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
+    {
+        tqLumoCloseMovie();
+    }
+    InvalidateViews();
+}
+
+void CConnectionDoc::StepMovie()
+{
+    const float elapsed = m_pPlaybackClock ? float(m_pPlaybackClock->getElapsedSeconds() * 1000.0) : 0.0f;
+    const tqPlaybackPacing::State state{tqLumoGetCurrentFrameCount(), m_movieIndex.m_frameCount, m_bForward,
+                                        m_bPaused, m_bRealTime};
+    const tqArray<tqReal>& times = m_movieIndex.m_times;
+    const tqReal* first = times.getSize() > 0 ? &times[0] : nullptr;
+    switch (tqPlaybackPacing::Choose(state, first, tqInt32(times.getSize()), elapsed))
+    {
+    case tqPlaybackPacing::STEP_FORWARD:
+        StepForward(false);
+        break;
+    case tqPlaybackPacing::STEP_BACKWARD:
+        StepBackward(false);
+        break;
+    case tqPlaybackPacing::STEP_NONE:
+        break;
+    }
+}
+
+void CConnectionDoc::NoteRecordingEnd()
+{
+    if (!m_bRecording || tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
+    {
+        return;
+    }
+    // The client closed the movie after a write failed; the connection goes on.
+    m_bRecording = false;
+    AppendLocal("Recording to " + m_movieFileName + " stopped: the file could not be written.\r\n");
+    if (tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
+    {
+        m_frame.SetStatusConnected(m_host.c_str(), int(m_port));
+    }
+    else
+    {
+        m_frame.SetStatusIdle();
+    }
+}
+
+void CConnectionDoc::OnFrameEditFocus()
+{
+    if (m_playbackBar.BeginEditing(m_bPaused))
+    {
+        SetPaused(true);
+    }
+    PlaybackBarChanged();
+}
+
+void CConnectionDoc::OnFrameEditText(const std::string& text)
+{
+    m_playbackBar.UpdateEditing(text, m_movieIndex.m_frameCount);
+    PlaybackBarChanged();
+}
+
+void CConnectionDoc::OnFrameEditKillFocus()
+{
+    const tqInt32 frame = m_playbackBar.EndEditing();
+    if (IsMoviePlaying())
+    {
+        GoToFrame(frame, true);
+    }
+    PlaybackBarChanged();
+}
+
+void CConnectionDoc::PlaybackBarChanged()
+{
+    m_frame.PlaybackBarChanged();
+}

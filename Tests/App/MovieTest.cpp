@@ -1,0 +1,205 @@
+// Movies as a person plays them: opened through the Movie menu's file dialog, the playback bar
+// shown with the counter and the slider's range, the transport commands, and a file that holds no
+// complete frame refused with a message while the bar stays hidden.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoWire.h"
+
+namespace
+{
+typedef tqLumoWire Wire;
+
+// The fields of the document's "playbackbar" line: shown, range, selection, position, frame text,
+// counter, editable.
+struct BarLine
+{
+    std::string shown, rangeMin, rangeMax, selectionMin, selectionMax, position, frameText, count, editable;
+};
+
+BarLine playbackBar(const tqGuiDump& dump)
+{
+    BarLine bar;
+    const tqDumpLine* line = dump.find("playbackbar");
+    if (line != nullptr && line->size() >= 10)
+    {
+        const tqDumpLine& f = *line;
+        bar = BarLine{f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
+    }
+    return bar;
+}
+
+std::string movieField(const tqGuiDump& dump, size_t index)
+{
+    const tqDumpLine* line = dump.find("movie");
+    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+}
+
+class Movie : public tqGuiTestFolder
+{
+protected:
+    std::string writeMovie(const std::string& name, int frames)
+    {
+        std::string bytes = Wire::version(4510, 2300, "Linux x64");
+        for (int i = 0; i < frames; ++i)
+        {
+            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(20.0f);
+        }
+        const std::string path = m_folder + "/" + name;
+        tqWriteFile(path, bytes);
+        return path;
+    }
+
+    void open(tqGuiSession& session, const std::string& path)
+    {
+        session.send("command\t32773");
+        session.send("answer\t5100\t1000=" + path);
+        session.send("wait-idle");
+    }
+};
+} // namespace
+
+TEST_F(Movie, OpenedMovieShowsThePlaybackBarAndTheTransportMovesIt)
+{
+    const std::string path = writeMovie("twenty.tqm", 20);
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, path);
+    session.send("command\t226");   // Pause
+    session.send("command\t33901"); // Go to end
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+
+    EXPECT_EQ(movieField(dump, 1), "1");  // playing
+    EXPECT_EQ(movieField(dump, 3), "20"); // frames
+    EXPECT_EQ(movieField(dump, 4), "1");  // paused
+    BarLine bar = playbackBar(dump);
+    EXPECT_EQ(bar.shown, "1");
+    EXPECT_EQ(bar.rangeMin, "0");
+    EXPECT_EQ(bar.rangeMax, "20");
+    EXPECT_EQ(bar.selectionMax, "20");
+    EXPECT_EQ(bar.count, " / 20");
+    EXPECT_EQ(bar.position, "20");
+    EXPECT_EQ(bar.frameText, "20");
+    EXPECT_EQ(bar.editable, "1");
+    ASSERT_NE(dump.find("pane", "59514"), nullptr);
+    EXPECT_EQ(dump.find("pane", "59514")->at(3), "shown");
+    EXPECT_EQ(dump.find("frames")->at(1), "20");
+    EXPECT_TRUE(session.screenshot(m_folder + "/playback-end.png"));
+
+    session.send("command\t250");   // Single Step at the end does nothing
+    session.send("command\t227");   // Rewind
+    session.send("command\t33850"); // Back Step at 0 does nothing
+    session.send("command\t250");
+    session.send("command\t250");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.find("frames")->at(1), "2");
+    EXPECT_EQ(playbackBar(dump).frameText, "2");
+    EXPECT_EQ(movieField(dump, 4), "1");
+
+    session.send("command\t33898"); // Play Backwards runs to 0
+    session.send("sleep\t400");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.find("frames")->at(1), "0");
+    EXPECT_EQ(movieField(dump, 5), "0"); // backwards
+    EXPECT_EQ(playbackBar(dump).editable, "0");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, FileWithoutACompleteFrameIsRefusedAndTheBarStaysHidden)
+{
+    const std::string path = m_folder + "/garbage.tqm";
+    tqWriteFile(path, "not a movie at all");
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, path);
+    tqGuiDump dump = session.dump();
+    ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+    const tqDumpLine* dialog = dump.find("dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(session.screenshot(m_folder + "/refused.png"));
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(movieField(dump, 1), "0");
+    EXPECT_EQ(playbackBar(dump).shown, "0");
+    EXPECT_EQ(dump.find("pane", "59514")->at(3), "hidden");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles)
+{
+    const std::string path = writeMovie("start.tqm", 5);
+    {
+        tqGuiSession session(m_folder + "/run");
+        tqGuiSession::Options options;
+        options.arguments = {path};
+        ASSERT_TRUE(session.start(options));
+        session.send("wait-idle");
+        const tqGuiDump dump = session.dump();
+        ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+        EXPECT_EQ(dump.all("document").size(), 2u);
+        EXPECT_EQ(movieField(dump, 3), "5");
+        ASSERT_NE(dump.find("recent", "0"), nullptr);
+        EXPECT_EQ(dump.find("recent", "0")->at(2), path);
+        EXPECT_EQ(session.quit(), 0);
+    }
+    tqGuiSession session(m_folder + "/ogl");
+    tqGuiSession::Options options;
+    options.arguments = {path, "-ogl"};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    const tqGuiDump dump = session.dump();
+    EXPECT_EQ(dump.all("document").size(), 1u);
+    EXPECT_EQ(movieField(dump, 1), "0");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
+{
+    const std::string gone = writeMovie("gone.tqm", 3);
+    const std::string bad = writeMovie("bad.tqm", 3);
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, gone);
+    open(session, bad);                                 // recent: bad, gone
+    ASSERT_EQ(session.dump().all("recent").size(), 2u); // both opened before the files change
+    std::remove(gone.c_str());
+    tqWriteFile(bad, "");
+
+    session.send("command\t57617"); // the second entry: gone
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    ASSERT_NE(dump.find("dialog"), nullptr);
+    EXPECT_NE(dump.find("dialog")->back().find(gone + " does not exist."), std::string::npos)
+        << dump.find("dialog")->back();
+    EXPECT_TRUE(session.screenshot(m_folder + "/does-not-exist.png"));
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    ASSERT_EQ(dump.all("recent").size(), 1u);
+    EXPECT_EQ(dump.find("recent", "0")->at(2), bad);
+
+    session.send("command\t57616"); // bad: refused, kept
+    session.send("wait-idle");
+    dump = session.dump();
+    ASSERT_NE(dump.find("dialog"), nullptr);
+    EXPECT_NE(dump.find("dialog")->back().find("holds no complete frame"), std::string::npos);
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.all("recent").size(), 1u);
+    EXPECT_EQ(playbackBar(dump).shown, "0");
+    EXPECT_EQ(session.quit(), 0);
+}

@@ -1,0 +1,77 @@
+// A snapshot from the test debug server as a person meets it: the "Snapshot" dialog after the packet
+// processing that brought it, the default name in the working folder, OK writing the file, and the
+// server closing while the dialog is open leaving the program running.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+std::string field(const tqGuiDump& dump, const std::string& id)
+{
+    const tqDumpLine* line = dump.find("field", id);
+    return line != nullptr && line->size() > 2 ? (*line)[2] : std::string("<none>");
+}
+
+class Snapshot : public tqGuiTestFolder
+{
+};
+} // namespace
+
+TEST_F(Snapshot, DialogOffersTheSnapshotAndOkWritesItEvenAfterTheServerClosed)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "3", "--frames", "10",
+                                                  "--interval", "20", "--snapshot", "3"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    tqGuiSession session(m_folder + "/run");
+    char settings[512];
+    std::snprintf(
+        settings, sizeof(settings),
+        "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
+        "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+        port);
+    tqWriteFile(session.hivePath(), settings);
+    ASSERT_TRUE(session.start({}));
+
+    tqGuiDump dump;
+    for (int i = 0; i < 100; ++i)
+    {
+        dump = session.dump();
+        const tqDumpLine* dialog = dump.find("dialog");
+        if (dialog != nullptr && dialog->size() > 1 && (*dialog)[1] == "Snapshot")
+        {
+            break;
+        }
+        session.send("sleep\t100");
+    }
+    ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(dump.find("dialog")->at(1), "Snapshot");
+    EXPECT_EQ(field(dump, "59580"), "LUMOSnapshot.tqx");
+    EXPECT_EQ(field(dump, "59567"), "0");
+    EXPECT_TRUE(session.screenshot(m_folder + "/snapshot-dialog.png"));
+
+    // The server ends while the dialog is open.
+    session.send("sleep\t3500");
+    const std::string path = m_folder + "/world.tqx";
+    session.send("answer\t5100\t59580=" + path);
+    session.send("wait-idle");
+    dump = session.dump();
+    ASSERT_FALSE(dump.lines.empty());
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    std::error_code error;
+    EXPECT_GT(std::filesystem::file_size(path, error), 0u);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+#endif
