@@ -134,6 +134,11 @@ float tqScopeGraph::sample(int channel, int slot) const
     return m_samples[channel][slot];
 }
 
+void tqScopeGraph::SetChannelCount(int count)
+{
+    m_channelCount = std::clamp(count, 0, int(SCOPE_CHANNELS));
+}
+
 float tqScopeGraph::AppendPoint(int channel, float value, bool redraw)
 {
     if (channel < 0 || channel >= SCOPE_CHANNELS)

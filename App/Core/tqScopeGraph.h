@@ -68,6 +68,9 @@ public:
     void SetPlotColor(int channel, tqColorRef colour, bool redraw);
     void SetBackgroundColor(tqColorRef colour, bool redraw);
 
+    // The number of channels drawn, 0..SCOPE_CHANNELS.
+    void SetChannelCount(int count);
+
     // Writes value into the slot after the newest of channel, without advancing; returns the
     // channel's newest value before the append. A channel outside the rings is ignored (returns 0).
     float AppendPoint(int channel, float value, bool redraw);
