@@ -8,6 +8,8 @@
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CSimpleConsole.h"
+#include "App/Statistics/COScopeCtrl.h"
+#include "App/Statistics/CStatBar.h"
 
 namespace
 {
@@ -85,6 +87,17 @@ void CMainFrame::DumpState(std::ostream& out)
     if (const CConnectionDoc* document = GetActiveConnectionDoc())
     {
         document->DumpState(out);
+    }
+    for (const StatBarInfo& info : s_statBars)
+    {
+        if (const auto* bar = dynamic_cast<const CStatBar*>(FindBar(info.id)))
+        {
+            const tqScopeGraph& graph = bar->GetGraph()->Graph();
+            out << "statbar\t" << info.id << '\t' << graph.channelCount() << '\t' << graph.currentSlot()
+                << '\t' << graph.lowerLimit() << '\t' << graph.upperLimit() << '\t' << graph.decimalPlaces()
+                << '\t' << graph.xUnits() << '\t' << graph.yUnits() << '\t'
+                << graph.sample(0, graph.currentSlot()) << '\n';
+        }
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.
     for (int tab : {int(CConsoleBar::TAB_LOCAL), int(CConsoleBar::TAB_REMOTE)})

@@ -1,0 +1,48 @@
+#pragma once
+// One of the ten statistics bars: a scrolling graph of the enabled group of one channel of the
+// client's memory or performance statistics. Its settings live in the profile section
+// "%sStatBar%d"; they are read when the bar is made and written when it goes.
+
+#include <wx/panel.h>
+
+#include "App/Core/tqStatBarSettings.h"
+#include "Lumo/Stats/tqLumoStatsHandler.h"
+
+class COScopeCtrl;
+class tqAppProfile;
+
+class CStatBar : public wxPanel
+{
+public:
+    CStatBar(wxWindow* parent, int id, tqStatBarKind kind, int channel, tqAppProfile& profile);
+    ~CStatBar() override;
+
+    // The stored enabled group, handed to the client; without one the client's defaults stay.
+    void RestoreEnabledStats();
+    // count zero samples and a red marker column.
+    void PushEmptySamples(int count);
+    // Set when new samples were drawn; the frame repaints and clears it.
+    tqBool m_changed = false;
+
+    COScopeCtrl* GetGraph() const { return m_graph; }
+    tqStatBarKind GetKind() const { return m_kind; }
+    int GetChannel() const { return m_channel; }
+    double GetMultiplier() const { return m_settings.multiplier; }
+
+private:
+    static void OnStatsCallback(const tqArray<tqLumoStatsHandler::Node*>& nodes,
+                                const tqArray<const char*>& paths, void* user);
+    void LoadGraphSettings();
+    void SaveGraphSettings();
+    void ApplyEnabledGroup(const tqStatBarGroup& group);
+    tqStatBarGroup GetEnabledGroup() const;
+    void OnStatsPause(wxCommandEvent& event);
+    void OnStatsClear(wxCommandEvent& event);
+    void OnUpdateStatsPause(wxUpdateUIEvent& event);
+
+    tqStatBarKind m_kind;
+    int m_channel;
+    tqAppProfile& m_profile;
+    tqStatBarSettings m_settings;
+    COScopeCtrl* m_graph = nullptr;
+};
