@@ -10,6 +10,7 @@
 #include "App/MainFrame/CSimpleConsole.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
+#include "Lumo/Client/tqLumoClient.h"
 
 namespace
 {
@@ -96,7 +97,11 @@ void CMainFrame::DumpState(std::ostream& out)
             out << "statbar\t" << info.id << '\t' << graph.channelCount() << '\t' << graph.currentSlot()
                 << '\t' << graph.lowerLimit() << '\t' << graph.upperLimit() << '\t' << graph.decimalPlaces()
                 << '\t' << graph.xUnits() << '\t' << graph.yUnits() << '\t'
-                << graph.sample(0, graph.currentSlot()) << '\n';
+                << graph.sample(0, graph.currentSlot()) << '\t';
+            // Where a pointer finds the graph, and the pause every bar shares.
+            const wxRect at = bar->GetGraph()->GetScreenRect();
+            out << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
+                << int(tqLumoIsPerfStatPaused()) << '\n';
         }
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.

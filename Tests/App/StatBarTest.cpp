@@ -44,10 +44,26 @@ protected:
     int m_port = 0;
 };
 
-// The statbar line of a bar: "statbar", id, channels, slot, lower, upper, decimals, captions, newest sample.
+// The statbar line of a bar: "statbar", id, channels, slot, lower, upper, decimals, captions, newest
+// sample, the graph's screen rectangle and the shared pause.
 const tqDumpLine* statBar(const tqGuiDump& dump, const char* id)
 {
     return dump.find("statbar", id);
+}
+// Dumps until "Perf Channel 0" plots its three timers; the last dump.
+tqGuiDump waitForTimers(tqGuiSession& session)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    tqGuiDump dump = session.dump();
+    for (const tqDumpLine* perf = statBar(dump, "59602");
+         std::chrono::steady_clock::now() < end &&
+         !(perf != nullptr && perf->size() == 15u && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0);
+         perf = statBar(dump, "59602"))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+    }
+    return dump;
 }
 } // namespace
 
@@ -62,7 +78,7 @@ TEST_F(StatBar, PerfChannel0PlotsTheServersTimers)
     tqGuiDump dump = session.dump();
     const tqDumpLine* mem = statBar(dump, "59600");
     ASSERT_NE(mem, nullptr);
-    ASSERT_EQ(mem->size(), 10u);
+    ASSERT_EQ(mem->size(), 15u);
     EXPECT_EQ((*mem)[4], "0");
     EXPECT_EQ((*mem)[5], "33");
     EXPECT_EQ((*mem)[6], "0");
@@ -73,22 +89,48 @@ TEST_F(StatBar, PerfChannel0PlotsTheServersTimers)
     EXPECT_EQ((*perf)[8], "x1.0");
 
     // The client's default group for channel 0 has three timers; they arrive frame by frame.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        dump = session.dump();
-        perf = statBar(dump, "59602");
-        if (perf != nullptr && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0)
-        {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    dump = waitForTimers(session);
+    perf = statBar(dump, "59602");
     ASSERT_NE(perf, nullptr);
     EXPECT_EQ((*perf)[2], "3");
     EXPECT_GT(std::stod((*perf)[9]), 0.0);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(session.screenshot(m_folder + "/statbar.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    session.send("command\t59600"); // shows "Mem Used"
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    const tqDumpLine* mem = statBar(dump, "59600");
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(mem->size(), 15u);
+    EXPECT_EQ((*mem)[14], "0");
+    const int x = std::stoi((*mem)[10]) + std::stoi((*mem)[12]) / 2;
+    const int y = std::stoi((*mem)[11]) + std::stoi((*mem)[13]) / 2;
+    ASSERT_GT(std::stoi((*mem)[12]), 0);
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(session.screenshot(m_folder + "/menu.png"));
+    // "S&ave" is the first item, "&Pause" the second.
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Return"}), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+        mem = statBar(dump, "59600");
+    } while (mem != nullptr && mem->size() == 15u && (*mem)[14] != "1" &&
+             std::chrono::steady_clock::now() < end);
+    ASSERT_NE(mem, nullptr);
+    EXPECT_EQ((*mem)[14], "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
