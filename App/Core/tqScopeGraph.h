@@ -103,6 +103,7 @@ public:
     const std::string& xUnits() const { return m_xUnits; }
     const std::string& yUnits() const { return m_yUnits; }
     tqColorRef plotColor(int channel) const;
+    tqColorRef backgroundColor() const { return m_backgroundColour; }
 
 private:
     void updateVerticalFactor();

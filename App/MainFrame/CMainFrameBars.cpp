@@ -230,6 +230,10 @@ void CMainFrame::RefreshStatBars()
     for (const StatBarInfo& info : s_statBars)
     {
         auto* bar = static_cast<CStatBar*>(FindBar(info.id));
+        if (bar != nullptr)
+        {
+            bar->ShowPendingError();
+        }
         if (bar != nullptr && bar->m_changed && IsBarVisible(info.id))
         {
             bar->GetGraph()->Show();

@@ -5,7 +5,9 @@
 
 #include <wx/sizer.h>
 
+#include "App/Framework/tqMessageBox.h"
 #include "App/Resource.h"
+#include "App/Statistics/CStatSaveDialog.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Lumo/Client/tqLumoClient.h"
@@ -26,6 +28,7 @@ CStatBar::CStatBar(wxWindow* parent, int id, tqStatBarKind kind, int channel, tq
     {
         tqLumoSetPerfStatCallback(&CStatBar::OnStatsCallback, tqUint32(m_channel), this);
     }
+    Bind(wxEVT_MENU, &CStatBar::OnStatsSave, this, ID_STATS_SAVE);
     Bind(wxEVT_MENU, &CStatBar::OnStatsPause, this, ID_STATS_PAUSE);
     Bind(wxEVT_MENU, &CStatBar::OnStatsClear, this, ID_STATS_CLEAR);
     Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsPause, this, ID_STATS_PAUSE);
@@ -175,4 +178,49 @@ void CStatBar::OnStatsClear(wxCommandEvent&)
 {
     m_graph->Graph().InvalidateCtrl(false);
     m_graph->Show();
+}
+
+void CStatBar::OnStatsSave(wxCommandEvent&)
+{
+    CStatSaveDialog dialog(this, tqStatLoadSaveOptions(m_profile));
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return;
+    }
+    const tqStatSaveOptions& options = dialog.GetOptions();
+    tqScopeGraph& graph = m_graph->Graph();
+    graph.AppendZeroSamples(0x9B9B9B, 1);
+    m_savedBackground = graph.backgroundColor();
+    graph.SetBackgroundColor(0x323232, false);
+    m_changed = true;
+    // The recording is the performance statistics' own, whatever the bar's kind.
+    tqLumoStartPerfStatRecording(options.fileName.c_str(), options.saveType, options.recordingFrames(),
+                                 &CStatBar::OnStatsSavedCallback, this);
+    tqStatWriteSaveOptions(m_profile, options);
+}
+
+void CStatBar::OnStatsSavedCallback(tqUint8 success, const char* fileName, tqInt32, void* user)
+{
+    auto* bar = static_cast<CStatBar*>(user);
+    if (bar == nullptr)
+    {
+        return;
+    }
+    if (!success)
+    {
+        bar->m_pendingError = "Error writing to file [" + std::string(fileName != nullptr ? fileName : "") +
+                              "]. Stats not saved or saved incorrectly.";
+    }
+    bar->m_graph->Graph().SetBackgroundColor(bar->m_savedBackground, false);
+}
+
+void CStatBar::ShowPendingError()
+{
+    if (m_pendingError.empty())
+    {
+        return;
+    }
+    const std::string text = std::move(m_pendingError);
+    m_pendingError.clear();
+    tqMessageBox(wxString::FromUTF8(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
 }

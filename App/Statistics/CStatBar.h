@@ -24,6 +24,9 @@ public:
     // Set when new samples were drawn; the frame repaints and clears it.
     tqBool m_changed = false;
 
+    // A failed recording's message, shown from the idle step rather than inside the client's call.
+    void ShowPendingError();
+
     COScopeCtrl* GetGraph() const { return m_graph; }
     tqStatBarKind GetKind() const { return m_kind; }
     int GetChannel() const { return m_channel; }
@@ -36,6 +39,8 @@ private:
     void SaveGraphSettings();
     void ApplyEnabledGroup(const tqStatBarGroup& group);
     tqStatBarGroup GetEnabledGroup() const;
+    static void OnStatsSavedCallback(tqUint8 success, const char* fileName, tqInt32 unused, void* user);
+    void OnStatsSave(wxCommandEvent& event);
     void OnStatsPause(wxCommandEvent& event);
     void OnStatsClear(wxCommandEvent& event);
     void OnUpdateStatsPause(wxUpdateUIEvent& event);
@@ -45,4 +50,6 @@ private:
     tqAppProfile& m_profile;
     tqStatBarSettings m_settings;
     COScopeCtrl* m_graph = nullptr;
+    tqColorRef m_savedBackground = 0;
+    std::string m_pendingError;
 };

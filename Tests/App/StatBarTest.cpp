@@ -30,14 +30,14 @@ protected:
         ASSERT_GT(m_port, 0);
     }
 
-    void writeSettings(tqGuiSession& session) const
+    void writeSettings(tqGuiSession& session, const std::string& more = std::string()) const
     {
         char text[512];
         std::snprintf(text, sizeof(text),
                       "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n"
                       "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
                       m_port);
-        tqWriteFile(session.hivePath(), text);
+        tqWriteFile(session.hivePath(), text + more);
     }
 
     std::unique_ptr<tqLumoServerProgram> m_server;
@@ -131,6 +131,79 @@ TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
              std::chrono::steady_clock::now() < end);
     ASSERT_NE(mem, nullptr);
     EXPECT_EQ((*mem)[14], "1");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// Opens "S&ave" from the graph of bar id with the pointer and the keys.
+void openSave(tqGuiSession& session, const char* id)
+{
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", id);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0);
+}
+
+// Dumps until a dialog titled title is open; its dialog line, empty when none came.
+tqDumpLine waitForDialog(tqGuiSession& session, const std::string& title)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    do
+    {
+        const tqGuiDump dump = session.dump();
+        if (const tqDumpLine* line = dump.find("dialog", title))
+        {
+            return *line;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
+}
+
+TEST_F(StatBar, SavingTheCurrentFrameWritesTheFileAtOnce)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session,
+                  "[Software\\Tarqo\\TarqoLumoscope\\SaveStatsOptions]\n\"UseRange\"=dword:00000000\n");
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    openSave(session, "59602");
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // drawn, not only open
+    EXPECT_TRUE(session.screenshot(m_folder + "/save.png"));
+    const std::string path = m_folder + "/current.txt";
+    session.send("answer\t5100\t59580=" + path);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tqReadFile(path).empty() && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_FALSE(tqReadFile(path).empty());
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath()).find("\"UseRange\"=dword:00000000"), std::string::npos);
+}
+
+TEST_F(StatBar, ASaveToAnUnwritablePathReportsTheError)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    openSave(session, "59602");
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    const std::string path = m_folder + "/no-such-folder/next.txt";
+    session.send("answer\t5100\t59580=" + path); // "Next :" 5 frames, the defaults
+    const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
+    ASSERT_EQ(box.size(), 3u);
+    EXPECT_EQ(box[2], "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
+    EXPECT_TRUE(session.screenshot(m_folder + "/error.png"));
+    session.send("answer\t5100");
     EXPECT_EQ(session.quit(), 0);
 }
 
