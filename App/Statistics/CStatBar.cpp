@@ -8,6 +8,7 @@
 #include "App/Framework/tqMessageBox.h"
 #include "App/Resource.h"
 #include "App/Statistics/CStatSaveDialog.h"
+#include "App/Statistics/CStatTreeDlg.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Lumo/Client/tqLumoClient.h"
@@ -30,6 +31,8 @@ CStatBar::CStatBar(wxWindow* parent, int id, tqStatBarKind kind, int channel, tq
     }
     Bind(wxEVT_MENU, &CStatBar::OnStatsSave, this, ID_STATS_SAVE);
     Bind(wxEVT_MENU, &CStatBar::OnStatsPause, this, ID_STATS_PAUSE);
+    Bind(wxEVT_MENU, &CStatBar::OnStatsSelect, this, ID_STATS_SELECT);
+    Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsSelect, this, ID_STATS_SELECT);
     Bind(wxEVT_MENU, &CStatBar::OnStatsClear, this, ID_STATS_CLEAR);
     Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsPause, this, ID_STATS_PAUSE);
 }
@@ -83,6 +86,7 @@ void CStatBar::ApplyEnabledGroup(const tqStatBarGroup& group)
     {
         tqLumoSetMemStatEnabledGroup(tqUint32(m_channel), names.data(), tqInt32(names.size()));
     }
+    m_ownGroup = group;
     tqStatBarSaveGroup(m_profile, m_kind, m_channel, group);
 }
 
@@ -109,6 +113,15 @@ std::vector<std::string> clientGroup(tqStatBarKind kind, int channel)
 
 tqStatBarGroup CStatBar::GetEnabledGroup() const
 {
+    const bool held = m_kind == STAT_BAR_PERFORMANCE
+                          ? tqLumoGetPerfStatEnabledGroup(tqUint32(m_channel)) != nullptr
+                          : tqLumoGetMemStatEnabledGroup(tqUint32(m_channel)) != nullptr;
+    if (!held)
+    {
+        // Without a statistics handler the client has no group; the stored selection must not be
+        // lost on that account.
+        return m_ownGroup;
+    }
     tqStatBarGroup group;
     group.names = clientGroup(m_kind, m_channel);
     group.names.resize(std::min(group.names.size(), size_t(m_graph->Graph().channelCount())));
@@ -223,4 +236,20 @@ void CStatBar::ShowPendingError()
     const std::string text = std::move(m_pendingError);
     m_pendingError.clear();
     tqMessageBox(wxString::FromUTF8(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
+}
+
+void CStatBar::OnStatsSelect(wxCommandEvent&)
+{
+    const tqLumoStatsHandler::Node* root =
+        m_kind == STAT_BAR_PERFORMANCE ? tqLumoGetLastPerfStatRootNode() : tqLumoGetLastMemStatRootNode();
+    CStatTreeDlg dialog(this, root, GetEnabledGroup());
+    if (dialog.ShowModal() == wxID_OK)
+    {
+        ApplyEnabledGroup(dialog.GetResult());
+    }
+}
+
+void CStatBar::OnUpdateStatsSelect(wxUpdateUIEvent& event)
+{
+    event.Enable(m_kind == STAT_BAR_PERFORMANCE ? tqLumoHasPerfStats() : tqLumoHasMemStats());
 }

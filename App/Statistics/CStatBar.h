@@ -42,6 +42,8 @@ private:
     static void OnStatsSavedCallback(tqUint8 success, const char* fileName, tqInt32 unused, void* user);
     void OnStatsSave(wxCommandEvent& event);
     void OnStatsPause(wxCommandEvent& event);
+    void OnStatsSelect(wxCommandEvent& event);
+    void OnUpdateStatsSelect(wxUpdateUIEvent& event);
     void OnStatsClear(wxCommandEvent& event);
     void OnUpdateStatsPause(wxUpdateUIEvent& event);
 
@@ -52,4 +54,6 @@ private:
     COScopeCtrl* m_graph = nullptr;
     tqColorRef m_savedBackground = 0;
     std::string m_pendingError;
+    // The group last applied: what the bar keeps when the client holds none (no connection).
+    tqStatBarGroup m_ownGroup;
 };
