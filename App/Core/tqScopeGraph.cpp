@@ -191,6 +191,11 @@ void tqScopeGraph::OnSize(int width, int height)
     m_plotWidth = m_plotRect.right - 20;
     updateVerticalFactor();
     InvalidateCtrl(true);
+    ReplotHistory();
+}
+
+void tqScopeGraph::ReplotHistory()
+{
     const int interval = std::max(m_gridVertInterval, 1);
     m_gridVertCounter = ((SCOPE_SAMPLES - m_gridVertCounter) % interval + interval) % interval;
     for (int i = 0; i < SCOPE_SAMPLES; ++i)

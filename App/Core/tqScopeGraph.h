@@ -82,6 +82,8 @@ public:
     void InvalidateCtrl(bool recreate);
     // The client area's new size: lays the plot out again and replots the whole history.
     void OnSize(int width, int height);
+    // Draws the whole ring again at the current layout, keeping the vertical lines' phase.
+    void ReplotHistory();
     // grid | plot, the picture the control shows; clears dirty.
     std::vector<tqColorRef> Paint();
 

@@ -162,6 +162,18 @@ void tqStatBarSetUpGraph(tqScopeGraph& graph, const tqStatBarSettings& settings)
     }
 }
 
+void tqStatBarApplyOptions(tqScopeGraph& graph, const tqStatBarSettings& settings)
+{
+    graph.SetRange(settings.lowerRange, settings.upperRange,
+                   tqStatBarDecimals(settings.lowerRange, settings.upperRange), false);
+    graph.SetGridColor(settings.gridColour, false);
+    graph.SetGridVertColor(settings.gridVertColour, false);
+    graph.SetBackgroundColor(settings.backgroundColour, false);
+    graph.SetYUnits(tqStatBarMultiplierCaption(settings.multiplier), false);
+    graph.InvalidateCtrl(false);
+    graph.ReplotHistory();
+}
+
 bool tqStatBarApplyGroup(tqScopeGraph& graph, const tqStatBarGroup& group)
 {
     const size_t count = std::min(group.names.size(), group.colours.size());

@@ -59,6 +59,9 @@ void tqStatBarSaveGroup(tqAppProfile& profile, tqStatBarKind kind, int channel, 
 // the multiplier's, the grid colours, vertical grid lines every 30 samples and the seven default
 // plot colours; the last of them redraws.
 void tqStatBarSetUpGraph(tqScopeGraph& graph, const tqStatBarSettings& settings);
+// The options dialog's result: range, decimals, colours and caption, then the graph rebuilt and its
+// whole history drawn again under them (rebuilt first, so that the replot is not cleared).
+void tqStatBarApplyOptions(tqScopeGraph& graph, const tqStatBarSettings& settings);
 // The group's colours on graph channels 0..n-1 and n channels in use. False, with nothing changed,
 // when the group has more statistics than the graph has channels.
 bool tqStatBarApplyGroup(tqScopeGraph& graph, const tqStatBarGroup& group);

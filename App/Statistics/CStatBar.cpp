@@ -9,6 +9,7 @@
 #include "App/Resource.h"
 #include "App/Statistics/CStatSaveDialog.h"
 #include "App/Statistics/CStatTreeDlg.h"
+#include "App/Statistics/CStatViewOptionsDlg.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Lumo/Client/tqLumoClient.h"
@@ -32,6 +33,7 @@ CStatBar::CStatBar(wxWindow* parent, int id, tqStatBarKind kind, int channel, tq
     Bind(wxEVT_MENU, &CStatBar::OnStatsSave, this, ID_STATS_SAVE);
     Bind(wxEVT_MENU, &CStatBar::OnStatsPause, this, ID_STATS_PAUSE);
     Bind(wxEVT_MENU, &CStatBar::OnStatsSelect, this, ID_STATS_SELECT);
+    Bind(wxEVT_MENU, &CStatBar::OnStatsOptions, this, ID_STATS_OPTIONS);
     Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsSelect, this, ID_STATS_SELECT);
     Bind(wxEVT_MENU, &CStatBar::OnStatsClear, this, ID_STATS_CLEAR);
     Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsPause, this, ID_STATS_PAUSE);
@@ -252,4 +254,19 @@ void CStatBar::OnStatsSelect(wxCommandEvent&)
 void CStatBar::OnUpdateStatsSelect(wxUpdateUIEvent& event)
 {
     event.Enable(m_kind == STAT_BAR_PERFORMANCE ? tqLumoHasPerfStats() : tqLumoHasMemStats());
+}
+
+void CStatBar::OnStatsOptions(wxCommandEvent&)
+{
+    const tqScopeGraph& graph = m_graph->Graph();
+    m_settings.upperRange = graph.upperLimit();
+    m_settings.lowerRange = graph.lowerLimit();
+    CStatViewOptionsDlg dialog(this, m_settings);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        return;
+    }
+    m_settings = dialog.GetSettings();
+    tqStatBarApplyOptions(m_graph->Graph(), m_settings);
+    m_graph->Show();
 }

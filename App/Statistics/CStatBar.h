@@ -43,6 +43,7 @@ private:
     void OnStatsSave(wxCommandEvent& event);
     void OnStatsPause(wxCommandEvent& event);
     void OnStatsSelect(wxCommandEvent& event);
+    void OnStatsOptions(wxCommandEvent& event);
     void OnUpdateStatsSelect(wxUpdateUIEvent& event);
     void OnStatsClear(wxCommandEvent& event);
     void OnUpdateStatsPause(wxUpdateUIEvent& event);

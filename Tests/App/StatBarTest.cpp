@@ -234,4 +234,36 @@ TEST_F(StatBar, TheSelectionDialogTicksTheEnabledGroupAndOkKeepsIt)
               std::string::npos);
 }
 
+TEST_F(StatBar, OptionsSetTheRangeWithItsDecimals)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"}), 0); // "&Options"
+    ASSERT_FALSE(waitForDialog(session, "Stat View Options").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(session.screenshot(m_folder + "/options.png"));
+    session.send("answer\t5100\t59542=1.5\t59544=1000");
+    session.send("wait-idle");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    dump = session.dump();
+    bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)[5], "1.5");
+    EXPECT_EQ((*bar)[6], "2");
+    EXPECT_EQ((*bar)[8], "x1000.0");
+    EXPECT_TRUE(session.screenshot(m_folder + "/after.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
 #endif

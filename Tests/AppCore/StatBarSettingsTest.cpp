@@ -197,3 +197,30 @@ TEST(StatBarSettings, EachStatisticPlotsTheSlotOfTheBarsChannelTimesTheMultiplie
     EXPECT_EQ(graph.sample(2, slot), 0.0f); // no slot 2
     EXPECT_EQ(graph.sample(3, slot), 0.0f);
 }
+
+TEST(StatBarSettings, NewOptionsRedrawTheWholeHistoryUnderThem)
+{
+    // The oracle: a graph that had the options from the start and saw the same samples.
+    tqStatBarSettings options;
+    options.upperRange = 3.0;
+    options.gridVertColour = 0; // the vertical lines' phase is the replot's own
+    options.backgroundColour = 0;
+    options.multiplier = 1000.0;
+    tqScopeGraph changed;
+    tqScopeGraph oracle;
+    for (tqScopeGraph* graph : {&changed, &oracle})
+    {
+        graph->OnSize(300, 120);
+        tqStatBarSetUpGraph(*graph, graph == &oracle ? options : tqStatBarSettings());
+        graph->SetGridVertColor(0, true);
+        for (int i = 0; i < 300; ++i)
+        {
+            graph->AppendPoint(0, float(i % 4), true);
+        }
+    }
+    tqStatBarApplyOptions(changed, options);
+    EXPECT_EQ(changed.decimalPlaces(), 1);
+    EXPECT_EQ(changed.yUnits(), "x1000.0");
+    EXPECT_EQ(changed.plotLayer().pixels(), oracle.plotLayer().pixels());
+    EXPECT_EQ(changed.gridLayer().pixels(), oracle.gridLayer().pixels());
+}
