@@ -7,6 +7,7 @@
 
 #include "App/Framework/tqMessageBox.h"
 #include "App/Resource.h"
+#include "App/Statistics/CStatColorLegend.h"
 #include "App/Statistics/CStatSaveDialog.h"
 #include "App/Statistics/CStatTreeDlg.h"
 #include "App/Statistics/CStatViewOptionsDlg.h"
@@ -34,6 +35,7 @@ CStatBar::CStatBar(wxWindow* parent, int id, tqStatBarKind kind, int channel, tq
     Bind(wxEVT_MENU, &CStatBar::OnStatsPause, this, ID_STATS_PAUSE);
     Bind(wxEVT_MENU, &CStatBar::OnStatsSelect, this, ID_STATS_SELECT);
     Bind(wxEVT_MENU, &CStatBar::OnStatsOptions, this, ID_STATS_OPTIONS);
+    Bind(wxEVT_MENU, &CStatBar::OnStatsLegend, this, ID_STATS_LEGEND);
     Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsSelect, this, ID_STATS_SELECT);
     Bind(wxEVT_MENU, &CStatBar::OnStatsClear, this, ID_STATS_CLEAR);
     Bind(wxEVT_UPDATE_UI, &CStatBar::OnUpdateStatsPause, this, ID_STATS_PAUSE);
@@ -269,4 +271,10 @@ void CStatBar::OnStatsOptions(wxCommandEvent&)
     m_settings = dialog.GetSettings();
     tqStatBarApplyOptions(m_graph->Graph(), m_settings);
     m_graph->Show();
+}
+
+void CStatBar::OnStatsLegend(wxCommandEvent&)
+{
+    CStatColorLegend dialog(this, tqStatLegendRows(GetEnabledGroup()), m_graph->Graph().backgroundColor());
+    dialog.ShowModal();
 }

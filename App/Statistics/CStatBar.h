@@ -44,6 +44,7 @@ private:
     void OnStatsPause(wxCommandEvent& event);
     void OnStatsSelect(wxCommandEvent& event);
     void OnStatsOptions(wxCommandEvent& event);
+    void OnStatsLegend(wxCommandEvent& event);
     void OnUpdateStatsSelect(wxUpdateUIEvent& event);
     void OnStatsClear(wxCommandEvent& event);
     void OnUpdateStatsPause(wxUpdateUIEvent& event);

@@ -266,4 +266,27 @@ TEST_F(StatBar, OptionsSetTheRangeWithItsDecimals)
     EXPECT_EQ(session.quit(), 0);
 }
 
+TEST_F(StatBar, TheLegendShowsTheThreeTimersAndUnassignedRows)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Return"}), 0); // "&Legend"
+    ASSERT_FALSE(waitForDialog(session, "Statistics Legend").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(session.screenshot(m_folder + "/legend.png"));
+    session.send("answer\t5100");
+    EXPECT_EQ(session.quit(), 0);
+}
+
 #endif
