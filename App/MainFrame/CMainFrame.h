@@ -76,6 +76,7 @@ public:
     tqBool IsInMenuLoop() const override { return m_bInMenuLoop; }
     void RefreshStatBars() override;
     void ResetStatBars() override;
+    void RestoreStatBars() override;
     void InvalidateViews() override;
     void UpdateViews() override;
     tqSocketMessageSink* GetSocketSink() override { return this; }

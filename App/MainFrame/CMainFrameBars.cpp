@@ -253,6 +253,17 @@ void CMainFrame::ResetStatBars()
     }
 }
 
+void CMainFrame::RestoreStatBars()
+{
+    for (const StatBarInfo& info : s_statBars)
+    {
+        if (auto* bar = static_cast<CStatBar*>(FindBar(info.id)))
+        {
+            bar->RestoreEnabledStats();
+        }
+    }
+}
+
 wxWindow* CMainFrame::FindBar(int id) const
 {
     for (const Bar& bar : m_bars)

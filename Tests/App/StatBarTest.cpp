@@ -289,4 +289,29 @@ TEST_F(StatBar, TheLegendShowsTheThreeTimersAndUnassignedRows)
     EXPECT_EQ(session.quit(), 0);
 }
 
+TEST_F(StatBar, AStoredGroupReplacesTheDefaultsOnConnecting)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session,
+                  "[Software\\Tarqo\\TarqoLumoscope\\PerfStatBar0]\n\"EnabledStats\"=\";;/Simulate;\"\n"
+                  "\"EnabledStatColors\"=hex:ff,ff,ff,00\n");
+    ASSERT_TRUE(session.start({}));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    tqGuiDump dump;
+    const tqDumpLine* bar = nullptr;
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+        bar = dump.find("statbar", "59602");
+    } while (bar != nullptr && bar->size() == 15u && std::stod((*bar)[9]) <= 0.0 &&
+             std::chrono::steady_clock::now() < end);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(std::stod((*bar)[9]), 0.0);
+    EXPECT_EQ((*bar)[2], "1"); // one channel: the stored "/Simulate" alone
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath()).find("\"EnabledStats\"=\"/Simulate;\""), std::string::npos);
+}
+
 #endif
