@@ -10,6 +10,14 @@ enum
     ID_NETWORK_AUTO_RECONNECT = 242,
     ID_HELP_MANUAL = 255,
 
+    // Menu "&Stats" of the statistics bars and the text bar.
+    ID_STATS_CLEAR = 234,
+    ID_STATS_OPTIONS = 238,
+    ID_STATS_SELECT = 240,
+    ID_STATS_LEGEND = 254,
+    ID_STATS_SAVE = 33840,
+    ID_STATS_PAUSE = 33849,
+
     ID_FILE_NEW = 57600,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE10 = 57625,

@@ -38,6 +38,8 @@ public:
     virtual tqBool IsInMenuLoop() const = 0;
     virtual void RefreshStatBars() = 0;
     virtual void ResetStatBars() = 0;
+    // Every statistics bar hands its stored enabled group to the new source's handlers.
+    virtual void RestoreStatBars() {}
     // The graphics views of the document: invalidate without erase, then paint at once.
     virtual void InvalidateViews() = 0;
     virtual void UpdateViews() = 0;

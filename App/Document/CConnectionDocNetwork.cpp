@@ -156,4 +156,5 @@ void CConnectionDoc::OnVersionCallback(const char* platform, tqInt32 version, tq
                    "that window is not visible\r\n",
                    0));
     }
+    self->m_frame.RestoreStatBars();
 }

@@ -74,8 +74,9 @@ public:
     tqBool IsBarVisible(int id) const override;
     tqBool IsFrameVisible() const override;
     tqBool IsInMenuLoop() const override { return m_bInMenuLoop; }
-    void RefreshStatBars() override {}
-    void ResetStatBars() override {}
+    void RefreshStatBars() override;
+    void ResetStatBars() override;
+    void RestoreStatBars() override;
     void InvalidateViews() override;
     void UpdateViews() override;
     tqSocketMessageSink* GetSocketSink() override { return this; }

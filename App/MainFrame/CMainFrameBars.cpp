@@ -9,6 +9,8 @@
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
 #include "App/Resource.h"
+#include "App/Statistics/COScopeCtrl.h"
+#include "App/Statistics/CStatBar.h"
 
 const CMainFrame::StatBarInfo CMainFrame::s_statBars[10] = {
     {0, 0, 59600, "Mem Used"},       {0, 1, 59601, "Mem Allocated"},  {1, 0, 59602, "Perf Channel 0"},
@@ -199,7 +201,8 @@ void CMainFrame::CreateBars()
     m_aui.GetPane(m_wndPlaybackBar).BestSize(600, 32).MinSize(100, 32);
     for (const StatBarInfo& bar : s_statBars)
     {
-        AddBar(bar.id, bar.title, empty(bar.id), bottom);
+        AddBar(bar.id, bar.title,
+               new CStatBar(this, bar.id, tqStatBarKind(bar.group), bar.channel, m_profile), bottom);
     }
     m_wndConsoleBar = new CConsoleBar(this, ID_VIEW_CONSOLE);
     AddBar(ID_VIEW_CONSOLE, "Realtime Console", m_wndConsoleBar, right);
@@ -224,6 +227,45 @@ void CMainFrame::DockBars()
     for (const StatBarInfo& bar : s_statBars)
     {
         ShowControlBar(bar.id, bar.id == 59602);
+    }
+}
+
+void CMainFrame::RefreshStatBars()
+{
+    for (const StatBarInfo& info : s_statBars)
+    {
+        auto* bar = static_cast<CStatBar*>(FindBar(info.id));
+        if (bar != nullptr)
+        {
+            bar->ShowPendingError();
+        }
+        if (bar != nullptr && bar->m_changed && IsBarVisible(info.id))
+        {
+            bar->GetGraph()->Show();
+            bar->m_changed = false;
+        }
+    }
+}
+
+void CMainFrame::ResetStatBars()
+{
+    for (const StatBarInfo& info : s_statBars)
+    {
+        if (auto* bar = static_cast<CStatBar*>(FindBar(info.id)))
+        {
+            bar->PushEmptySamples(5);
+        }
+    }
+}
+
+void CMainFrame::RestoreStatBars()
+{
+    for (const StatBarInfo& info : s_statBars)
+    {
+        if (auto* bar = static_cast<CStatBar*>(FindBar(info.id)))
+        {
+            bar->RestoreEnabledStats();
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CSimpleConsole.h"
+#include "App/Statistics/COScopeCtrl.h"
+#include "App/Statistics/CStatBar.h"
+#include "Lumo/Client/tqLumoClient.h"
 
 namespace
 {
@@ -91,6 +94,21 @@ void CMainFrame::DumpState(std::ostream& out)
     for (size_t i = 0; i < recent.size(); ++i)
     {
         out << "recent\t" << i << '\t' << tqDumpText(recent[i]) << '\n';
+    }
+    for (const StatBarInfo& info : s_statBars)
+    {
+        if (const auto* bar = dynamic_cast<const CStatBar*>(FindBar(info.id)))
+        {
+            const tqScopeGraph& graph = bar->GetGraph()->Graph();
+            out << "statbar\t" << info.id << '\t' << graph.channelCount() << '\t' << graph.currentSlot()
+                << '\t' << graph.lowerLimit() << '\t' << graph.upperLimit() << '\t' << graph.decimalPlaces()
+                << '\t' << graph.xUnits() << '\t' << graph.yUnits() << '\t'
+                << graph.sample(0, graph.currentSlot()) << '\t';
+            // Where a pointer finds the graph, and the pause every bar shares.
+            const wxRect at = bar->GetGraph()->GetScreenRect();
+            out << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
+                << int(tqLumoIsPerfStatPaused()) << '\n';
+        }
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.
     for (int tab : {int(CConsoleBar::TAB_LOCAL), int(CConsoleBar::TAB_REMOTE)})

@@ -1,0 +1,29 @@
+#pragma once
+// The scrolling graph as a window: tqScopeGraph draws both layers, this control draws the label
+// texts into the grid layer and shows the layers' OR. The background is never erased; a paint is
+// one copy of the combined picture.
+
+#include <wx/window.h>
+
+#include "App/Core/tqScopeGraph.h"
+
+class COScopeCtrl : public wxWindow, private tqScopeLabelPainter
+{
+public:
+    COScopeCtrl(wxWindow* parent, int id);
+
+    tqScopeGraph& Graph() { return m_graph; }
+    const tqScopeGraph& Graph() const { return m_graph; }
+
+    // Shows what the layers hold now.
+    void Show() { Refresh(false); }
+
+private:
+    void drawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
+                    tqColorRef background) override;
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnRButtonDown(wxMouseEvent& event);
+
+    tqScopeGraph m_graph;
+};

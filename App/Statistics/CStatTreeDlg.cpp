@@ -1,0 +1,92 @@
+#include "App/Statistics/CStatTreeDlg.h"
+
+#include <wx/clrpicker.h>
+#include <wx/sizer.h>
+
+namespace
+{
+wxColour colourOf(tqColorRef c)
+{
+    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+tqColorRef colourRefOf(const wxColour& c)
+{
+    return tqColorRef(c.Red()) | tqColorRef(c.Green()) << 8 | tqColorRef(c.Blue()) << 16;
+}
+} // namespace
+
+CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root,
+                           const tqStatBarGroup& enabled)
+    : wxDialog(parent, 235, "Statistics", wxDefaultPosition, wxSize(460, 420),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_items(tqStatBuildTree(root, enabled))
+{
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    m_tree =
+        new wxTreeListCtrl(this, IDC_TREE, wxDefaultPosition, wxDefaultSize, wxTL_CHECKBOX | wxTL_SINGLE);
+    m_tree->AppendColumn("Statistic", 400);
+    top->Add(m_tree, 1, wxEXPAND | wxALL, 6);
+    auto* side = new wxBoxSizer(wxVERTICAL);
+    side->Add(new wxButton(this, wxID_OK, "OK"), 0, wxEXPAND | wxBOTTOM, 4);
+    side->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 4);
+    m_picker = new wxColourPickerCtrl(this, IDC_COLOUR, *wxBLACK);
+    side->Add(m_picker, 0, wxEXPAND);
+    top->Add(side, 0, wxALL, 6);
+    SetSizer(top);
+
+    if (root != nullptr)
+    {
+        const wxTreeListItem top_item = m_tree->AppendItem(
+            m_tree->GetRootItem(), wxString::FromUTF8(root->m_name != nullptr ? root->m_name : ""));
+        for (const tqStatTreeItem& item : m_items)
+        {
+            const wxTreeListItem parentItem = item.parent >= 0 ? m_treeItems[size_t(item.parent)] : top_item;
+            const wxTreeListItem added = m_tree->AppendItem(parentItem, wxString::FromUTF8(item.text));
+            m_tree->CheckItem(added, item.checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+            m_treeItems.push_back(added);
+        }
+        m_tree->Expand(top_item);
+    }
+    m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &CStatTreeDlg::OnSelectionChanged, this);
+    m_picker->Bind(wxEVT_COLOURPICKER_CHANGED, &CStatTreeDlg::OnColourChanged, this);
+}
+
+int CStatTreeDlg::IndexOf(const wxTreeListItem& item) const
+{
+    for (size_t i = 0; i < m_treeItems.size(); ++i)
+    {
+        if (m_treeItems[i] == item)
+        {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void CStatTreeDlg::OnSelectionChanged(wxTreeListEvent&)
+{
+    const int index = IndexOf(m_tree->GetSelection());
+    if (index >= 0)
+    {
+        m_picker->SetColour(colourOf(m_items[size_t(index)].colour));
+    }
+}
+
+void CStatTreeDlg::OnColourChanged(wxColourPickerEvent& event)
+{
+    const int index = IndexOf(m_tree->GetSelection());
+    if (index >= 0)
+    {
+        m_items[size_t(index)].colour = colourRefOf(event.GetColour());
+    }
+}
+
+bool CStatTreeDlg::TransferDataFromWindow()
+{
+    for (size_t i = 0; i < m_treeItems.size(); ++i)
+    {
+        m_items[i].checked = m_tree->GetCheckedState(m_treeItems[i]) == wxCHK_CHECKED;
+    }
+    return true;
+}

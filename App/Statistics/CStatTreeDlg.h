@@ -1,0 +1,41 @@
+#pragma once
+// "Statistics": the latest statistics tree of a bar's kind with a check box per statistic; the
+// ticked ones, each with its colour, become the bar's enabled group.
+
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/treelist.h>
+
+#include "App/Core/tqStatDialogs.h"
+
+class wxColourPickerCtrl;
+class wxColourPickerEvent;
+
+class CStatTreeDlg : public wxDialog
+{
+public:
+    enum
+    {
+        IDC_TREE = 59537,
+        IDC_COLOUR = 59538
+    };
+
+    // enabled: the names and colours to preset; the root may be null (an empty tree).
+    CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root, const tqStatBarGroup& enabled);
+
+    // The ticked statistics after OK, parents before children in tree order.
+    tqStatBarGroup GetResult() const { return tqStatCollectChecked(m_items); }
+
+    bool TransferDataFromWindow() override;
+
+private:
+    int IndexOf(const wxTreeListItem& item) const;
+    void OnSelectionChanged(wxTreeListEvent& event);
+    void OnColourChanged(wxColourPickerEvent& event);
+
+    std::vector<tqStatTreeItem> m_items;
+    std::vector<wxTreeListItem> m_treeItems; // one per entry of m_items
+    wxTreeListCtrl* m_tree = nullptr;
+    wxColourPickerCtrl* m_picker = nullptr;
+};

@@ -1,0 +1,317 @@
+// The statistics bars against the test debug server with its timers: "Perf Channel 0" plots the
+// client's default group with the bars' settings, and the picture shows the scrolling lines.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+class StatBar : public tqGuiTestFolder
+{
+protected:
+    void startServer()
+    {
+        m_server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "60", "--stats",
+                                                       "--frames", "100000", "--interval", "20"});
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+    }
+
+    void writeSettings(tqGuiSession& session, const std::string& more = std::string()) const
+    {
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      m_port);
+        tqWriteFile(session.hivePath(), text + more);
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    int m_port = 0;
+};
+
+// The statbar line of a bar: "statbar", id, channels, slot, lower, upper, decimals, captions, newest
+// sample, the graph's screen rectangle and the shared pause.
+const tqDumpLine* statBar(const tqGuiDump& dump, const char* id)
+{
+    return dump.find("statbar", id);
+}
+// Dumps until "Perf Channel 0" plots its three timers; the last dump.
+tqGuiDump waitForTimers(tqGuiSession& session)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    tqGuiDump dump = session.dump();
+    for (const tqDumpLine* perf = statBar(dump, "59602");
+         std::chrono::steady_clock::now() < end &&
+         !(perf != nullptr && perf->size() == 15u && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0);
+         perf = statBar(dump, "59602"))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+    }
+    return dump;
+}
+} // namespace
+
+TEST_F(StatBar, PerfChannel0PlotsTheServersTimers)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+
+    // Without stored settings: 0 to 33, no decimals, the captions of each kind.
+    tqGuiDump dump = session.dump();
+    const tqDumpLine* mem = statBar(dump, "59600");
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(mem->size(), 15u);
+    EXPECT_EQ((*mem)[4], "0");
+    EXPECT_EQ((*mem)[5], "33");
+    EXPECT_EQ((*mem)[6], "0");
+    EXPECT_EQ((*mem)[7], "Frames");
+    EXPECT_EQ((*mem)[8], "x1/1024.0");
+    const tqDumpLine* perf = statBar(dump, "59602");
+    ASSERT_NE(perf, nullptr);
+    EXPECT_EQ((*perf)[8], "x1.0");
+
+    // The client's default group for channel 0 has three timers; they arrive frame by frame.
+    dump = waitForTimers(session);
+    perf = statBar(dump, "59602");
+    ASSERT_NE(perf, nullptr);
+    EXPECT_EQ((*perf)[2], "3");
+    EXPECT_GT(std::stod((*perf)[9]), 0.0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(session.screenshot(m_folder + "/statbar.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    session.send("command\t59600"); // shows "Mem Used"
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    const tqDumpLine* mem = statBar(dump, "59600");
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(mem->size(), 15u);
+    EXPECT_EQ((*mem)[14], "0");
+    const int x = std::stoi((*mem)[10]) + std::stoi((*mem)[12]) / 2;
+    const int y = std::stoi((*mem)[11]) + std::stoi((*mem)[13]) / 2;
+    ASSERT_GT(std::stoi((*mem)[12]), 0);
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(session.screenshot(m_folder + "/menu.png"));
+    // "S&ave" is the first item, "&Pause" the second.
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Return"}), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+        mem = statBar(dump, "59600");
+    } while (mem != nullptr && mem->size() == 15u && (*mem)[14] != "1" &&
+             std::chrono::steady_clock::now() < end);
+    ASSERT_NE(mem, nullptr);
+    EXPECT_EQ((*mem)[14], "1");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// Opens "S&ave" from the graph of bar id with the pointer and the keys.
+void openSave(tqGuiSession& session, const char* id)
+{
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", id);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0);
+}
+
+// Dumps until a dialog titled title is open; its dialog line, empty when none came.
+tqDumpLine waitForDialog(tqGuiSession& session, const std::string& title)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    do
+    {
+        const tqGuiDump dump = session.dump();
+        if (const tqDumpLine* line = dump.find("dialog", title))
+        {
+            return *line;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
+}
+
+TEST_F(StatBar, SavingTheCurrentFrameWritesTheFileAtOnce)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session,
+                  "[Software\\Tarqo\\TarqoLumoscope\\SaveStatsOptions]\n\"UseRange\"=dword:00000000\n");
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    openSave(session, "59602");
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // drawn, not only open
+    EXPECT_TRUE(session.screenshot(m_folder + "/save.png"));
+    const std::string path = m_folder + "/current.txt";
+    session.send("answer\t5100\t59580=" + path);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tqReadFile(path).empty() && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_FALSE(tqReadFile(path).empty());
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath()).find("\"UseRange\"=dword:00000000"), std::string::npos);
+}
+
+TEST_F(StatBar, ASaveToAnUnwritablePathReportsTheError)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    openSave(session, "59602");
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    const std::string path = m_folder + "/no-such-folder/next.txt";
+    session.send("answer\t5100\t59580=" + path); // "Next :" 5 frames, the defaults
+    const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
+    ASSERT_EQ(box.size(), 3u);
+    EXPECT_EQ(box[2], "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
+    EXPECT_TRUE(session.screenshot(m_folder + "/error.png"));
+    session.send("answer\t5100");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, TheSelectionDialogTicksTheEnabledGroupAndOkKeepsIt)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Down", "Return"}), 0); // "&Select"
+    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(session.screenshot(m_folder + "/select.png"));
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    session.dump();
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath()).find("/Simulate;/Simulate/NarrowPhase;/Simulate/Integrate;"),
+              std::string::npos);
+}
+
+TEST_F(StatBar, OptionsSetTheRangeWithItsDecimals)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"}), 0); // "&Options"
+    ASSERT_FALSE(waitForDialog(session, "Stat View Options").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(session.screenshot(m_folder + "/options.png"));
+    session.send("answer\t5100\t59542=1.5\t59544=1000");
+    session.send("wait-idle");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    dump = session.dump();
+    bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)[5], "1.5");
+    EXPECT_EQ((*bar)[6], "2");
+    EXPECT_EQ((*bar)[8], "x1000.0");
+    EXPECT_TRUE(session.screenshot(m_folder + "/after.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, TheLegendShowsTheThreeTimersAndUnassignedRows)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Return"}), 0); // "&Legend"
+    ASSERT_FALSE(waitForDialog(session, "Statistics Legend").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(session.screenshot(m_folder + "/legend.png"));
+    session.send("answer\t5100");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, AStoredGroupReplacesTheDefaultsOnConnecting)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session,
+                  "[Software\\Tarqo\\TarqoLumoscope\\PerfStatBar0]\n\"EnabledStats\"=\";;/Simulate;\"\n"
+                  "\"EnabledStatColors\"=hex:ff,ff,ff,00\n");
+    ASSERT_TRUE(session.start({}));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    tqGuiDump dump;
+    const tqDumpLine* bar = nullptr;
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+        bar = dump.find("statbar", "59602");
+    } while (bar != nullptr && bar->size() == 15u && std::stod((*bar)[9]) <= 0.0 &&
+             std::chrono::steady_clock::now() < end);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(std::stod((*bar)[9]), 0.0);
+    EXPECT_EQ((*bar)[2], "1"); // one channel: the stored "/Simulate" alone
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath()).find("\"EnabledStats\"=\"/Simulate;\""), std::string::npos);
+}
+
+#endif
