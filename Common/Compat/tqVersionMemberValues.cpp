@@ -148,6 +148,18 @@ tqBool tqVersionMembers::writeInteger(const tqMemberAccess& member, tqInt64 valu
     return true;
 }
 
+tqInt64 tqVersionMembers::integerOf(const tqVariant& object, const char* member, tqInt64 otherwise, int i)
+{
+    tqInt64 value = otherwise;
+    readInteger(tqMemberAccess(object, member), value, i);
+    return value;
+}
+
+tqBool tqVersionMembers::setInteger(const tqVariant& object, const char* member, tqInt64 value, int i)
+{
+    return writeInteger(tqMemberAccess(object, member), value, i);
+}
+
 tqVariant tqVersionMembers::embeddedStruct(const tqVariant& object, const char* member)
 {
     tqMemberAccess access(object, member);
@@ -198,6 +210,13 @@ tqBool tqVersionMembers::getArrayContents(const tqMemberAccess& member, ArrayCon
         contents.m_count = 0;
     }
     return true;
+}
+
+tqVersionMembers::ArrayContents tqVersionMembers::arrayOf(const tqVariant& object, const char* member)
+{
+    ArrayContents contents;
+    getArrayContents(tqMemberAccess(object, member), contents);
+    return contents;
 }
 
 void* tqVersionMembers::makeTrackedArray(const tqMemberAccess& member, tqInt32 count, tqInt32 memoryClass,

@@ -24,6 +24,11 @@ tqBool readInteger(const tqMemberAccess& member, tqInt64& value, int i = 0);
 // Stores the low bytes of value into element i of such a member, by its size; false when it is none.
 tqBool writeInteger(const tqMemberAccess& member, tqInt64 value, int i = 0);
 
+// By name: element i of the object's integer member, or otherwise when readInteger finds none.
+tqInt64 integerOf(const tqVariant& object, const char* member, tqInt64 otherwise = 0, int i = 0);
+// By name: writeInteger into the object's member.
+tqBool setInteger(const tqVariant& object, const char* member, tqInt64 value, int i = 0);
+
 // The embedded object of a TYPE_STRUCT member with the member's class; a null variant when the object
 // has no such member or the member holds no struct.
 tqVariant embeddedStruct(const tqVariant& object, const char* member);
@@ -45,6 +50,8 @@ struct ArrayContents
 // False for an invalid view or a member of another type; a count below 0 or storage without a
 // positive element size reads as empty.
 tqBool getArrayContents(const tqMemberAccess& member, ArrayContents& contents);
+// By name: the contents of the object's array member; empty when getArrayContents finds none.
+ArrayContents arrayOf(const tqVariant& object, const char* member);
 
 // Gives the array member (TYPE_ARRAY or TYPE_SIMPLEARRAY) new zero-filled storage for count elements of
 // its element size, from the thread memory with memoryClass, handed to the tracker with addChunk. A
