@@ -42,7 +42,34 @@ tqBool isIntegerSize(int size)
     return size == 1 || size == 2 || size == 4 || size == 8;
 }
 
-tqInt64 loadInteger(const void* address, int size, tqBool isSigned)
+// The type that decides the signedness and the size of one element of the member: enums and flags
+// are stored as their subtype.
+tqBool integerElement(const tqMemberAccess& member, M::Type& type, int& size)
+{
+    if (!member.isOk())
+    {
+        return false;
+    }
+    const tqClassMember& m = member.getClassMember();
+    type = m.getType();
+    if (type == M::TYPE_ENUM || type == M::TYPE_FLAGS)
+    {
+        type = m.getSubType();
+    }
+    const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+    const int total = m.getSizeInBytes();
+    size = total > 0 ? total / n : 0;
+    return isIntegerType(type) && isIntegerSize(size);
+}
+
+tqBool elementIndexFits(const tqMemberAccess& member, int i)
+{
+    const int n = member.getClassMember().getCstyleArraySize();
+    return i >= 0 && i < (n > 0 ? n : 1);
+}
+} // namespace
+
+tqInt64 tqVersionMembers::loadSizedInteger(const void* address, int size, tqBool isSigned)
 {
     switch (size)
     {
@@ -73,7 +100,7 @@ tqInt64 loadInteger(const void* address, int size, tqBool isSigned)
     }
 }
 
-void storeInteger(void* address, int size, tqInt64 value)
+void tqVersionMembers::storeSizedInteger(void* address, int size, tqInt64 value)
 {
     const tqUint64 bits = tqUint64(value);
     const tqUint8 b1 = tqUint8(bits);
@@ -96,33 +123,6 @@ void storeInteger(void* address, int size, tqInt64 value)
     }
 }
 
-// The type that decides the signedness and the size of one element of the member: enums and flags
-// are stored as their subtype.
-tqBool integerElement(const tqMemberAccess& member, M::Type& type, int& size)
-{
-    if (!member.isOk())
-    {
-        return false;
-    }
-    const tqClassMember& m = member.getClassMember();
-    type = m.getType();
-    if (type == M::TYPE_ENUM || type == M::TYPE_FLAGS)
-    {
-        type = m.getSubType();
-    }
-    const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
-    const int total = m.getSizeInBytes();
-    size = total > 0 ? total / n : 0;
-    return isIntegerType(type) && isIntegerSize(size);
-}
-
-tqBool elementIndexFits(const tqMemberAccess& member, int i)
-{
-    const int n = member.getClassMember().getCstyleArraySize();
-    return i >= 0 && i < (n > 0 ? n : 1);
-}
-} // namespace
-
 tqBool tqVersionMembers::readInteger(const tqMemberAccess& member, tqInt64& value, int i)
 {
     M::Type type;
@@ -131,8 +131,8 @@ tqBool tqVersionMembers::readInteger(const tqMemberAccess& member, tqInt64& valu
     {
         return false;
     }
-    value = loadInteger(static_cast<const char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size,
-                        isSignedType(type));
+    value = loadSizedInteger(static_cast<const char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size,
+                             isSignedType(type));
     return true;
 }
 
@@ -144,7 +144,7 @@ tqBool tqVersionMembers::writeInteger(const tqMemberAccess& member, tqInt64 valu
     {
         return false;
     }
-    storeInteger(static_cast<char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size, value);
+    storeSizedInteger(static_cast<char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size, value);
     return true;
 }
 
@@ -177,8 +177,8 @@ tqInt64 tqVersionMembers::ArrayContents::integerAt(tqInt32 i) const
     {
         return 0;
     }
-    return loadInteger(m_data + std::ptrdiff_t(i) * m_elementSize, m_elementSize,
-                       isSignedType(m_elementType));
+    return loadSizedInteger(m_data + std::ptrdiff_t(i) * m_elementSize, m_elementSize,
+                            isSignedType(m_elementType));
 }
 
 tqBool tqVersionMembers::getArrayContents(const tqMemberAccess& member, ArrayContents& contents)

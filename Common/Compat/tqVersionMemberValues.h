@@ -18,6 +18,12 @@ namespace tqVersionMembers
 // The capacity word of an array whose storage the tracker owns: both top bits set.
 constexpr tqInt32 TRACKED_ARRAY_FLAGS = tqInt32(0xC0000000u);
 
+// The integer of size 1, 2, 4 or 8 bytes at address, sign-extended when isSigned (8 bytes as they
+// stand). The caller keeps size to those four.
+tqInt64 loadSizedInteger(const void* address, int size, tqBool isSigned);
+// Stores the low size bytes of value (1, 2, 4 or 8) at address.
+void storeSizedInteger(void* address, int size, tqInt64 value);
+
 // Element i of an integer, boolean, enum or flags member of 1, 2, 4 or 8 bytes (signed types
 // sign-extended). False, value untouched, for an invalid view or any other type or size.
 tqBool readInteger(const tqMemberAccess& member, tqInt64& value, int i = 0);

@@ -8,6 +8,7 @@
 #include "Common/Base/Container/Array/tqArrayUtil.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -111,22 +112,8 @@ tqBool readUint(const tqVariant& object, const char* name, tqUint32& value, int 
     {
         return false;
     }
-    if (size == 1)
-    {
-        tqUint8 v;
-        std::memcpy(&v, at, 1);
-        value = v;
-    }
-    else if (size == 2)
-    {
-        tqUint16 v;
-        std::memcpy(&v, at, 2);
-        value = v;
-    }
-    else
-    {
-        std::memcpy(&value, at, 4);
-    }
+    // integerElement passes 1, 2 or 4 bytes only, so the unsigned value fits.
+    value = tqUint32(tqVersionMembers::loadSizedInteger(at, size, false));
     return true;
 }
 
@@ -138,13 +125,7 @@ void writeUint(const tqVariant& object, const char* name, tqUint32 value, int in
     {
         return;
     }
-    const tqUint8 low8 = tqUint8(value);
-    const tqUint16 low16 = tqUint16(value);
-    std::memcpy(at,
-                size == 1   ? static_cast<const void*>(&low8)
-                : size == 2 ? static_cast<const void*>(&low16)
-                            : static_cast<const void*>(&value),
-                std::size_t(size));
+    tqVersionMembers::storeSizedInteger(at, size, value);
 }
 
 tqBool readReal(const tqVariant& object, const char* name, tqReal& value)
