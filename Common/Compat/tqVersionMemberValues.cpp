@@ -62,6 +62,17 @@ tqBool integerElement(const tqMemberAccess& member, M::Type& type, int& size)
     return isIntegerType(type) && isIntegerSize(size);
 }
 
+tqMemberAccess keepIfTyped(const tqMemberAccess& access, const char* name, M::Type type, int size)
+{
+    tqMemberAccess view(access);
+    if (view.isOk() && (view.getClassMember().getType() != type ||
+                        (size > 0 && view.getClassMember().getSizeInBytes() != size)))
+    {
+        view.initByName(nullptr, nullptr, name);
+    }
+    return view;
+}
+
 tqBool elementIndexFits(const tqMemberAccess& member, int i)
 {
     const int n = member.getClassMember().getCstyleArraySize();
@@ -121,6 +132,21 @@ void tqVersionMembers::storeSizedInteger(void* address, int size, tqInt64 value)
         std::memcpy(address, &bits, 8);
         break;
     }
+}
+
+tqMemberAccess tqVersionMembers::typedMember(const tqVariant& object, const char* name, M::Type type,
+                                             int size)
+{
+    return keepIfTyped(tqMemberAccess(object, name), name, type, size);
+}
+
+tqMemberAccess tqVersionMembers::typedMember(const tqMemberAccess& embedded, const char* name, M::Type type)
+{
+    if (!embedded.isOk())
+    {
+        return embedded;
+    }
+    return keepIfTyped(embedded.member(name), name, type, 0);
 }
 
 tqBool tqVersionMembers::readInteger(const tqMemberAccess& member, tqInt64& value, int i)

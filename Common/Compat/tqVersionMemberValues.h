@@ -24,6 +24,12 @@ tqInt64 loadSizedInteger(const void* address, int size, tqBool isSigned);
 // Stores the low size bytes of value (1, 2, 4 or 8) at address.
 void storeSizedInteger(void* address, int size, tqInt64 value);
 
+// The object's member of that name when it has that type (and that size in bytes when size is above
+// 0); an invalid view, still named, otherwise.
+tqMemberAccess typedMember(const tqVariant& object, const char* name, tqClassMember::Type type, int size = 0);
+// The same for a member of the struct that embedded views; embedded itself when it is not valid.
+tqMemberAccess typedMember(const tqMemberAccess& embedded, const char* name, tqClassMember::Type type);
+
 // Element i of an integer, boolean, enum or flags member of 1, 2, 4 or 8 bytes (signed types
 // sign-extended). False, value untouched, for an invalid view or any other type or size.
 tqBool readInteger(const tqMemberAccess& member, tqInt64& value, int i = 0);

@@ -82,8 +82,8 @@ void registerPointers(const tqVariant& object, tqObjectUpdateTracker& tracker, i
 void copyStructMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
                       const char* destinationMember, tqObjectUpdateTracker& tracker)
 {
-    tqMemberAccess from = typed(source, sourceMember, M::TYPE_STRUCT);
-    tqMemberAccess to = typed(destination, destinationMember, M::TYPE_STRUCT);
+    tqMemberAccess from = tqVersionMembers::typedMember(source, sourceMember, M::TYPE_STRUCT);
+    tqMemberAccess to = tqVersionMembers::typedMember(destination, destinationMember, M::TYPE_STRUCT);
     if (!from.isOk() || !to.isOk() ||
         from.getClassMember().getSizeInBytes() != to.getClassMember().getSizeInBytes())
     {
@@ -91,17 +91,6 @@ void copyStructMember(const tqVariant& source, const char* sourceMember, const t
     }
     tqVersionUtil::copyMember(source, sourceMember, destination, destinationMember);
     registerPointers(to.object(), tracker, 0);
-}
-
-tqMemberAccess typed(const tqVariant& object, const char* name, M::Type type, int size)
-{
-    tqMemberAccess access(object, name);
-    if (access.isOk() && (access.getClassMember().getType() != type ||
-                          (size > 0 && access.getClassMember().getSizeInBytes() != size)))
-    {
-        access.initByName(nullptr, nullptr, name);
-    }
-    return access;
 }
 
 tqBool readUint(const tqVariant& object, const char* name, tqUint32& value, int index)
@@ -130,7 +119,7 @@ void writeUint(const tqVariant& object, const char* name, tqUint32 value, int in
 
 tqBool readReal(const tqVariant& object, const char* name, tqReal& value)
 {
-    tqMemberAccess access = typed(object, name, M::TYPE_REAL, sizeof(tqReal));
+    tqMemberAccess access = tqVersionMembers::typedMember(object, name, M::TYPE_REAL, sizeof(tqReal));
     if (!access.isOk())
     {
         return false;
@@ -141,7 +130,7 @@ tqBool readReal(const tqVariant& object, const char* name, tqReal& value)
 
 void writeReal(const tqVariant& object, const char* name, tqReal value)
 {
-    tqMemberAccess access = typed(object, name, M::TYPE_REAL, sizeof(tqReal));
+    tqMemberAccess access = tqVersionMembers::typedMember(object, name, M::TYPE_REAL, sizeof(tqReal));
     if (access.isOk())
     {
         std::memcpy(access.getAddress(), &value, sizeof(value));
@@ -179,7 +168,7 @@ tqBool readEventId(const tqVariant& object, const char* name, tqUint32& id)
 
 tqVariant structMember(const tqVariant& object, const char* name, int index)
 {
-    tqMemberAccess access = typed(object, name, M::TYPE_STRUCT);
+    tqMemberAccess access = tqVersionMembers::typedMember(object, name, M::TYPE_STRUCT);
     if (!access.isOk() || access.getClassMember().getClass() == nullptr)
     {
         return tqVariant();

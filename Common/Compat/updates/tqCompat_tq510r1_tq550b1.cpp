@@ -11,6 +11,7 @@
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
@@ -34,7 +35,8 @@ void updateNothing(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
 // matrix whose column j holds component j of the old rotation's three columns, as the release did.
 int updateShapesSubpartElement(tqVariant& oldObject, tqVariant& newObject, void*)
 {
-    tqMemberAccess transform = typed(oldObject, "transform", tqClassMember::TYPE_TRANSFORM, 64);
+    tqMemberAccess transform =
+        tqVersionMembers::typedMember(oldObject, "transform", tqClassMember::TYPE_TRANSFORM, 64);
     if (!transform.isOk())
     {
         return 0;

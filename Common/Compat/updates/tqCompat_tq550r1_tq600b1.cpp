@@ -9,6 +9,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -130,7 +131,7 @@ void updateVertexFormat(tqVariant& oldObject, tqVariant& newObject, tqObjectUpda
     {
         writeUint(newObject, "stride", stride);
     }
-    tqMemberAccess declsMember = typed(newObject, "decls", tqClassMember::TYPE_ARRAY);
+    tqMemberAccess declsMember = tqVersionMembers::typedMember(newObject, "decls", tqClassMember::TYPE_ARRAY);
     if (!declsMember.isOk() || declsMember.getClassMember().getStructClass() == nullptr)
     {
         return;

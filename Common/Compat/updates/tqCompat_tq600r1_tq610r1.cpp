@@ -13,6 +13,7 @@
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -138,7 +139,8 @@ void updateBlendSomeVerticesOperator(tqVariant& oldObject, tqVariant& newObject,
     tqUint32 ib = 0;
     tqUint32 ic = 0;
     ArrayContents triples;
-    tqMemberAccess entries = typed(newObject, "blendEntries", tqClassMember::TYPE_ARRAY);
+    tqMemberAccess entries =
+        tqVersionMembers::typedMember(newObject, "blendEntries", tqClassMember::TYPE_ARRAY);
     if (!readUint(oldObject, "bufferIdx_A", ia) || !readUint(oldObject, "bufferIdx_B", ib) ||
         !readUint(oldObject, "bufferIdx_C", ic) || !readArray(oldObject, "vertexTriples", triples) ||
         triples.m_elementSize < TRIPLE_MIN_SIZE || !entries.isOk() ||
