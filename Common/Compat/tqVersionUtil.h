@@ -90,6 +90,10 @@ void fixHomogeneousArrayClasses(void* object, const tqClass* klass, const tqClas
 
 // Toolkit of the version functions. They reach members by name, so one function serves every layout.
 
+// The version function of rows whose copy into the new layout (or in-place form) already is the
+// converted object: it changes nothing.
+void keepAsItIs(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+
 // Copies the destination member's bytes from the source member when both exist and have the same size;
 // otherwise nothing happens and nothing is reported.
 void copyMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,

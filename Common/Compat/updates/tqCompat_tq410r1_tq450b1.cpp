@@ -24,7 +24,7 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
 typedef tqVersionMembers::ArrayContents Contents;
 
-void keepAsItIs(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+using tqVersionUtil::keepAsItIs;
 
 using tqVersionMembers::arrayOf;
 using tqVersionMembers::integerOf;
