@@ -120,6 +120,11 @@ void writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass,
 // loose "tqRootLevelContainerNamedVariant" object. Nothing happens when the list is null or empty.
 void renameVariantClassNames(tqArray<tqVariant>& objects, const RenameEntry* renames,
                              tqObjectUpdateTracker& tracker);
+// The whole work of a step whose renames reach the named variants too: renameVariantClassNames with the
+// renames of the step's table, then applyUpdateDescription with the registry of the step's target
+// release. TQ_FAILURE, objects untouched, when there is no version registry.
+tqResult renameVariantsThenApplyStep(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker,
+                                     const VersionStep& step);
 // One named-variant entry: when its "className" is not null and the first rename whose old name
 // equals it (byte for byte) exists, className becomes a copy of the new name (memory class 23, handed
 // to the tracker with addAllocation). The old text stays where it is: it belongs to the loaded file.
