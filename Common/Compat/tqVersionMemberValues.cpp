@@ -149,6 +149,21 @@ tqMemberAccess tqVersionMembers::typedMember(const tqMemberAccess& embedded, con
     return keepIfTyped(embedded.member(name), name, type, 0);
 }
 
+tqBool tqVersionMembers::isIntegerUpTo32Bits(M::Type type)
+{
+    return (type >= M::TYPE_BOOL && type <= M::TYPE_UINT32) || type == M::TYPE_ENUM || type == M::TYPE_FLAGS;
+}
+
+void* tqVersionMembers::sizedAddress(const tqVariant& object, const char* name, int size)
+{
+    tqMemberAccess access(object, name);
+    if (!access.isOk() || access.getClassMember().getSizeInBytes() != size)
+    {
+        return nullptr;
+    }
+    return access.getAddress();
+}
+
 tqBool tqVersionMembers::readInteger(const tqMemberAccess& member, tqInt64& value, int i)
 {
     M::Type type;

@@ -30,6 +30,14 @@ tqMemberAccess typedMember(const tqVariant& object, const char* name, tqClassMem
 // The same for a member of the struct that embedded views; embedded itself when it is not valid.
 tqMemberAccess typedMember(const tqMemberAccess& embedded, const char* name, tqClassMember::Type type);
 
+// True for the member types from TYPE_BOOL to TYPE_UINT32 in the type order (bool, char and the 8- to
+// 32-bit integers) and for enums and flags; the 64-bit types are not among them.
+tqBool isIntegerUpTo32Bits(tqClassMember::Type type);
+
+// The address of the object's member of that name when it is exactly size bytes long; null otherwise,
+// so a value of that size is never copied past the member.
+void* sizedAddress(const tqVariant& object, const char* name, int size);
+
 // Element i of an integer, boolean, enum or flags member of 1, 2, 4 or 8 bytes (signed types
 // sign-extended). False, value untouched, for an invalid view or any other type or size.
 tqBool readInteger(const tqMemberAccess& member, tqInt64& value, int i = 0);

@@ -18,16 +18,11 @@ namespace
 {
 typedef tqClassMember M;
 
-tqBool isInteger(M::Type type)
-{
-    return (type >= M::TYPE_BOOL && type <= M::TYPE_UINT32) || type == M::TYPE_ENUM || type == M::TYPE_FLAGS;
-}
-
 // The address and byte size of element index of an integer member, or null.
 char* integerElement(const tqVariant& object, const char* name, int index, int& size)
 {
     tqMemberAccess access(object, name);
-    if (!access.isOk() || !isInteger(access.getClassMember().getType()))
+    if (!access.isOk() || !tqVersionMembers::isIntegerUpTo32Bits(access.getClassMember().getType()))
     {
         return nullptr;
     }
@@ -41,15 +36,6 @@ char* integerElement(const tqVariant& object, const char* name, int index, int& 
     return static_cast<char*>(access.getAddress()) + index * size;
 }
 
-void* sizedAddress(const tqVariant& object, const char* name, int size)
-{
-    tqMemberAccess access(object, name);
-    if (!access.isOk() || access.getClassMember().getSizeInBytes() != size)
-    {
-        return nullptr;
-    }
-    return access.getAddress();
-}
 void registerPointers(const tqVariant& object, tqObjectUpdateTracker& tracker, int depth)
 {
     if (object.m_object == nullptr || object.m_class == nullptr || depth >= TQ_REFLECTION_MAX_NESTING)
@@ -139,7 +125,7 @@ void writeReal(const tqVariant& object, const char* name, tqReal value)
 
 tqBool readVector(const tqVariant& object, const char* name, tqVector4& value)
 {
-    const void* at = sizedAddress(object, name, sizeof(tqVector4));
+    const void* at = tqVersionMembers::sizedAddress(object, name, sizeof(tqVector4));
     if (at == nullptr)
     {
         return false;
@@ -150,7 +136,7 @@ tqBool readVector(const tqVariant& object, const char* name, tqVector4& value)
 
 void writeVector(const tqVariant& object, const char* name, const tqVector4& value)
 {
-    if (void* at = sizedAddress(object, name, sizeof(tqVector4)))
+    if (void* at = tqVersionMembers::sizedAddress(object, name, sizeof(tqVector4)))
     {
         std::memcpy(at, static_cast<const void*>(&value), sizeof(value));
     }
