@@ -177,3 +177,16 @@ tqResult tqVersionUtil::getTypeEnumValue(const tqVariant& object, const char* it
     }
     return member->getEnumClass()->getValueOfName(itemName, &value);
 }
+
+tqResult tqVersionUtil::renameVariantsThenApplyStep(tqArray<tqVariant>& objects,
+                                                    tqObjectUpdateTracker& tracker, const VersionStep& step)
+{
+    tqVersionRegistry* versions = tqSingleton<tqVersionRegistry>::s_instance;
+    if (versions == nullptr)
+    {
+        return TQ_FAILURE;
+    }
+    renameVariantClassNames(objects, step.m_stepTable->m_renames, tracker);
+    return applyUpdateDescription(objects, tracker, step.m_stepTable,
+                                  versions->getClassNameRegistry(step.m_toVersion));
+}

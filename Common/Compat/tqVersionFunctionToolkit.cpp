@@ -11,6 +11,8 @@
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
+void tqVersionUtil::keepAsItIs(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
 void tqVersionUtil::copyMember(const tqVariant& source, const char* sourceMember,
                                const tqVariant& destination, const char* destinationMember)
 {

@@ -42,7 +42,45 @@ tqBool isIntegerSize(int size)
     return size == 1 || size == 2 || size == 4 || size == 8;
 }
 
-tqInt64 loadInteger(const void* address, int size, tqBool isSigned)
+// The type that decides the signedness and the size of one element of the member: enums and flags
+// are stored as their subtype.
+tqBool integerElement(const tqMemberAccess& member, M::Type& type, int& size)
+{
+    if (!member.isOk())
+    {
+        return false;
+    }
+    const tqClassMember& m = member.getClassMember();
+    type = m.getType();
+    if (type == M::TYPE_ENUM || type == M::TYPE_FLAGS)
+    {
+        type = m.getSubType();
+    }
+    const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+    const int total = m.getSizeInBytes();
+    size = total > 0 ? total / n : 0;
+    return isIntegerType(type) && isIntegerSize(size);
+}
+
+tqMemberAccess keepIfTyped(const tqMemberAccess& access, const char* name, M::Type type, int size)
+{
+    tqMemberAccess view(access);
+    if (view.isOk() && (view.getClassMember().getType() != type ||
+                        (size > 0 && view.getClassMember().getSizeInBytes() != size)))
+    {
+        view.initByName(nullptr, nullptr, name);
+    }
+    return view;
+}
+
+tqBool elementIndexFits(const tqMemberAccess& member, int i)
+{
+    const int n = member.getClassMember().getCstyleArraySize();
+    return i >= 0 && i < (n > 0 ? n : 1);
+}
+} // namespace
+
+tqInt64 tqVersionMembers::loadSizedInteger(const void* address, int size, tqBool isSigned)
 {
     switch (size)
     {
@@ -73,7 +111,7 @@ tqInt64 loadInteger(const void* address, int size, tqBool isSigned)
     }
 }
 
-void storeInteger(void* address, int size, tqInt64 value)
+void tqVersionMembers::storeSizedInteger(void* address, int size, tqInt64 value)
 {
     const tqUint64 bits = tqUint64(value);
     const tqUint8 b1 = tqUint8(bits);
@@ -96,32 +134,35 @@ void storeInteger(void* address, int size, tqInt64 value)
     }
 }
 
-// The type that decides the signedness and the size of one element of the member: enums and flags
-// are stored as their subtype.
-tqBool integerElement(const tqMemberAccess& member, M::Type& type, int& size)
+tqMemberAccess tqVersionMembers::typedMember(const tqVariant& object, const char* name, M::Type type,
+                                             int size)
 {
-    if (!member.isOk())
-    {
-        return false;
-    }
-    const tqClassMember& m = member.getClassMember();
-    type = m.getType();
-    if (type == M::TYPE_ENUM || type == M::TYPE_FLAGS)
-    {
-        type = m.getSubType();
-    }
-    const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
-    const int total = m.getSizeInBytes();
-    size = total > 0 ? total / n : 0;
-    return isIntegerType(type) && isIntegerSize(size);
+    return keepIfTyped(tqMemberAccess(object, name), name, type, size);
 }
 
-tqBool elementIndexFits(const tqMemberAccess& member, int i)
+tqMemberAccess tqVersionMembers::typedMember(const tqMemberAccess& embedded, const char* name, M::Type type)
 {
-    const int n = member.getClassMember().getCstyleArraySize();
-    return i >= 0 && i < (n > 0 ? n : 1);
+    if (!embedded.isOk())
+    {
+        return embedded;
+    }
+    return keepIfTyped(embedded.member(name), name, type, 0);
 }
-} // namespace
+
+tqBool tqVersionMembers::isIntegerUpTo32Bits(M::Type type)
+{
+    return (type >= M::TYPE_BOOL && type <= M::TYPE_UINT32) || type == M::TYPE_ENUM || type == M::TYPE_FLAGS;
+}
+
+void* tqVersionMembers::sizedAddress(const tqVariant& object, const char* name, int size)
+{
+    tqMemberAccess access(object, name);
+    if (!access.isOk() || access.getClassMember().getSizeInBytes() != size)
+    {
+        return nullptr;
+    }
+    return access.getAddress();
+}
 
 tqBool tqVersionMembers::readInteger(const tqMemberAccess& member, tqInt64& value, int i)
 {
@@ -131,8 +172,8 @@ tqBool tqVersionMembers::readInteger(const tqMemberAccess& member, tqInt64& valu
     {
         return false;
     }
-    value = loadInteger(static_cast<const char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size,
-                        isSignedType(type));
+    value = loadSizedInteger(static_cast<const char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size,
+                             isSignedType(type));
     return true;
 }
 
@@ -144,8 +185,20 @@ tqBool tqVersionMembers::writeInteger(const tqMemberAccess& member, tqInt64 valu
     {
         return false;
     }
-    storeInteger(static_cast<char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size, value);
+    storeSizedInteger(static_cast<char*>(member.getAddress()) + std::ptrdiff_t(i) * size, size, value);
     return true;
+}
+
+tqInt64 tqVersionMembers::integerOf(const tqVariant& object, const char* member, tqInt64 otherwise, int i)
+{
+    tqInt64 value = otherwise;
+    readInteger(tqMemberAccess(object, member), value, i);
+    return value;
+}
+
+tqBool tqVersionMembers::setInteger(const tqVariant& object, const char* member, tqInt64 value, int i)
+{
+    return writeInteger(tqMemberAccess(object, member), value, i);
 }
 
 tqVariant tqVersionMembers::embeddedStruct(const tqVariant& object, const char* member)
@@ -165,8 +218,8 @@ tqInt64 tqVersionMembers::ArrayContents::integerAt(tqInt32 i) const
     {
         return 0;
     }
-    return loadInteger(m_data + std::ptrdiff_t(i) * m_elementSize, m_elementSize,
-                       isSignedType(m_elementType));
+    return loadSizedInteger(m_data + std::ptrdiff_t(i) * m_elementSize, m_elementSize,
+                            isSignedType(m_elementType));
 }
 
 tqBool tqVersionMembers::getArrayContents(const tqMemberAccess& member, ArrayContents& contents)
@@ -198,6 +251,13 @@ tqBool tqVersionMembers::getArrayContents(const tqMemberAccess& member, ArrayCon
         contents.m_count = 0;
     }
     return true;
+}
+
+tqVersionMembers::ArrayContents tqVersionMembers::arrayOf(const tqVariant& object, const char* member)
+{
+    ArrayContents contents;
+    getArrayContents(tqMemberAccess(object, member), contents);
+    return contents;
 }
 
 void* tqVersionMembers::makeTrackedArray(const tqMemberAccess& member, tqInt32 count, tqInt32 memoryClass,

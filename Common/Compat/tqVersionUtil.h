@@ -90,6 +90,10 @@ void fixHomogeneousArrayClasses(void* object, const tqClass* klass, const tqClas
 
 // Toolkit of the version functions. They reach members by name, so one function serves every layout.
 
+// The version function of rows whose copy into the new layout (or in-place form) already is the
+// converted object: it changes nothing.
+void keepAsItIs(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+
 // Copies the destination member's bytes from the source member when both exist and have the same size;
 // otherwise nothing happens and nothing is reported.
 void copyMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
@@ -116,6 +120,11 @@ void writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass,
 // loose "tqRootLevelContainerNamedVariant" object. Nothing happens when the list is null or empty.
 void renameVariantClassNames(tqArray<tqVariant>& objects, const RenameEntry* renames,
                              tqObjectUpdateTracker& tracker);
+// The whole work of a step whose renames reach the named variants too: renameVariantClassNames with the
+// renames of the step's table, then applyUpdateDescription with the registry of the step's target
+// release. TQ_FAILURE, objects untouched, when there is no version registry.
+tqResult renameVariantsThenApplyStep(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker,
+                                     const VersionStep& step);
 // One named-variant entry: when its "className" is not null and the first rename whose old name
 // equals it (byte for byte) exists, className becomes a copy of the new name (memory class 23, handed
 // to the tracker with addAllocation). The old text stays where it is: it belongs to the loaded file.

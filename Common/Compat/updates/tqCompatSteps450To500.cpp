@@ -7,6 +7,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
 namespace
@@ -54,6 +55,11 @@ bool storageOf(const tqClassMember& member, IntegerStorage& storage)
     }
 }
 
+bool isIntegerSize(int size)
+{
+    return size == 1 || size == 2 || size == 4 || size == 8;
+}
+
 // The element's address and storage; null when the member is missing, not an integer or too short.
 char* integerElement(const tqVariant& object, const char* member, int index, IntegerStorage& storage)
 {
@@ -81,35 +87,12 @@ bool tqCompatSteps450To500::readInteger(const tqVariant& object, const char* mem
     {
         return false;
     }
-    switch (storage.m_size)
+    if (!isIntegerSize(storage.m_size))
     {
-    case 1:
-    {
-        tqUint8 v;
-        std::memcpy(&v, element, 1);
-        value = storage.m_signed ? tqInt64(tqInt8(v)) : tqInt64(v);
-        return true;
-    }
-    case 2:
-    {
-        tqUint16 v;
-        std::memcpy(&v, element, 2);
-        value = storage.m_signed ? tqInt64(tqInt16(v)) : tqInt64(v);
-        return true;
-    }
-    case 4:
-    {
-        tqUint32 v;
-        std::memcpy(&v, element, 4);
-        value = storage.m_signed ? tqInt64(tqInt32(v)) : tqInt64(v);
-        return true;
-    }
-    case 8:
-        std::memcpy(&value, element, 8);
-        return true;
-    default:
         return false;
     }
+    value = tqVersionMembers::loadSizedInteger(element, storage.m_size, storage.m_signed);
+    return true;
 }
 
 bool tqCompatSteps450To500::writeInteger(const tqVariant& object, const char* member, tqInt64 value,
@@ -121,32 +104,12 @@ bool tqCompatSteps450To500::writeInteger(const tqVariant& object, const char* me
     {
         return false;
     }
-    switch (storage.m_size)
+    if (!isIntegerSize(storage.m_size))
     {
-    case 1:
-    {
-        const tqUint8 v = tqUint8(value);
-        std::memcpy(element, &v, 1);
-        return true;
-    }
-    case 2:
-    {
-        const tqUint16 v = tqUint16(value);
-        std::memcpy(element, &v, 2);
-        return true;
-    }
-    case 4:
-    {
-        const tqUint32 v = tqUint32(value);
-        std::memcpy(element, &v, 4);
-        return true;
-    }
-    case 8:
-        std::memcpy(element, &value, 8);
-        return true;
-    default:
         return false;
     }
+    tqVersionMembers::storeSizedInteger(element, storage.m_size, value);
+    return true;
 }
 
 bool tqCompatSteps450To500::readReal(const tqVariant& object, const char* member, tqReal& value)

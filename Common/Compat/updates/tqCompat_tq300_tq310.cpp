@@ -12,6 +12,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -25,15 +26,7 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 typedef tqClassMember M;
 
 // The member of that name when it exists with that type; an invalid view otherwise.
-tqMemberAccess typed(const tqVariant& object, const char* name, M::Type type)
-{
-    tqMemberAccess access(object, name);
-    if (access.isOk() && access.getClassMember().getType() != type)
-    {
-        access.initByName(nullptr, nullptr, name);
-    }
-    return access;
-}
+using tqVersionMembers::typedMember;
 
 // 3.0.0 stored the cone limit as a cosine and the plane limits as sines; 3.1.0 stores angles and says so
 // with anglesAreNotStoredInTarqo30Format. The flag is looked up in the old object, whose 3.0.0 class
@@ -59,10 +52,10 @@ tqReal arcSine(tqReal x)
 
 void updateRagdollConstraintData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
-    tqMemberAccess converted = typed(oldObject, "anglesAreNotStoredInTarqo30Format", M::TYPE_BOOL);
-    tqMemberAccess cone = typed(newObject, "coneMinAngle", M::TYPE_REAL);
-    tqMemberAccess planeMin = typed(newObject, "planeMinAngle", M::TYPE_REAL);
-    tqMemberAccess planeMax = typed(newObject, "planeMaxAngle", M::TYPE_REAL);
+    tqMemberAccess converted = typedMember(oldObject, "anglesAreNotStoredInTarqo30Format", M::TYPE_BOOL);
+    tqMemberAccess cone = typedMember(newObject, "coneMinAngle", M::TYPE_REAL);
+    tqMemberAccess planeMin = typedMember(newObject, "planeMinAngle", M::TYPE_REAL);
+    tqMemberAccess planeMax = typedMember(newObject, "planeMaxAngle", M::TYPE_REAL);
     if (!converted.isOk() || converted.asBool() || !cone.isOk() || !planeMin.isOk() || !planeMax.isOk())
     {
         return;
@@ -75,7 +68,7 @@ void updateRagdollConstraintData(tqVariant& oldObject, tqVariant& newObject, tqO
 
 void updateWorldCinfo(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
 {
-    tqMemberAccess velocity = typed(newObject, "contactRestingVelocity", M::TYPE_REAL);
+    tqMemberAccess velocity = typedMember(newObject, "contactRestingVelocity", M::TYPE_REAL);
     if (velocity.isOk())
     {
         const tqUint32 justBelowLargestFloat = 0x7F7FFFEEu;
@@ -93,8 +86,8 @@ void updateBone(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracke
 void updateBoneAttachment(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     tqVersionUtil::copyMember(oldObject, "parentWorld", newObject, "boneFromAttachment");
-    tqMemberAccess oldIndex = typed(oldObject, "boneIndex", M::TYPE_INT32);
-    tqMemberAccess newIndex = typed(newObject, "boneIndex", M::TYPE_INT16);
+    tqMemberAccess oldIndex = typedMember(oldObject, "boneIndex", M::TYPE_INT32);
+    tqMemberAccess newIndex = typedMember(newObject, "boneIndex", M::TYPE_INT16);
     if (oldIndex.isOk() && newIndex.isOk())
     {
         newIndex.asInt16() = tqInt16(tqUint16(tqUint32(oldIndex.asInt32()) & 0xFFFFu));
@@ -113,7 +106,7 @@ void widenCount(const tqVariant& oldObject, const char* oldName, const tqVariant
                 const char* newName)
 {
     tqMemberAccess from(oldObject, oldName);
-    tqMemberAccess to = typed(newObject, newName, M::TYPE_INT32);
+    tqMemberAccess to = typedMember(newObject, newName, M::TYPE_INT32);
     if (!from.isOk() || !to.isOk() || from.getClassMember().getSizeInBytes() != 2)
     {
         return;
@@ -142,8 +135,8 @@ void updateDeltaCompressedAnimation(tqVariant& oldObject, tqVariant& newObject,
 void updateSkeleton(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
     tqVersionUtil::copyMember(oldObject, "hierarchy", newObject, "parentIndices");
-    tqMemberAccess bones = typed(oldObject, "bones", M::TYPE_SIMPLEARRAY);
-    tqMemberAccess pose = typed(newObject, "referencePose", M::TYPE_SIMPLEARRAY);
+    tqMemberAccess bones = typedMember(oldObject, "bones", M::TYPE_SIMPLEARRAY);
+    tqMemberAccess pose = typedMember(newObject, "referencePose", M::TYPE_SIMPLEARRAY);
     if (!bones.isOk() || !pose.isOk() || bones.getClassMember().getSubType() != M::TYPE_POINTER)
     {
         return;
@@ -181,8 +174,8 @@ void updateSkeleton(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTr
 // tqMeshBindingMapping whose mapping is the old array, its storage shared.
 void updateMeshBinding(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
-    tqMemberAccess mapping = typed(oldObject, "mapping", M::TYPE_SIMPLEARRAY);
-    tqMemberAccess mappings = typed(newObject, "mappings", M::TYPE_SIMPLEARRAY);
+    tqMemberAccess mapping = typedMember(oldObject, "mapping", M::TYPE_SIMPLEARRAY);
+    tqMemberAccess mappings = typedMember(newObject, "mappings", M::TYPE_SIMPLEARRAY);
     const tqClass* elementClass = mappings.isOk() ? mappings.getClassMember().getStructClass() : nullptr;
     if (!mapping.isOk() || elementClass == nullptr || elementClass->getObjectSize() <= 0)
     {
@@ -209,8 +202,8 @@ void updateMeshBinding(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdat
 // of the first track mapped to it, bones that no track names left out. The two members share storage.
 void updateAnimationBinding(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
-    tqMemberAccess mapping = typed(oldObject, "mapping", M::TYPE_SIMPLEARRAY);
-    tqMemberAccess inverse = typed(newObject, "animationTrackToBoneIndices", M::TYPE_SIMPLEARRAY);
+    tqMemberAccess mapping = typedMember(oldObject, "mapping", M::TYPE_SIMPLEARRAY);
+    tqMemberAccess inverse = typedMember(newObject, "animationTrackToBoneIndices", M::TYPE_SIMPLEARRAY);
     if (!mapping.isOk() || !inverse.isOk() || mapping.getClassMember().getArrayMemberSize() != 2 ||
         inverse.getClassMember().getArrayMemberSize() != 2)
     {
@@ -260,17 +253,17 @@ void shareArray(const tqMemberAccess& from, const tqMemberAccess& to)
 
 void updateRagdollInstance(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
-    tqMemberAccess system = typed(oldObject, "physicsSystem", M::TYPE_POINTER);
-    tqMemberAccess rigidBodies = typed(newObject, "rigidBodies", M::TYPE_ARRAY);
-    tqMemberAccess constraints = typed(newObject, "constraints", M::TYPE_ARRAY);
+    tqMemberAccess system = typedMember(oldObject, "physicsSystem", M::TYPE_POINTER);
+    tqMemberAccess rigidBodies = typedMember(newObject, "rigidBodies", M::TYPE_ARRAY);
+    tqMemberAccess constraints = typedMember(newObject, "constraints", M::TYPE_ARRAY);
     if (!system.isOk() || !rigidBodies.isOk() || !constraints.isOk() || system.asPointer() == nullptr ||
         system.getClassMember().getClass() == nullptr)
     {
         return;
     }
     const tqVariant physics(system.asPointer(), system.getClassMember().getClass());
-    tqMemberAccess systemBodies = typed(physics, "rigidBodies", M::TYPE_ARRAY);
-    tqMemberAccess systemConstraints = typed(physics, "constraints", M::TYPE_ARRAY);
+    tqMemberAccess systemBodies = typedMember(physics, "rigidBodies", M::TYPE_ARRAY);
+    tqMemberAccess systemConstraints = typedMember(physics, "constraints", M::TYPE_ARRAY);
     if (systemBodies.isOk())
     {
         shareArray(systemBodies, rigidBodies);

@@ -6,6 +6,7 @@
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 
 namespace tqCompat_tq330a2_tq330b1
@@ -17,12 +18,7 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
 tqMemberAccess realMember(const tqVariant& object, const char* name)
 {
-    tqMemberAccess access(object, name);
-    if (access.isOk() && access.getClassMember().getType() != tqClassMember::TYPE_REAL)
-    {
-        access.initByName(nullptr, nullptr, name);
-    }
-    return access;
+    return tqVersionMembers::typedMember(object, name, tqClassMember::TYPE_REAL);
 }
 
 // The position motor's one limit was symmetric.

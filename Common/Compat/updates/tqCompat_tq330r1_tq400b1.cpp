@@ -11,6 +11,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -23,38 +24,16 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
 typedef tqClassMember M;
 
-tqMemberAccess typed(const tqMemberAccess& access, const char* name, M::Type type)
-{
-    tqMemberAccess view(access);
-    if (view.isOk() && view.getClassMember().getType() != type)
-    {
-        view.initByName(nullptr, nullptr, name);
-    }
-    return view;
-}
-
-tqMemberAccess typed(const tqVariant& object, const char* name, M::Type type)
-{
-    return typed(tqMemberAccess(object, name), name, type);
-}
-
-tqMemberAccess typedMember(const tqMemberAccess& embedded, const char* name, M::Type type)
-{
-    if (!embedded.isOk())
-    {
-        return embedded;
-    }
-    return typed(embedded.member(name), name, type);
-}
+using tqVersionMembers::typedMember;
 
 // The old child pointer goes into the childShape of the new embedded tqSingleShapeContainer, recorded
 // with the tracker so that a replacement of the child later in the step redirects it.
 void moveChildIntoContainer(const tqVariant& oldObject, const char* oldName, const tqVariant& newObject,
                             const char* newName, tqObjectUpdateTracker& tracker)
 {
-    tqMemberAccess child = typed(oldObject, oldName, M::TYPE_POINTER);
+    tqMemberAccess child = typedMember(oldObject, oldName, M::TYPE_POINTER);
     tqMemberAccess slot =
-        typedMember(typed(newObject, newName, M::TYPE_STRUCT), "childShape", M::TYPE_POINTER);
+        typedMember(typedMember(newObject, newName, M::TYPE_STRUCT), "childShape", M::TYPE_POINTER);
     if (child.isOk() && slot.isOk())
     {
         tracker.objectPointedBy(child.asPointer(), slot.getAddress());
@@ -78,8 +57,8 @@ void keepQuantizationFormat(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
 // animation lacks its format.
 tqBool copyBitWidth(const tqVariant& oldObject, const tqVariant& newObject)
 {
-    tqMemberAccess oldFormat = typed(oldObject, "qFormat", M::TYPE_STRUCT);
-    tqMemberAccess newFormat = typed(newObject, "qFormat", M::TYPE_STRUCT);
+    tqMemberAccess oldFormat = typedMember(oldObject, "qFormat", M::TYPE_STRUCT);
+    tqMemberAccess newFormat = typedMember(newObject, "qFormat", M::TYPE_STRUCT);
     if (!oldFormat.isOk() || !newFormat.isOk())
     {
         return false;
@@ -110,7 +89,7 @@ tqInt32 totalBlockSize(tqInt32 blockSize, tqInt32 preserved, tqInt32 maxBitWidth
 
 void updateDeltaCompressedAnimation(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
-    tqMemberAccess total = typed(newObject, "totalBlockSize", M::TYPE_UINT32);
+    tqMemberAccess total = typedMember(newObject, "totalBlockSize", M::TYPE_UINT32);
     if (!total.isOk() || !copyBitWidth(oldObject, newObject))
     {
         return;
@@ -119,7 +98,7 @@ void updateDeltaCompressedAnimation(tqVariant& oldObject, tqVariant& newObject, 
     tqMemberAccess maxBitWidth = typedMember(format, "maxBitWidth", M::TYPE_UINT8);
     tqMemberAccess preserved = typedMember(format, "preserved", M::TYPE_UINT8);
     tqMemberAccess offset = typedMember(format, "offset", M::TYPE_ARRAY);
-    tqMemberAccess blockSize = typed(newObject, "blockSize", M::TYPE_INT32);
+    tqMemberAccess blockSize = typedMember(newObject, "blockSize", M::TYPE_INT32);
     if (!maxBitWidth.isOk() || !preserved.isOk() || !offset.isOk() || !blockSize.isOk())
     {
         return;
@@ -133,8 +112,8 @@ void updateDeltaCompressedAnimation(tqVariant& oldObject, tqVariant& newObject, 
 // left for the step's own function, which looks its object up among the loaded ones.
 void updateNamedVariant(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
-    tqMemberAccess className = typed(newObject, "className", M::TYPE_CSTRING);
-    tqMemberAccess variant = typed(oldObject, "variant", M::TYPE_VARIANT);
+    tqMemberAccess className = typedMember(newObject, "className", M::TYPE_CSTRING);
+    tqMemberAccess variant = typedMember(oldObject, "variant", M::TYPE_VARIANT);
     if (!className.isOk() || !variant.isOk())
     {
         return;
@@ -244,8 +223,8 @@ void nameEntryClasses(const tqVariant& container, const tqArray<tqVariant>& obje
     for (tqInt32 i = 0; data != nullptr && i < list.m_size; ++i)
     {
         const tqVariant entry(data + std::ptrdiff_t(i) * entryClass->getObjectSize(), entryClass);
-        tqMemberAccess className = typed(entry, "className", M::TYPE_CSTRING);
-        tqMemberAccess variant = typed(entry, "variant", M::TYPE_VARIANT);
+        tqMemberAccess className = typedMember(entry, "className", M::TYPE_CSTRING);
+        tqMemberAccess variant = typedMember(entry, "variant", M::TYPE_VARIANT);
         if (!className.isOk() || !variant.isOk())
         {
             continue;

@@ -7,6 +7,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -34,23 +35,9 @@ tqBool CachedItem::fromEnum(const tqClassEnum* items, int& value)
     return m_found;
 }
 
-namespace
-{
-tqBool isInteger(tqClassMember::Type type)
-{
-    return (type >= tqClassMember::TYPE_BOOL && type <= tqClassMember::TYPE_UINT32) ||
-           type == tqClassMember::TYPE_ENUM || type == tqClassMember::TYPE_FLAGS;
-}
-} // namespace
-
 void* Members::address(const char* name, int size) const
 {
-    tqMemberAccess access(m_object, name);
-    if (!access.isOk() || access.getClassMember().getSizeInBytes() != size)
-    {
-        return nullptr;
-    }
-    return access.getAddress();
+    return tqVersionMembers::sizedAddress(m_object, name, size);
 }
 
 Members Members::structMember(const char* name) const
@@ -81,7 +68,7 @@ tqReal Members::real(const char* name) const
 int Members::integer(const char* name) const
 {
     tqMemberAccess access(m_object, name);
-    if (!access.isOk() || !isInteger(access.getClassMember().getType()))
+    if (!access.isOk() || !tqVersionMembers::isIntegerUpTo32Bits(access.getClassMember().getType()))
     {
         return 0;
     }
@@ -141,7 +128,7 @@ void Members::setReal(const char* name, tqReal value) const
 void Members::setInteger(const char* name, int value) const
 {
     tqMemberAccess access(m_object, name);
-    if (access.isOk() && isInteger(access.getClassMember().getType()))
+    if (access.isOk() && tqVersionMembers::isIntegerUpTo32Bits(access.getClassMember().getType()))
     {
         access.getClassMember().setEnumValue(access.getAddress(), value); // nothing for other sizes
     }

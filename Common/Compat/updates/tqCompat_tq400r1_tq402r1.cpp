@@ -104,13 +104,6 @@ R::VersionStep Step = {"Tarqo-4.0.0-r1", "Tarqo-4.0.2-r1", &s_stepTable, update}
 
 tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
 {
-    tqVersionRegistry* versions = tqSingleton<tqVersionRegistry>::s_instance;
-    if (versions == nullptr)
-    {
-        return TQ_FAILURE;
-    }
-    tqVersionUtil::renameVariantClassNames(objects, s_renames, tracker);
-    return tqVersionUtil::applyUpdateDescription(objects, tracker, &s_stepTable,
-                                                 versions->getClassNameRegistry(Step.m_toVersion));
+    return tqVersionUtil::renameVariantsThenApplyStep(objects, tracker, Step);
 }
 } // namespace tqCompat_tq400r1_tq402r1

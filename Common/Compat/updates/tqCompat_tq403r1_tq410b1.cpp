@@ -37,7 +37,7 @@ const tqClass* classBeforeTheStep(const void* object)
         s_objectClasses->getWithDefault(tqPtrHashMap::KeyType(tqUlong(object)), 0));
 }
 
-void keepAsItIs(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+using tqVersionUtil::keepAsItIs;
 
 // Only the spatial deactivator integrates its counter; every other entity starts it at its maximum.
 void updateEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)

@@ -21,12 +21,9 @@ tqInt64 roundUp4(tqInt64 size)
     return (size + 3) & ~tqInt64(3);
 }
 
-Contents arrayOf(const tqVariant& object, const char* member)
-{
-    Contents contents;
-    tqVersionMembers::getArrayContents(tqMemberAccess(object, member), contents);
-    return contents;
-}
+using tqVersionMembers::arrayOf;
+using tqVersionMembers::integerOf;
+using tqVersionMembers::setInteger;
 
 // One part of the block: its bytes and the source that fills them (fewer source bytes leave zeros).
 struct Part
@@ -75,28 +72,16 @@ void fillParts(char* block, const Part* parts, int count)
     }
 }
 
-void setInteger(const tqVariant& object, const char* member, tqInt64 value)
-{
-    tqVersionMembers::writeInteger(tqMemberAccess(object, member), value);
-}
-
-tqInt64 getInteger(const tqVariant& object, const char* member)
-{
-    tqInt64 value = 0;
-    tqVersionMembers::readInteger(tqMemberAccess(object, member), value);
-    return value;
-}
-
 // Bytes of the last, partial block: per degree of freedom the bits of the poses left over beyond the
 // preserved ones, rounded up to bytes, plus four bytes per preserved pose. The sum is kept in 64 bits
 // and stored in its low 32, which is the 32-bit sum for every value that does not overflow.
 tqInt64 lastBlockSize(const tqVariant& newAnimation, const tqVariant& newFormat, const tqUint8* bitWidths,
                       tqInt64 n)
 {
-    const tqInt64 poses = tqInt32(getInteger(newAnimation, "numberOfPoses"));
-    const tqInt64 blockSize = tqInt32(getInteger(newAnimation, "blockSize"));
+    const tqInt64 poses = tqInt32(integerOf(newAnimation, "numberOfPoses"));
+    const tqInt64 blockSize = tqInt32(integerOf(newAnimation, "blockSize"));
     const tqInt64 leftOver = blockSize == 0 ? 0 : poses % blockSize;
-    const tqInt64 preserved = getInteger(newFormat, "preserved");
+    const tqInt64 preserved = integerOf(newFormat, "preserved");
     tqInt64 sum = 0;
     for (tqInt64 i = 0; i < n; ++i)
     {
@@ -173,7 +158,7 @@ void tqCompat_tq403r1_tq410b1::buildDataBlock(const tqVariant& oldAnimation, con
         fillParts(block, parts, NUM_PARTS);
         if (bitWidth.m_count != n)
         {
-            std::memset(block + parts[BIT_WIDTH].m_start, int(tqUint8(getInteger(newFormat, "maxBitWidth"))),
+            std::memset(block + parts[BIT_WIDTH].m_start, int(tqUint8(integerOf(newFormat, "maxBitWidth"))),
                         std::size_t(n));
         }
     }

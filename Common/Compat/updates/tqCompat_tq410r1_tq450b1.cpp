@@ -24,26 +24,11 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
 typedef tqVersionMembers::ArrayContents Contents;
 
-void keepAsItIs(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+using tqVersionUtil::keepAsItIs;
 
-tqInt64 integerOf(const tqVariant& object, const char* member, tqInt64 otherwise = 0, int i = 0)
-{
-    tqInt64 value = otherwise;
-    tqVersionMembers::readInteger(tqMemberAccess(object, member), value, i);
-    return value;
-}
-
-void setInteger(const tqVariant& object, const char* member, tqInt64 value, int i = 0)
-{
-    tqVersionMembers::writeInteger(tqMemberAccess(object, member), value, i);
-}
-
-Contents arrayOf(const tqVariant& object, const char* member)
-{
-    Contents contents;
-    tqVersionMembers::getArrayContents(tqMemberAccess(object, member), contents);
-    return contents;
-}
+using tqVersionMembers::arrayOf;
+using tqVersionMembers::integerOf;
+using tqVersionMembers::setInteger;
 
 // The words the bit field had are all in use.
 void updateBitField(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)

@@ -8,6 +8,7 @@
 #include "Common/Base/Container/Array/tqArrayUtil.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -17,16 +18,11 @@ namespace
 {
 typedef tqClassMember M;
 
-tqBool isInteger(M::Type type)
-{
-    return (type >= M::TYPE_BOOL && type <= M::TYPE_UINT32) || type == M::TYPE_ENUM || type == M::TYPE_FLAGS;
-}
-
 // The address and byte size of element index of an integer member, or null.
 char* integerElement(const tqVariant& object, const char* name, int index, int& size)
 {
     tqMemberAccess access(object, name);
-    if (!access.isOk() || !isInteger(access.getClassMember().getType()))
+    if (!access.isOk() || !tqVersionMembers::isIntegerUpTo32Bits(access.getClassMember().getType()))
     {
         return nullptr;
     }
@@ -40,15 +36,6 @@ char* integerElement(const tqVariant& object, const char* name, int index, int& 
     return static_cast<char*>(access.getAddress()) + index * size;
 }
 
-void* sizedAddress(const tqVariant& object, const char* name, int size)
-{
-    tqMemberAccess access(object, name);
-    if (!access.isOk() || access.getClassMember().getSizeInBytes() != size)
-    {
-        return nullptr;
-    }
-    return access.getAddress();
-}
 void registerPointers(const tqVariant& object, tqObjectUpdateTracker& tracker, int depth)
 {
     if (object.m_object == nullptr || object.m_class == nullptr || depth >= TQ_REFLECTION_MAX_NESTING)
@@ -81,8 +68,8 @@ void registerPointers(const tqVariant& object, tqObjectUpdateTracker& tracker, i
 void copyStructMember(const tqVariant& source, const char* sourceMember, const tqVariant& destination,
                       const char* destinationMember, tqObjectUpdateTracker& tracker)
 {
-    tqMemberAccess from = typed(source, sourceMember, M::TYPE_STRUCT);
-    tqMemberAccess to = typed(destination, destinationMember, M::TYPE_STRUCT);
+    tqMemberAccess from = tqVersionMembers::typedMember(source, sourceMember, M::TYPE_STRUCT);
+    tqMemberAccess to = tqVersionMembers::typedMember(destination, destinationMember, M::TYPE_STRUCT);
     if (!from.isOk() || !to.isOk() ||
         from.getClassMember().getSizeInBytes() != to.getClassMember().getSizeInBytes())
     {
@@ -90,17 +77,6 @@ void copyStructMember(const tqVariant& source, const char* sourceMember, const t
     }
     tqVersionUtil::copyMember(source, sourceMember, destination, destinationMember);
     registerPointers(to.object(), tracker, 0);
-}
-
-tqMemberAccess typed(const tqVariant& object, const char* name, M::Type type, int size)
-{
-    tqMemberAccess access(object, name);
-    if (access.isOk() && (access.getClassMember().getType() != type ||
-                          (size > 0 && access.getClassMember().getSizeInBytes() != size)))
-    {
-        access.initByName(nullptr, nullptr, name);
-    }
-    return access;
 }
 
 tqBool readUint(const tqVariant& object, const char* name, tqUint32& value, int index)
@@ -111,22 +87,8 @@ tqBool readUint(const tqVariant& object, const char* name, tqUint32& value, int 
     {
         return false;
     }
-    if (size == 1)
-    {
-        tqUint8 v;
-        std::memcpy(&v, at, 1);
-        value = v;
-    }
-    else if (size == 2)
-    {
-        tqUint16 v;
-        std::memcpy(&v, at, 2);
-        value = v;
-    }
-    else
-    {
-        std::memcpy(&value, at, 4);
-    }
+    // integerElement passes 1, 2 or 4 bytes only, so the unsigned value fits.
+    value = tqUint32(tqVersionMembers::loadSizedInteger(at, size, false));
     return true;
 }
 
@@ -138,18 +100,12 @@ void writeUint(const tqVariant& object, const char* name, tqUint32 value, int in
     {
         return;
     }
-    const tqUint8 low8 = tqUint8(value);
-    const tqUint16 low16 = tqUint16(value);
-    std::memcpy(at,
-                size == 1   ? static_cast<const void*>(&low8)
-                : size == 2 ? static_cast<const void*>(&low16)
-                            : static_cast<const void*>(&value),
-                std::size_t(size));
+    tqVersionMembers::storeSizedInteger(at, size, value);
 }
 
 tqBool readReal(const tqVariant& object, const char* name, tqReal& value)
 {
-    tqMemberAccess access = typed(object, name, M::TYPE_REAL, sizeof(tqReal));
+    tqMemberAccess access = tqVersionMembers::typedMember(object, name, M::TYPE_REAL, sizeof(tqReal));
     if (!access.isOk())
     {
         return false;
@@ -160,7 +116,7 @@ tqBool readReal(const tqVariant& object, const char* name, tqReal& value)
 
 void writeReal(const tqVariant& object, const char* name, tqReal value)
 {
-    tqMemberAccess access = typed(object, name, M::TYPE_REAL, sizeof(tqReal));
+    tqMemberAccess access = tqVersionMembers::typedMember(object, name, M::TYPE_REAL, sizeof(tqReal));
     if (access.isOk())
     {
         std::memcpy(access.getAddress(), &value, sizeof(value));
@@ -169,7 +125,7 @@ void writeReal(const tqVariant& object, const char* name, tqReal value)
 
 tqBool readVector(const tqVariant& object, const char* name, tqVector4& value)
 {
-    const void* at = sizedAddress(object, name, sizeof(tqVector4));
+    const void* at = tqVersionMembers::sizedAddress(object, name, sizeof(tqVector4));
     if (at == nullptr)
     {
         return false;
@@ -180,7 +136,7 @@ tqBool readVector(const tqVariant& object, const char* name, tqVector4& value)
 
 void writeVector(const tqVariant& object, const char* name, const tqVector4& value)
 {
-    if (void* at = sizedAddress(object, name, sizeof(tqVector4)))
+    if (void* at = tqVersionMembers::sizedAddress(object, name, sizeof(tqVector4)))
     {
         std::memcpy(at, static_cast<const void*>(&value), sizeof(value));
     }
@@ -198,7 +154,7 @@ tqBool readEventId(const tqVariant& object, const char* name, tqUint32& id)
 
 tqVariant structMember(const tqVariant& object, const char* name, int index)
 {
-    tqMemberAccess access = typed(object, name, M::TYPE_STRUCT);
+    tqMemberAccess access = tqVersionMembers::typedMember(object, name, M::TYPE_STRUCT);
     if (!access.isOk() || access.getClassMember().getClass() == nullptr)
     {
         return tqVariant();

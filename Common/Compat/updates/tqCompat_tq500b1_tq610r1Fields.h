@@ -16,10 +16,6 @@ class tqObjectUpdateTracker;
 
 namespace tqCompat_tq500b1_tq610r1
 {
-// The member of that name when it exists with that type (and that size in bytes when size is above 0);
-// an invalid view otherwise.
-tqMemberAccess typed(const tqVariant& object, const char* name, tqClassMember::Type type, int size = 0);
-
 // Element index of a bool, integer, enum or flags member of 1, 2 or 4 bytes per element, read without
 // sign extension. False, value untouched, when there is no such member or element.
 tqBool readUint(const tqVariant& object, const char* name, tqUint32& value, int index = 0);

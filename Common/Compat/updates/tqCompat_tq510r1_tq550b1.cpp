@@ -11,6 +11,7 @@
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
@@ -28,13 +29,14 @@ const char* const REPORT_FILE = "tqCompat_tq510r1_tq550b1";
 const int NEVER_CALLED_LINE = 192;
 const tqUint32 NEVER_CALLED_ID = 0x2D9A6F3Eu;
 
-void updateNothing(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+using tqVersionUtil::keepAsItIs;
 
 // The part's transform becomes a quaternion and a translation. The quaternion is taken from the
 // matrix whose column j holds component j of the old rotation's three columns, as the release did.
 int updateShapesSubpartElement(tqVariant& oldObject, tqVariant& newObject, void*)
 {
-    tqMemberAccess transform = typed(oldObject, "transform", tqClassMember::TYPE_TRANSFORM, 64);
+    tqMemberAccess transform =
+        tqVersionMembers::typedMember(oldObject, "transform", tqClassMember::TYPE_TRANSFORM, 64);
     if (!transform.isOk())
     {
         return 0;
@@ -240,13 +242,13 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraph", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGeneratorChild", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", &updateNothing},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", &keepAsItIs},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClimbMountingPredicate", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCatchFallModifier",
      &updateCatchFallModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", &updateNothing},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutputTrack", &updateNothing},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", &keepAsItIs},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutputTrack", &keepAsItIs},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorTransitionEffect", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", &updateHandIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifierHand",

@@ -13,6 +13,7 @@
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -26,7 +27,7 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
 using namespace tqCompat_tq500b1_tq610r1;
 
-void updateNothing(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+using tqVersionUtil::keepAsItIs;
 
 void updateListShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
@@ -138,7 +139,8 @@ void updateBlendSomeVerticesOperator(tqVariant& oldObject, tqVariant& newObject,
     tqUint32 ib = 0;
     tqUint32 ic = 0;
     ArrayContents triples;
-    tqMemberAccess entries = typed(newObject, "blendEntries", tqClassMember::TYPE_ARRAY);
+    tqMemberAccess entries =
+        tqVersionMembers::typedMember(newObject, "blendEntries", tqClassMember::TYPE_ARRAY);
     if (!readUint(oldObject, "bufferIdx_A", ia) || !readUint(oldObject, "bufferIdx_B", ib) ||
         !readUint(oldObject, "bufferIdx_C", ic) || !readArray(oldObject, "vertexTriples", triples) ||
         triples.m_elementSize < TRIPLE_MIN_SIZE || !entries.isOk() ||
@@ -232,16 +234,15 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpHingeConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpLimitedHingeConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqAabbUint32", &updateNothing},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqAabbUint32", &keepAsItIs},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollidableBoundingVolumeData",
-     &updateNothing},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollidable", &updateNothing},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", &updateNothing},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldObject", &updateNothing},
+     &keepAsItIs},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollidable", &keepAsItIs},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", &keepAsItIs},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldObject", &keepAsItIs},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdDeformationController", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdWeaponBlueprint", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableShapeConnection",
-     &updateNothing},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableShapeConnection", &keepAsItIs},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableShape", &updateBreakableShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBody", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBodyBlueprint", nullptr},

@@ -31,12 +31,7 @@ void moveEventId(const tqVariant& oldObject, const char* idMember, const tqVaria
     }
 }
 
-tqVersionMembers::ArrayContents contentsOf(const tqVariant& object, const char* name)
-{
-    tqVersionMembers::ArrayContents contents;
-    tqVersionMembers::getArrayContents(tqMemberAccess(object, name), contents);
-    return contents;
-}
+using tqVersionMembers::arrayOf;
 
 // Makes the object behind the new pointer member pointerName and gives its array arrayName zeroed
 // storage for count elements; the array's view, not valid when nothing could be made.
@@ -160,7 +155,7 @@ void stateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject, tqObjectU
 void stateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
     tqMemberAccess global(oldObject, "globalTransitions");
-    const tqVersionMembers::ArrayContents old = contentsOf(oldObject, "globalTransitions");
+    const tqVersionMembers::ArrayContents old = arrayOf(oldObject, "globalTransitions");
     if (s_context == nullptr || old.m_count <= 0)
     {
         return;
@@ -175,7 +170,7 @@ void stateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrac
 
 void clipGenerator(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
-    const tqVersionMembers::ArrayContents old = contentsOf(oldObject, "triggers");
+    const tqVersionMembers::ArrayContents old = arrayOf(oldObject, "triggers");
     if (s_context == nullptr || old.m_count <= 0)
     {
         return;
@@ -200,7 +195,7 @@ void behaviorGraphData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdat
         return;
     }
     // A word value is the first 32-bit word of a variable's info.
-    const tqVersionMembers::ArrayContents infos = contentsOf(oldObject, "variableInfos");
+    const tqVersionMembers::ArrayContents infos = arrayOf(oldObject, "variableInfos");
     tqMemberAccess words(values, "wordVariableValues");
     tqVersionMembers::ArrayContents wordContents;
     if (infos.m_elementSize >= 4 && allocateZeroedArrayStorage(words, infos.m_count, tracker) == TQ_SUCCESS &&
@@ -212,7 +207,7 @@ void behaviorGraphData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdat
                         infos.m_data + std::ptrdiff_t(i) * infos.m_elementSize, 4);
         }
     }
-    const tqVersionMembers::ArrayContents quads = contentsOf(oldObject, "quadVariableInitialValues");
+    const tqVersionMembers::ArrayContents quads = arrayOf(oldObject, "quadVariableInitialValues");
     tqMemberAccess quadValues(values, "quadVariableValues");
     if (allocateZeroedArrayStorage(quadValues, quads.m_count, tracker) == TQ_SUCCESS)
     {
