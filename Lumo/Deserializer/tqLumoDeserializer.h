@@ -11,6 +11,7 @@
 
 #include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Deserializer/tqLumoDeserializerCallbacks.h"
@@ -74,7 +75,7 @@ public:
     // Forwards to the display handler's reset callback.
     void resetDisplay(tqInt32 flag);
 
-    // The newest record of the id (searched from the end), or null.
+    // The newest record of the id, or null.
     tqLumoMovieGeometryRecord* findMovieRecord(tqUint64 id);
     // The record of the id alive at the frame count: added at or before it and not removed before
     // it; the newest of such. Null between two lives of an id.
@@ -96,6 +97,9 @@ public:
     tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }
 
 protected:
+    // Records that the record at index is now the newest of its id.
+    void noteNewestRecord(tqUint64 id, tqInt32 index);
+
     void readStep(tqDisplaySerializeIStream& in);
     void readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readUpdateTransform(tqDisplaySerializeIStream& in);
@@ -135,4 +139,10 @@ protected:
     tqArray<tqUint32> m_seenTags;
     tqArray<tqUint32> m_hiddenTags;
     tqArray<tqLumoMovieGeometryRecord> m_movieRecords;
+    // Where the newest record of each id is in m_movieRecords, so that the updates of the indexing pass
+    // find their record without a scan. Keyed by the id times an odd number (one-to-one, so no two ids
+    // meet), which spreads the small consecutive ids that servers give over the table; the one id whose
+    // key would be the map's empty key is searched, and so is every id once an insertion failed.
+    tqUint64HashMap m_newestRecordOf;
+    tqBool m_newestRecordOfComplete;
 };

@@ -1,5 +1,5 @@
-// Movie indexing against plain reading of the same file, and frames per second end to end from a server
-// over loopback: the server thread writes each frame and waits for its acknowledgement, the client is
+// Movie indexing against plain sequential fread of the same file, and frames per second end to end from a
+// server over loopback: the server thread writes each frame and waits for its acknowledgement, the client is
 // driven the way the application's idle loop drives it.
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
@@ -79,7 +80,30 @@ const std::string& movieFile(int frames)
 
 const int MOVIE_FRAMES = 400;
 
-void BM_MoviePlainRead(benchmark::State& state)
+// The anchor of the movie figures: the same file read with plain sequential fread calls into one
+// buffer, nothing else done with the bytes.
+void BM_MovieFread(benchmark::State& state)
+{
+    const std::string& file = movieFile(MOVIE_FRAMES);
+    std::vector<char> buffer(256 * 1024);
+    tqInt64 bytes = 0;
+    for (auto _ : state)
+    {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+        {
+            bytes += tqInt64(n);
+        }
+        std::fclose(f);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_MovieFread)->Unit(benchmark::kMillisecond);
+
+// The movie's packet reader alone, packet by packet.
+void BM_MovieReadPackets(benchmark::State& state)
 {
     tqLumoInitBaseSystem();
     const std::string& file = movieFile(MOVIE_FRAMES);
@@ -95,7 +119,7 @@ void BM_MoviePlainRead(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_MoviePlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieReadPackets)->Unit(benchmark::kMillisecond);
 
 void BM_MovieIndexing(benchmark::State& state)
 {
