@@ -149,7 +149,8 @@ tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
       m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
       m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
       m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
-      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler), m_newestRecordOfComplete(true)
+      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler), m_newestRecordOfComplete(true),
+      m_packetReader(nullptr, 0), m_packetStream(&m_packetReader), m_processing(false)
 {
 }
 
@@ -194,8 +195,22 @@ tqInt32 tqLumoDeserializer::processPacket(const void* block, tqInt32 blockSize)
     }
 
     // The reader ends where the length says: a command never reads into what follows the packet.
-    tqLumoPacketReader reader(static_cast<const char*>(block) + TQ_LUMO_PACKET_HEADER_SIZE, tqInt32(length));
-    tqDisplaySerializeIStream in(&reader);
+    const char* body = static_cast<const char*>(block) + TQ_LUMO_PACKET_HEADER_SIZE;
+    if (m_processing)
+    {
+        tqLumoPacketReader reader(body, tqInt32(length));
+        tqDisplaySerializeIStream in(&reader);
+        return dispatchCommand(in, reader);
+    }
+    m_packetReader.reset(body, tqInt32(length));
+    m_processing = true;
+    const tqInt32 result = dispatchCommand(m_packetStream, m_packetReader);
+    m_processing = false;
+    return result;
+}
+
+tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
     const tqUint8 command = in.read8u();
 
     switch (command)

@@ -16,6 +16,8 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Deserializer/tqLumoDeserializerCallbacks.h"
 #include "Lumo/Deserializer/tqLumoMovieGeometryRecord.h"
+#include "Lumo/Display/tqDisplaySerializeIStream.h"
+#include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Util/tqLumoPlainAllocator.h"
 
 class tqLumoPluginHandler;
@@ -23,8 +25,6 @@ class tqLumoDisplayHandler;
 class tqLumoStatsHandler;
 class tqLumoCameraList;
 class tqLumoInspectHandler;
-class tqLumoPacketReader;
-class tqDisplaySerializeIStream;
 
 class tqLumoDeserializer
 {
@@ -97,6 +97,8 @@ public:
     tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }
 
 protected:
+    // The command of the packet in reader, read and applied.
+    tqInt32 dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     // Records that the record at index is now the newest of its id.
     void noteNewestRecord(tqUint64 id, tqInt32 index);
 
@@ -145,4 +147,9 @@ protected:
     // key would be the map's empty key is searched, and so is every id once an insertion failed.
     tqUint64HashMap m_newestRecordOf;
     tqBool m_newestRecordOfComplete;
+    // The reader and archive of the packet being processed, built once and pointed at each packet in
+    // turn; a packet processed from inside a callback gets a pair of its own.
+    tqLumoPacketReader m_packetReader;
+    tqDisplaySerializeIStream m_packetStream;
+    tqBool m_processing;
 };
