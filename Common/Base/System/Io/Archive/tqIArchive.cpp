@@ -23,7 +23,7 @@ tqIArchive::tqIArchive(const void* data, int size, tqBool byteSwap)
 void tqIArchive::takeReader(tqStreamReader* reader)
 {
     m_reader = reader;
-    m_memoryReader = dynamic_cast<tqMemoryStreamReader*>(reader);
+    m_memoryReader = reader != nullptr ? reader->getMemoryReader() : nullptr;
 }
 
 void tqIArchive::openFile(const char* fileName)
