@@ -118,9 +118,12 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
 
 void tqLumoNetworkConnection::postReadWhileHeld()
 {
-    // Processing stops at a step. The socket posts a read event again only while it has data, and
-    // what one read brought may hold the next frame whole already: that is data remaining too.
-    if (m_notifying && m_window != nullptr && m_socket != nullptr && m_receiver.holdsWholePacket())
+    // Processing stops at a step. The socket posts a read event again only while it has data and only
+    // after a receive: what one read brought may hold the next frame whole already, which is data
+    // remaining too, and a step cut from bytes held since an earlier call came without a receive, so
+    // that the socket would post nothing more (not even the end of the connection) until one is made.
+    if (m_notifying && m_window != nullptr && m_socket != nullptr &&
+        (m_receiver.holdsWholePacket() || !m_receiver.readInLastCall()))
     {
         const tqBsdSocket* bsd = dynamic_cast<const tqBsdSocket*>(m_socket);
         const tqUlong handle = bsd != nullptr ? tqUlong(bsd->getHandle()) : 0;

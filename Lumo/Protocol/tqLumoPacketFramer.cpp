@@ -27,10 +27,12 @@ tqLumoPacketAssembler::Status tqLumoPacketAssembler::receive(tqStreamReader& sou
 {
     m_begin += m_handedOut;
     m_handedOut = 0;
+    m_readInLastCall = false;
     Status status = cutPacket();
     if (status == PACKET_INCOMPLETE)
     {
         readMore(source);
+        m_readInLastCall = true;
         status = cutPacket();
     }
     return status;

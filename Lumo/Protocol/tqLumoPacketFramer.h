@@ -54,7 +54,10 @@ public:
         RECEIVE_STEP = 0x10000
     };
 
-    tqLumoPacketAssembler() : m_begin(0), m_handedOut(0), m_packetStart(0), m_packetSize(0) {}
+    tqLumoPacketAssembler()
+        : m_begin(0), m_handedOut(0), m_packetStart(0), m_packetSize(0), m_readInLastCall(false)
+    {
+    }
 
     // One receive step. A whole packet already held is handed out without reading. Otherwise one read
     // asks the source for RECEIVE_STEP bytes, or for the rest of a longer packet up to
@@ -75,6 +78,10 @@ public:
     // that breaks the rule), so that the next call has something to hand out without a read.
     tqBool holdsWholePacket() const;
 
+    // Whether the last call read from the source; a packet cut from bytes held since earlier calls was
+    // handed out without one.
+    tqBool readInLastCall() const { return m_readInLastCall; }
+
     // Forgets a partial packet (the connection closed); the storage is kept.
     void reset();
 
@@ -91,6 +98,7 @@ private:
     tqInt32 m_handedOut;
     tqInt32 m_packetStart;
     tqInt32 m_packetSize;
+    tqBool m_readInLastCall;
 };
 
 // Reads one whole packet into buffer (length field then body). END: the source ended, possibly inside
