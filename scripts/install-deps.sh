@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpng-dev zlib1g-dev libdw-dev
   clang libclang-rt-14-dev clang-format
-  libxml2-utils
+  libxml2-utils libxml2-dev
   xvfb xauth libgl-dev libglx-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libx11-dev libxinerama-dev libxrandr-dev
   libwxgtk3.2-dev libxss-dev xdotool fonts-dejavu-core

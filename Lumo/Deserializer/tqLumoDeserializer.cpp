@@ -36,7 +36,10 @@ enum
     WIRE_NAMED_ID_MIN = 8 + WIRE_STR16_MIN,
     WIRE_PAIR = 8,
     WIRE_INDEXED_VECTOR = 4 + WIRE_VEC3,
-    WIRE_U32 = 4
+    WIRE_U32 = 4,
+    // Key frames a record makes room for when its object first moves: a moving object usually moves on,
+    // and this saves the first doublings; objects that never move keep their one key frame.
+    KEY_FRAMES_FIRST_ROOM = 16
 };
 
 const tqReal DEFAULT_FRAME_TIME = 16.6666f;
@@ -146,7 +149,8 @@ tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
       m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
       m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
       m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
-      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler)
+      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler), m_newestRecordOfComplete(true),
+      m_packetReader(nullptr, 0), m_packetStream(&m_packetReader), m_processing(false)
 {
 }
 
@@ -191,8 +195,22 @@ tqInt32 tqLumoDeserializer::processPacket(const void* block, tqInt32 blockSize)
     }
 
     // The reader ends where the length says: a command never reads into what follows the packet.
-    tqLumoPacketReader reader(static_cast<const char*>(block) + TQ_LUMO_PACKET_HEADER_SIZE, tqInt32(length));
-    tqDisplaySerializeIStream in(&reader);
+    const char* body = static_cast<const char*>(block) + TQ_LUMO_PACKET_HEADER_SIZE;
+    if (m_processing)
+    {
+        tqLumoPacketReader reader(body, tqInt32(length));
+        tqDisplaySerializeIStream in(&reader);
+        return dispatchCommand(in, reader);
+    }
+    m_packetReader.reset(body, tqInt32(length));
+    m_processing = true;
+    const tqInt32 result = dispatchCommand(m_packetStream, m_packetReader);
+    m_processing = false;
+    return result;
+}
+
+tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
+{
     const tqUint8 command = in.read8u();
 
     switch (command)
@@ -339,6 +357,7 @@ void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPa
                 record.m_transforms.tryPushBack(transform) == TQ_SUCCESS &&
                 m_movieRecords.tryPushBack(std::move(record)) == TQ_SUCCESS)
             {
+                noteNewestRecord(id, m_movieRecords.getSize() - 1);
                 if (m_displayHandler != nullptr)
                 {
                     m_displayHandler->addGeometry(&geometries, &transform,
@@ -381,6 +400,12 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
     }
     if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)
     {
+        if (record->m_frames.getCapacity() < KEY_FRAMES_FIRST_ROOM)
+        {
+            // Without the room the pushes below still grow the arrays one doubling at a time.
+            (void)record->m_frames.reserve(KEY_FRAMES_FIRST_ROOM);
+            (void)record->m_transforms.reserve(KEY_FRAMES_FIRST_ROOM);
+        }
         // Both arrays grow together, or neither does.
         if (record->m_frames.tryPushBack(m_frameCount) != TQ_SUCCESS)
         {
@@ -909,8 +934,39 @@ const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint
     return nullptr;
 }
 
+namespace
+{
+// One-to-one on 64-bit numbers (the multiplier is odd).
+tqUint64 recordKeyOf(tqUint64 id)
+{
+    return id * 0x9E3779B97F4A7C15ull;
+}
+} // namespace
+
+void tqLumoDeserializer::noteNewestRecord(tqUint64 id, tqInt32 index)
+{
+    const tqUint64 key = recordKeyOf(id);
+    if (key != tqUint64HashMap::EMPTY_KEY && m_newestRecordOfComplete &&
+        m_newestRecordOf.insert(key, tqUint64(index)) != TQ_SUCCESS)
+    {
+        m_newestRecordOfComplete = false;
+    }
+}
+
 tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecord(tqUint64 id)
 {
+    const tqUint64 key = recordKeyOf(id);
+    if (key != tqUint64HashMap::EMPTY_KEY && m_newestRecordOfComplete)
+    {
+        tqUint64 index = 0;
+        if (m_newestRecordOf.get(key, &index) != TQ_SUCCESS)
+        {
+            return nullptr;
+        }
+        TQ_DEBUG_ASSERT(index < tqUint64(m_movieRecords.getSize()) &&
+                        m_movieRecords[tqInt32(index)].m_id == id);
+        return &m_movieRecords[tqInt32(index)];
+    }
     for (tqInt32 i = m_movieRecords.getSize() - 1; i >= 0; --i)
     {
         if (m_movieRecords[i].m_id == id)

@@ -11,10 +11,13 @@
 
 #include "Lumo/Util/tqLumoCallback.h"
 #include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Deserializer/tqLumoDeserializerCallbacks.h"
 #include "Lumo/Deserializer/tqLumoMovieGeometryRecord.h"
+#include "Lumo/Display/tqDisplaySerializeIStream.h"
+#include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Util/tqLumoPlainAllocator.h"
 
 class tqLumoPluginHandler;
@@ -22,8 +25,6 @@ class tqLumoDisplayHandler;
 class tqLumoStatsHandler;
 class tqLumoCameraList;
 class tqLumoInspectHandler;
-class tqLumoPacketReader;
-class tqDisplaySerializeIStream;
 
 class tqLumoDeserializer
 {
@@ -74,7 +75,7 @@ public:
     // Forwards to the display handler's reset callback.
     void resetDisplay(tqInt32 flag);
 
-    // The newest record of the id (searched from the end), or null.
+    // The newest record of the id, or null.
     tqLumoMovieGeometryRecord* findMovieRecord(tqUint64 id);
     // The record of the id alive at the frame count: added at or before it and not removed before
     // it; the newest of such. Null between two lives of an id.
@@ -96,6 +97,11 @@ public:
     tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }
 
 protected:
+    // The command of the packet in reader, read and applied.
+    tqInt32 dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    // Records that the record at index is now the newest of its id.
+    void noteNewestRecord(tqUint64 id, tqInt32 index);
+
     void readStep(tqDisplaySerializeIStream& in);
     void readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readUpdateTransform(tqDisplaySerializeIStream& in);
@@ -135,4 +141,15 @@ protected:
     tqArray<tqUint32> m_seenTags;
     tqArray<tqUint32> m_hiddenTags;
     tqArray<tqLumoMovieGeometryRecord> m_movieRecords;
+    // Where the newest record of each id is in m_movieRecords, so that the updates of the indexing pass
+    // find their record without a scan. Keyed by the id times an odd number (one-to-one, so no two ids
+    // meet), which spreads the small consecutive ids that servers give over the table; the one id whose
+    // key would be the map's empty key is searched, and so is every id once an insertion failed.
+    tqUint64HashMap m_newestRecordOf;
+    tqBool m_newestRecordOfComplete;
+    // The reader and archive of the packet being processed, built once and pointed at each packet in
+    // turn; a packet processed from inside a callback gets a pair of its own.
+    tqLumoPacketReader m_packetReader;
+    tqDisplaySerializeIStream m_packetStream;
+    tqBool m_processing;
 };

@@ -1,5 +1,6 @@
 #include "Lumo/Movie/tqLumoMovie.h"
 
+#include <climits>
 #include <cstring>
 
 #include "Common/Base/System/Error/tqError.h"
@@ -13,12 +14,17 @@ namespace
 const char* const s_sourceFile = ".\\Lumo\\Movie\\tqLumoMovie";
 } // namespace
 
-tqLumoMovie::tqLumoMovie() : m_reader(nullptr), m_writer(nullptr), m_badLengthOffset(-1) {}
+tqLumoMovie::tqLumoMovie()
+    : m_reader(nullptr), m_writer(nullptr), m_badLengthOffset(-1), m_chunkBegin(0), m_chunkEnd(0),
+      m_chunkOffset(0)
+{
+}
 
 tqLumoMovie::~tqLumoMovie()
 {
     close();
     m_packetBuffer.clearAndDeallocate();
+    m_chunk.clearAndDeallocate();
 }
 
 tqBool tqLumoMovie::openForWrite(const char* file)
@@ -49,6 +55,7 @@ tqBool tqLumoMovie::openForRead(const char* file)
     if (m_reader != nullptr && m_reader->isOk())
     {
         m_fileName = (file != nullptr) ? file : "";
+        dropChunk(0);
         return true;
     }
     close();
@@ -82,14 +89,16 @@ const tqUint8* tqLumoMovie::readPacket()
     {
         return nullptr;
     }
-    const int start = m_reader->tell();
-    const tqLumoPacketReadResult result = tqLumoReadWholePacket(*m_reader, m_packetBuffer);
-    if (result == TQ_LUMO_PACKET_READ_OK)
+    if (!fillChunk(TQ_LUMO_PACKET_HEADER_SIZE))
     {
-        return reinterpret_cast<const tqUint8*>(m_packetBuffer.begin());
+        consumeChunk();
+        return nullptr;
     }
-    if (result == TQ_LUMO_PACKET_READ_BAD_LENGTH)
+    const tqUint32 length = tqLumoGetPacketLength(m_chunk.begin() + m_chunkBegin);
+    if (!tqLumoIsPacketLengthValid(length))
     {
+        // Nothing is taken: reading stays at the length field.
+        const tqInt32 start = tell();
         if (start != m_badLengthOffset)
         {
             m_badLengthOffset = start;
@@ -98,12 +107,107 @@ const tqUint8* tqLumoMovie::readPacket()
                              << " holds a packet length that no server sends at offset " << start
                              << "; the movie ends there.");
         }
-        if (start >= 0)
+        return nullptr;
+    }
+    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
+    if (total > CHUNK_SIZE)
+    {
+        return readLongPacket(total);
+    }
+    if (!fillChunk(total))
+    {
+        consumeChunk();
+        return nullptr;
+    }
+    const char* packet = m_chunk.begin() + m_chunkBegin;
+    m_chunkBegin += total;
+    return reinterpret_cast<const tqUint8*>(packet);
+}
+
+tqBool tqLumoMovie::fillChunk(tqInt32 n)
+{
+    if (m_chunkEnd - m_chunkBegin >= n)
+    {
+        return true;
+    }
+    if (m_chunk.getSize() < CHUNK_SIZE && m_chunk.setSize(CHUNK_SIZE) != TQ_SUCCESS)
+    {
+        return false;
+    }
+    // The unread bytes go to the front, so that the packet comes to lie in one piece.
+    const tqInt32 unread = m_chunkEnd - m_chunkBegin;
+    if (m_chunkBegin > 0)
+    {
+        std::memmove(m_chunk.begin(), m_chunk.begin() + m_chunkBegin, size_t(unread));
+        if (m_chunkOffset >= 0)
         {
-            m_reader->seek(start, tqStreamReader::STREAM_SET);
+            m_chunkOffset += m_chunkBegin;
+        }
+        m_chunkBegin = 0;
+        m_chunkEnd = unread;
+    }
+    while (m_chunkEnd < n)
+    {
+        const int k = m_reader->read(m_chunk.begin() + m_chunkEnd, CHUNK_SIZE - m_chunkEnd);
+        if (k <= 0)
+        {
+            return false;
+        }
+        m_chunkEnd += k;
+    }
+    return true;
+}
+
+const tqUint8* tqLumoMovie::readLongPacket(tqInt32 total)
+{
+    // In pieces, so that a truncated file that announces a long packet costs only what it holds.
+    tqInt32 have = m_chunkEnd - m_chunkBegin;
+    if (m_packetBuffer.setSize(have) != TQ_SUCCESS)
+    {
+        m_packetBuffer.clear();
+        return nullptr;
+    }
+    std::memcpy(m_packetBuffer.begin(), m_chunk.begin() + m_chunkBegin, size_t(have));
+    consumeChunk();
+    while (have < total)
+    {
+        const tqInt32 piece =
+            total - have < TQ_LUMO_MAX_RECEIVE_PER_CALL ? total - have : TQ_LUMO_MAX_RECEIVE_PER_CALL;
+        if (m_packetBuffer.setSize(have + piece) != TQ_SUCCESS)
+        {
+            m_packetBuffer.clear();
+            return nullptr;
+        }
+        const int k = m_reader->read(m_packetBuffer.begin() + have, piece);
+        if (k <= 0)
+        {
+            m_packetBuffer.clear();
+            return nullptr;
+        }
+        have += k;
+        if (m_chunkOffset >= 0)
+        {
+            m_chunkOffset += k;
         }
     }
-    return nullptr;
+    return reinterpret_cast<const tqUint8*>(m_packetBuffer.begin());
+}
+
+void tqLumoMovie::dropChunk(tqInt64 offset)
+{
+    m_chunkBegin = 0;
+    m_chunkEnd = 0;
+    m_chunkOffset = offset;
+}
+
+void tqLumoMovie::consumeChunk()
+{
+    if (m_chunkOffset >= 0)
+    {
+        m_chunkOffset += m_chunkEnd;
+    }
+    m_chunkBegin = 0;
+    m_chunkEnd = 0;
 }
 
 tqBool tqLumoMovie::isOpen() const
@@ -126,6 +230,7 @@ void tqLumoMovie::close()
     }
     m_fileName = "";
     m_badLengthOffset = -1;
+    dropChunk(0);
 }
 
 tqBool tqLumoMovie::seek(tqUint32 offset)
@@ -134,12 +239,24 @@ tqBool tqLumoMovie::seek(tqUint32 offset)
     {
         return false;
     }
-    return m_reader->seek(int(offset), tqStreamReader::STREAM_SET) == TQ_SUCCESS;
+    const tqBool moved = m_reader->seek(int(offset), tqStreamReader::STREAM_SET) == TQ_SUCCESS;
+    dropChunk(moved ? tqInt64(offset) : -1);
+    return moved;
 }
 
 tqInt32 tqLumoMovie::tell() const
 {
-    return m_reader != nullptr ? m_reader->tell() : -1;
+    if (m_reader == nullptr)
+    {
+        return -1;
+    }
+    if (m_chunkOffset < 0)
+    {
+        const int here = m_reader->tell();
+        return here < 0 ? -1 : here - (m_chunkEnd - m_chunkBegin);
+    }
+    const tqInt64 here = m_chunkOffset + m_chunkBegin;
+    return here > INT_MAX ? -1 : tqInt32(here);
 }
 
 tqInt32 tqLumoMovie::getLength()

@@ -42,7 +42,8 @@ public:
     // Deletes the reader and the writer (closing the file) and empties the name.
     void close();
 
-    // The reader's position operations; false, -1 without a reader.
+    // The reader's position operations; false, -1 without a reader. tell is the offset of the next
+    // packet block (or of what is left of the file after a truncated one).
     tqBool seek(tqUint32 offset);
     tqInt32 tell() const;
     // The file's length: tell, seek to the end, tell, seek back. -1 without a reader.
@@ -53,10 +54,34 @@ public:
     const char* getFileName() const { return m_fileName.cString(); }
 
 protected:
+    enum
+    {
+        // Bytes read from the file at a time. Packets that fit are handed out from this buffer as they
+        // lie; longer ones are put together in m_packetBuffer.
+        CHUNK_SIZE = 256 * 1024
+    };
+
+    // Makes at least n bytes (at most CHUNK_SIZE) lie unread in the chunk, reading more as needed;
+    // false when the file ends first.
+    tqBool fillChunk(tqInt32 n);
+    // A packet longer than the chunk: what the chunk holds of it, then the rest in pieces.
+    const tqUint8* readLongPacket(tqInt32 total);
+    // Forgets the chunk; the next byte read is the reader's next byte, at the file offset given.
+    void dropChunk(tqInt64 offset);
+    // Takes every unread byte of the chunk, as reading a truncated last packet does.
+    void consumeChunk();
+
     tqStreamReader* m_reader;
     tqStreamWriter* m_writer;
     tqCharString m_fileName;
     tqArray<char> m_packetBuffer;
     // Where a bad length field was found and reported, so that it is reported once; -1 when none.
     tqInt32 m_badLengthOffset;
+    // Bytes read ahead: m_chunk[m_chunkBegin, m_chunkEnd) are unread, and m_chunk[0] lies at file offset
+    // m_chunkOffset (-1 when a seek failed and the reader alone knows where it is). Tracked here so that
+    // telling the position costs no system call.
+    tqArray<char> m_chunk;
+    tqInt32 m_chunkBegin;
+    tqInt32 m_chunkEnd;
+    tqInt64 m_chunkOffset;
 };

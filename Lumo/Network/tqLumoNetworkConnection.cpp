@@ -8,6 +8,7 @@
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
 #include "Common/Base/System/Io/Socket/tqSocket.h"
+#include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Network/tqLumoInterfaceLibrary.h"
 #include "Lumo/Protocol/tqLumoCommand.h"
 
@@ -21,7 +22,7 @@ const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     : m_port(DEFAULT_PORT), m_host("localhost"), m_socket(nullptr),
       m_sendWriter(&m_sendBuffer, tqArrayStreamWriter::ARRAY_BORROW), m_failed(0), m_connecting(0),
-      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS)
+      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false)
 {
     // Part of the connection, never counted.
     m_sendWriter.m_memSizeAndFlags = 0;
@@ -73,7 +74,9 @@ tqResult tqLumoNetworkConnection::enableNotifications(tqBool on)
         return TQ_FAILURE;
     }
     const tqUint32 events = on ? tqUint32(NOTIFY_ALL_EVENTS) : 0u;
-    return m_socket->asyncSelect(m_window, NOTIFY_MESSAGE, events);
+    const tqResult result = m_socket->asyncSelect(m_window, NOTIFY_MESSAGE, events);
+    m_notifying = on && result == TQ_SUCCESS;
+    return result;
 }
 
 void tqLumoNetworkConnection::setConnected(tqBool ok)
@@ -108,8 +111,25 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         m_sendWriter.write(&STEP_ACK, 1);
         flush(true);
+        postReadWhileHeld();
     }
     return block;
+}
+
+void tqLumoNetworkConnection::postReadWhileHeld()
+{
+    // Processing stops at a step. The socket posts a read event again only while it has data and only
+    // after a receive: what one read brought may hold the next frame whole already, which is data
+    // remaining too, and a step cut from bytes held since an earlier call came without a receive, so
+    // that the socket would post nothing more (not even the end of the connection) until one is made.
+    if (m_notifying && m_window != nullptr && m_socket != nullptr &&
+        (m_receiver.holdsWholePacket() || !m_receiver.readInLastCall()))
+    {
+        const tqBsdSocket* bsd = dynamic_cast<const tqBsdSocket*>(m_socket);
+        const tqUlong handle = bsd != nullptr ? tqUlong(bsd->getHandle()) : 0;
+        m_window->postMessage(NOTIFY_MESSAGE, handle,
+                              tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_READ, 0));
+    }
 }
 
 void tqLumoNetworkConnection::keepUnsent(int written)
@@ -207,4 +227,5 @@ void tqLumoNetworkConnection::close()
     }
     m_receiver.reset();
     m_sendWriter.clear();
+    m_notifying = false;
 }

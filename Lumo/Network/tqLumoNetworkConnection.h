@@ -88,6 +88,9 @@ public:
 protected:
     // Waits until the socket can take more bytes or the time is up; false when it is up.
     tqBool waitWritable(int milliseconds);
+    // Posts a read event after a step when the receive buffer holds a whole packet, or when the step
+    // came without a receive (the socket posts nothing more until one is made).
+    void postReadWhileHeld();
     // Keeps the last remaining bytes of the send buffer as its whole contents.
     void keepUnsent(int written);
 
@@ -102,4 +105,6 @@ protected:
     tqUint8 m_connecting;
     tqSocketMessageSink* m_window;
     int m_sendWaitMs;
+    // The socket posts its events to the window.
+    tqBool m_notifying;
 };

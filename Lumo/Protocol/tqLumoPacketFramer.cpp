@@ -1,5 +1,7 @@
 #include "Lumo/Protocol/tqLumoPacketFramer.h"
 
+#include <cstring>
+
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
 namespace
@@ -23,58 +25,92 @@ int readFully(tqStreamReader& source, char* buffer, int n)
 
 tqLumoPacketAssembler::Status tqLumoPacketAssembler::receive(tqStreamReader& source)
 {
-    if (m_received < TQ_LUMO_PACKET_HEADER_SIZE)
+    m_begin += m_handedOut;
+    m_handedOut = 0;
+    m_readInLastCall = false;
+    Status status = cutPacket();
+    if (status == PACKET_INCOMPLETE)
     {
-        if (m_buffer.setSize(TQ_LUMO_PACKET_HEADER_SIZE) != TQ_SUCCESS)
-        {
-            return PACKET_INCOMPLETE;
-        }
-        const int missing = TQ_LUMO_PACKET_HEADER_SIZE - m_received;
-        const int k = source.read(m_buffer.begin() + m_received, missing);
-        if (k > 0)
-        {
-            m_received += k;
-        }
-        if (k < missing)
-        {
-            return PACKET_INCOMPLETE;
-        }
+        readMore(source);
+        m_readInLastCall = true;
+        status = cutPacket();
     }
+    return status;
+}
 
-    const tqUint32 length = tqLumoGetPacketLength(m_buffer.begin());
-    if (!tqLumoIsPacketLengthValid(length))
-    {
-        m_received = 0;
-        m_buffer.clear();
-        return PACKET_BAD_LENGTH;
-    }
-
-    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
-    const tqInt32 remaining = total - m_received;
-    const tqInt32 want = remaining < TQ_LUMO_MAX_RECEIVE_PER_CALL ? remaining : TQ_LUMO_MAX_RECEIVE_PER_CALL;
-    // Room for this call's bytes only: the buffer follows what arrives, not what was announced.
-    if (m_buffer.setSize(m_received + want) != TQ_SUCCESS)
+tqLumoPacketAssembler::Status tqLumoPacketAssembler::cutPacket()
+{
+    const tqInt32 held = m_buffer.getSize() - m_begin;
+    m_packetStart = m_begin;
+    m_packetSize = held;
+    if (held < TQ_LUMO_PACKET_HEADER_SIZE)
     {
         return PACKET_INCOMPLETE;
     }
-    const int k = source.read(m_buffer.begin() + m_received, want);
-    if (k == remaining)
+    const tqUint32 length = tqLumoGetPacketLength(m_buffer.begin() + m_begin);
+    if (!tqLumoIsPacketLengthValid(length))
     {
-        m_received = 0;
-        return PACKET_COMPLETE;
+        reset();
+        return PACKET_BAD_LENGTH;
     }
-    if (k > 0)
+    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
+    if (held < total)
     {
-        m_received += k;
+        return PACKET_INCOMPLETE;
     }
-    m_buffer.setSize(m_received);
-    return PACKET_INCOMPLETE;
+    m_packetSize = total;
+    m_handedOut = total;
+    return PACKET_COMPLETE;
+}
+
+void tqLumoPacketAssembler::readMore(tqStreamReader& source)
+{
+    const tqInt32 held = m_buffer.getSize() - m_begin;
+    if (m_begin > 0)
+    {
+        std::memmove(m_buffer.begin(), m_buffer.begin() + m_begin, size_t(held));
+        m_buffer.setSize(held);
+        m_begin = 0;
+    }
+    tqInt32 want = RECEIVE_STEP;
+    if (held >= TQ_LUMO_PACKET_HEADER_SIZE)
+    {
+        // cutPacket found the length valid and the packet incomplete.
+        const tqInt32 missing =
+            tqInt32(tqLumoGetPacketLength(m_buffer.begin())) + TQ_LUMO_PACKET_HEADER_SIZE - held;
+        want = missing < RECEIVE_STEP                   ? RECEIVE_STEP
+               : missing < TQ_LUMO_MAX_RECEIVE_PER_CALL ? missing
+                                                        : TQ_LUMO_MAX_RECEIVE_PER_CALL;
+    }
+    // Room for this call's bytes only: the buffer follows what arrives, not what was announced.
+    if (m_buffer.setSize(held + want) != TQ_SUCCESS)
+    {
+        m_buffer.setSize(held);
+        return;
+    }
+    const int k = source.read(m_buffer.begin() + held, want);
+    m_buffer.setSize(held + (k > 0 ? k : 0));
+}
+
+tqBool tqLumoPacketAssembler::holdsWholePacket() const
+{
+    const tqInt32 next = m_begin + m_handedOut;
+    const tqInt32 held = m_buffer.getSize() - next;
+    if (held < TQ_LUMO_PACKET_HEADER_SIZE)
+    {
+        return false;
+    }
+    const tqUint32 length = tqLumoGetPacketLength(m_buffer.begin() + next);
+    return !tqLumoIsPacketLengthValid(length) || tqInt64(length) + TQ_LUMO_PACKET_HEADER_SIZE <= held;
 }
 
 void tqLumoPacketAssembler::reset()
 {
-    m_received = 0;
     m_buffer.clear();
+    m_begin = 0;
+    m_handedOut = 0;
+    m_packetStart = 0;
+    m_packetSize = 0;
 }
 
 tqLumoPacketReadResult tqLumoReadWholePacket(tqStreamReader& source, tqArray<char>& buffer)

@@ -3,10 +3,10 @@
 // bytes (command byte and payload). A packet is handed on as one block that keeps the length field in
 // front of the body, which is how packet processing and movie files pass packets around.
 //
-// Two readers share the length rule: the assembler takes a packet from a source that delivers bytes
-// as they arrive (a socket), the whole-packet reader takes one from a source that has them all (a
-// movie file). Both grow their buffer only as bytes arrive, so an announced length alone never makes
-// the client allocate it.
+// Two readers share the length rule: the assembler takes packets from a source that delivers bytes
+// as they arrive (a socket), as many as one read brings, the whole-packet reader takes one from a
+// source that has them all. Both grow their buffer only as bytes arrive, so an announced length alone
+// never makes the client allocate it (beyond the one read of at most TQ_LUMO_MAX_RECEIVE_PER_CALL).
 
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/tqBaseTypes.h"
@@ -48,26 +48,57 @@ public:
         PACKET_BAD_LENGTH = 2  // the length field breaks the rule; the caller closes the connection
     };
 
-    tqLumoPacketAssembler() : m_received(0) {}
+    enum
+    {
+        // Bytes asked of the source at least, so that one read takes many small packets at once.
+        RECEIVE_STEP = 0x10000
+    };
 
-    // One receive step: reads the missing bytes of the length field and then at most
-    // TQ_LUMO_MAX_RECEIVE_PER_CALL bytes of the body. A source that gives fewer bytes than asked (0 when
-    // nothing is waiting) leaves the packet incomplete for a later call.
+    tqLumoPacketAssembler()
+        : m_begin(0), m_handedOut(0), m_packetStart(0), m_packetSize(0), m_readInLastCall(false)
+    {
+    }
+
+    // One receive step. A whole packet already held is handed out without reading. Otherwise one read
+    // asks the source for RECEIVE_STEP bytes, or for the rest of a longer packet up to
+    // TQ_LUMO_MAX_RECEIVE_PER_CALL; what comes past the packet is kept for the next calls. A source that
+    // gives fewer bytes than asked (0 when nothing is waiting) leaves the packet incomplete for a later
+    // call.
     Status receive(tqStreamReader& source);
 
-    // The last complete packet: length field then body, getPacketSize() bytes.
-    const char* getPacket() const { return m_buffer.begin(); }
-    tqInt32 getPacketSize() const { return m_buffer.getSize(); }
+    // The last complete packet: length field then body, getPacketSize() bytes. While a packet is
+    // incomplete, the bytes held of it.
+    const char* getPacket() const { return m_buffer.begin() + m_packetStart; }
+    tqInt32 getPacketSize() const { return m_packetSize; }
 
-    // Bytes of the current packet received so far, length field included.
-    tqInt32 getReceived() const { return m_received; }
+    // Bytes received and not yet handed out in a packet, length fields included.
+    tqInt32 getReceived() const { return m_buffer.getSize() - m_begin - m_handedOut; }
+
+    // Whether the bytes held past the last packet handed out make a whole packet (or a length field
+    // that breaks the rule), so that the next call has something to hand out without a read.
+    tqBool holdsWholePacket() const;
+
+    // Whether the last call read from the source; a packet cut from bytes held since earlier calls was
+    // handed out without one.
+    tqBool readInLastCall() const { return m_readInLastCall; }
 
     // Forgets a partial packet (the connection closed); the storage is kept.
     void reset();
 
 private:
+    // Hands out the packet at m_begin when it is whole.
+    Status cutPacket();
+    // Moves the unread bytes to the front and reads once behind them.
+    void readMore(tqStreamReader& source);
+
+    // m_buffer[m_begin, size) is received and unread, the first m_handedOut bytes of it being the packet
+    // handed out last, which is done with at the next call.
     tqArray<char> m_buffer;
-    tqInt32 m_received;
+    tqInt32 m_begin;
+    tqInt32 m_handedOut;
+    tqInt32 m_packetStart;
+    tqInt32 m_packetSize;
+    tqBool m_readInLastCall;
 };
 
 // Reads one whole packet into buffer (length field then body). END: the source ended, possibly inside

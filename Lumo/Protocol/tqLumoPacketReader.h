@@ -12,6 +12,16 @@ public:
     // Borrows the block, which must outlive the reader.
     tqLumoPacketReader(const void* data, int size) : tqMemoryStreamReader(data, size, Strict()) {}
 
+    // Points the reader at another block, from its start, as if it had just been built on it.
+    void reset(const void* data, int size)
+    {
+        m_data = static_cast<const char*>(data);
+        m_size = size > 0 && data != nullptr ? size : 0;
+        m_position = 0;
+        m_mark = -1;
+        m_failed = false;
+    }
+
     int getBytesLeft() const { return m_size - m_position; }
     int getSize() const { return m_size; }
 };

@@ -531,6 +531,15 @@ TEST_F(ContainerHashMapTest, StringMapHashAndCase)
     EXPECT_EQ(tqStringMap::hash(""), 0u);
     EXPECT_EQ(tqStringMap::hash("\xff"), 0x7FFFFFFFu); // bytes are signed; the top bit is dropped
     EXPECT_EQ(tqStringMap::hash("Aa"), tqStringMap::hash("BB"));
+    // Longer keys, whole steps of four bytes and a rest, high bytes among them (worked out one byte at a
+    // time outside the program).
+    EXPECT_EQ(tqStringMap::hash("abcd"), 2987074u);
+    EXPECT_EQ(tqStringMap::hash("abcde"), 92599395u);
+    EXPECT_EQ(tqStringMap::hash("tqClassName7919"), 1232307120u);
+    EXPECT_EQ(tqStringMap::hash("\x80\xff\x7f\x01"
+                                "abc"),
+              304946337u);
+    EXPECT_EQ(tqStringMap::hash("\xe9t\xe9 \xe0 la plage"), 1319460122u);
 
     tqStringMap map;
     map.insert("abc", 1);

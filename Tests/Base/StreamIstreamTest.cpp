@@ -11,8 +11,11 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace
@@ -151,6 +154,51 @@ TEST_F(StreamIstreamTest, RealsWithCommaOrPoint)
         float f = 99.0f;
         fs >> f;
         EXPECT_FLOAT_EQ(f, float(c.m_value)) << c.m_input;
+    }
+}
+
+// Every real reads to the very bits the C library's strtod gives (the process locale is "C" here):
+// numbers the writers print with 9 and 17 digits, halfway and extreme cases, out of range both ways.
+TEST_F(StreamIstreamTest, RealsReadToTheBitsOfStrtod)
+{
+    std::vector<std::string> texts = {"0.1",
+                                      "2.5e-324",
+                                      "4.9406564584124654e-324",
+                                      "1e-400",
+                                      "1e400",
+                                      "-1e400",
+                                      "1.7976931348623157e308",
+                                      "9007199254740993",
+                                      "0.30000000000000004",
+                                      "123456789012345678901234567890",
+                                      "-0",
+                                      "3.4028235e38",
+                                      "1.17549435e-38",
+                                      "+2.5",
+                                      "0000.000100",
+                                      "1e-5"};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const tqUint64 bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof(d));
+        if (d != d || d - d != 0.0)
+        {
+            continue; // no NaN or infinity: they are not written as numbers
+        }
+        char text[64];
+        std::snprintf(text, sizeof(text), i % 2 == 0 ? "%.17g" : "%.9g", d);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+    {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        tqIstream is(text.data(), int(text.size()));
+        is.m_memSizeAndFlags = 0;
+        double d = 99.0;
+        is >> d;
+        ASSERT_EQ(std::memcmp(&d, &expected, sizeof(d)), 0) << text;
     }
 }
 

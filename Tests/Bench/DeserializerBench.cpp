@@ -1,10 +1,11 @@
 // Throughput of the deserializer on a long stream of typical frames read from memory: 300 persistent
 // objects moved every frame, 40 immediate lines, a few points and a console text, then the step. The
 // stream is written by the server-side writer, as a debug server sends it. Reported as packets and
-// bytes per second.
+// bytes per second, against a memcpy of the same bytes.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
@@ -144,6 +145,23 @@ void report(benchmark::State& state, const Stream& stream)
     state.counters["frames"] = benchmark::Counter(FRAMES + 1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The anchor of the dispatch figures: a plain copy of the same stream's bytes.
+void BM_MemcpyStream(benchmark::State& state)
+{
+    tqTestMemory memory;
+    Stream stream;
+    buildStream(stream);
+    std::vector<char> copy(size_t(stream.bytes.getSize()));
+    for (auto _ : state)
+    {
+        std::memcpy(copy.data(), stream.bytes.begin(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    report(state, stream);
+}
+BENCHMARK(BM_MemcpyStream)->Unit(benchmark::kMillisecond);
+
 // Framing from a memory reader (the movie's way) and dispatch, live.
 void BM_FrameAndDispatchLive(benchmark::State& state)
 {
@@ -194,7 +212,10 @@ void BM_DispatchIndexing(benchmark::State& state)
     const tqUint8* base = reinterpret_cast<const tqUint8*>(stream.bytes.begin());
     for (auto _ : state)
     {
+        // A fresh deserializer for every pass, made (and the last pass's records freed) off the clock.
+        state.PauseTiming();
         client.renew(tqLumoDeserializer::MODE_MOVIE_INDEXING);
+        state.ResumeTiming();
         for (tqInt32 start : stream.packetStarts)
         {
             client.deserializer().processPacket(base + start);

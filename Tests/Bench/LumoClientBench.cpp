@@ -1,6 +1,7 @@
-// Movie indexing against plain reading of the same file, and frames per second end to end from a server
+// Movie indexing against plain sequential fread of the same file, and frames end to end from a server
 // over loopback: the server thread writes each frame and waits for its acknowledgement, the client is
-// driven the way the application's idle loop drives it.
+// driven the way the application's idle loop drives it, against a plain socket client that reads the
+// same frames. Only frames that arrived count; bytes per second are reported with them.
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +10,17 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Movie/tqLumoMovie.h"
+#include "Lumo/Protocol/tqLumoCommand.h"
 #include "Lumo/Protocol/tqLumoPacketFramer.h"
 #include "Tests/Lumo/Support/tqLumoLoopbackPeer.h"
 #include "Tests/Lumo/Support/tqLumoServerProgram.h"
@@ -79,7 +86,30 @@ const std::string& movieFile(int frames)
 
 const int MOVIE_FRAMES = 400;
 
-void BM_MoviePlainRead(benchmark::State& state)
+// The anchor of the movie figures: the same file read with plain sequential fread calls into one
+// buffer, nothing else done with the bytes.
+void BM_MovieFread(benchmark::State& state)
+{
+    const std::string& file = movieFile(MOVIE_FRAMES);
+    std::vector<char> buffer(256 * 1024);
+    tqInt64 bytes = 0;
+    for (auto _ : state)
+    {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+        {
+            bytes += tqInt64(n);
+        }
+        std::fclose(f);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_MovieFread)->Unit(benchmark::kMillisecond);
+
+// The movie's packet reader alone, packet by packet.
+void BM_MovieReadPackets(benchmark::State& state)
 {
     tqLumoInitBaseSystem();
     const std::string& file = movieFile(MOVIE_FRAMES);
@@ -95,7 +125,7 @@ void BM_MoviePlainRead(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_MoviePlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieReadPackets)->Unit(benchmark::kMillisecond);
 
 void BM_MovieIndexing(benchmark::State& state)
 {
@@ -167,6 +197,73 @@ void BM_LoopbackFrames(benchmark::State& state)
     state.SetBytesProcessed(frames * tqInt64(frame.size()));
 }
 BENCHMARK(BM_LoopbackFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The anchor of the loopback figure: the same server and frames, read by a plain blocking socket that
+// knows each frame's size and acknowledges it with one byte, nothing parsed.
+void BM_LoopbackPlainClient(benchmark::State& state)
+{
+    tqLumoLoopbackPeer server;
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(server.port()));
+    if (client < 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        !server.accept())
+    {
+        state.SkipWithError("no loopback connection");
+        if (client >= 0)
+        {
+            ::close(client);
+        }
+        return;
+    }
+    const std::string frame = typicalFrame(1);
+    std::atomic<bool> stop{false};
+    std::thread writer(
+        [&]()
+        {
+            while (!stop)
+            {
+                if (!server.send(frame))
+                {
+                    break;
+                }
+                while (!stop && server.receive(1, 100).empty())
+                {
+                }
+            }
+        });
+    std::vector<char> buffer(1 << 20);
+    tqInt64 frames = 0;
+    for (auto _ : state)
+    {
+        size_t got = 0;
+        while (got < frame.size())
+        {
+            const ssize_t n = ::recv(client, buffer.data(), std::min(buffer.size(), frame.size() - got), 0);
+            if (n <= 0)
+            {
+                break;
+            }
+            got += size_t(n);
+        }
+        if (got < frame.size())
+        {
+            state.SkipWithError("the server stopped");
+            break;
+        }
+        const char ack = char(TQ_LUMO_STEP_ACK);
+        ::send(client, &ack, 1, MSG_NOSIGNAL);
+        ++frames;
+    }
+    stop = true;
+    writer.join();
+    ::close(client);
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(frames * tqInt64(frame.size()));
+}
+BENCHMARK(BM_LoopbackPlainClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 #ifdef LUMO_TEST_SERVER
 // The test debug server's scene (nine shapes, immediates, texts, wireframes), each frame sent once the

@@ -1,6 +1,7 @@
 // XML packfile reading throughput (bytes per second of file) on a file the XML writer made from a
-// generated object graph, against plain reading of the same bytes and against the parser alone: nodes
-// with names, child pointers, arrays of vectors and integers, and vertex buffers as homogeneous arrays.
+// generated object graph, against plain reading of the same bytes, the parser alone, and a reference
+// parser's SAX2 parse of the same bytes: nodes with names, child pointers, arrays of vectors and
+// integers, and vertex buffers as homogeneous arrays.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,10 @@
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
 #include "Tests/Base/Support/tqTestMemory.h"
 #include "Tests/Bench/Support/tqBenchGraph.h"
+
+#ifdef LUMO_WITH_LIBXML2
+#include <libxml/parser.h>
+#endif
 
 namespace
 {
@@ -74,6 +79,50 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead);
 
+#ifdef LUMO_WITH_LIBXML2
+// The anchor of the parsing figures: a reference parser's SAX2 parse of the same bytes from memory, its
+// callbacks counting elements and text bytes, so that it too has looked at every name and text.
+struct SaxCounts
+{
+    long m_elements = 0;
+    long m_textBytes = 0;
+};
+
+void saxStart(void* user, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+              const xmlChar**)
+{
+    static_cast<SaxCounts*>(user)->m_elements++;
+}
+
+void saxEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+void saxCharacters(void* user, const xmlChar*, int n)
+{
+    static_cast<SaxCounts*>(user)->m_textBytes += n;
+}
+
+void BM_LibXml2Sax2Parse(benchmark::State& state)
+{
+    const std::string& text = fileText();
+    xmlSAXHandler handler = {};
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = saxStart;
+    handler.endElementNs = saxEnd;
+    handler.characters = saxCharacters;
+    for (auto _ : state)
+    {
+        SaxCounts counts;
+        if (xmlSAXUserParseMemory(&handler, &counts, text.data(), int(text.size())) != 0)
+        {
+            state.SkipWithError("the reference parser refused the file");
+        }
+        benchmark::DoNotOptimize(counts.m_elements + counts.m_textBytes);
+    }
+    state.SetBytesProcessed(state.iterations() * long(text.size()));
+}
+BENCHMARK(BM_LibXml2Sax2Parse)->Unit(benchmark::kMillisecond);
+#endif
+
 void BM_XmlParseNodes(benchmark::State& state)
 {
     tqTestMemory memory;
@@ -94,7 +143,7 @@ void BM_XmlParseNodes(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * long(text.size()));
 }
-BENCHMARK(BM_XmlParseNodes);
+BENCHMARK(BM_XmlParseNodes)->Unit(benchmark::kMillisecond);
 
 void BM_XmlPackfileRead(benchmark::State& state)
 {

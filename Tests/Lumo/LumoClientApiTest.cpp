@@ -285,6 +285,31 @@ TEST_F(LumoClientApi, ServerCloseLeavesNoConnectedState)
     EXPECT_TRUE(tqLumoCloseNetwork());
 }
 
+// Frames that one receive brought whole are played one per call without the socket saying more, and a
+// server that closes right after them is still heard closing once the last one is played.
+TEST_F(LumoClientApi, FramesHeldWholeArePlayedAndTheCloseAfterThemIsHeard)
+{
+    connect();
+    ASSERT_TRUE(m_server.send(HANDSHAKE + Wire::step(20.0f) + Wire::point(1, 2, 3, 0xFFFFFFFF, 4) +
+                              Wire::step(10.0f) + Wire::step(10.0f)));
+    ASSERT_TRUE(m_app.runFrames(3));
+    m_server.closeClient();
+    ASSERT_TRUE(m_app.runUntil(
+        [&]()
+        {
+            for (const auto& result : m_app.m_notifyResults)
+            {
+                if (result.first == 32u)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    EXPECT_EQ(m_app.m_steps, 3);
+    EXPECT_EQ(tqLumoGetNetworkState(), 0);
+}
+
 // ----------------------------------------------------------------------------------------------------
 // Messages to the server.
 

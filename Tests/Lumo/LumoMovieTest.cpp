@@ -189,6 +189,49 @@ TEST_F(LumoMovie, PositionOperationsWorkOnTheReaderOnly)
     EXPECT_EQ(readAll(movie), packets);
 }
 
+// Packets of every size the file may hold side by side: small ones by the thousand, ones that end
+// exactly on or just past a 256 KiB boundary of the file, and ones longer than that, some longer than
+// the most read per call. Each reads back whole, and the position after each is the sum of the sizes
+// before it; a seek into the middle reads on from there.
+TEST_F(LumoMovie, PacketsOfAnySizeReadBackWholeWithTheirOffsets)
+{
+    const std::string name = m_folder.file("sizes.tqm");
+    std::vector<std::string> packets;
+    for (int i = 0; i < 3000; ++i)
+    {
+        packets.push_back(Peer::packet(0x02, std::string(size_t(40 + i % 7), char('a' + i % 26))));
+    }
+    const size_t blocks[] = {262144 - 5, 262144 - 4, 262144 - 3, 262144, 300000, 1048576 + 4, 2500000, 9};
+    for (size_t i = 0; i < sizeof(blocks) / sizeof(blocks[0]); ++i)
+    {
+        // A block of n bytes is a packet of n - 4 bytes: command and n - 5 payload bytes.
+        packets.push_back(Peer::packet(0x09, std::string(blocks[i] - 5, char('A' + i))));
+        packets.push_back(Peer::packet(0x09, "small"));
+    }
+    tqLumoTestFolder::writeAll(name, joined(packets));
+
+    tqLumoMovie movie;
+    ASSERT_TRUE(movie.openForRead(name.c_str()));
+    EXPECT_EQ(movie.tell(), 0);
+    size_t offset = 0;
+    std::vector<size_t> offsets;
+    for (const std::string& expected : packets)
+    {
+        const tqUint8* block = movie.readPacket();
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(blockOf(block), expected);
+        offset += expected.size();
+        offsets.push_back(offset);
+        ASSERT_EQ(movie.tell(), int(offset));
+    }
+    EXPECT_EQ(movie.readPacket(), nullptr);
+    EXPECT_EQ(movie.getLength(), int(offset));
+
+    const size_t from = 2999;
+    ASSERT_TRUE(movie.seek(tqUint32(offsets[from])));
+    EXPECT_EQ(readAll(movie), std::vector<std::string>(packets.begin() + from + 1, packets.end()));
+}
+
 TEST_F(LumoMovie, RecordingRefusesBlocksThatAreNoPackets)
 {
     const std::string name = m_folder.file("refuse.tqm");

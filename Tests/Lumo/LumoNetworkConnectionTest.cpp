@@ -118,6 +118,44 @@ TEST_F(LumoConnectionScripted, EachStepPacketIsAcknowledgedOnceBeforeItIsReturne
     EXPECT_EQ(m_socket->m_sent, "\xF0\xF0");
 }
 
+// Processing stops at every step, and the socket posts a read event only after a receive while data
+// remains. A step handed out from bytes an earlier receive brought posts one itself: when more whole
+// packets are held, and when the step came without a receive (else not even the end of the connection
+// would be heard). A step that came with a receive and leaves nothing whole posts none.
+TEST_F(LumoConnectionScripted, StepsHandedOutFromHeldBytesPostAReadEvent)
+{
+    tqReal frameTime = 16.0f;
+    const std::string step = Peer::packet(0x00, std::string(reinterpret_cast<const char*>(&frameTime), 4));
+    auto postedReads = [&]()
+    {
+        int reads = 0;
+        tqSocketMessageQueue::Message message;
+        while (m_queue.pop(message))
+        {
+            reads += message.m_message == 0x1634u &&
+                             tqSocketMessageSink::getEvent(message.m_param) == tqSocketMessageSink::EVENT_READ
+                         ? 1
+                         : 0;
+        }
+        return reads;
+    };
+    postedReads();
+
+    m_socket->feed(step);
+    ASSERT_NE(m_connection->receivePacket(), nullptr);
+    EXPECT_EQ(postedReads(), 0);
+
+    m_socket->feed(step + step + step);
+    ASSERT_NE(m_connection->receivePacket(), nullptr); // read: two more held whole
+    EXPECT_EQ(postedReads(), 1);
+    ASSERT_NE(m_connection->receivePacket(), nullptr); // held: one more held whole
+    EXPECT_EQ(postedReads(), 1);
+    ASSERT_NE(m_connection->receivePacket(), nullptr); // held: none left, and no receive made
+    EXPECT_EQ(postedReads(), 1);
+    EXPECT_EQ(m_connection->receivePacket(), nullptr);
+    EXPECT_EQ(postedReads(), 0);
+}
+
 TEST_F(LumoConnectionScripted, MessagesWaitingInTheBufferLeaveAheadOfTheAcknowledgement)
 {
     m_connection->getSendWriter().write("\xB2", 1);

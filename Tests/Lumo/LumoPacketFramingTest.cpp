@@ -139,8 +139,9 @@ TEST_F(LumoPacketFraming, AssemblerTakesThePacketOfTheLargestLength)
         ASSERT_LT(calls, 200);
     }
     ASSERT_EQ(status, tqLumoPacketAssembler::PACKET_COMPLETE);
-    // 128 MB in pieces of at most 1 MB: the 128th call completes it.
-    EXPECT_EQ(calls, 127);
+    // 128 MB and 4 bytes: 64 KB in the first call, then pieces of at most 1 MB; the 129th call
+    // completes it.
+    EXPECT_EQ(calls, 128);
     ASSERT_EQ(assembler.getPacketSize(), 4 + 0x8000000);
     EXPECT_EQ(tqLumoGetPacketLength(assembler.getPacket()), 0x8000000u);
     for (tqInt64 i : {tqInt64(4), tqInt64(4 + 0x100000), tqInt64(4 + 0x8000000 - 1)})
@@ -170,7 +171,7 @@ TEST_F(LumoPacketFraming, LengthFieldInPiecesIsAssembled)
     EXPECT_EQ(assembler.getReceived(), 0);
 }
 
-TEST_F(LumoPacketFraming, PacketOfOneAndAHalfMegabytesTakesTwoCallsAndArrivesOnce)
+TEST_F(LumoPacketFraming, PacketOfOneAndAHalfMegabytesComesInReadsOfAtMostAMegabyteAndArrivesOnce)
 {
     std::string body(1536 * 1024, '\0');
     for (size_t i = 0; i < body.size(); ++i)
@@ -182,17 +183,49 @@ TEST_F(LumoPacketFraming, PacketOfOneAndAHalfMegabytesTakesTwoCallsAndArrivesOnc
     source.append(stream, stream.size());
     tqLumoPacketAssembler assembler;
 
+    // 64 KB, then 1 MB, then the rest of the packet: one read per call, none past the packet.
     EXPECT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_INCOMPLETE);
-    ASSERT_EQ(source.m_calls.size(), 2u);
-    EXPECT_EQ(source.m_calls[1], TQ_LUMO_MAX_RECEIVE_PER_CALL);
+    EXPECT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_INCOMPLETE);
     ASSERT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_COMPLETE);
-    EXPECT_LE(source.m_calls.back(), TQ_LUMO_MAX_RECEIVE_PER_CALL);
+    EXPECT_EQ(source.m_calls, (std::vector<int>{0x10000, 0x100000, 1536 * 1024 + 4 - 0x110000}));
     ASSERT_EQ(assembler.getPacketSize(), tqInt32(body.size() + 4));
     EXPECT_EQ(std::string(assembler.getPacket() + 4, body.size()), body);
 
     // The next packet follows whole, and nothing more after it.
     ASSERT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_COMPLETE);
     EXPECT_EQ(assembler.getPacketSize(), 9);
+    EXPECT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_INCOMPLETE);
+    EXPECT_EQ(assembler.getReceived(), 0);
+}
+
+// Many small packets come with one read and are handed out one per call without reading again; a
+// packet cut by the end of a read waits for the rest, which the next read brings.
+TEST_F(LumoPacketFraming, OneReadBringsManyPacketsHandedOutInOrder)
+{
+    std::vector<std::string> packets;
+    std::string stream;
+    for (int i = 0; i < 2000; ++i)
+    {
+        packets.push_back(tqLumoPacketBuilder(0x02).u32(tqUint32(i)).vec3(1, 2, float(i)).packet());
+        stream += packets.back();
+    }
+    PiecewiseReader source;
+    source.append(stream, stream.size());
+    tqLumoPacketAssembler assembler;
+    for (size_t i = 0; i < packets.size(); ++i)
+    {
+        const bool heldBefore = i > 0 && assembler.holdsWholePacket();
+        const size_t readsBefore = source.m_calls.size();
+        ASSERT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_COMPLETE) << i;
+        ASSERT_EQ(std::string(assembler.getPacket(), size_t(assembler.getPacketSize())), packets[i]) << i;
+        if (heldBefore)
+        {
+            EXPECT_EQ(source.m_calls.size(), readsBefore) << i;
+        }
+    }
+    EXPECT_FALSE(assembler.holdsWholePacket());
+    // 2000 packets of 21 bytes: 42000 bytes in one read of 64 KB.
+    EXPECT_EQ(source.m_calls, std::vector<int>{0x10000});
     EXPECT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_INCOMPLETE);
     EXPECT_EQ(assembler.getReceived(), 0);
 }

@@ -1,5 +1,7 @@
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 
+#include <cstring>
+
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
@@ -40,12 +42,30 @@ tqInt32 tqStringMap::tableBytes(tqInt32 capacity)
 
 tqUint32 tqStringMap::hash(const char* key)
 {
+    // The same sum as one byte at a time, four bytes a step: h x 31^4 + b0 x 31^3 + b1 x 31^2 + b2 x 31
+    // + b3 leaves one multiplication in the chain from step to step instead of four. The length comes
+    // first (the library's strlen looks at many bytes at once), so that the steps test no byte for 0.
+    const signed char* p = reinterpret_cast<const signed char*>(key);
+    const size_t n = std::strlen(key);
+    const signed char* const end = p + n;
     tqUint32 h = 0;
-    for (const signed char* p = reinterpret_cast<const signed char*>(key); *p != 0; p++)
+    for (; end - p >= 4; p += 4)
+    {
+        h = h * (31u * 31u * 31u * 31u) + tqUint32(tqInt32(p[0])) * (31u * 31u * 31u) +
+            tqUint32(tqInt32(p[1])) * (31u * 31u) + tqUint32(tqInt32(p[2])) * 31u + tqUint32(tqInt32(p[3]));
+    }
+    for (; p != end; p++)
     {
         h = h * 31 + tqUint32(tqInt32(*p));
     }
     return h & 0x7FFFFFFFu;
+}
+
+bool tqStringMap::sameKey(const char* stored, const char* key)
+{
+    // Equal texts are equal byte for byte whichever way they are compared; the library's strcmp compares
+    // many bytes at a time, and a caller that looks up the very text it stored needs no comparison.
+    return stored == key || std::strcmp(stored, key) == 0;
 }
 
 tqStringMap::tqStringMap()
@@ -95,7 +115,7 @@ tqInt32 tqStringMap::findKey(const char* key) const
         {
             return m_hashMod + 1;
         }
-        if (hs[i] == h && tqCharString::strCmp(keys()[i], key) == 0)
+        if (hs[i] == h && sameKey(keys()[i], key))
         {
             return i;
         }
@@ -147,7 +167,7 @@ tqStringMap::ValueType tqStringMap::insert(const char* key, ValueType value)
     tqInt32 i = tqInt32(h & tqUint32(m_hashMod));
     for (; hashes()[i] != EMPTY_HASH; i = (i + 1) & m_hashMod)
     {
-        if (hashes()[i] == h && tqCharString::strCmp(keys()[i], key) == 0)
+        if (hashes()[i] == h && sameKey(keys()[i], key))
         {
             values()[i] = value;
             return value;

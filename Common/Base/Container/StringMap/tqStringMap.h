@@ -64,6 +64,8 @@ private:
                                             (sizeof(tqUint32) + sizeof(const char*)) * getCapacity());
     }
     static tqInt32 tableBytes(tqInt32 capacity);
+    // Whether two texts are equal byte for byte.
+    static bool sameKey(const char* stored, const char* key);
     void insertNew(tqUint32 h, const char* key, ValueType value);
     void freeTable();
 

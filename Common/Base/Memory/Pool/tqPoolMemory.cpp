@@ -282,6 +282,25 @@ void tqPoolMemory::allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 s
 {
     (void)memoryClass;
     Lock lock(m_criticalSection);
+    if (static_cast<tqUint32>(size) <= MAX_SMALL_BLOCK_SIZE && count > 0)
+    {
+        // The usual case, a row with blocks enough on its list: the same blocks in the same order as
+        // one allocation at a time, with the row found once.
+        Row& row = m_rows[getRow(size)];
+        void* block = row.m_freeList;
+        tqInt32 n = 0;
+        for (; n < count && block != nullptr; ++n)
+        {
+            blocksOut[n] = block;
+            block = nextOf(block);
+        }
+        if (n == count)
+        {
+            row.m_freeList = block;
+            row.m_numHandedOut += count;
+            return;
+        }
+    }
     tqInt32 i = 0;
     for (; i < count; ++i)
     {
@@ -301,6 +320,29 @@ void tqPoolMemory::allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 s
 void tqPoolMemory::deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 size, tqInt32 memoryClass)
 {
     (void)memoryClass;
+    if (count > 0 && static_cast<tqUint32>(size) <= MAX_SMALL_BLOCK_SIZE && blocks[0] != nullptr)
+    {
+        // Linked before the lock is taken, in the order that pushing them one by one leaves (the last
+        // first), so that under the lock only the chain's ends are touched.
+        tqBool linked = true;
+        for (tqInt32 i = 1; i < count && linked; ++i)
+        {
+            linked = blocks[i] != nullptr;
+            if (linked)
+            {
+                nextOf(blocks[i]) = blocks[i - 1];
+            }
+        }
+        if (linked)
+        {
+            Row& row = m_rows[getRow(size)];
+            Lock lock(m_criticalSection);
+            nextOf(blocks[0]) = row.m_freeList;
+            row.m_freeList = blocks[count - 1];
+            row.m_numHandedOut -= count;
+            return;
+        }
+    }
     Lock lock(m_criticalSection);
     for (tqInt32 i = 0; i < count; ++i)
     {

@@ -1,5 +1,6 @@
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
 
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
 #include <cstring>
@@ -25,6 +26,26 @@ int readBlock(tqStreamReader* reader, char* buffer, int n)
     return got;
 }
 
+// The next block at a mark, its length returned: BLOCK_SIZE bytes (fewer at the end) copied into
+// storage, or for a memory reader every unread byte where it lies. A block of any length reads the same:
+// callers find their delimiter in it, go back to the mark and skip to just past the markup.
+int nextBlock(tqStreamReader* reader, char* storage, const char*& buffer)
+{
+    reader->setMark(BLOCK_SIZE);
+    tqMemoryStreamReader* memory = reader->getMemoryReader();
+    if (memory != nullptr)
+    {
+        const int n = memory->peek(buffer);
+        if (n > 0)
+        {
+            memory->skip(n);
+            return n;
+        }
+    }
+    buffer = storage;
+    return readBlock(reader, storage, BLOCK_SIZE);
+}
+
 tqBool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -32,14 +53,12 @@ tqBool isSpace(char c)
 
 int indexOf(const char* buffer, int n, char c, int start = 0)
 {
-    for (int i = start; i < n; i++)
+    if (start >= n)
     {
-        if (buffer[i] == c)
-        {
-            return i;
-        }
+        return -1;
     }
-    return -1;
+    const void* found = std::memchr(buffer + start, c, size_t(n - start));
+    return found != nullptr ? int(static_cast<const char*>(found) - buffer) : -1;
 }
 
 // Appends raw bytes (0 bytes included) to a byte accumulator.
@@ -175,6 +194,8 @@ tqXmlParser::tqXmlParser() : m_lastError("") {}
 
 tqXmlParser::~tqXmlParser()
 {
+    m_text.clearAndDeallocate();
+    m_tag.clearAndDeallocate();
     for (Node* node : m_putBack)
     {
         delete node;
@@ -198,8 +219,14 @@ void tqXmlParser::putBack(Node* node)
 
 tqInt32 tqXmlParser::expandEntities(char* text, tqInt32 length)
 {
-    tqInt32 out = 0;
-    for (tqInt32 i = 0; i < length; i++)
+    // Most texts hold no reference: up to the first one nothing moves.
+    const void* first = length > 0 ? std::memchr(text, '&', size_t(length)) : nullptr;
+    if (first == nullptr)
+    {
+        return length > 0 ? length : 0;
+    }
+    tqInt32 out = tqInt32(static_cast<const char*>(first) - text);
+    for (tqInt32 i = out; i < length; i++)
     {
         if (text[i] != '&')
         {
@@ -271,12 +298,14 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
     }
 
     // Every block is read at a mark, so that a reader can step back to where its markup ends.
-    tqArray<char> text;
-    char buffer[BLOCK_SIZE];
+    tqArray<char>& text = m_text;
+    text.clear();
+    char storage[BLOCK_SIZE];
     for (;;)
     {
+        const char* buffer = nullptr;
         int n = 0;
-        if (!refill(reader, buffer, n))
+        if (!refill(reader, storage, buffer, n))
         {
             return TQ_FAILURE;
         }
@@ -295,7 +324,7 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         }
         if (buffer[1] == '?')
         {
-            if (skipProcessingInstruction(reader, buffer, n) != TQ_SUCCESS)
+            if (skipProcessingInstruction(reader, storage, buffer, n) != TQ_SUCCESS)
             {
                 return TQ_FAILURE;
             }
@@ -303,7 +332,7 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         }
         if (n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-')
         {
-            if (skipComment(reader, buffer, n) != TQ_SUCCESS)
+            if (skipComment(reader, storage, buffer, n) != TQ_SUCCESS)
             {
                 return TQ_FAILURE;
             }
@@ -320,14 +349,13 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             }
             return makeCharacters(text, node);
         }
-        return readTag(reader, buffer, n, node);
+        return readTag(reader, storage, buffer, n, node);
     }
 }
 
-tqBool tqXmlParser::refill(tqStreamReader* reader, char* buffer, int& n)
+tqBool tqXmlParser::refill(tqStreamReader* reader, char* storage, const char*& buffer, int& n)
 {
-    reader->setMark(BLOCK_SIZE);
-    n = readBlock(reader, buffer, BLOCK_SIZE);
+    n = nextBlock(reader, storage, buffer);
     if (n == 0)
     {
         setError("premature end of stream");
@@ -354,12 +382,13 @@ tqResult tqXmlParser::appendText(tqStreamReader* reader, const char* buffer, int
 }
 
 // A processing instruction: skipped through the first '>'.
-tqResult tqXmlParser::skipProcessingInstruction(tqStreamReader* reader, char* buffer, int n)
+tqResult tqXmlParser::skipProcessingInstruction(tqStreamReader* reader, char* storage, const char* buffer,
+                                                int n)
 {
     int gt = indexOf(buffer, n, '>');
     while (gt < 0)
     {
-        if (!refill(reader, buffer, n))
+        if (!refill(reader, storage, buffer, n))
         {
             return TQ_FAILURE;
         }
@@ -372,7 +401,7 @@ tqResult tqXmlParser::skipProcessingInstruction(tqStreamReader* reader, char* bu
 
 // A comment: skipped through its "-->". The counter survives block boundaries; a '-' that does not
 // match keeps it, so any number of dashes may precede the final '>'.
-tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* buffer, int n)
+tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* storage, const char* buffer, int n)
 {
     static const char closing[3] = {'-', '-', '>'};
     int matched = 0;
@@ -398,7 +427,7 @@ tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* buffer, int n)
         {
             break;
         }
-        if (!refill(reader, buffer, n))
+        if (!refill(reader, storage, buffer, n))
         {
             return TQ_FAILURE;
         }
@@ -445,9 +474,10 @@ tqResult tqXmlParser::makeCharacters(tqArray<char>& text, Node*& node)
 
 // A tag through its '>' (consumed); the end of the stream ends it too. An end tag, or a start tag with
 // its attributes; a self-closing tag puts its end tag back for the next read.
-tqResult tqXmlParser::readTag(tqStreamReader* reader, char* buffer, int n, Node*& node)
+tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char* buffer, int n, Node*& node)
 {
-    tqArray<char> tag;
+    tqArray<char>& tag = m_tag;
+    tag.clear();
     tqBool tagKept = true;
     for (;;)
     {
@@ -460,8 +490,8 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* buffer, int n, Node*
             break;
         }
         tagKept = appendBytes(tag, buffer, n) == TQ_SUCCESS && tagKept;
-        reader->setMark(BLOCK_SIZE);
-        n = readBlock(reader, buffer, BLOCK_SIZE);
+        // The end of the stream ends the tag too.
+        n = nextBlock(reader, storage, buffer);
         if (n == 0)
         {
             break;

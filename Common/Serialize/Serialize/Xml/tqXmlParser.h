@@ -189,16 +189,21 @@ protected:
 
     // The readers of nextNode, one per kind of markup. buffer holds the n bytes read at the stream's
     // mark; each reader leaves the stream after what it took.
-    tqBool refill(tqStreamReader* reader, char* buffer, int& n);
+    // The next block at a mark: copied into storage, or for a memory reader every unread byte in place
+    // (a block of any length is read the same way). False, with the error set, when none is left.
+    tqBool refill(tqStreamReader* reader, char* storage, const char*& buffer, int& n);
     tqResult appendText(tqStreamReader* reader, const char* buffer, int n, tqArray<char>& text);
-    tqResult skipProcessingInstruction(tqStreamReader* reader, char* buffer, int n);
-    tqResult skipComment(tqStreamReader* reader, char* buffer, int n);
+    tqResult skipProcessingInstruction(tqStreamReader* reader, char* storage, const char* buffer, int n);
+    tqResult skipComment(tqStreamReader* reader, char* storage, const char* buffer, int n);
     tqResult makeCharacters(tqArray<char>& text, Node*& node);
-    tqResult readTag(tqStreamReader* reader, char* buffer, int n, Node*& node);
+    tqResult readTag(tqStreamReader* reader, char* storage, const char* buffer, int n, Node*& node);
     static tqBool isBlank(const tqArray<char>& text);
 
     tqArray<Node*> m_putBack;
     tqCharString m_lastError;
+    // The text and the tag being gathered, kept from node to node so that their storage is reused.
+    tqArray<char> m_text;
+    tqArray<char> m_tag;
     // A node given back could not be kept for want of memory: the stream has lost it, so every later
     // read fails.
     tqBool m_lostNode = false;

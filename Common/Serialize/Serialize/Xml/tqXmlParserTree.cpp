@@ -155,14 +155,22 @@ tqResult tqXmlParser::Characters::canonicalize(const char* separators)
         return TQ_SUCCESS;
     }
 
+    // What separates, as a table looked up once a byte instead of a search of separators every byte.
+    tqBool isSeparator[256] = {};
+    isSeparator[tqUint8(' ')] = isSeparator[tqUint8('\t')] = isSeparator[tqUint8('\n')] =
+        isSeparator[tqUint8('\r')] = true;
+    for (const char* s = separators; s != nullptr && *s != 0; ++s)
+    {
+        isSeparator[tqUint8(*s)] = true;
+    }
+
     const char* text = m_name.cString();
     tqInt32 out = 0;
     tqBool pendingBlank = false;
     for (tqInt32 i = 0; i < length; i++)
     {
         const char c = text[i];
-        const tqBool separator = c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-                                 (separators != nullptr && c != 0 && std::strchr(separators, c) != nullptr);
+        const tqBool separator = isSeparator[tqUint8(c)];
         if (separator)
         {
             pendingBlank = out > 0;

@@ -4,18 +4,26 @@
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 
 tqIArchive::tqIArchive(tqStreamReader* reader, tqBool byteSwap)
-    : m_reader(reader), m_byteSwap(byteSwap ? 1 : 0)
+    : m_reader(nullptr), m_memoryReader(nullptr), m_byteSwap(byteSwap ? 1 : 0)
 {
-    if (m_reader != nullptr)
+    if (reader != nullptr)
     {
-        m_reader->addReferenceLocked();
+        reader->addReferenceLocked();
     }
+    takeReader(reader);
 }
 
-tqIArchive::tqIArchive(const void* data, int size, tqBool byteSwap) : m_byteSwap(byteSwap ? 1 : 0)
+tqIArchive::tqIArchive(const void* data, int size, tqBool byteSwap)
+    : m_reader(nullptr), m_memoryReader(nullptr), m_byteSwap(byteSwap ? 1 : 0)
 {
     // The new reader's first reference is the archive's.
-    m_reader = new tqMemoryStreamReader(data, size, tqMemoryStreamReader::MEMORY_REFERENCE);
+    takeReader(new tqMemoryStreamReader(data, size, tqMemoryStreamReader::MEMORY_REFERENCE));
+}
+
+void tqIArchive::takeReader(tqStreamReader* reader)
+{
+    m_reader = reader;
+    m_memoryReader = reader != nullptr ? reader->getMemoryReader() : nullptr;
 }
 
 void tqIArchive::openFile(const char* fileName)
@@ -24,7 +32,7 @@ void tqIArchive::openFile(const char* fileName)
     tqFileSystem* fileSystem = tqSingleton<tqFileSystem>::s_instance;
     if (fileSystem != nullptr)
     {
-        m_reader = fileSystem->openReader(fileName);
+        takeReader(fileSystem->openReader(fileName));
     }
 }
 
@@ -33,8 +41,8 @@ tqIArchive::~tqIArchive()
     if (m_reader != nullptr)
     {
         m_reader->removeReferenceLocked();
-        m_reader = nullptr;
     }
+    takeReader(nullptr);
 }
 
 void tqIArchive::setStreamReader(tqStreamReader* reader)
@@ -47,7 +55,7 @@ void tqIArchive::setStreamReader(tqStreamReader* reader)
     {
         m_reader->removeReferenceLocked();
     }
-    m_reader = reader;
+    takeReader(reader);
 }
 
 tqBool tqIArchive::isOk() const
@@ -67,10 +75,18 @@ void tqIArchive::readArrayGeneric(void* buffer, int elemSize, int count)
         return;
     }
     char* dst = static_cast<char*>(buffer);
-    tqInt64 total = tqInt64(elemSize) * count;
+    const tqInt64 total = tqInt64(elemSize) * count;
+    if (m_memoryReader != nullptr && total <= (1 << 30) && m_memoryReader->readWhole(dst, int(total)))
+    {
+        if (m_byteSwap)
+        {
+            tqByteSwapElements(buffer, elemSize, count);
+        }
+        return;
+    }
     tqInt64 got = 0;
     // Readers count in 32-bit lengths; an oversized total goes in element-aligned pieces.
-    const int maxPiece = (1 << 30) / elemSize * elemSize;
+    const int maxPiece = total > (1 << 30) ? (1 << 30) / elemSize * elemSize : int(total);
     while (got < total)
     {
         const int piece = total - got > maxPiece ? maxPiece : int(total - got);
@@ -89,67 +105,6 @@ void tqIArchive::readArrayGeneric(void* buffer, int elemSize, int count)
         // Only whole elements were read; the rest keeps the caller's bytes.
         tqByteSwapElements(buffer, elemSize, int(got / elemSize));
     }
-}
-
-template <typename T> T tqIArchive::readValue()
-{
-    T v = T(0);
-    readArrayGeneric(&v, int(sizeof(T)), 1);
-    return v;
-}
-
-tqInt8 tqIArchive::read8()
-{
-    tqInt8 v = 0;
-    readRaw(&v, 1);
-    return v;
-}
-
-tqUint8 tqIArchive::read8u()
-{
-    tqUint8 v = 0;
-    readRaw(&v, 1);
-    return v;
-}
-
-tqInt16 tqIArchive::read16()
-{
-    return readValue<tqInt16>();
-}
-
-tqUint16 tqIArchive::read16u()
-{
-    return readValue<tqUint16>();
-}
-
-tqInt32 tqIArchive::read32()
-{
-    return readValue<tqInt32>();
-}
-
-tqUint32 tqIArchive::read32u()
-{
-    return readValue<tqUint32>();
-}
-
-tqInt64 tqIArchive::read64()
-{
-    return readValue<tqInt64>();
-}
-
-tqUint64 tqIArchive::read64u()
-{
-    return readValue<tqUint64>();
-}
-
-float tqIArchive::readFloat32()
-{
-    return readValue<float>();
-}
-
-double tqIArchive::readDouble64()
-{
-    return readValue<double>();
 }
 
 void tqIArchive::readArray8(tqInt8* buffer, int count)

@@ -6,6 +6,8 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
+#include "Common/Base/System/Io/Archive/tqByteSwap.h"
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 
 #include <type_traits>
 
@@ -21,7 +23,8 @@ public:
     // Reads a file through the file system singleton; without one the archive has no reader. The flag
     // must be a tqBool, so that (data, size) never reads as (file name, flag).
     template <typename B, typename = std::enable_if_t<std::is_same_v<B, tqBool>>>
-    tqIArchive(const char* fileName, B byteSwap) : m_reader(nullptr), m_byteSwap(byteSwap ? 1 : 0)
+    tqIArchive(const char* fileName, B byteSwap)
+        : m_reader(nullptr), m_memoryReader(nullptr), m_byteSwap(byteSwap ? 1 : 0)
     {
         openFile(fileName);
     }
@@ -30,16 +33,17 @@ public:
     tqIArchive(const void* data, int size, tqBool byteSwap = false);
     ~tqIArchive();
 
-    tqInt8 read8();
-    tqUint8 read8u();
-    tqInt16 read16();
-    tqUint16 read16u();
-    tqInt32 read32();
-    tqUint32 read32u();
-    tqInt64 read64();
-    tqUint64 read64u();
-    float readFloat32();
-    double readDouble64();
+    // Inline: a memory reader that holds the whole value hands it over without a call.
+    tqInt8 read8() { return readValue<tqInt8>(); }
+    tqUint8 read8u() { return readValue<tqUint8>(); }
+    tqInt16 read16() { return readValue<tqInt16>(); }
+    tqUint16 read16u() { return readValue<tqUint16>(); }
+    tqInt32 read32() { return readValue<tqInt32>(); }
+    tqUint32 read32u() { return readValue<tqUint32>(); }
+    tqInt64 read64() { return readValue<tqInt64>(); }
+    tqUint64 read64u() { return readValue<tqUint64>(); }
+    float readFloat32() { return readValue<float>(); }
+    double readDouble64() { return readValue<double>(); }
 
     void readArray8(tqInt8* buffer, int count);
     void readArray8(tqUint8* buffer, int count);
@@ -68,8 +72,25 @@ public:
 
 protected:
     void openFile(const char* fileName);
-    template <typename T> T readValue();
+    template <typename T> T readValue()
+    {
+        T v = T(0);
+        if (m_memoryReader != nullptr && m_memoryReader->readWhole(&v, int(sizeof(T))))
+        {
+            if (m_byteSwap)
+            {
+                tqByteSwapElements(&v, int(sizeof(T)), 1);
+            }
+            return v;
+        }
+        readArrayGeneric(&v, int(sizeof(T)), 1);
+        return v;
+    }
+    // Sets the reader and finds out whether it is a memory reader.
+    void takeReader(tqStreamReader* reader);
 
     tqStreamReader* m_reader;
+    // m_reader when that is a memory reader, else null: the inline path of the fixed-size reads.
+    tqMemoryStreamReader* m_memoryReader;
     tqUint8 m_byteSwap;
 };

@@ -5,6 +5,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -39,20 +40,35 @@ inline bool isRealChar(char c)
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == 'e' || c == '.' || c == ',';
 }
 
+// The value strtod_l in the C locale gives for the text. A plain decimal number (what writers write)
+// goes through from_chars, which rounds the same way (to nearest) without locale or allocation; what it
+// refuses (a leading '+', a lone sign or point, values out of range) goes to strtod_l as before.
+double parseReal(const char* text, int length)
+{
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(text, text + length, value);
+    if (result.ec == std::errc())
+    {
+        return value;
+    }
+    return strtod_l(text, nullptr, tqGetCLocale());
+}
+
 const int WHITESPACE_LOOKAHEAD = 64;
 const int NUMBER_LOOKAHEAD = 255;
 const int BOOL_LOOKAHEAD = 6;
 } // namespace
 
-tqIstream::tqIstream(tqStreamReader* reader) : m_reader(reader)
+tqIstream::tqIstream(tqStreamReader* reader) : m_reader(reader), m_memoryReader(nullptr)
 {
     if (m_reader != nullptr)
     {
         m_reader->addReferenceLocked();
+        m_memoryReader = m_reader->getMemoryReader();
     }
 }
 
-tqIstream::tqIstream(const char* fileName) : m_reader(nullptr)
+tqIstream::tqIstream(const char* fileName) : m_reader(nullptr), m_memoryReader(nullptr)
 {
     // The new reader's first reference is the stream's.
     tqFileSystem* fileSystem = tqSingleton<tqFileSystem>::s_instance;
@@ -60,12 +76,35 @@ tqIstream::tqIstream(const char* fileName) : m_reader(nullptr)
     {
         m_reader = fileSystem->openReader(fileName);
     }
+    if (m_reader != nullptr)
+    {
+        m_memoryReader = m_reader->getMemoryReader();
+    }
 }
 
 tqIstream::tqIstream(const void* data, int size)
 {
     // The new reader's first reference is the stream's.
     m_reader = new tqMemoryStreamReader(data, size, tqMemoryStreamReader::MEMORY_REFERENCE);
+    m_memoryReader = m_reader != nullptr ? m_reader->getMemoryReader() : nullptr;
+}
+
+int tqIstream::lookAhead(char* storage, int limit, const char*& bytes)
+{
+    m_reader->setMark(limit);
+    if (m_memoryReader != nullptr)
+    {
+        // The same bytes and the same position afterwards as reading them, without the copy.
+        const int n = m_memoryReader->peek(bytes);
+        if (n > 0)
+        {
+            const int k = n < limit ? n : limit;
+            m_memoryReader->skip(k);
+            return k;
+        }
+    }
+    bytes = storage;
+    return m_reader->read(storage, limit);
 }
 
 tqIstream::~tqIstream()
@@ -89,11 +128,11 @@ int tqIstream::read(void* buffer, int n)
 
 void tqIstream::skipWhitespace()
 {
-    char buffer[WHITESPACE_LOOKAHEAD];
+    char storage[WHITESPACE_LOOKAHEAD];
     for (;;)
     {
-        m_reader->setMark(WHITESPACE_LOOKAHEAD);
-        const int n = m_reader->read(buffer, WHITESPACE_LOOKAHEAD);
+        const char* buffer = nullptr;
+        const int n = lookAhead(storage, WHITESPACE_LOOKAHEAD, buffer);
         if (n <= 0)
         {
             return;
@@ -114,9 +153,9 @@ tqIstream::ParsedInteger tqIstream::readInteger()
 {
     ParsedInteger result = {false, false, 0};
     skipWhitespace();
-    char buffer[NUMBER_LOOKAHEAD];
-    m_reader->setMark(NUMBER_LOOKAHEAD);
-    const int n = m_reader->read(buffer, NUMBER_LOOKAHEAD);
+    char storage[NUMBER_LOOKAHEAD];
+    const char* buffer = nullptr;
+    const int n = lookAhead(storage, NUMBER_LOOKAHEAD, buffer);
     if (n <= 0)
     {
         m_reader->rewindToMark();
@@ -227,19 +266,17 @@ tqIstream& tqIstream::operator>>(tqUint64& v)
 double tqIstream::readReal()
 {
     skipWhitespace();
-    char buffer[NUMBER_LOOKAHEAD + 1];
-    m_reader->setMark(NUMBER_LOOKAHEAD);
-    const int n = m_reader->read(buffer, NUMBER_LOOKAHEAD);
+    char storage[NUMBER_LOOKAHEAD];
+    const char* bytes = nullptr;
+    const int n = lookAhead(storage, NUMBER_LOOKAHEAD, bytes);
+    char number[NUMBER_LOOKAHEAD + 1];
     int run = 0;
-    if (n > 0 && ((buffer[0] >= '0' && buffer[0] <= '9') || buffer[0] == '+' || buffer[0] == '-' ||
-                  buffer[0] == '.' || buffer[0] == ','))
+    if (n > 0 && ((bytes[0] >= '0' && bytes[0] <= '9') || bytes[0] == '+' || bytes[0] == '-' ||
+                  bytes[0] == '.' || bytes[0] == ','))
     {
-        while (run < n && isRealChar(buffer[run]))
+        while (run < n && isRealChar(bytes[run]))
         {
-            if (buffer[run] == ',')
-            {
-                buffer[run] = '.';
-            }
+            number[run] = bytes[run] == ',' ? '.' : bytes[run];
             ++run;
         }
     }
@@ -249,8 +286,8 @@ double tqIstream::readReal()
         return -1.0;
     }
     m_reader->skip(run);
-    buffer[run] = 0;
-    return strtod_l(buffer, nullptr, tqGetCLocale());
+    number[run] = 0;
+    return parseReal(number, run);
 }
 
 tqIstream& tqIstream::operator>>(float& v)

@@ -8,6 +8,7 @@
 #include "Common/Base/Object/tqReferencedObject.h"
 
 class tqStreamReader;
+class tqMemoryStreamReader;
 class tqCharString;
 
 class tqIstream : public tqReferencedObject
@@ -75,6 +76,12 @@ protected:
     template <typename T> void storeInteger(T& v);
 
     double readReal();
+    // Sets a mark and reads up to limit bytes ahead of it, as every look-ahead here does: from a memory
+    // reader the bytes are handed out where they lie (bytes points at them), from another reader they are
+    // read into storage. The count; the caller goes back to the mark and skips what it used.
+    int lookAhead(char* storage, int limit, const char*& bytes);
 
     tqStreamReader* m_reader;
+    // m_reader when it is a memory reader, else null.
+    tqMemoryStreamReader* m_memoryReader;
 };

@@ -6,6 +6,8 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
 
+class tqMemoryStreamReader;
+
 class tqStreamReader : public tqReferencedObject
 {
 public:
@@ -29,6 +31,9 @@ public:
     virtual int skip(int n);
 
     virtual tqBool isMarkSupported() const { return false; }
+
+    // The reader as a memory reader, whose bytes can be looked at in place; null for other readers.
+    virtual tqMemoryStreamReader* getMemoryReader() { return nullptr; }
 
     // markLimit: how many bytes the caller may read before rewinding.
     virtual tqResult setMark(int markLimit)

@@ -5,6 +5,8 @@
 
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
+#include <cstring>
+
 class tqMemoryStreamReader : public tqSeekableStreamReader
 {
 public:
@@ -26,6 +28,30 @@ public:
     tqResult rewindToMark() override;
     tqResult seek(int offset, int whence) override;
     int tell() const override { return m_position; }
+    tqMemoryStreamReader* getMemoryReader() override { return this; }
+
+    // A read of exactly n > 0 bytes that the block holds whole, inline: copies them, moves on and is
+    // true. False, with nothing changed, when fewer are left or the reader failed; read then gives what
+    // a short read gives. Archives take every fixed-size field this way, so that a field costs a bounds
+    // check and a load instead of two calls through the vtable and a library copy.
+    tqBool readWhole(void* buffer, int n)
+    {
+        if (n > m_size - m_position || m_failed)
+        {
+            return false;
+        }
+        std::memcpy(buffer, m_data + m_position, size_t(n));
+        m_position += n;
+        return true;
+    }
+
+    // The unread bytes in place, without reading them: how many (0 once the reader failed) and where.
+    // Parsers that look ahead for a delimiter use it instead of copying blocks out.
+    int peek(const char*& data) const
+    {
+        data = m_data + m_position;
+        return isOk() && m_position < m_size ? m_size - m_position : 0;
+    }
 
 protected:
     struct Strict
