@@ -462,6 +462,7 @@ struct D3DCAPS9
     tqUint32 MaxTextureWidth;
     tqUint32 MaxTextureHeight;
     tqUint32 MaxAnisotropy;
+    tqUint32 MaxTextureBlendStages;
     tqUint32 MaxActiveLights;
     tqUint32 MaxVertexBlendMatrices;
     tqUint32 MaxVertexBlendMatrixIndex;

@@ -2,8 +2,9 @@
 // The Direct3D 9 display context as far as the device objects (vertex sets, blend matrix sets, face
 // sets, textures and shaders) read it: the window's device, the capabilities and behaviour flags it was
 // created with, the instanced object drawing now, the colouring bit, and the list of vertex sets whose
-// buffers live in the default pool. The state setters and immediate drawing are still the back end's
-// to add; until then the class stays abstract.
+// buffers live in the default pool; and the render-state setters. The setters never compare: the base
+// calls them only for a changed bit, and each call reaches the device. The matrix stack and immediate
+// drawing are still to add; until then the class stays abstract.
 //
 // The device belongs to the window: the context neither adds nor releases a reference.
 
@@ -24,9 +25,47 @@ public:
     // Bit of the back end's 16-bit word: every primitive drawn in its own colour, for debugging.
     static constexpr tqUint16 PRIMITIVE_COLORING = 0x1;
 
-    // caps and behaviourFlags are the window's: those its device was created with.
+    // State bits of this back end beyond the core's.
+    static constexpr tqUint16 STATE_POINT_SCALE = 0x80;
+    static constexpr tqUint16 STATE_POINT_SPRITE = 0x100;
+
+    // caps and behaviourFlags are the window's: those its device was created with. Sends the device
+    // defaults.
     tqgDisplayContextDX9(tqgWindow* owner, IDirect3DDevice9* device, const D3DCAPS9& caps,
                          tqUint32 behaviourFlags);
+
+    void setLightingEnabled(tqBool on) override;
+    // On stage 1 when the window reserved stage 0, else on stage 0.
+    void setTexture2DEnabled(tqBool on) override;
+    void setBlendEnabled(tqBool on) override;
+    // By the compare function: the depth buffer itself stays enabled.
+    void setDepthTestEnabled(tqBool on) override;
+    void setDepthWriteEnabled(tqBool on) override;
+    // The device takes the bias in units of 2^-24 of the depth range.
+    void setDepthBias(float bias) override;
+    void setCullFaceEnabled(tqBool on) override;
+    void setWireframeEnabled(tqBool on) override;
+    void setLightEnabled(tqInt32 index, tqBool on) override;
+    // Every texture stage of the device gets the value.
+    void setMaxAnisotropy(tqInt32 value) override;
+
+    void setSlopeScaledDepthBias(float bias);
+    float getDepthBias() const { return m_depthBias; }
+    float getSlopeScaledDepthBias() const { return m_slopeScaledDepthBias; }
+
+    // Nothing in the program draws points; kept for tools.
+    void setPointSize(float size);
+    void setPointSpriteEnabled(tqBool on);
+    void setPointScaleEnabled(tqBool on);
+    void setPointSizeMin(float size);
+    void setPointSizeMax(float size);
+    void setPointScaleA(float value);
+    void setPointScaleB(float value);
+    void setPointScaleC(float value);
+
+    // Samplers, stages and render states as every drawing expects them; at construction and after each
+    // device reset. The state bits are the window's to send again.
+    void applyDeviceDefaults();
 
     IDirect3DDevice9* getDevice() const { return m_d3dDevice; }
     const D3DCAPS9& getDeviceCaps() const { return m_deviceCaps; }
@@ -44,11 +83,21 @@ public:
     void addVertexSet(tqgVertexSet* set);
     void removeVertexSet(tqgVertexSet* set);
 
+    float m_depthBias;
+    float m_slopeScaledDepthBias;
     IDirect3DDevice9* m_d3dDevice;
     D3DCAPS9 m_deviceCaps;
     tqUint32 m_behaviourFlags;
     // Set while an instanced display object draws; not owned.
     const tqgDX9InstancedDraw* m_currentInstancedObject;
+
+private:
+    void setRenderState(D3DRENDERSTATETYPE state, tqUint32 value)
+    {
+        m_d3dDevice->SetRenderState(state, value);
+    }
+    void setRenderStateFloat(D3DRENDERSTATETYPE state, float value);
+    void setStateBit(tqUint16 bit, tqBool on);
 };
 
 // The Direct3D 9 context of a back-end object's owner. Every object of this back end is made for one.
