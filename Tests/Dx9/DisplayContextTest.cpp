@@ -1,13 +1,17 @@
 // The Direct3D 9 display context's state setters and device defaults, read from the recording device.
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "Dx9/Support/tqgDX9ObjectTestUtil.h"
+#include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Dx9/Util/tqgDX9Color.h"
 
 namespace
 {
 
-// The context with its own setters; what it does not build yet does nothing.
 class StateContext : public tqgDisplayContextDX9
 {
 public:
@@ -15,18 +19,6 @@ public:
         : tqgDisplayContextDX9(nullptr, device, caps, D3DCREATE_HARDWARE_VERTEXPROCESSING)
     {
     }
-    void popMatrix() override {}
-    void pushMatrix() override {}
-    void multMatrix(const float[16]) override {}
-    void beginGroup(tqUint16) override {}
-    void setCurrentColor3(const float[3]) override {}
-    void setCurrentColor4(const float[4]) override {}
-    void setCurrentColorPacked(tqUint32) override {}
-    void setCurrentTextureCoord(const float[2]) override {}
-    void setCurrentNormal(const float[3]) override {}
-    void setCurrentPosition(const float[3]) override {}
-    void endGroup(tqInt32) override {}
-    void flush() override {}
 };
 
 class DisplayContextTest : public tqgDX9ObjectTest
@@ -44,8 +36,35 @@ protected:
         tqgDX9ObjectTest::TearDown();
     }
 
+    const float* world() const { return m_device->m_transforms.at(D3DTS_WORLD).m; }
+    void expectWorld(const std::array<float, 16>& expected, const char* what) const
+    {
+        for (int i = 0; i < 16; ++i)
+        {
+            EXPECT_EQ(world()[i], expected[i]) << what << " element " << i;
+        }
+    }
+    void emit(float x, float y = 0.0f)
+    {
+        const float p[3] = {x, y, 0.0f};
+        m_state->setCurrentPosition(p);
+    }
+    // The vertices of a recorded draw.
+    std::vector<tqgDX9ImmediateVertex> drawn(size_t index) const
+    {
+        const std::vector<tqUint8>& bytes = m_device->m_drawnVertices.at(index);
+        std::vector<tqgDX9ImmediateVertex> out(bytes.size() / sizeof(tqgDX9ImmediateVertex));
+        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(tqgDX9ImmediateVertex));
+        return out;
+    }
+
     StateContext* m_state = nullptr;
 };
+
+const std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// Column-major: a move by (1, 2, 3), and a scale by 2.
+const float MOVE[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+const float SCALE[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
 
 TEST_F(DisplayContextTest, EachSetterSendsItsStatesAndKeepsItsBit)
 {
@@ -316,4 +335,198 @@ TEST_F(DisplayContextTest, AnisotropyReachesEveryStage)
     context->removeReference();
 }
 
+TEST_F(DisplayContextTest, PoppingTheLastMatrixLeavesOneIdentityAndLoadsIt)
+{
+    m_state->popMatrix(); // empty
+    expectWorld(IDENTITY, "empty");
+    EXPECT_EQ(m_state->m_matrixStack.getSize(), 16);
+    m_state->multMatrix(MOVE);
+    m_state->popMatrix(); // one matrix
+    expectWorld(IDENTITY, "one");
+    EXPECT_EQ(m_state->m_matrixStack.getSize(), 16);
+}
+
+TEST_F(DisplayContextTest, MultiplyingAppliesTheNewMatrixFirstAndPopRestores)
+{
+    m_state->multMatrix(MOVE); // empty stack: MOVE is the world
+    expectWorld({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}, "empty stack");
+    m_state->pushMatrix();
+    EXPECT_EQ(m_state->m_matrixStack.getSize(), 32);
+    m_state->multMatrix(SCALE);
+    // Scaled first, then moved: the move stays (1, 2, 3); the other order would give (2, 4, 6).
+    expectWorld({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1}, "move then scale");
+    m_state->popMatrix();
+    expectWorld({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}, "popped");
+}
+
+TEST_F(DisplayContextTest, EachLoadGivesTheShaderContextTheWorldAndClearsWhatDependsOnIt)
+{
+    tqgShaderContext* shaders = m_state->m_shaderContext;
+    ASSERT_NE(shaders, nullptr);
+    const tqInt32 worldIndex = tqgShaderContext::getMatrixIndex(tqgShaderContext::SEMANTIC_WORLD);
+    ASSERT_GE(worldIndex, 0);
+    shaders->m_validMask = 0xFFFFFFFFu;
+    m_state->multMatrix(MOVE);
+    EXPECT_EQ(shaders->m_validMask, 0xFFFC0E3Fu);
+    EXPECT_EQ(shaders->m_matrices[worldIndex][13], 2.0f);
+    shaders->m_validMask = 0xFFFFFFFFu;
+    m_state->popMatrix();
+    EXPECT_EQ(shaders->m_validMask, 0xFFFC0E3Fu);
+    EXPECT_EQ(shaders->m_matrices[worldIndex][13], 0.0f);
+}
+
+TEST_F(DisplayContextTest, AGroupDrawsWholePrimitivesAndKeepsTooFewVertices)
+{
+    const tqgDX9Calls only = {"SetRenderState", "SetFVF", "DrawPrimitiveUP"};
+    m_state->m_stateBits = tqgDisplayContext::STATE_LIGHTING;
+    m_state->beginGroup(tqgDisplayContext::GROUP_LINES);
+    for (int i = 0; i < 5; ++i)
+    {
+        emit(float(i));
+    }
+    m_state->endGroup(0);
+    EXPECT_EQ(deviceCalls(only),
+              (tqgDX9Calls{"SetRenderState(145,1)", "SetFVF(0x00000152)", "DrawPrimitiveUP(2,2,36)"}));
+
+    m_state->beginGroup(tqgDisplayContext::GROUP_TRIANGLES);
+    emit(0);
+    emit(1);
+    m_state->endGroup(0);
+    EXPECT_EQ(deviceCalls(only), tqgDX9Calls());
+    emit(2);
+    m_state->endGroup(0);
+    EXPECT_EQ(deviceCalls(only),
+              (tqgDX9Calls{"SetRenderState(145,1)", "SetFVF(0x00000152)", "DrawPrimitiveUP(4,1,36)"}));
+    EXPECT_EQ(drawn(1).size(), 3u); // the two kept ones and the third
+
+    // Other kinds draw nothing.
+    m_state->beginGroup(3);
+    emit(0);
+    emit(1);
+    emit(2);
+    m_state->endGroup(0);
+    EXPECT_EQ(deviceCalls(only), tqgDX9Calls());
+}
+
+TEST_F(DisplayContextTest, UnlitGroupsLeaveTheDeviceUnlit)
+{
+    m_state->m_stateBits = 0;
+    m_state->beginGroup(tqgDisplayContext::GROUP_POINTS);
+    emit(0);
+    m_state->endGroup(0);
+    EXPECT_EQ(deviceCalls({"SetRenderState", "DrawPrimitiveUP"}),
+              (tqgDX9Calls{"SetRenderState(145,1)", "SetRenderState(137,0)", "DrawPrimitiveUP(1,1,36)"}));
+    EXPECT_EQ(m_device->renderState(D3DRS_LIGHTING), 0);
+}
+
+TEST_F(DisplayContextTest, VerticesCarryTheCurrentNormalColourAndTextureCoordinate)
+{
+    m_state->beginGroup(tqgDisplayContext::GROUP_POINTS);
+    emit(1, 2); // the starting values
+    const float normal[3] = {0, 0, -1};
+    const float uv[2] = {0.25f, 0.75f};
+    const float rgba[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    m_state->setCurrentNormal(normal);
+    m_state->setCurrentTextureCoord(uv);
+    m_state->setCurrentColor4(rgba);
+    emit(3, 4);
+    const float rgb[3] = {0.0f, 0.0f, 1.0f};
+    m_state->setCurrentColor3(rgb);
+    emit(5, 6);
+    m_state->setCurrentColorPacked(0x12345678u);
+    emit(7, 8);
+    m_state->endGroup(0);
+    const std::vector<tqgDX9ImmediateVertex> v = drawn(0);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].position[0], 1.0f);
+    EXPECT_EQ(v[0].position[1], 2.0f);
+    EXPECT_EQ(v[0].normal[1], 1.0f);
+    EXPECT_EQ(v[0].texCoord[1], 1.0f);
+    EXPECT_EQ(v[0].color, 0xFFFFFFFFu);
+    EXPECT_EQ(v[1].normal[2], -1.0f);
+    EXPECT_EQ(v[1].texCoord[0], 0.25f);
+    EXPECT_EQ(v[1].texCoord[1], 0.75f);
+    EXPECT_EQ(v[1].color, 0xFFFF7F00u);
+    EXPECT_EQ(v[2].color, 0xFF0000FFu);
+    EXPECT_EQ(v[3].color, 0x12345678u);
+}
+
+TEST_F(DisplayContextTest, ChannelsWrapByTheirLowEightBitsAndOddValuesGiveZero)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float value;
+        tqUint32 byte;
+    } rows[] = {{0.0f, 0x00},    {1.0f, 0xFF},      {0.5f, 0x7F}, // 127.5 truncated
+                {1.5f, 0x7E},                                     // 382 is 256 + 126
+                {-0.5f, 0x81},                                    // -127 in 8 bits
+                {4194304.0f, 0},                                  // 255 * 2^22 is a multiple of 256
+                {3.0e38f, 0},                                     // beyond a float once scaled
+                {-inf, 0},       {std::nanf(""), 0}};
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(tqgColorChannelByte(row.value), row.byte) << row.value;
+    }
+}
+
+TEST_F(DisplayContextTest, LongPointGroupsDrawBeforeTheNextPosition)
+{
+    m_state->beginGroup(tqgDisplayContext::GROUP_POINTS);
+    for (int i = 0; i < 65533; ++i)
+    {
+        emit(float(i));
+    }
+    EXPECT_EQ(deviceCalls({"DrawPrimitiveUP"}), tqgDX9Calls());
+    emit(65533);
+    EXPECT_EQ(deviceCalls({"DrawPrimitiveUP"}), (tqgDX9Calls{"DrawPrimitiveUP(1,65533,36)"}));
+    m_state->endGroup(0);
+    EXPECT_EQ(deviceCalls({"DrawPrimitiveUP"}), (tqgDX9Calls{"DrawPrimitiveUP(1,1,36)"}));
+    EXPECT_EQ(drawn(1).at(0).position[0], 65533.0f);
+}
+
+// The triangles of a strip as vertex numbers (the x of each position), each turned so that its smallest
+// number comes first, which keeps its winding; triangles with a repeated vertex left out.
+std::vector<std::array<int, 3>> stripTriangles(const std::vector<tqgDX9ImmediateVertex>& strip)
+{
+    std::vector<std::array<int, 3>> out;
+    for (size_t i = 0; i + 2 < strip.size(); ++i)
+    {
+        int a = int(strip[i].position[0]);
+        int b = int(strip[i + 1].position[0]);
+        const int c = int(strip[i + 2].position[0]);
+        if (i % 2 != 0)
+        {
+            std::swap(a, b);
+        }
+        if (a == b || b == c || a == c)
+        {
+            continue;
+        }
+        std::array<int, 3> t = {a, b, c};
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        out.push_back(t);
+    }
+    return out;
+}
+
+TEST_F(DisplayContextTest, ALongStripSplitsKeepingEveryTrianglesWinding)
+{
+    std::vector<tqgDX9ImmediateVertex> whole(70000);
+    m_state->beginGroup(tqgDisplayContext::GROUP_TRIANGLE_STRIP);
+    for (int i = 0; i < 70000; ++i)
+    {
+        emit(float(i));
+        whole[size_t(i)].position[0] = float(i);
+    }
+    m_state->endGroup(0);
+    ASSERT_EQ(m_device->m_drawnVertices.size(), 2u);
+    // 65533 vertices hold an odd number of triangles, so the rest starts with its first vertex twice.
+    EXPECT_EQ(deviceCalls({"DrawPrimitiveUP"}),
+              (tqgDX9Calls{"DrawPrimitiveUP(5,65531,36)", "DrawPrimitiveUP(5,4468,36)"}));
+    std::vector<std::array<int, 3>> split = stripTriangles(drawn(0));
+    const std::vector<std::array<int, 3>> rest = stripTriangles(drawn(1));
+    split.insert(split.end(), rest.begin(), rest.end());
+    EXPECT_EQ(split, stripTriangles(whole));
+}
 } // namespace

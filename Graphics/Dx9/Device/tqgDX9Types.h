@@ -280,6 +280,7 @@ constexpr D3DTRANSFORMSTATETYPE D3DTS_WORLDMATRIX(tqUint32 index)
 // Flexible vertex format bits.
 constexpr tqUint32 D3DFVF_XYZ = 0x002;
 constexpr tqUint32 D3DFVF_XYZW = 0x4002;
+constexpr tqUint32 D3DFVF_NORMAL = 0x010;
 constexpr tqUint32 D3DFVF_DIFFUSE = 0x040;
 constexpr tqUint32 D3DFVF_TEX1 = 0x100;
 

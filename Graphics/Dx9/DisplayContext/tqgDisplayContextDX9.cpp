@@ -1,6 +1,11 @@
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "Graphics/Common/Math/tqgMathFunctions.h"
+#include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Dx9/Util/tqgDX9Color.h"
 
 namespace
 {
@@ -13,7 +18,9 @@ tqUint32 deviceBool(tqBool on)
 
 tqgDisplayContextDX9::tqgDisplayContextDX9(tqgWindow* owner, IDirect3DDevice9* device, const D3DCAPS9& caps,
                                            tqUint32 behaviourFlags)
-    : tqgDisplayContext(owner), m_depthBias(0.0f), m_slopeScaledDepthBias(0.0f), m_d3dDevice(device),
+    : tqgDisplayContext(owner),
+      m_currentPrimitive(GROUP_LINES), m_currentNormal{0.0f, 1.0f, 0.0f}, m_currentTexCoord{0.0f, 1.0f},
+      m_currentColor(0xFFFFFFFFu), m_depthBias(0.0f), m_slopeScaledDepthBias(0.0f), m_d3dDevice(device),
       m_deviceCaps(caps), m_behaviourFlags(behaviourFlags), m_currentInstancedObject(nullptr)
 {
     // The core leaves this word 1; here its bit 0x1 asks for coloured primitives, which start off.
@@ -203,4 +210,202 @@ void tqgDisplayContextDX9::applyDeviceDefaults()
     m_slopeScaledDepthBias = 0.0f;
     setRenderState(D3DRS_DEPTHBIAS, 0);
     setRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0);
+}
+
+void tqgDisplayContextDX9::pushMatrix()
+{
+    float* added = m_matrixStack.expandBy(16);
+    if (added == nullptr)
+    {
+        return;
+    }
+    if (m_matrixStack.getSize() > 16)
+    {
+        tqgMat4Copy(added, added - 16);
+    }
+    else
+    {
+        tqgMat4Identity(added);
+    }
+}
+
+void tqgDisplayContextDX9::popMatrix()
+{
+    if (m_matrixStack.getSize() >= 32)
+    {
+        m_matrixStack.setSize(m_matrixStack.getSize() - 16);
+    }
+    else
+    {
+        m_matrixStack.clear();
+        pushMatrix();
+    }
+    loadTopMatrix();
+}
+
+void tqgDisplayContextDX9::multMatrix(const float matrix[16])
+{
+    if (m_matrixStack.isEmpty())
+    {
+        pushMatrix();
+    }
+    if (m_matrixStack.isEmpty())
+    {
+        return; // out of memory: nothing to multiply
+    }
+    tqgMat4Multiply(topMatrix(), topMatrix(), matrix);
+    loadTopMatrix();
+}
+
+void tqgDisplayContextDX9::loadTopMatrix()
+{
+    if (m_matrixStack.isEmpty())
+    {
+        return;
+    }
+    D3DMATRIX world;
+    std::memcpy(world.m, topMatrix(), sizeof(world.m));
+    m_d3dDevice->SetTransform(D3DTS_WORLD, &world);
+    if (m_shaderContext != nullptr)
+    {
+        m_shaderContext->setWorldMatrix(world.m);
+    }
+}
+
+void tqgDisplayContextDX9::beginGroup(tqUint16 kind)
+{
+    m_currentPrimitive = kind;
+    m_immediateVertices.clear();
+}
+
+void tqgDisplayContextDX9::setCurrentColor3(const float rgb[3])
+{
+    m_currentColor = tqgColorToOpaqueARGB(rgb);
+}
+
+void tqgDisplayContextDX9::setCurrentColor4(const float rgba[4])
+{
+    m_currentColor = tqgColorToARGB(rgba);
+}
+
+void tqgDisplayContextDX9::setCurrentColorPacked(tqUint32 argb)
+{
+    m_currentColor = argb;
+}
+
+void tqgDisplayContextDX9::setCurrentTextureCoord(const float uv[2])
+{
+    m_currentTexCoord[0] = uv[0];
+    m_currentTexCoord[1] = uv[1];
+}
+
+void tqgDisplayContextDX9::setCurrentNormal(const float xyz[3])
+{
+    std::memcpy(m_currentNormal, xyz, sizeof(m_currentNormal));
+}
+
+void tqgDisplayContextDX9::setCurrentPosition(const float xyz[3])
+{
+    if (tqUint32(m_immediateVertices.getSize()) > m_maxImmediateVertices - 3)
+    {
+        continueLongGroup();
+    }
+    tqgDX9ImmediateVertex vertex;
+    std::memcpy(vertex.position, xyz, sizeof(vertex.position));
+    std::memcpy(vertex.normal, m_currentNormal, sizeof(vertex.normal));
+    vertex.color = m_currentColor;
+    std::memcpy(vertex.texCoord, m_currentTexCoord, sizeof(vertex.texCoord));
+    m_immediateVertices.pushBack(vertex);
+}
+
+void tqgDisplayContextDX9::continueLongGroup()
+{
+    const tqInt32 count = m_immediateVertices.getSize();
+    const tqUint16 kind = m_currentPrimitive;
+    switch (kind)
+    {
+    case GROUP_LINES:
+        if (count % 2 == 0)
+        {
+            endGroup(false);
+            beginGroup(kind);
+        }
+        break;
+    case GROUP_TRIANGLES:
+        if (count % 3 == 0)
+        {
+            endGroup(false);
+            beginGroup(kind);
+        }
+        break;
+    case GROUP_TRIANGLE_STRIP:
+    {
+        const tqgDX9ImmediateVertex first = m_immediateVertices[count - 2];
+        const tqgDX9ImmediateVertex second = m_immediateVertices[count - 1];
+        endGroup(false);
+        beginGroup(kind);
+        // The strip alternates its winding: after an odd number of triangles the next one is wound the
+        // other way, so the new strip starts one step on with a triangle that covers nothing.
+        if ((count - 2) % 2 != 0)
+        {
+            m_immediateVertices.pushBack(first);
+        }
+        m_immediateVertices.pushBack(first);
+        m_immediateVertices.pushBack(second);
+        break;
+    }
+    case GROUP_POINTS:
+        endGroup(false);
+        beginGroup(kind);
+        break;
+    default:
+        break;
+    }
+}
+
+void tqgDisplayContextDX9::endGroup(tqInt32 keepShaders)
+{
+    const tqUint32 count = std::min(tqUint32(m_immediateVertices.getSize()), tqUint32(65535));
+    setCurrentVertexSet(nullptr);
+    D3DPRIMITIVETYPE type;
+    tqUint32 primitives;
+    tqUint32 fewest;
+    switch (m_currentPrimitive)
+    {
+    case GROUP_LINES:
+        type = D3DPT_LINELIST, primitives = count / 2, fewest = 2;
+        break;
+    case GROUP_TRIANGLES:
+        type = D3DPT_TRIANGLELIST, primitives = count / 3, fewest = 3;
+        break;
+    case GROUP_TRIANGLE_STRIP:
+        type = D3DPT_TRIANGLESTRIP, primitives = count - 2, fewest = 3;
+        break;
+    case GROUP_POINTS:
+        type = D3DPT_POINTLIST, primitives = count, fewest = 1;
+        break;
+    default:
+        return;
+    }
+    if (count < fewest)
+    {
+        return;
+    }
+    setRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    // The device's lighting follows the bit; the base never resends a bit it holds, so a draw that
+    // switched lighting on and left it so would light later unlit geometry.
+    const tqBool lit = (m_stateBits & STATE_LIGHTING) != 0;
+    if (!lit)
+    {
+        setRenderState(D3DRS_LIGHTING, deviceBool(false));
+    }
+    if (keepShaders == 0)
+    {
+        setCurrentPixelShader(nullptr);
+        setCurrentVertexShader(nullptr);
+    }
+    m_d3dDevice->SetFVF(IMMEDIATE_FVF);
+    m_d3dDevice->DrawPrimitiveUP(type, primitives, m_immediateVertices.begin(),
+                                 sizeof(tqgDX9ImmediateVertex));
+    m_immediateVertices.clear();
 }

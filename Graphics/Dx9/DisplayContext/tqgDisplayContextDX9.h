@@ -2,14 +2,25 @@
 // The Direct3D 9 display context as far as the device objects (vertex sets, blend matrix sets, face
 // sets, textures and shaders) read it: the window's device, the capabilities and behaviour flags it was
 // created with, the instanced object drawing now, the colouring bit, and the list of vertex sets whose
-// buffers live in the default pool; and the render-state setters. The setters never compare: the base
-// calls them only for a changed bit, and each call reaches the device. The matrix stack and immediate
-// drawing are still to add; until then the class stays abstract.
+// buffers live in the default pool; the render-state setters, the world-matrix stack and immediate
+// drawing. The setters never compare: the base calls them only for a changed bit, and each call reaches
+// the device. Immediate vertices gather in one array that keeps its storage, and each group goes to the
+// device in one DrawPrimitiveUP.
 //
 // The device belongs to the window: the context neither adds nor releases a reference.
 
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Dx9/Device/tqgDX9Interfaces.h"
+
+// One vertex of immediate drawing, in the device's flexible format IMMEDIATE_FVF.
+struct tqgDX9ImmediateVertex
+{
+    float position[3];
+    float normal[3];
+    tqUint32 color; // ARGB
+    float texCoord[2];
+};
+static_assert(sizeof(tqgDX9ImmediateVertex) == 36, "the device reads 36 bytes a vertex");
 
 // What a vertex set reads of the instanced display object that is drawing: its instance count.
 class tqgDX9InstancedDraw
@@ -46,6 +57,28 @@ public:
     void setCullFaceEnabled(tqBool on) override;
     void setWireframeEnabled(tqBool on) override;
     void setLightEnabled(tqInt32 index, tqBool on) override;
+    // The world transform. Matrices are column-major as the core gives them, which is the memory order
+    // the device reads; popping the last matrix leaves the identity. Each change reaches the device and
+    // the shader context.
+    void popMatrix() override;
+    void pushMatrix() override;
+    // The new top is the old one times m: m acts on a vertex first.
+    void multMatrix(const float matrix[16]) override;
+
+    // Immediate drawing. A group too long for one draw continues in a new one without cutting a
+    // primitive; a strip split keeps the winding of every triangle.
+    void beginGroup(tqUint16 kind) override;
+    void setCurrentColor3(const float rgb[3]) override;
+    void setCurrentColor4(const float rgba[4]) override;
+    void setCurrentColorPacked(tqUint32 argb) override;
+    void setCurrentTextureCoord(const float uv[2]) override;
+    void setCurrentNormal(const float xyz[3]) override;
+    void setCurrentPosition(const float xyz[3]) override;
+    // Draws the group with the fixed-function pipeline unless keepShaders; too few vertices draw
+    // nothing and stay. Lighting is on for the draw only when the lighting bit says so.
+    void endGroup(tqInt32 keepShaders) override;
+    void flush() override {}
+
     // Every texture stage of the device gets the value.
     void setMaxAnisotropy(tqInt32 value) override;
 
@@ -83,6 +116,14 @@ public:
     void addVertexSet(tqgVertexSet* set);
     void removeVertexSet(tqgVertexSet* set);
 
+    static constexpr tqUint32 IMMEDIATE_FVF = 0x152;
+
+    tqUint16 m_currentPrimitive;
+    tqArray<tqgDX9ImmediateVertex> m_immediateVertices;
+    tqArray<float> m_matrixStack; // 16 floats a matrix, the top last
+    float m_currentNormal[3];
+    float m_currentTexCoord[2];
+    tqUint32 m_currentColor;
     float m_depthBias;
     float m_slopeScaledDepthBias;
     IDirect3DDevice9* m_d3dDevice;
@@ -98,6 +139,10 @@ private:
     }
     void setRenderStateFloat(D3DRENDERSTATETYPE state, float value);
     void setStateBit(tqUint16 bit, tqBool on);
+    float* topMatrix() { return m_matrixStack.begin() + (m_matrixStack.getSize() - 16); }
+    void loadTopMatrix();
+    // Before a vertex that would make the group longer than one draw takes.
+    void continueLongGroup();
 };
 
 // The Direct3D 9 context of a back-end object's owner. Every object of this back end is made for one.

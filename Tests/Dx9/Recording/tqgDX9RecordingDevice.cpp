@@ -493,6 +493,15 @@ HRESULT tqgDX9RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, tqUint32 sta
 HRESULT tqgDX9RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, tqUint32 primitiveCount,
                                                const void* vertices, tqUint32 stride)
 {
+    if (vertices != nullptr)
+    {
+        const tqUint64 count = type == D3DPT_LINELIST        ? 2ull * primitiveCount
+                               : type == D3DPT_TRIANGLELIST  ? 3ull * primitiveCount
+                               : type == D3DPT_TRIANGLESTRIP ? primitiveCount + 2ull
+                                                             : tqUint64(primitiveCount);
+        const tqUint8* bytes = static_cast<const tqUint8*>(vertices);
+        m_drawnVertices.emplace_back(bytes, bytes + count * stride);
+    }
     return answer("DrawPrimitiveUP",
                   L::number(type) + "," + L::number(primitiveCount) + "," + L::number(stride),
                   vertices != nullptr ? D3D_OK : D3DERR_INVALIDCALL);
