@@ -7,6 +7,8 @@
 
 #include "Dx9/Support/tqgDX9ObjectTestUtil.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/Texture/tqgTexture.h"
+#include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
 #include "Graphics/Dx9/Util/tqgDX9Color.h"
 
 namespace
@@ -528,5 +530,42 @@ TEST_F(DisplayContextTest, ALongStripSplitsKeepingEveryTrianglesWinding)
     const std::vector<std::array<int, 3>> rest = stripTriangles(drawn(1));
     split.insert(split.end(), rest.begin(), rest.end());
     EXPECT_EQ(split, stripTriangles(whole));
+}
+
+TEST_F(DisplayContextTest, AroundAResetOnlyDynamicObjectsLeaveTheDeviceTexturesFirst)
+{
+    const tqUint8 rgb[12] = {};
+    tqgTexture* textures[2] = {tqgTexture::s_create(m_state), tqgTexture::s_create(m_state)};
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(textures[i]->setImageData(2, 2, 0, 3, rgb));
+        ASSERT_TRUE(textures[i]->realize(i == 0)); // the first dynamic
+    }
+    tqgVertexSet* sets[2] = {tqgVertexSet::s_create(m_state), tqgVertexSet::s_create(m_state)};
+    sets[0]->allocate(3, 0x0001, true);
+    sets[1]->allocate(3, 0x0001, false);
+    EXPECT_TRUE(m_state->hasVertexSet(sets[0]));
+    m_state->addVertexSet(sets[0]); // listed once
+    EXPECT_EQ(m_state->m_vertexSetList.getSize(), 1);
+    EXPECT_EQ(m_device->liveDefaultPoolResources(), 2);
+
+    m_state->releaseDeviceResources();
+    EXPECT_EQ(m_device->liveDefaultPoolResources(), 0);
+    EXPECT_NE(static_cast<tqgVertexSetDX9*>(sets[1])->m_vertexBuffer, nullptr);
+    tqgRecordingLog::clear();
+    m_state->restoreDeviceResources();
+    tqgDX9Calls made;
+    for (const std::string& call :
+         deviceCalls({"CreateTexture", "CreateVolumeTexture", "CreateVertexBuffer"}))
+    {
+        made.push_back(call.substr(0, call.find('(')));
+    }
+    EXPECT_EQ(made, (tqgDX9Calls{"CreateTexture", "CreateVertexBuffer"}));
+    EXPECT_EQ(m_device->liveDefaultPoolResources(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        textures[i]->removeReference();
+        sets[i]->removeReference();
+    }
 }
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Common/Texture/tqgTexture.h"
+#include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
 #include "Graphics/Dx9/Util/tqgDX9Color.h"
 
 namespace
@@ -41,7 +43,10 @@ tqBool tqgDisplayContextDX9::hasVertexSet(tqgVertexSet* set) const
 
 void tqgDisplayContextDX9::addVertexSet(tqgVertexSet* set)
 {
-    m_vertexSetList.pushBack(set);
+    if (!hasVertexSet(set))
+    {
+        m_vertexSetList.pushBack(set);
+    }
 }
 
 void tqgDisplayContextDX9::removeVertexSet(tqgVertexSet* set)
@@ -50,6 +55,42 @@ void tqgDisplayContextDX9::removeVertexSet(tqgVertexSet* set)
     if (index >= 0)
     {
         m_vertexSetList.removeAt(index);
+    }
+}
+
+void tqgDisplayContextDX9::releaseDeviceResources()
+{
+    for (tqgTexture* texture : m_textureList)
+    {
+        if (texture->m_deviceFlag)
+        {
+            texture->release();
+        }
+    }
+    for (tqgVertexSet* set : m_vertexSetList)
+    {
+        if (set->m_dynamic)
+        {
+            static_cast<tqgVertexSetDX9*>(set)->releaseDeviceBuffer();
+        }
+    }
+}
+
+void tqgDisplayContextDX9::restoreDeviceResources()
+{
+    for (tqgTexture* texture : m_textureList)
+    {
+        if (texture->m_deviceFlag)
+        {
+            texture->realize(true);
+        }
+    }
+    for (tqgVertexSet* set : m_vertexSetList)
+    {
+        if (set->m_dynamic)
+        {
+            static_cast<tqgVertexSetDX9*>(set)->recreateDeviceBuffer();
+        }
     }
 }
 

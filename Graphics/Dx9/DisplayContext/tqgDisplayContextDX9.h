@@ -111,10 +111,16 @@ public:
     tqBool isPrimitiveColoring() const { return (m_backEndValue16 & PRIMITIVE_COLORING) != 0; }
     void setPrimitiveColoring(tqBool on);
 
-    // The vertex sets released before a device reset and made again after it; not referenced.
+    // The vertex sets released before a device reset and made again after it; not referenced. Each
+    // is listed once; a removed one's place goes to the last.
     tqBool hasVertexSet(tqgVertexSet* set) const;
     void addVertexSet(tqgVertexSet* set);
     void removeVertexSet(tqgVertexSet* set);
+
+    // Around a device reset: dynamic textures first, then dynamic vertex sets, each in list order, give
+    // up what lives in the default pool, and make it again after the reset.
+    void releaseDeviceResources();
+    void restoreDeviceResources();
 
     static constexpr tqUint32 IMMEDIATE_FVF = 0x152;
 
