@@ -341,6 +341,7 @@ HRESULT tqgDX9RecordingDevice::SetLight(tqUint32 index, const D3DLIGHT9* light)
     {
         return answer("SetLight", L::number(index) + ",null", D3DERR_INVALIDCALL);
     }
+    m_lights[index] = *light;
     return answer("SetLight", L::number(index) + "," + L::number(light->Type) + "," +
                                   L::reals(&light->Diffuse.r, 4) + "," + L::reals(&light->Position.x, 3) +
                                   "," + L::reals(&light->Direction.x, 3));

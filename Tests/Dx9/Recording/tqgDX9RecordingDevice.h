@@ -104,6 +104,7 @@ public:
     D3DPRESENT_PARAMETERS m_parameters;
     std::shared_ptr<tqgDX9RecordingPoolCount> m_pool;
     std::map<tqUint32, D3DMATRIX> m_transforms;
+    std::map<tqUint32, D3DLIGHT9> m_lights;
     std::map<tqUint32, float> m_vertexConstants;
     std::map<tqUint32, float> m_pixelConstants;
     // The vertex bytes of each DrawPrimitiveUP, as many vertices as its primitives take.
