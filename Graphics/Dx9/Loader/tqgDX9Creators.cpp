@@ -6,6 +6,7 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
+#include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Shader/tqgShaderDX9.h"
@@ -34,4 +35,5 @@ void tqgDX9InstallCreators()
     tqgShader::s_createVertexShader = tqgVertexShaderDX9::create;
     tqgShader::s_createPixelShader = tqgPixelShaderDX9::create;
     tqgLight::s_create = tqgLightDX9::create;
+    tqgFont::s_create = tqgFontDX9::create;
 }
