@@ -8,6 +8,7 @@
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
+#include "Graphics/Dx9/Material/tqgMaterialDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Shader/tqgShaderDX9.h"
 #include "Graphics/Dx9/Texture/tqgCubemapTextureDX9.h"
@@ -36,4 +37,5 @@ void tqgDX9InstallCreators()
     tqgShader::s_createPixelShader = tqgPixelShaderDX9::create;
     tqgLight::s_create = tqgLightDX9::create;
     tqgFont::s_create = tqgFontDX9::create;
+    tqgMaterial::s_create = tqgMaterialDX9::create;
 }
