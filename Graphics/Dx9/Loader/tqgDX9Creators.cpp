@@ -15,6 +15,7 @@
 #include "Graphics/Dx9/Texture/tqgTextureDX9.h"
 #include "Graphics/Dx9/VertexSet/tqgBlendMatrixSetDX9.h"
 #include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
+#include "Graphics/Dx9/Viewport/tqgViewportDX9.h"
 
 void tqgDX9InstallCreators()
 {
@@ -38,4 +39,5 @@ void tqgDX9InstallCreators()
     tqgLight::s_create = tqgLightDX9::create;
     tqgFont::s_create = tqgFontDX9::create;
     tqgMaterial::s_create = tqgMaterialDX9::create;
+    tqgViewport::s_create = tqgViewportDX9::create;
 }
