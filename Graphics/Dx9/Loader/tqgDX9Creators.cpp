@@ -5,6 +5,7 @@
 #include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Dx9/Camera/tqgCameraDX9.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
@@ -40,4 +41,5 @@ void tqgDX9InstallCreators()
     tqgFont::s_create = tqgFontDX9::create;
     tqgMaterial::s_create = tqgMaterialDX9::create;
     tqgViewport::s_create = tqgViewportDX9::create;
+    tqgCamera::s_create = tqgCameraDX9::create;
 }
