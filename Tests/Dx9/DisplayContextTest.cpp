@@ -9,6 +9,7 @@
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Common/Texture/tqgTexture.h"
 #include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
+#include "Graphics/Dx9/Window/tqgWindowDX9.h"
 #include "Graphics/Dx9/Util/tqgDX9Color.h"
 
 namespace
@@ -567,5 +568,37 @@ TEST_F(DisplayContextTest, AroundAResetOnlyDynamicObjectsLeaveTheDeviceTexturesF
         textures[i]->removeReference();
         sets[i]->removeReference();
     }
+}
+
+// A window over the recording device, nothing of its own drawn.
+class DeviceWindow : public tqgWindowDX9
+{
+public:
+    void clearBuffers() override {}
+    void swapBuffers() override {}
+    tqUint32 peekMessages(tqBool) override { return 1; }
+};
+
+TEST_F(DisplayContextTest, TheCreatorTakesDeviceCapsAndFlagsFromTheWindowAndSendsTheDefaults)
+{
+    DeviceWindow* window = new DeviceWindow();
+    window->m_d3dDevice = m_device;
+    window->m_deviceCaps = m_caps;
+    window->m_deviceCaps.MaxTextureBlendStages = 1;
+    window->m_deviceCaps.MaxAnisotropy = 3;
+    window->m_behaviourFlags = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    tqgDisplayContext* made = tqgDisplayContext::s_create(window);
+    auto* context = dynamic_cast<tqgDisplayContextDX9*>(made);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->getDevice(), m_device);
+    EXPECT_EQ(context->m_owner, window);
+    EXPECT_FALSE(context->hasHardwareVertexProcessing());
+    EXPECT_EQ(context->getMaxAnisotropy(), 3);
+    EXPECT_EQ(m_device->samplerState(0, D3DSAMP_MAXANISOTROPY), 3);
+    EXPECT_EQ(m_device->renderState(D3DRS_AMBIENT), 0x00141414);
+    EXPECT_EQ(context->m_currentPrimitive, tqgDisplayContext::GROUP_LINES);
+    EXPECT_EQ(context->m_currentColor, 0xFFFFFFFFu);
+    made->removeReference();
+    window->removeReference();
 }
 } // namespace

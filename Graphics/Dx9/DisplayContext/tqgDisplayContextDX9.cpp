@@ -7,6 +7,7 @@
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Common/Texture/tqgTexture.h"
 #include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
+#include "Graphics/Dx9/Window/tqgWindowDX9.h"
 #include "Graphics/Dx9/Util/tqgDX9Color.h"
 
 namespace
@@ -28,6 +29,13 @@ tqgDisplayContextDX9::tqgDisplayContextDX9(tqgWindow* owner, IDirect3DDevice9* d
     // The core leaves this word 1; here its bit 0x1 asks for coloured primitives, which start off.
     m_backEndValue16 = 0;
     applyDeviceDefaults();
+}
+
+tqgDisplayContext* tqgDisplayContextDX9::create(tqgWindow* owner)
+{
+    tqgWindowDX9* window = static_cast<tqgWindowDX9*>(owner);
+    return new tqgDisplayContextDX9(owner, window->m_d3dDevice, window->m_deviceCaps,
+                                    window->m_behaviourFlags);
 }
 
 void tqgDisplayContextDX9::setPrimitiveColoring(tqBool on)

@@ -45,6 +45,9 @@ public:
     tqgDisplayContextDX9(tqgWindow* owner, IDirect3DDevice9* device, const D3DCAPS9& caps,
                          tqUint32 behaviourFlags);
 
+    // The context of a Direct3D 9 window (tqgWindowDX9), with its device, caps and behaviour flags.
+    static tqgDisplayContext* create(tqgWindow* owner);
+
     void setLightingEnabled(tqBool on) override;
     // On stage 1 when the window reserved stage 0, else on stage 0.
     void setTexture2DEnabled(tqBool on) override;
