@@ -7,6 +7,7 @@
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Dx9/Camera/tqgCameraDX9.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
+#include "Graphics/Dx9/DisplayObject/tqgBillboardDisplayObjectDX9.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
@@ -44,4 +45,5 @@ void tqgDX9InstallCreators()
     tqgViewport::s_create = tqgViewportDX9::create;
     tqgCamera::s_create = tqgCameraDX9::create;
     tqgDisplayContext::s_create = tqgDisplayContextDX9::create;
+    tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectDX9::create;
 }
