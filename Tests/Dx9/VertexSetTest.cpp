@@ -429,6 +429,7 @@ TEST_F(VertexSetTest, WithAShaderThePaletteLoadsTransposedRowsUpToTheLimit)
     auto* small = new tqgDX9TestContext(m_device, caps, D3DCREATE_HARDWARE_VERTEXPROCESSING);
     small->m_vertexShader = shader;
     tqgBlendMatrixSetDX9* none = makeMatrices(small, 3);
+    tqgRecordingLog::clear(); // the new context's device defaults
     none->upload();
     EXPECT_EQ(deviceCalls(), tqgDX9Calls());
     small->m_vertexShader = nullptr;

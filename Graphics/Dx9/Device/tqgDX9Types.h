@@ -280,6 +280,7 @@ constexpr D3DTRANSFORMSTATETYPE D3DTS_WORLDMATRIX(tqUint32 index)
 // Flexible vertex format bits.
 constexpr tqUint32 D3DFVF_XYZ = 0x002;
 constexpr tqUint32 D3DFVF_XYZW = 0x4002;
+constexpr tqUint32 D3DFVF_NORMAL = 0x010;
 constexpr tqUint32 D3DFVF_DIFFUSE = 0x040;
 constexpr tqUint32 D3DFVF_TEX1 = 0x100;
 
@@ -462,6 +463,7 @@ struct D3DCAPS9
     tqUint32 MaxTextureWidth;
     tqUint32 MaxTextureHeight;
     tqUint32 MaxAnisotropy;
+    tqUint32 MaxTextureBlendStages;
     tqUint32 MaxActiveLights;
     tqUint32 MaxVertexBlendMatrices;
     tqUint32 MaxVertexBlendMatrixIndex;

@@ -5,13 +5,20 @@
 #include "Graphics/Common/Material/tqgMaterialManager.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Dx9/Camera/tqgCameraDX9.h"
+#include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
+#include "Graphics/Dx9/DisplayObject/tqgBillboardDisplayObjectDX9.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
+#include "Graphics/Dx9/Font/tqgFontDX9.h"
+#include "Graphics/Dx9/Light/tqgLightDX9.h"
+#include "Graphics/Dx9/Material/tqgMaterialDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Shader/tqgShaderDX9.h"
 #include "Graphics/Dx9/Texture/tqgCubemapTextureDX9.h"
 #include "Graphics/Dx9/Texture/tqgTextureDX9.h"
 #include "Graphics/Dx9/VertexSet/tqgBlendMatrixSetDX9.h"
 #include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
+#include "Graphics/Dx9/Viewport/tqgViewportDX9.h"
 
 void tqgDX9InstallCreators()
 {
@@ -32,4 +39,11 @@ void tqgDX9InstallCreators()
     tqgCubemapTexture::s_create = tqgCubemapTextureDX9::create;
     tqgShader::s_createVertexShader = tqgVertexShaderDX9::create;
     tqgShader::s_createPixelShader = tqgPixelShaderDX9::create;
+    tqgLight::s_create = tqgLightDX9::create;
+    tqgFont::s_create = tqgFontDX9::create;
+    tqgMaterial::s_create = tqgMaterialDX9::create;
+    tqgViewport::s_create = tqgViewportDX9::create;
+    tqgCamera::s_create = tqgCameraDX9::create;
+    tqgDisplayContext::s_create = tqgDisplayContextDX9::create;
+    tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectDX9::create;
 }

@@ -341,6 +341,7 @@ HRESULT tqgDX9RecordingDevice::SetLight(tqUint32 index, const D3DLIGHT9* light)
     {
         return answer("SetLight", L::number(index) + ",null", D3DERR_INVALIDCALL);
     }
+    m_lights[index] = *light;
     return answer("SetLight", L::number(index) + "," + L::number(light->Type) + "," +
                                   L::reals(&light->Diffuse.r, 4) + "," + L::reals(&light->Position.x, 3) +
                                   "," + L::reals(&light->Direction.x, 3));
@@ -493,6 +494,15 @@ HRESULT tqgDX9RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, tqUint32 sta
 HRESULT tqgDX9RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, tqUint32 primitiveCount,
                                                const void* vertices, tqUint32 stride)
 {
+    if (vertices != nullptr)
+    {
+        const tqUint64 count = type == D3DPT_LINELIST        ? 2ull * primitiveCount
+                               : type == D3DPT_TRIANGLELIST  ? 3ull * primitiveCount
+                               : type == D3DPT_TRIANGLESTRIP ? primitiveCount + 2ull
+                                                             : tqUint64(primitiveCount);
+        const tqUint8* bytes = static_cast<const tqUint8*>(vertices);
+        m_drawnVertices.emplace_back(bytes, bytes + count * stride);
+    }
     return answer("DrawPrimitiveUP",
                   L::number(type) + "," + L::number(primitiveCount) + "," + L::number(stride),
                   vertices != nullptr ? D3D_OK : D3DERR_INVALIDCALL);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Tests/Dx9/Recording/tqgDX9RecordingResources.h"
 
@@ -103,8 +104,11 @@ public:
     D3DPRESENT_PARAMETERS m_parameters;
     std::shared_ptr<tqgDX9RecordingPoolCount> m_pool;
     std::map<tqUint32, D3DMATRIX> m_transforms;
+    std::map<tqUint32, D3DLIGHT9> m_lights;
     std::map<tqUint32, float> m_vertexConstants;
     std::map<tqUint32, float> m_pixelConstants;
+    // The vertex bytes of each DrawPrimitiveUP, as many vertices as its primitives take.
+    std::vector<std::vector<tqUint8>> m_drawnVertices;
 
 private:
     // Logs the call with its result; a call named in m_failing answers E_FAIL.

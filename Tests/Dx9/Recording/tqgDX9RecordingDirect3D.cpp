@@ -18,6 +18,7 @@ tqgDX9RecordingScript tqgDX9RecordingScript::standard()
         caps->DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
         caps->MaxTextureWidth = caps->MaxTextureHeight = 4096;
         caps->MaxAnisotropy = 16;
+        caps->MaxTextureBlendStages = 8;
         caps->MaxActiveLights = 8;
         caps->MaxVertexBlendMatrices = 4;
         caps->MaxVertexBlendMatrixIndex = 255;
