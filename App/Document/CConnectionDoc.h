@@ -79,6 +79,11 @@ public:
     // The harness's view: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out) const;
 
+    // The display id of the object selected in the document's graphics views, 0 for none: what the
+    // object tree's "Find the Visual Selection" looks for. The views set it as the selection changes.
+    tqUint64 GetSelectedObjectId() const { return m_selectedObjectId; }
+    void SetSelectedObjectId(tqUint64 displayId) { m_selectedObjectId = displayId; }
+
     tqBool m_bDataPending = false;
     tqBool m_bAutoReconnect = true;
     tqBool m_bConnectionNoted = false;
@@ -108,4 +113,5 @@ private:
     tqBool m_bConnectionOpen = false;
     tqBool m_bInPacketProcessing = false;
     std::vector<std::function<void()>> m_afterPackets;
+    tqUint64 m_selectedObjectId = 0;
 };

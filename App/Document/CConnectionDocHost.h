@@ -51,6 +51,9 @@ public:
     // Idle processing runs again after this many seconds, even when nothing else happens.
     virtual void WakeIdleAfter(double seconds) = 0;
 
+    // A new connection or movie: the object tree and object data bars start empty.
+    virtual void ClearInspectBars() {}
+
 protected:
     ~CConnectionDocHost() = default;
 };

@@ -26,6 +26,8 @@
 class CChildFrame;
 class CConnectionDoc;
 class CConsoleBar;
+class CInspectObjectBar;
+class CInspectTreeBar;
 class wxThreadEvent;
 class tqAppProfile;
 class wxAuiNotebook;
@@ -65,6 +67,8 @@ public:
     wxWindow* FindBar(int id) const;
     void ShowControlBar(int id, tqBool show, tqBool delay = false);
     CConsoleBar* GetConsoleBar() const { return m_wndConsoleBar; }
+    CInspectTreeBar* GetInspectTreeBar() const { return m_pInspectTreeBar; }
+    CInspectObjectBar* GetInspectObjectBar() const { return m_pInspectObjectBar; }
 
     // CConnectionDocHost
     void AppendConsole(int tab, const std::string& text) override;
@@ -81,6 +85,7 @@ public:
     tqSocketMessageSink* GetSocketSink() override { return this; }
     void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void WakeIdleAfter(double seconds) override;
+    void ClearInspectBars() override;
 
     // tqSocketMessageSink: called on the dispatcher's thread; only queues.
     void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
@@ -146,6 +151,8 @@ private:
     wxMenuBar* m_documentMenu = nullptr;
     std::vector<Bar> m_bars;
     CConsoleBar* m_wndConsoleBar = nullptr;
+    CInspectTreeBar* m_pInspectTreeBar = nullptr;
+    CInspectObjectBar* m_pInspectObjectBar = nullptr;
     tqSocketEventDispatcher m_socketEvents;
     tqBool m_socketEventsRunning = false;
     wxTimer m_idleWake;
