@@ -345,8 +345,9 @@ void CInspectObjectBar::DumpState(std::ostream& out) const
     {
         const auto [item, path] = stack.back();
         stack.pop_back();
-        const std::string value =
-            item->IsValueUnspecified() ? std::string(s_oldData) : item->GetValueAsString().utf8_string();
+        const std::string value = item->IsCategory()           ? std::string()
+                                  : item->IsValueUnspecified() ? std::string(s_oldData)
+                                                               : item->GetValueAsString().utf8_string();
         wxRect place;
         if (IsShownOnScreen() && item->IsVisible())
         {

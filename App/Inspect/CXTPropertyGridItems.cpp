@@ -63,7 +63,10 @@ CXTPropertyGridItemVector::CXTPropertyGridItemVector(const wxString& caption, co
     static const char* const components[] = {"X", "Y", "Z", "W"};
     for (int i = 0; i < 4; i++)
     {
-        AddPrivateChild(new CXTPropertyGridItemFloat(components[i], components[i], values[i]));
+        CXTPropertyGridItemFloat* component =
+            new CXTPropertyGridItemFloat(components[i], components[i], values[i]);
+        component->SetClientData(reinterpret_cast<void*>(intptr_t(i)));
+        AddPrivateChild(component);
     }
     SetVector(values);
 }
