@@ -114,6 +114,9 @@ protected:
     {
         const tqDumpLine row = treeRow(prefix);
         ASSERT_FALSE(row.empty()) << prefix;
+        // Away first, so that the tip of a long item the pointer rested on no longer covers the row.
+        m_session->xdotool({"mousemove", "300", "300"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         click(std::stoi(row[7]) - 18, std::stoi(row[8]) + std::stoi(row[10]) / 2);
     }
 
@@ -385,6 +388,31 @@ TEST_F(Inspect, FindTheVisualSelectionSelectsTheObjectOrSaysItIsNotFound)
                          "loaded first perhaps.");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/notfound.png"));
     m_session->send("answer\t5100");
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, RequestAllTopLevelsAsksForEveryAnnouncedObjectOnce)
+{
+    const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
+    ASSERT_EQ(dump.all("tree").size(), 5u);
+    m_session->send("command\t284");
+    std::vector<unsigned long long> ids;
+    for (const std::string& line : serverLines("inspect-request", 1500))
+    {
+        ids.push_back(idIn(line));
+    }
+    // Each announced object once, in the order of the groups; the client's own requests for the
+    // classes that their data names may follow.
+    const std::vector<tqDumpLine> rows = dump.all("tree");
+    for (size_t row : {size_t(1), size_t(2), size_t(4)})
+    {
+        int asked = 0;
+        for (unsigned long long id : ids)
+        {
+            asked += hex8(id) + " " == rows[row][2].substr(10) ? 1 : 0;
+        }
+        EXPECT_EQ(asked, 1) << rows[row][2];
+    }
     EXPECT_EQ(m_session->quit(), 0);
 }
 
