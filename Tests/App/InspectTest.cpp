@@ -309,6 +309,9 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     m_lines.clear();
     editGridValue("Object Members/7", "5");
     editGridValue("Object Members/8", "-2");
+    // A component edit is reported as an edit of its vector: (1, -2, 3.5, 0) with Y = 5.
+    toggleGridRow("Object Members/12");
+    editGridValue("Object Members/12/1", "5");
     editGridValue("Object Members/13", "0;0;0;1");
     toggleGridRow("Object Members/17");
     editGridValue("Object Members/17/2", "1;2;3;4");
@@ -322,6 +325,7 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     EXPECT_EQ(tails, (std::vector<std::string>{
                          "path=7 size=4 value=05000000",
                          "path=8 size=8 value=feffffffffffffff",
+                         "path=12 size=16 value=0000803f0000a0400000604000000000",
                          "path=13 size=16 value=0000000000000000000000000000803f",
                          "path=17.2 size=16 value=0000803f000000400000404000008040",
                          "path=22 size=1 value=02",
@@ -329,6 +333,9 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     const tqGuiDump edited = m_session->dump();
     EXPECT_EQ((*edited.find("grid", "Object Members/7"))[3], "5");
     EXPECT_EQ((*edited.find("grid", "Object Members/8"))[3], "-2");
+    EXPECT_EQ((*edited.find("grid", "Object Members/12"))[3], "1.000000; 5.000000; 3.500000; 0.000000");
+    EXPECT_EQ((*edited.find("grid", "Object Members/12/1"))[3], "5.000000");
+    EXPECT_EQ((*edited.find("grid", "Object Members/22"))[3], "2:SHAPE_SPHERE");
 
     // An edit under "Object Class" sends nothing.
     m_lines.clear();
