@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -136,6 +137,14 @@ private:
                 m_idleSeen = false;
             }
             return m_idleSeen ? DONE : WAIT;
+        }
+        if (verb == "visual-select")
+        {
+            if (CConnectionDoc* document = m_frame->GetActiveConnectionDoc())
+            {
+                document->SetSelectedObjectId(std::strtoull(argument.c_str(), nullptr, 0));
+            }
+            return DONE;
         }
         if (verb == "sleep")
         {

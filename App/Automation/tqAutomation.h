@@ -11,6 +11,8 @@
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
 //   screenshot <path>             writes the frame's pixels as a PNG
 //   sleep <ms>                    waits that long
+//   visual-select <id>            the active document's graphics views select the display object
+//                                 of that id (0 for none)
 //   quit                          cancels open dialogs, then closes the main frame as the user would
 // Output files appear complete (written aside, then renamed), so a test may wait for them to exist.
 

@@ -116,6 +116,11 @@ public:
     // The harness's view: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out) const;
 
+    // The display id of the object selected in the document's graphics views, 0 for none: what the
+    // object tree's "Find the Visual Selection" looks for. The views set it as the selection changes.
+    tqUint64 GetSelectedObjectId() const { return m_selectedObjectId; }
+    void SetSelectedObjectId(tqUint64 displayId) { m_selectedObjectId = displayId; }
+
     tqBool m_bDataPending = false;
     tqBool m_bAutoReconnect = true;
     tqBool m_bConnectionNoted = false;
@@ -163,4 +168,5 @@ private:
     tqLumoMovieFrameIndex m_movieIndex;
     std::unique_ptr<tqStopwatch> m_pPlaybackClock;
     tqPlaybackBarModel m_playbackBar;
+    tqUint64 m_selectedObjectId = 0;
 };

@@ -68,6 +68,8 @@ public:
         (void)dontShowAgain;
         return false;
     }
+    // A new connection or movie: the object tree and object data bars start empty.
+    virtual void ClearInspectBars() {}
 
 protected:
     ~CConnectionDocHost() = default;

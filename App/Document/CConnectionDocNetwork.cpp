@@ -141,6 +141,7 @@ void CConnectionDoc::OnVersionCallback(const char* platform, tqInt32 version, tq
     CConnectionDoc* self = static_cast<CConnectionDoc*>(user);
     self->AppendLocal(format(" Platform String[%s]\r\n Version [%d]\r\n MinVersion[%d]\r\n",
                              platform != nullptr ? platform : "", int(version), int(minimum)));
+    self->m_frame.ClearInspectBars();
     const int channel = tqLumoIsRemotePS2() != 0 ? 1 : 0;
     if (!self->m_frame.IsBarVisible(ID_VIEW_PERF_CHANNEL_0 + channel))
     {

@@ -26,6 +26,8 @@
 class CChildFrame;
 class CConnectionDoc;
 class CConsoleBar;
+class CInspectObjectBar;
+class CInspectTreeBar;
 class wxThreadEvent;
 class tqAppProfile;
 class wxAuiNotebook;
@@ -65,6 +67,8 @@ public:
     wxWindow* FindBar(int id) const;
     void ShowControlBar(int id, tqBool show, tqBool delay = false);
     CConsoleBar* GetConsoleBar() const { return m_wndConsoleBar; }
+    CInspectTreeBar* GetInspectTreeBar() const { return m_pInspectTreeBar; }
+    CInspectObjectBar* GetInspectObjectBar() const { return m_pInspectObjectBar; }
 
     // CConnectionDocHost
     void AppendConsole(int tab, const std::string& text) override;
@@ -93,6 +97,7 @@ public:
     void OpenDroppedMovie(const std::string& name);
     void SetPlaybackBarVisible(bool show);
     class CPlaybackBar* GetPlaybackBar() const { return m_wndPlaybackBar; }
+    void ClearInspectBars() override;
 
     // tqSocketMessageSink: called on the dispatcher's thread; only queues.
     void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
@@ -182,6 +187,8 @@ private:
     CConsoleBar* m_wndConsoleBar = nullptr;
     class CPlaybackBar* m_wndPlaybackBar = nullptr;
     class wxDialog* m_waitDialog = nullptr;
+    CInspectTreeBar* m_pInspectTreeBar = nullptr;
+    CInspectObjectBar* m_pInspectObjectBar = nullptr;
     tqSocketEventDispatcher m_socketEvents;
     tqBool m_socketEventsRunning = false;
     wxTimer m_idleWake;

@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
+#include "App/Inspect/CInspectObjectBar.h"
+#include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
@@ -209,8 +211,19 @@ void CMainFrame::CreateBars()
     AddBar(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", empty(ID_VIEW_STAT_TEXT_BAR), bottom);
     if (m_bInspect)
     {
-        AddBar(ID_VIEW_OBJECT_TREE, "Object Tree", empty(ID_VIEW_OBJECT_TREE), right);
-        AddBar(ID_VIEW_OBJECT_DATA, "Object Data", empty(ID_VIEW_OBJECT_DATA), right);
+        m_pInspectTreeBar = new CInspectTreeBar(this, ID_VIEW_OBJECT_TREE);
+        m_pInspectObjectBar = new CInspectObjectBar(this, ID_VIEW_OBJECT_DATA);
+        m_pInspectTreeBar->SetObjectBar(m_pInspectObjectBar);
+        AddBar(ID_VIEW_OBJECT_TREE, "Object Tree", m_pInspectTreeBar, right);
+        AddBar(ID_VIEW_OBJECT_DATA, "Object Data", m_pInspectObjectBar, right);
+        // The bar's context menu commands, also as the harness gives them to the frame.
+        for (int command : {int(CInspectTreeBar::ID_FIND_VISUAL_SELECTION),
+                            int(CInspectTreeBar::ID_REQUEST_ALL_TOP_LEVELS)})
+        {
+            Bind(
+                wxEVT_MENU, [this](wxCommandEvent& event) { wxPostEvent(m_pInspectTreeBar, event); },
+                command);
+        }
     }
 
     m_childNotebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -314,4 +327,13 @@ void CMainFrame::OnBarToggle(wxCommandEvent& event)
 void CMainFrame::OnUpdateBarToggle(wxUpdateUIEvent& event)
 {
     event.Check(IsBarVisible(event.GetId()));
+}
+
+void CMainFrame::ClearInspectBars()
+{
+    if (m_pInspectTreeBar != nullptr)
+    {
+        m_pInspectTreeBar->ClearTree();
+        m_pInspectObjectBar->ClearGrid();
+    }
 }

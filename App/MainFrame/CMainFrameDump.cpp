@@ -4,6 +4,8 @@
 
 #include "App/Core/tqDumpText.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Inspect/CInspectObjectBar.h"
+#include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/CtqLumoscope2MFCApp.h"
@@ -109,6 +111,11 @@ void CMainFrame::DumpState(std::ostream& out)
             out << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
                 << int(tqLumoIsPerfStatPaused()) << '\n';
         }
+    }
+    if (m_pInspectTreeBar != nullptr)
+    {
+        m_pInspectTreeBar->DumpState(out);
+        m_pInspectObjectBar->DumpState(out);
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.
     for (int tab : {int(CConsoleBar::TAB_LOCAL), int(CConsoleBar::TAB_REMOTE)})

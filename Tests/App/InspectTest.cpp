@@ -1,0 +1,426 @@
+// The object tree and object data bars against the test debug server's inspection objects, as a
+// person uses them: the tree bar shown from its menu, items opened and selected with the pointer and
+// the keys, grid values typed in, and what reaches the server read from its log.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+const char s_objectTree[] = "59503";
+
+class Inspect : public tqGuiTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        tqGuiTestFolder::SetUp();
+        m_server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "170", "--inspect",
+                                                       "--frames", "100000", "--interval", "20"});
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+        m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY "
+                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      m_port);
+        tqWriteFile(m_session->hivePath(), text);
+        ASSERT_TRUE(m_session->start({}));
+        m_session->send("command\t" + std::string(s_objectTree));
+    }
+
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = m_session->dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dump = m_session->dump();
+        }
+        return dump;
+    }
+
+    // The server's lines that start with prefix, read for ms (the server prints every frame's
+    // acknowledgement, so it is never quiet).
+    std::vector<std::string> serverLines(const std::string& prefix, int ms = 1000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string line;
+        while (std::chrono::steady_clock::now() < end && m_server->readLine(line, ms))
+        {
+            m_lines.push_back(line);
+        }
+        std::vector<std::string> found;
+        for (const std::string& seen : m_lines)
+        {
+            if (seen.compare(0, prefix.size(), prefix) == 0)
+            {
+                found.push_back(seen);
+            }
+        }
+        return found;
+    }
+
+    void click(int x, int y, const std::string& button = "1", int times = 1)
+    {
+        m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                            std::to_string(times), button});
+    }
+
+    // The first tree line whose text starts with prefix, once it is on the screen.
+    tqDumpLine treeRow(const std::string& prefix, tqGuiDump* last = nullptr)
+    {
+        tqDumpLine found;
+        const tqGuiDump dump = waitDump(
+            [&](const tqGuiDump& d)
+            {
+                for (const tqDumpLine& line : d.all("tree"))
+                {
+                    if (line.size() >= 11 && line[2].compare(0, prefix.size(), prefix) == 0 && line[9] != "0")
+                    {
+                        found = line;
+                        return true;
+                    }
+                }
+                return false;
+            });
+        if (last != nullptr)
+        {
+            *last = dump;
+        }
+        return found;
+    }
+
+    // Clicks the expand button in front of a tree item's text.
+    void expandTreeItem(const std::string& prefix)
+    {
+        const tqDumpLine row = treeRow(prefix);
+        ASSERT_FALSE(row.empty()) << prefix;
+        // Away first, so that the tip of a long item the pointer rested on no longer covers the row.
+        m_session->xdotool({"mousemove", "300", "300"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(std::stoi(row[7]) - 18, std::stoi(row[8]) + std::stoi(row[10]) / 2);
+    }
+
+    // The grid row of that path, scrolled into the bar's view with the mouse wheel.
+    tqDumpLine gridRow(const std::string& path)
+    {
+        for (int attempt = 0; attempt < 80; attempt++)
+        {
+            const tqGuiDump dump = m_session->dump();
+            const tqDumpLine* pane = dump.find("pane", "59494");
+            const tqDumpLine* row = dump.find("grid", path);
+            if (pane == nullptr || row == nullptr || row->size() < 10)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                continue;
+            }
+            const int top = std::stoi((*pane)[6]), bottom = top + std::stoi((*pane)[8]);
+            const int y = std::stoi((*row)[6]), h = std::stoi((*row)[8]);
+            if ((*row)[8] != "0" && y >= top && y + h <= bottom)
+            {
+                return *row;
+            }
+            m_session->xdotool({"mousemove", std::to_string(std::stoi((*pane)[5]) + 40),
+                                std::to_string(top + 60), "click", y < top ? "4" : "5"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return tqDumpLine();
+    }
+
+    // Types text into the value cell of a grid row and presses Return.
+    void editGridValue(const std::string& path, const std::string& text)
+    {
+        const tqDumpLine row = gridRow(path);
+        ASSERT_FALSE(row.empty()) << path;
+        click(std::stoi(row[5]) + std::stoi(row[9]) + 20, std::stoi(row[6]) + std::stoi(row[8]) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_session->xdotool({"key", "ctrl+a"});
+        // A leading minus would be read as an option of xdotool's own.
+        if (!text.empty() && text[0] == '-')
+        {
+            m_session->xdotool({"key", "minus"});
+        }
+        m_session->xdotool({"type", text[0] == '-' ? text.substr(1) : text});
+        m_session->xdotool({"key", "Return"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // Double-clicks a grid row's caption (opening or closing its children).
+    void toggleGridRow(const std::string& path)
+    {
+        const tqDumpLine row = gridRow(path);
+        ASSERT_FALSE(row.empty()) << path;
+        click(std::stoi(row[5]) + 30, std::stoi(row[6]) + std::stoi(row[8]) / 2, "1", 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // Opens the body group and the crate, then selects the crate: the grid shows it.
+    void showCrate()
+    {
+        expandTreeItem("0x");
+        expandTreeItem("[unknown]");
+        const tqDumpLine filled = treeRow("[Class tqLumoDemoBody]");
+        ASSERT_FALSE(filled.empty());
+        click(std::stoi(filled[7]) + 20, std::stoi(filled[8]) + std::stoi(filled[10]) / 2);
+        const tqGuiDump dump =
+            waitDump([](const tqGuiDump& d) { return d.find("grid", "Object Members/24") != nullptr; });
+        ASSERT_NE(dump.find("grid", "Object Members/24"), nullptr);
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::unique_ptr<tqGuiSession> m_session;
+    std::vector<std::string> m_lines;
+    int m_port = 0;
+};
+} // namespace
+
+static std::string hex8(unsigned long long id)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%.8llx", id & 0xFFFFFFFFull);
+    return text;
+}
+
+// The decimal id of the first server line that starts with prefix and names "id=".
+static unsigned long long idIn(const std::string& line)
+{
+    const size_t at = line.find("id=");
+    return at == std::string::npos ? 0 : std::stoull(line.substr(at + 3));
+}
+
+TEST_F(Inspect, ObjectsGroupByClassAndExpandToTheirPointers)
+{
+    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
+    std::vector<tqDumpLine> rows = dump.all("tree");
+    ASSERT_EQ(rows.size(), 5u);
+    // Until the classes arrive the groups show their ids; the objects their announced text.
+    EXPECT_EQ(rows[0][2].substr(0, 2), "0x");
+    EXPECT_EQ(rows[0][2].substr(10), " Objects");
+    EXPECT_EQ(rows[1][2].substr(0, 12), "[unknown] 0x");
+    EXPECT_EQ(rows[1][2].size(), 21u); // "[unknown] 0x%.8x " with its trailing blank
+    EXPECT_EQ(rows[1][1], "1");
+    EXPECT_EQ(rows[3][1], "0");
+
+    expandTreeItem("0x");
+    expandTreeItem("[unknown]");
+    const tqDumpLine crate = treeRow("[Class tqLumoDemoBody]", &dump);
+    ASSERT_FALSE(crate.empty()) << tqReadFile(m_session->folder() + "/program.log");
+    const std::vector<std::string> requests = serverLines("inspect-request");
+    ASSERT_GE(requests.size(), 1u);
+    const unsigned long long crateId = idIn(requests[0]);
+    EXPECT_EQ(crate[2], "[Class tqLumoDemoBody] " + hex8(crateId));
+    EXPECT_EQ(crate[3], "0x191919");
+    rows = dump.all("tree");
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0][2], "tqLumoDemoBody Objects");
+    // One child per pointer: the next body and the variant's material, each still to be expanded.
+    EXPECT_EQ(rows[2][2].substr(0, 30), "next [Class tqLumoDemoBody*] 0");
+    EXPECT_EQ(rows[2][4], "1");
+    EXPECT_EQ(rows[3][2].substr(0, 11), "attachment ");
+    EXPECT_EQ(rows[4][2].substr(0, 10), "[unknown] ");
+    EXPECT_EQ(rows[5][2], "tqLumoDemoMaterial Objects");
+    // Only the crate was asked for (the client's own class requests aside).
+    int crateRequests = 0;
+    for (const std::string& line : requests)
+    {
+        crateRequests += idIn(line) == crateId ? 1 : 0;
+    }
+    EXPECT_EQ(crateRequests, 1);
+
+    // The material that the crate's variant holds has no pointer: its expand button goes once its
+    // data came.
+    expandTreeItem("attachment ");
+    const tqDumpLine material = treeRow("attachment [Class tqLumoDemoMaterial]", &dump);
+    ASSERT_FALSE(material.empty());
+    EXPECT_EQ(material[4], "0");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/tree.png"));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
+{
+    showCrate();
+    const tqGuiDump dump = m_session->dump();
+    const struct
+    {
+        const char* path;
+        const char* caption;
+        const char* value;
+    } rows[] = {
+        {"Options/0", "Auto Update", "False"},
+        {"Object Members/0", "m_active [tqBool]", "True"},
+        {"Object Members/1", "m_letter [tqChar]", "C"},
+        {"Object Members/2", "m_int8 [tqInt8]", "-100"},
+        {"Object Members/3", "m_uint8 [tqUint8]", "200"},
+        {"Object Members/5", "m_uint16 [tqUint16]", "60000"},
+        {"Object Members/7", "m_uint32 [tqUint32]", "-294967296"},
+        {"Object Members/8", "m_int64 [tqInt64]", "-20015998343868"},      // -0x123456789ABC
+        {"Object Members/9", "m_uint64 [tqUint64]", "-81985529216486896"}, // 0xFEDCBA9876543210
+        {"Object Members/11", "m_mass [tqReal]", "12.500000"},
+        {"Object Members/12", "m_position [tqVector4]", "1.000000; -2.000000; 3.500000; 0.000000"},
+        {"Object Members/12/1", "Y", "-2.000000"},
+        {"Object Members/13", "m_orientation [tqQuaternion]", "0.000000; 0.000000; 0.600000; 0.800000"},
+        {"Object Members/14", "m_inertia [tqMatrix3]", ""},
+        {"Object Members/14/2", "m_col2 [tqVector4]", "8.500000; 9.500000; 10.500000; 11.500000"},
+        {"Object Members/16/2", "m_scale [tqVector4]", "2.000000; 2.000000; 2.000000; 0.000000"},
+        {"Object Members/17/3", "m_col3 [tqVector4]", "112.000000; 113.000000; 114.000000; 115.000000"},
+        {"Object Members/19", "m_name [cstring]", "Crate"},
+        {"Object Members/21", "m_history [array]", ""},
+        {"Object Members/21/2", "m_2 [tqReal]", "-4.000000"},
+        {"Object Members/22", "m_shape [tqEnum]", "7:SHAPE_CAPSULE"},
+        {"Object Members/23", "m_material [tqLumoDemoMaterial]", ""},
+        {"Object Members/23/1", "m_friction [tqReal]", "0.750000"},
+        {"Object Members/24", "m_attachment [tqVariant]", ""},
+        {"Object Class/0", "m_name [cstring]", "tqLumoDemoBody"},
+    };
+    for (const auto& row : rows)
+    {
+        const tqDumpLine* line = dump.find("grid", row.path);
+        ASSERT_NE(line, nullptr) << row.path;
+        EXPECT_EQ((*line)[2], row.caption) << row.path;
+        EXPECT_EQ((*line)[3], row.value) << row.path;
+    }
+    EXPECT_EQ((*dump.find("grid", "Object Members/20"))[2], "m_next [tqLumoDemoBody]");
+    EXPECT_EQ((*dump.find("grid", "Object Members/20"))[3].substr(0, 2), "0x");
+    EXPECT_EQ((*dump.find("grid", "Object Members/11"))[4].substr(0, 6), "LOCAL:");
+    EXPECT_NE((*dump.find("grid", "Object Members"))[4].find("[Class tqLumoDemoBody]"), std::string::npos);
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/grid.png"));
+
+    serverLines("inspect"); // what came before the edits
+    m_lines.clear();
+    editGridValue("Object Members/7", "5");
+    editGridValue("Object Members/8", "-2");
+    // A component edit is reported as an edit of its vector: (1, -2, 3.5, 0) with Y = 5.
+    toggleGridRow("Object Members/12");
+    editGridValue("Object Members/12/1", "5");
+    editGridValue("Object Members/13", "0;0;0;1");
+    toggleGridRow("Object Members/17");
+    editGridValue("Object Members/17/2", "1;2;3;4");
+    editGridValue("Object Members/22", "2:SHAPE_SPHERE");
+    std::vector<std::string> updates = serverLines("inspect-update", 1500);
+    std::vector<std::string> tails;
+    for (const std::string& line : updates)
+    {
+        tails.push_back(line.substr(line.find(" path=") + 1));
+    }
+    EXPECT_EQ(tails, (std::vector<std::string>{
+                         "path=7 size=4 value=05000000",
+                         "path=8 size=8 value=feffffffffffffff",
+                         "path=12 size=16 value=0000803f0000a0400000604000000000",
+                         "path=13 size=16 value=0000000000000000000000000000803f",
+                         "path=17.2 size=16 value=0000803f000000400000404000008040",
+                         "path=22 size=1 value=02",
+                     }));
+    const tqGuiDump edited = m_session->dump();
+    EXPECT_EQ((*edited.find("grid", "Object Members/7"))[3], "5");
+    EXPECT_EQ((*edited.find("grid", "Object Members/8"))[3], "-2");
+    EXPECT_EQ((*edited.find("grid", "Object Members/12"))[3], "1.000000; 5.000000; 3.500000; 0.000000");
+    EXPECT_EQ((*edited.find("grid", "Object Members/12/1"))[3], "5.000000");
+    EXPECT_EQ((*edited.find("grid", "Object Members/22"))[3], "2:SHAPE_SPHERE");
+
+    // An edit under "Object Class" sends nothing.
+    m_lines.clear();
+    toggleGridRow("Object Class");
+    editGridValue("Object Class/9", "7");
+    const std::vector<std::string> late = serverLines("inspect-update", 1000);
+    EXPECT_TRUE(late.empty()) << late[0];
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/edited.png"));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
+{
+    showCrate();
+    serverLines("inspect");
+    m_lines.clear();
+    for (int i = 0; i < 2; i++)
+    {
+        const tqDumpLine row = gridRow("Options/0");
+        ASSERT_FALSE(row.empty());
+        click(std::stoi(row[5]) + std::stoi(row[9]) + 8, std::stoi(row[6]) + std::stoi(row[8]) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    std::vector<std::string> flags;
+    for (const std::string& line : serverLines("inspect-request", 1000))
+    {
+        flags.push_back(line.substr(line.find(" flags=") + 1));
+    }
+    EXPECT_EQ(flags, (std::vector<std::string>{"flags=1", "flags=0"}));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, FindTheVisualSelectionSelectsTheObjectOrSaysItIsNotFound)
+{
+    expandTreeItem("0x");
+    const tqDumpLine second = treeRow("[unknown]");
+    ASSERT_FALSE(second.empty());
+    waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
+    const tqGuiDump before = m_session->dump();
+    const std::string ball = before.all("tree")[2][2]; // "[unknown] 0x%.8x "
+    const unsigned long long low = std::stoull(ball.substr(12, 8), nullptr, 16);
+    // The display id of an object is its id plus 20.
+    m_session->send("visual-select\t" + std::to_string(low + 20));
+    m_session->send("command\t282");
+    const tqGuiDump found =
+        waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5 && d.all("tree")[2][6] == "1"; });
+    EXPECT_EQ(found.all("tree")[2][6], "1");
+    EXPECT_EQ(found.all("tree")[1][6], "0");
+
+    m_session->send("visual-select\t" + std::to_string(0x12345678ull));
+    m_session->send("command\t282");
+    const tqGuiDump missed = waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    const tqDumpLine* box = missed.find("dialog");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ((*box)[1], "Item not found");
+    EXPECT_EQ((*box)[2], "Could not find requested item. Call RequestAll to get all top level items "
+                         "loaded first perhaps.");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/notfound.png"));
+    m_session->send("answer\t5100");
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, RequestAllTopLevelsAsksForEveryAnnouncedObjectOnce)
+{
+    const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
+    ASSERT_EQ(dump.all("tree").size(), 5u);
+    m_session->send("command\t284");
+    std::vector<unsigned long long> ids;
+    for (const std::string& line : serverLines("inspect-request", 1500))
+    {
+        ids.push_back(idIn(line));
+    }
+    // Each announced object once, in the order of the groups; the client's own requests for the
+    // classes that their data names may follow.
+    const std::vector<tqDumpLine> rows = dump.all("tree");
+    for (size_t row : {size_t(1), size_t(2), size_t(4)})
+    {
+        int asked = 0;
+        for (unsigned long long id : ids)
+        {
+            asked += hex8(id) + " " == rows[row][2].substr(10) ? 1 : 0;
+        }
+        EXPECT_EQ(asked, 1) << rows[row][2];
+    }
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+#endif
