@@ -431,3 +431,35 @@ TEST_F(LayoutTest, MatchingResultsAreNotWritten)
     EXPECT_EQ(s_readOnlyClass.getObjectSize(), 8);
 }
 } // namespace
+
+// Descriptors from a file or a server may embed a class in itself, or name the same class twice at
+// every level of a deep chain; the alignment of such a struct is found by visiting each class once,
+// not once per path (2 to the 64 paths for the first, 2 to the 40 for the second).
+TEST_F(LayoutTest, StructsNamedManyTimesAtEveryLevelAreVisitedOnce)
+{
+    tqClassMember selfMembers[3];
+    tqClass self = tqTestClass("Self", nullptr, selfMembers, 3);
+    selfMembers[0] = tqTestMember("a", M::TYPE_STRUCT, M::TYPE_VOID, &self);
+    selfMembers[1] = tqTestMember("b", M::TYPE_ZERO, M::TYPE_STRUCT, &self);
+    selfMembers[2] = tqTestMember("c", M::TYPE_INT32);
+    const tqClassMember inSelf = tqTestMember("self", M::TYPE_STRUCT, M::TYPE_VOID, &self);
+    EXPECT_EQ(tqStructureLayout::getMemberAlignment(inSelf, M::TYPE_STRUCT, 8), 4);
+
+    const int depth = 40;
+    std::vector<tqClassMember> members(2 * depth + 1);
+    std::deque<tqClass> chain;
+    for (int i = 0; i < depth; ++i)
+    {
+        chain.push_back(tqTestClass("Link", nullptr, &members[size_t(2 * i)], 2));
+    }
+    chain.push_back(tqTestClass("Last", nullptr, &members[size_t(2 * depth)], 1));
+    for (int i = 0; i < depth; ++i)
+    {
+        members[size_t(2 * i)] = tqTestMember("x", M::TYPE_STRUCT, M::TYPE_VOID, &chain[size_t(i + 1)]);
+        members[size_t(2 * i + 1)] = tqTestMember("y", M::TYPE_STRUCT, M::TYPE_VOID, &chain[size_t(i + 1)]);
+    }
+    members[size_t(2 * depth)] =
+        tqTestMember("last", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, 0, M::ALIGN_16);
+    const tqClassMember inChain = tqTestMember("chain", M::TYPE_STRUCT, M::TYPE_VOID, &chain[0]);
+    EXPECT_EQ(tqStructureLayout::getMemberAlignment(inChain, M::TYPE_STRUCT, 4), 16);
+}
