@@ -463,3 +463,35 @@ TEST_F(LayoutTest, StructsNamedManyTimesAtEveryLevelAreVisitedOnce)
     const tqClassMember inChain = tqTestMember("chain", M::TYPE_STRUCT, M::TYPE_VOID, &chain[0]);
     EXPECT_EQ(tqStructureLayout::getMemberAlignment(inChain, M::TYPE_STRUCT, 4), 16);
 }
+
+// A class that contains itself has no size: directly, through a zero member standing for a struct,
+// or through a class derived from it. Its sizes would depend on the order of the walk, and a copy by
+// them would read past the object; the layout refuses it.
+TEST_F(LayoutTest, ClassesThatContainThemselvesAreRefused)
+{
+    tqClassMember selfMembers[2];
+    tqClass self = tqTestClass("Self", nullptr, selfMembers, 2);
+    selfMembers[0] = tqTestMember("value", M::TYPE_INT32);
+    selfMembers[1] = tqTestMember("again", M::TYPE_STRUCT, M::TYPE_VOID, &self);
+    EXPECT_EQ(layOut(self, RULES_32), TQ_FAILURE);
+
+    tqClassMember zeroMembers[1];
+    tqClass zero = tqTestClass("Zero", nullptr, zeroMembers, 1);
+    zeroMembers[0] = tqTestMember("again", M::TYPE_ZERO, M::TYPE_STRUCT, &zero);
+    EXPECT_EQ(layOut(zero, RULES_32), TQ_FAILURE);
+
+    tqClassMember baseMembers[1];
+    tqClass base = tqTestClass("Base", nullptr, baseMembers, 1);
+    tqClassMember derivedMembers[] = {tqTestMember("value", M::TYPE_INT64)};
+    tqClass derived = tqTestClass("Derived", &base, derivedMembers, 1);
+    baseMembers[0] = tqTestMember("inner", M::TYPE_STRUCT, M::TYPE_VOID, &derived);
+    EXPECT_EQ(layOut(derived, RULES_64), TQ_FAILURE);
+    EXPECT_EQ(layOut(base, RULES_64), TQ_FAILURE);
+
+    // Pointing at itself is fine.
+    tqClassMember listMembers[1];
+    tqClass list = tqTestClass("List", nullptr, listMembers, 1);
+    listMembers[0] = tqTestMember("next", M::TYPE_POINTER, M::TYPE_STRUCT, &list);
+    EXPECT_EQ(layOut(list, RULES_64), TQ_SUCCESS);
+    EXPECT_EQ(list.getObjectSize(), 8);
+}

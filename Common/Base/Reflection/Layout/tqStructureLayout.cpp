@@ -336,6 +336,18 @@ tqBool isDone(const tqStructureLayout::DoneSet& done, const tqClass* klass)
     return done.findKey(tqUlong(klass)) < done.getCapacity();
 }
 
+// Values in the done set: entered (its members are being visited), or laid out.
+const tqUint64 ENTERED = 0;
+const tqUint64 LAID_OUT = 1;
+
+// Whether the member holds its class's bytes in the object: an embedded struct, or a zero member
+// standing for one.
+tqBool embedsClass(const tqClassMember& m)
+{
+    return m.m_type == tqClassMember::TYPE_STRUCT ||
+           (m.m_type == tqClassMember::TYPE_ZERO && m.m_subtype == tqClassMember::TYPE_STRUCT);
+}
+
 struct PendingClass
 {
     tqClass* m_class;
@@ -368,7 +380,7 @@ tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const La
     // it names. An explicit stack, because chains of pointed-to classes can be long.
     tqResult result = TQ_SUCCESS;
     tqInplaceArray<PendingClass, 32> pending;
-    done.insert(tqUlong(&klass), 0);
+    done.insert(tqUlong(&klass), ENTERED);
     pending.pushBack(PendingClass{&klass, 0});
     if (pending.getSize() != 1)
     {
@@ -382,10 +394,19 @@ tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const La
         if (next < current->getNumMembers())
         {
             pending[top].m_nextMember = next + 1;
-            tqClass* named = const_cast<tqClass*>(current->getMember(next).m_class);
+            const tqClassMember& member = current->getMember(next);
+            tqClass* named = const_cast<tqClass*>(member.m_class);
+            tqUint64 state;
+            if (named != nullptr && embedsClass(member) && done.get(tqUlong(named), &state) == TQ_SUCCESS &&
+                state == ENTERED)
+            {
+                // The class is still being laid out, so it contains itself (directly, through other
+                // embedded classes or through a class derived from it): no size is right for it.
+                result = TQ_FAILURE;
+            }
             if (named != nullptr && !isDone(done, named))
             {
-                done.insert(tqUlong(named), 0);
+                done.insert(tqUlong(named), ENTERED);
                 pending.pushBack(PendingClass{named, 0});
                 if (pending.getSize() != top + 2)
                 {
@@ -398,6 +419,7 @@ tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const La
         {
             result = TQ_FAILURE;
         }
+        done.insert(tqUlong(current), LAID_OUT);
         pending.popBack();
     }
     return result;
