@@ -44,5 +44,6 @@ stop_xvfb
   -DLUMO_WERROR=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
 
-# Short bounded fuzzing of the parsers of outside input.
-"$root/scripts/fuzz.sh" "${LUMO_FUZZ_SECONDS:-60}"
+# Short bounded fuzzing of the parsers of outside input: every seed and stored crash input once, then
+# a few minutes of mutation in all (LUMO_FUZZ_SECONDS per target when set).
+"$root/scripts/fuzz.sh" ${LUMO_FUZZ_SECONDS:+"$LUMO_FUZZ_SECONDS"}
