@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build (the desktop program's gui tests included; each
 # starts an Xvfb of its own when DISPLAY is unset), then the library tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded base tests under ThreadSanitizer, and
+# the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -44,5 +45,17 @@ stop_xvfb
   -DLUMO_WERROR=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
 
-# Short bounded fuzzing of the parsers of outside input.
-"$root/scripts/fuzz.sh" "${LUMO_FUZZ_SECONDS:-60}"
+# The threaded tests of the base library under ThreadSanitizer, each repeated, so that a race that shows
+# in some runs only still fails the command.
+threaded=(Base_CriticalSectionTest Base_ReferencedObjectTest Base_ThreadTest Base_MultiThreadCheckTest
+  Base_ThreadMemoryTest Base_PoolMemoryTest Base_BaseSystemTest)
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE_THREAD=ON \
+  -DLUMO_BENCHMARKS=OFF >/dev/null
+cmake --build "$root/build-tsan" --parallel "$jobs" --target "${threaded[@]}"
+for test in "${threaded[@]}"; do
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$root/build-tsan/Tests/$test" --gtest_repeat=5 --gtest_brief=1
+done
+
+# Short bounded fuzzing of the parsers of outside input: every seed and stored crash input once, then
+# a few minutes of mutation in all (LUMO_FUZZ_SECONDS per target when set).
+"$root/scripts/fuzz.sh" ${LUMO_FUZZ_SECONDS:+"$LUMO_FUZZ_SECONDS"}

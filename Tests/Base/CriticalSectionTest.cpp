@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <list>
 #include <memory>
@@ -182,5 +183,37 @@ TEST(CriticalSection, ListChangesFromManyThreadsStayConsistent)
     {
         t.join();
     }
+    EXPECT_EQ(before, listedSections());
+}
+
+// The newest section is destroyed on one thread while another thread lists a section in front of it,
+// which rewrites the first one's back link: round after round at the same moment. The list ends as it
+// began; a thread checker sees any link read outside the list lock.
+TEST(CriticalSection, DestructorAndNewNeighbourAtOnceKeepTheListIntact)
+{
+    const std::vector<tqCriticalSection*> before = listedSections();
+    const int rounds = 2000;
+    std::barrier start(2);
+    tqCriticalSection* newest = nullptr;
+    std::thread destroyer(
+        [&]
+        {
+            for (int i = 0; i < rounds; ++i)
+            {
+                start.arrive_and_wait();
+                delete newest;
+                start.arrive_and_wait();
+            }
+        });
+    for (int i = 0; i < rounds; ++i)
+    {
+        newest = new tqCriticalSection(0);
+        start.arrive_and_wait();
+        {
+            tqCriticalSection neighbour(0);
+        }
+        start.arrive_and_wait();
+    }
+    destroyer.join();
     EXPECT_EQ(before, listedSections());
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -690,6 +691,12 @@ struct RefusalCase
     std::vector<std::string> events;
     int systemCalls;
 };
+
+// The printer of the test names reads the fields, never the padding between them.
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PoolMemoryRefusal : public PoolMemoryTest, public ::testing::WithParamInterface<RefusalCase>
 {

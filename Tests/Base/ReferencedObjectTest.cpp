@@ -11,6 +11,7 @@
 #include "Common/Base/Object/tqReferencedObjectLock.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Tests/Base/Support/tqContainerTestMemory.h"
+#include "Tests/Base/Support/tqHeapMemory.h"
 #include "Tests/Base/Support/tqRecordingError.h"
 
 namespace
@@ -420,13 +421,13 @@ TEST_F(ReferenceLock, EachModeLocksWhatItShould)
     struct Case
     {
         tqInt32 mode;
-        bool singleAdd, singleRemove, arrayAdd, arrayRemove;
+        bool singleAdd, singleRemove, arrayAdd, arrayRemove, finalRemove;
     };
     const Case cases[] = {
-        {0, false, false, false, false},
-        {1, true, true, true, true},
-        {2, false, false, true, true},
-        {-1, false, false, true, true},
+        {0, false, false, false, false, false},
+        {1, true, true, true, true, true},
+        {2, false, false, true, true, false},
+        {-1, false, false, true, true, false},
     };
     for (const Case& c : cases)
     {
@@ -443,9 +444,9 @@ TEST_F(ReferenceLock, EachModeLocksWhatItShould)
                   takesLock([&] { tqReferencedObject::removeReferences(objects, 1, sizeof(void*)); }))
             << "mode " << c.mode;
         EXPECT_EQ(1, counted->getReferenceCount());
-        // The final remove deletes without taking the lock in every mode.
+        // Only mode 1, where other threads may hold references, decides on the final remove under the lock.
         const int destroyed = g_destroyed;
-        EXPECT_FALSE(takesLock([&] { counted->removeReferenceLocked(); })) << "mode " << c.mode;
+        EXPECT_EQ(c.finalRemove, takesLock([&] { counted->removeReferenceLocked(); })) << "mode " << c.mode;
         EXPECT_EQ(destroyed + 1, g_destroyed);
         EXPECT_EQ(0u, tqReferencedObjectLock::s_ownerTlsIndex);
     }
@@ -554,6 +555,113 @@ TEST_F(ReferenceLock, ConcurrentLockedCountingLosesNothing)
     EXPECT_EQ(0, g_destroyed);
     counted->removeReferenceLocked();
     EXPECT_EQ(1, g_destroyed);
+}
+
+namespace
+{
+std::atomic<int> g_lastOwnerDestroyed{0};
+
+class SharedByTwo : public tqReferencedObject
+{
+public:
+    TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_BASE);
+    ~SharedByTwo() override { g_lastOwnerDestroyed++; }
+};
+
+// Installs a thread memory over the given manager for the calling thread and takes it away again.
+class ThreadMemoryScope
+{
+public:
+    explicit ThreadMemoryScope(tqMemory* memory) : m_previous(tqThreadMemory::s_tlsIndex)
+    {
+        if (m_previous != nullptr)
+        {
+            m_previous->addReference();
+        }
+        tqThreadMemory* threadMemory = new tqThreadMemory(memory);
+        tqThreadMemory::replaceInstance(threadMemory);
+        threadMemory->removeReference();
+    }
+    ~ThreadMemoryScope()
+    {
+        tqThreadMemory::replaceInstance(m_previous);
+        if (m_previous != nullptr)
+        {
+            m_previous->removeReference();
+        }
+    }
+
+private:
+    tqThreadMemory* m_previous;
+};
+} // namespace
+
+// The last two owners of an object let go on two threads at the same moment, round after round: in
+// lock mode 1 exactly one of them must delete it. Blocks come from the runtime heap, so whichever
+// thread deletes can give the block back.
+TEST(ReferenceLockLastOwners, ReleasingTheLastTwoReferencesAtOnceDeletesExactlyOnce)
+{
+    tqHeapMemory* heap = new tqHeapMemory();
+    ThreadMemoryScope mainMemory(heap);
+    ASSERT_EQ(nullptr, tqSingleton<tqReferencedObjectLock>::s_instance);
+    tqReferencedObjectLock::setLockModeCreatingInstance(1);
+
+    const int maxRounds = 20000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::atomic<SharedByTwo*> shared{nullptr};
+    std::atomic<int> started{0}, released{0};
+    std::atomic<bool> stop{false};
+    auto owner = [&]
+    {
+        ThreadMemoryScope memory(heap);
+        for (int seen = 0;;)
+        {
+            while (started.load() == seen && !stop.load())
+            {
+            }
+            if (stop.load())
+            {
+                return;
+            }
+            seen++;
+            shared.load()->removeReferenceLocked();
+            released++;
+        }
+    };
+    std::thread first(owner), second(owner);
+
+    int rounds = 0, lost = 0, doubled = 0;
+    for (; rounds < maxRounds && std::chrono::steady_clock::now() < deadline; ++rounds)
+    {
+        g_lastOwnerDestroyed = 0;
+        SharedByTwo* object = new SharedByTwo();
+        object->addReference();
+        shared = object;
+        started++;
+        while (released.load() != 2 * (rounds + 1))
+        {
+        }
+        const int destroyed = g_lastOwnerDestroyed.load();
+        if (destroyed == 0)
+        {
+            lost++;
+            delete object;
+        }
+        else if (destroyed > 1)
+        {
+            doubled++;
+        }
+    }
+    stop = true;
+    first.join();
+    second.join();
+
+    EXPECT_GE(rounds, 100);
+    EXPECT_EQ(0, lost) << "of " << rounds << " rounds";
+    EXPECT_EQ(0, doubled) << "of " << rounds << " rounds";
+    tqSingleton<tqReferencedObjectLock>::s_instance->removeReference();
+    tqSingleton<tqReferencedObjectLock>::s_instance = nullptr;
+    heap->removeReference();
 }
 
 TEST_F(ReferencedObject, MisuseIsReportedWithTheCountAndHints)

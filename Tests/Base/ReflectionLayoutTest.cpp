@@ -431,3 +431,67 @@ TEST_F(LayoutTest, MatchingResultsAreNotWritten)
     EXPECT_EQ(s_readOnlyClass.getObjectSize(), 8);
 }
 } // namespace
+
+// Descriptors from a file or a server may embed a class in itself, or name the same class twice at
+// every level of a deep chain; the alignment of such a struct is found by visiting each class once,
+// not once per path (2 to the 64 paths for the first, 2 to the 40 for the second).
+TEST_F(LayoutTest, StructsNamedManyTimesAtEveryLevelAreVisitedOnce)
+{
+    tqClassMember selfMembers[3];
+    tqClass self = tqTestClass("Self", nullptr, selfMembers, 3);
+    selfMembers[0] = tqTestMember("a", M::TYPE_STRUCT, M::TYPE_VOID, &self);
+    selfMembers[1] = tqTestMember("b", M::TYPE_ZERO, M::TYPE_STRUCT, &self);
+    selfMembers[2] = tqTestMember("c", M::TYPE_INT32);
+    const tqClassMember inSelf = tqTestMember("self", M::TYPE_STRUCT, M::TYPE_VOID, &self);
+    EXPECT_EQ(tqStructureLayout::getMemberAlignment(inSelf, M::TYPE_STRUCT, 8), 4);
+
+    const int depth = 40;
+    std::vector<tqClassMember> members(2 * depth + 1);
+    std::deque<tqClass> chain;
+    for (int i = 0; i < depth; ++i)
+    {
+        chain.push_back(tqTestClass("Link", nullptr, &members[size_t(2 * i)], 2));
+    }
+    chain.push_back(tqTestClass("Last", nullptr, &members[size_t(2 * depth)], 1));
+    for (int i = 0; i < depth; ++i)
+    {
+        members[size_t(2 * i)] = tqTestMember("x", M::TYPE_STRUCT, M::TYPE_VOID, &chain[size_t(i + 1)]);
+        members[size_t(2 * i + 1)] = tqTestMember("y", M::TYPE_STRUCT, M::TYPE_VOID, &chain[size_t(i + 1)]);
+    }
+    members[size_t(2 * depth)] =
+        tqTestMember("last", M::TYPE_INT16, M::TYPE_VOID, nullptr, nullptr, 0, M::ALIGN_16);
+    const tqClassMember inChain = tqTestMember("chain", M::TYPE_STRUCT, M::TYPE_VOID, &chain[0]);
+    EXPECT_EQ(tqStructureLayout::getMemberAlignment(inChain, M::TYPE_STRUCT, 4), 16);
+}
+
+// A class that contains itself has no size: directly, through a zero member standing for a struct,
+// or through a class derived from it. Its sizes would depend on the order of the walk, and a copy by
+// them would read past the object; the layout refuses it.
+TEST_F(LayoutTest, ClassesThatContainThemselvesAreRefused)
+{
+    tqClassMember selfMembers[2];
+    tqClass self = tqTestClass("Self", nullptr, selfMembers, 2);
+    selfMembers[0] = tqTestMember("value", M::TYPE_INT32);
+    selfMembers[1] = tqTestMember("again", M::TYPE_STRUCT, M::TYPE_VOID, &self);
+    EXPECT_EQ(layOut(self, RULES_32), TQ_FAILURE);
+
+    tqClassMember zeroMembers[1];
+    tqClass zero = tqTestClass("Zero", nullptr, zeroMembers, 1);
+    zeroMembers[0] = tqTestMember("again", M::TYPE_ZERO, M::TYPE_STRUCT, &zero);
+    EXPECT_EQ(layOut(zero, RULES_32), TQ_FAILURE);
+
+    tqClassMember baseMembers[1];
+    tqClass base = tqTestClass("Base", nullptr, baseMembers, 1);
+    tqClassMember derivedMembers[] = {tqTestMember("value", M::TYPE_INT64)};
+    tqClass derived = tqTestClass("Derived", &base, derivedMembers, 1);
+    baseMembers[0] = tqTestMember("inner", M::TYPE_STRUCT, M::TYPE_VOID, &derived);
+    EXPECT_EQ(layOut(derived, RULES_64), TQ_FAILURE);
+    EXPECT_EQ(layOut(base, RULES_64), TQ_FAILURE);
+
+    // Pointing at itself is fine.
+    tqClassMember listMembers[1];
+    tqClass list = tqTestClass("List", nullptr, listMembers, 1);
+    listMembers[0] = tqTestMember("next", M::TYPE_POINTER, M::TYPE_STRUCT, &list);
+    EXPECT_EQ(layOut(list, RULES_64), TQ_SUCCESS);
+    EXPECT_EQ(list.getObjectSize(), 8);
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -330,6 +331,17 @@ struct FlushCase
     std::vector<tqInt32> batches; // sizes of the batches given back by the release that overflows the row
     tqInt32 left;                 // blocks on the row afterwards
 };
+
+// The printer of the test names reads the fields, never the padding between them.
+void PrintTo(const FlushCase& c, std::ostream* os)
+{
+    *os << "limit " << c.limit << ", batches";
+    for (tqInt32 b : c.batches)
+    {
+        *os << " " << b;
+    }
+    *os << ", left " << c.left;
+}
 
 class ThreadMemoryFlush : public ::testing::TestWithParam<FlushCase>
 {

@@ -19,8 +19,37 @@ namespace
 enum
 {
     // Welding compares every pair of vertices; only small meshes are worth the time here.
-    MAX_WELDED_VERTICES = 256
+    MAX_WELDED_VERTICES = 256,
+    // Shapes are built and drawn only up to this many segments (rings times segments for spheres and
+    // swept shapes). The protocol allows meshes of up to a million elements, but building one costs a
+    // hundred milliseconds and reaches no code that a few thousand elements do not.
+    MAX_RESOLUTION = 4096
 };
+
+// The number of segments that building and drawing the shape walk, from its own fields.
+tqInt64 resolution(const tqDisplayGeometry& geometry)
+{
+    switch (geometry.getType())
+    {
+    case TQ_DISPLAY_GEOMETRY_SPHERE:
+    {
+        const tqDisplaySphere& sphere = static_cast<const tqDisplaySphere&>(geometry);
+        return tqInt64(sphere.getFirstInteger()) * sphere.getSecondInteger();
+    }
+    case TQ_DISPLAY_GEOMETRY_CONE:
+        return static_cast<const tqDisplayCone&>(geometry).getNumSegments();
+    case TQ_DISPLAY_GEOMETRY_SEMICIRCLE:
+        return static_cast<const tqDisplaySemiCircle&>(geometry).getNumSegments();
+    case TQ_DISPLAY_GEOMETRY_CAPSULE:
+    case TQ_DISPLAY_GEOMETRY_CYLINDER:
+    {
+        const tqDisplaySweptShape& swept = static_cast<const tqDisplaySweptShape&>(geometry);
+        return tqInt64(swept.getCircumferentialCount()) * swept.getAxialCount();
+    }
+    default:
+        return 0;
+    }
+}
 
 volatile tqReal g_sink;
 
@@ -48,6 +77,11 @@ void check(const tqDisplayGeometry& geometry)
 
 void exercise(tqDisplayGeometry& geometry)
 {
+    const tqInt64 segments = resolution(geometry);
+    if (segments < -MAX_RESOLUTION || segments > MAX_RESOLUTION)
+    {
+        return;
+    }
     tqArray<tqVector4> points;
     geometry.getWireframeGeometry(points);
     if (points.getSize() % 2 != 0 || points.getSize() > 6 * TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS)
@@ -83,7 +117,8 @@ void exercise(tqDisplayGeometry& geometry)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tqTestMemory memory;
+    static tqTestMemory* memory = new tqTestMemory();
+    (void)memory;
     tqLumoPacketReader* reader = new tqLumoPacketReader(data, int(size));
     {
         tqDisplaySerializeIStream in(reader);

@@ -27,6 +27,13 @@ namespace
 {
 typedef tqClassMember M;
 
+enum
+{
+    // Handler calls per input: enough for any order of blocks, requests and live objects to meet, and
+    // few enough that an input costs a millisecond, not tens.
+    MAX_STEPS = 16
+};
+
 struct Pair
 {
     tqInt16 m_a;
@@ -210,29 +217,56 @@ void readObject(const tqLumoInspectHandler& handler, tqUint64 id)
     }
 }
 
+// The valid blocks of a server of the given rules and the ids they use. They do not depend on the input
+// and cost more to write than the handler takes to read them, so each server's are made once.
+struct ServerBlocks
+{
+    std::vector<tqLumoTestObjectBlock> m_valid;
+    std::vector<tqUint64> m_ids;
+    tqUint64 m_rootClassId = 0;
+};
+
+const ServerBlocks& serverBlocks(const tqStructureLayout::LayoutRules& rules)
+{
+    static ServerBlocks s_blocks[4];
+    static Node* s_node = nullptr;
+    if (s_node == nullptr)
+    {
+        s_node = new Node();
+        s_node->m_count = 5;
+        s_node->m_name = "a";
+        s_node->m_values.pushBack(1.0f);
+        s_node->m_next = s_node;
+        s_node->m_kind = 3;
+    }
+    ServerBlocks& blocks =
+        s_blocks[(rules.m_bytesInPointer == 8 ? 1 : 0) | (rules.m_littleEndian != 0 ? 0 : 2)];
+    if (blocks.m_valid.empty())
+    {
+        tqLumoInspectTestServer server(rules);
+        server.addClass(s_pairClass);
+        server.addClass(s_nodeClass);
+        blocks.m_rootClassId = server.rootClassId();
+        blocks.m_valid = {server.classBlock(*tqGetClassEnumClass()),
+                          server.objectBlock(&s_nodeEnums[0], *tqGetClassEnumClass()),
+                          server.classBlock(s_pairClass), server.classBlock(s_nodeClass),
+                          server.objectBlock(s_node, s_nodeClass)};
+        blocks.m_ids = {server.idOf(s_node), server.classIdOf(s_nodeClass), server.classIdOf(s_pairClass),
+                        server.rootClassId(), server.idOf(&s_nodeEnums[0])};
+    }
+    return blocks;
+}
+
 void inspection(const tqStructureLayout::LayoutRules& rules, tqUint8 plan, Input& in)
 {
     tqLumoNetworkConnection connection(nullptr);
     tqLumoInspectHandler handler(&connection);
-    tqLumoInspectTestServer server(rules);
-    server.addClass(s_pairClass);
-    server.addClass(s_nodeClass);
-    handler.setRootClassID(server.rootClassId());
+    const ServerBlocks& blocks = serverBlocks(rules);
+    const std::vector<tqLumoTestObjectBlock>& valid = blocks.m_valid;
+    const std::vector<tqUint64>& ids = blocks.m_ids;
+    handler.setRootClassID(blocks.m_rootClassId);
     handler.setLayout(rules);
 
-    Node a = {};
-    a.m_count = 5;
-    a.m_name = "a";
-    a.m_values.pushBack(1.0f);
-    a.m_next = &a;
-    a.m_kind = 3;
-    std::vector<tqLumoTestObjectBlock> valid = {
-        server.classBlock(*tqGetClassEnumClass()),
-        server.objectBlock(&s_nodeEnums[0], *tqGetClassEnumClass()), server.classBlock(s_pairClass),
-        server.classBlock(s_nodeClass), server.objectBlock(&a, s_nodeClass)};
-    std::vector<tqUint64> ids = {server.idOf(&a), server.classIdOf(s_nodeClass),
-                                 server.classIdOf(s_pairClass), server.rootClassId(),
-                                 server.idOf(&s_nodeEnums[0])};
     if ((plan & 0x10) != 0)
     {
         for (const tqLumoTestObjectBlock& b : valid)
@@ -243,7 +277,7 @@ void inspection(const tqStructureLayout::LayoutRules& rules, tqUint8 plan, Input
         }
     }
 
-    for (int steps = 0; steps < 64 && !in.done(); steps++)
+    for (int steps = 0; steps < MAX_STEPS && !in.done(); steps++)
     {
         const tqUint8 kind = in.byte();
         switch (kind % 6)
@@ -327,7 +361,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         return 0;
     }
-    tqTestMemory memory;
+    // One memory for the whole run: the server blocks made once live in it.
+    static tqTestMemory* memory = new tqTestMemory();
+    (void)memory;
     const tqUint8 plan = data[0];
     const tqStructureLayout::LayoutRules rules = {tqUint8((plan & 1) != 0 ? 8 : 4),
                                                   tqUint8((plan & 2) != 0 ? 0 : 1), 0, 1};

@@ -24,6 +24,11 @@
 
 namespace
 {
+enum
+{
+    MAX_INPUT_SIZE = 16 * 1024
+};
+
 void discardReport(const char*, void*) {}
 
 // The base system with the serialization and version-conversion singletons, started once for the whole run.
@@ -108,7 +113,9 @@ void load(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool started = startSystem();
-    if (!started || size > (1 << 20))
+    // Reading costs about a millisecond per kilobyte here; a file of a few kilobytes already holds every
+    // kind of section, object and array, and larger ones only repeat them.
+    if (!started || size > MAX_INPUT_SIZE)
     {
         return 0;
     }

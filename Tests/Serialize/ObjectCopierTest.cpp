@@ -977,3 +977,34 @@ TEST_F(ObjectCopierTest, ForeignImageBackIntoTheHostLayout)
     }
 }
 } // namespace
+
+// The layout gives a variant member 2p bytes whatever its fixed count, so a description (from a file or
+// a server) of three variants names two past the object's end. Only the variant inside is copied;
+// the bytes after the object, which would read as set variants, are never reached.
+TEST_F(ObjectCopierTest, VariantsPastTheObjectsEndAreNotRead)
+{
+    tqClassMember members[] = {tqTestMember("v", M::TYPE_VARIANT, M::TYPE_VOID, nullptr, nullptr, 3)};
+    tqClass described = tqTestClass("Variants", nullptr, members, 1);
+    tqStructureLayout::DoneSet done;
+    ASSERT_EQ(tqStructureLayout::computeMemberOffsetsInplace(described, LE32, done), TQ_SUCCESS);
+    ASSERT_EQ(described.getObjectSize(), 8);
+    // The object {0x10, 0} and then what follows it in memory: two more variants, all set.
+    std::vector<char> memory = {0x10, 0, 0, 0, 0,    0, 0, 0, 0x18, 0, 0, 0,
+                                0x18, 0, 0, 0, 0x18, 0, 0, 0, 0x18, 0, 0, 0};
+    tqClassMember hostMembers[] = {tqTestMember("v", M::TYPE_VARIANT, M::TYPE_VOID, nullptr, nullptr, 3)};
+    tqClass host = tqTestClass("Variants", nullptr, hostMembers, 1);
+    tqStructureLayout::DoneSet hostDone;
+    ASSERT_EQ(
+        tqStructureLayout::computeMemberOffsetsInplace(host, tqStructureLayout::s_hostLayoutRules, hostDone),
+        TQ_SUCCESS);
+    ImageSource copier(LE32, memory);
+    tqArray<char> bytes;
+    tqRelocationInfo relocations;
+    {
+        tqArrayStreamWriter writer(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+        copier.copyObject(memory.data(), described, &writer, host, relocations);
+    }
+    ASSERT_EQ(relocations.m_global.getSize(), 1);
+    EXPECT_EQ(relocations.m_global[0].m_fromOffset, 0);
+    EXPECT_EQ(reinterpret_cast<tqUlong>(relocations.m_global[0].m_toAddress), tqUlong(0x10));
+}

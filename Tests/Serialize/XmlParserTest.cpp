@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct StreamKind
     std::vector<int> m_schedule; // empty: one memory reader over the whole text
     tqBool m_buffered;           // a buffered reader over the chunked one
 };
+
+// The printer of the test names reads the fields, never the padding after the flag.
+void PrintTo(const StreamKind& kind, std::ostream* os)
+{
+    *os << kind.m_name;
+}
 
 const StreamKind s_kinds[] = {
     {"whole", {}, false},     {"by1", {1}, false}, {"by2", {2}, false},

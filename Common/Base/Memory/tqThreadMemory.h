@@ -9,6 +9,7 @@
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Memory/tqMemory.h"
+#include "Common/Base/Memory/tqMemoryPoison.h"
 
 class tqThreadMemory
 {
@@ -110,6 +111,7 @@ protected:
 
     void pushBlock(int row, void* block)
     {
+        tqMemoryPoison::release(block, std::size_t(m_rowToSize[row]));
         *static_cast<void**>(block) = m_freeList[row].m_head;
         m_freeList[row].m_head = block;
         m_freeList[row].m_count++;
@@ -139,9 +141,12 @@ inline void* tqThreadMemory::allocateChunk(tqInt32 size, tqInt32 memoryClass)
     {
         m_freeList[row].m_head = *static_cast<void**>(block);
         m_freeList[row].m_count--;
+        tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(m_rowToSize[row]));
         return block;
     }
-    return onRowEmpty(row, memoryClass);
+    block = onRowEmpty(row, memoryClass);
+    tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(m_rowToSize[row]));
+    return block;
 }
 
 inline void tqThreadMemory::deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClass)

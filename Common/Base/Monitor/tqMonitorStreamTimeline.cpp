@@ -1,6 +1,7 @@
 // Timer trees drawn as a timeline: per frame and stream a band in which each pixel column shows the
 // innermost timer running at that moment, with time grid lines and frame numbers.
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -539,9 +540,22 @@ tqResult tqMonitorStreamAnalyzer::writeTga(const tqUint32* pixels, tqOstream& st
     header[16] = 32;
     bool ok = stream.write(header, 18) == 18;
 
-    // Each ARGB word little-endian: blue, green, red, alpha.
-    char buffer[4096];
+    // Each ARGB word little-endian: blue, green, red, alpha. On a little-endian host that is how the
+    // words lie in memory, so they go out as they are, in pieces that an int can count.
     const tqInt64 count = tqInt64(width) * height;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        const char* bytes = reinterpret_cast<const char*>(pixels);
+        const tqInt64 total = count * 4;
+        for (tqInt64 done = 0; done < total;)
+        {
+            const tqInt32 piece = tqInt32(total - done < (1 << 20) ? total - done : (1 << 20));
+            ok = stream.write(bytes + done, piece) == piece && ok;
+            done += piece;
+        }
+        return ok ? TQ_SUCCESS : TQ_FAILURE;
+    }
+    char buffer[4096];
     tqInt32 n = 0;
     for (tqInt64 i = 0; i < count; i++)
     {

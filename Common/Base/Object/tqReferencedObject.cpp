@@ -156,23 +156,28 @@ void tqReferencedObject::removeReferenceLocked() const
     {
         return;
     }
+    tqReferencedObjectLock* lock = lockInstance();
+    if (lock != nullptr && lock->m_lockMode == 1)
+    {
+        // Other threads may hold references: a count read before the lock may be stale by the time the
+        // decrement runs, so that two last owners both see 2 and neither deletes. Decide under the lock.
+        lockAll();
+        const tqBool last = --m_referenceCount == 0;
+        unlockAll();
+        if (last)
+        {
+            delete this;
+        }
+        return;
+    }
+    // The other modes promise a single thread per object: the final remove needs no lock.
     if (m_referenceCount == 1)
     {
         m_referenceCount = 0;
         delete this;
         return;
     }
-    tqReferencedObjectLock* lock = lockInstance();
-    if (lock != nullptr && lock->m_lockMode == 1 && !holdsLock())
-    {
-        lockAll();
-        --m_referenceCount;
-        unlockAll();
-    }
-    else
-    {
-        --m_referenceCount;
-    }
+    --m_referenceCount;
 }
 
 namespace

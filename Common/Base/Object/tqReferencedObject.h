@@ -75,7 +75,8 @@ public:
     tqInt32 getReferenceCount() const { return m_referenceCount; }
 
     // Forms that honour the lock mode of the reference lock singleton; without the singleton they act
-    // as the plain forms. The final remove (count 1) takes no lock: the caller holds the last reference.
+    // as the plain forms. In lock mode 1 every remove decrements and decides under the lock and deletes
+    // when the count reaches 0; in the other modes the final remove (count 1) takes no lock.
     void addReferenceLocked() const;
     void removeReferenceLocked() const;
 

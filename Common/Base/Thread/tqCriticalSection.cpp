@@ -44,18 +44,20 @@ tqCriticalSection::tqCriticalSection(tqUint32 spinCount, tqBool addToList)
 tqCriticalSection::~tqCriticalSection()
 {
     pthread_mutex_destroy(&m_section);
+    // The links are read under the list lock too: a neighbour's constructor or destructor on another
+    // thread may be rewriting them at this moment.
+    s_listLock.enter();
     if (m_previous != nullptr)
     {
-        s_listLock.enter();
         m_previous->m_next = m_next;
         if (m_next != nullptr)
         {
             m_next->m_previous = m_previous;
         }
-        s_listLock.leave();
         m_previous = nullptr;
         m_next = nullptr;
     }
+    s_listLock.leave();
 }
 
 void tqCriticalSection::enter()

@@ -688,14 +688,34 @@ private:
             {
                 continue;
             }
-            writeMemberOutOfLine(source + s->getOffset(), *s, t, bodyStart + t.getOffset(), depth);
+            const Extent extent = {tqInt64(sourceClass.getObjectSize()) - s->getOffset(),
+                                   tqInt64(targetClass.getObjectSize()) - t.getOffset()};
+            writeMemberOutOfLine(source + s->getOffset(), *s, t, bodyStart + t.getOffset(), depth, extent);
             pad16();
         }
         m_currentSourceClassName = previousName;
     }
 
+    // The bytes from a member to the end of its object, in the source and in the target.
+    struct Extent
+    {
+        tqInt64 m_source;
+        tqInt64 m_target;
+    };
+
+    // How many elements of elementSize bytes in the source and target of targetSize bytes in the target
+    // lie inside their objects, at most n. The layout gives a variant member 2p bytes whatever its fixed
+    // count, so a description with a count above 1 names elements past the object's end.
+    static int elementsInside(int n, const Extent& extent, int sourceSize, int targetSize)
+    {
+        const tqInt64 inSource = extent.m_source > 0 ? extent.m_source / sourceSize : 0;
+        const tqInt64 inTarget = extent.m_target > 0 ? extent.m_target / targetSize : 0;
+        const tqInt64 inside = inSource < inTarget ? inSource : inTarget;
+        return inside < n ? int(inside) : n;
+    }
+
     void writeMemberOutOfLine(const char* from, const tqClassMember& s, const tqClassMember& t, int slot,
-                              int depth)
+                              int depth, const Extent& extent)
     {
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
@@ -755,11 +775,14 @@ private:
             }
             break;
         case tqClassMember::TYPE_VARIANT:
-            for (int i = 0; i < n; ++i)
+        {
+            const int inside = elementsInside(n, extent, 2 * ps, 2 * pt);
+            for (int i = 0; i < inside; ++i)
             {
                 addVariantFixups(slot + i * 2 * pt, from + tqInt64(i) * 2 * ps);
             }
             break;
+        }
         case tqClassMember::TYPE_ZERO:
             TQ_ERROR(0x641E3E05, REPORT_FILE, __LINE__, "TYPE_ZERO should not occur.");
             break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Common/Base/Memory/tqMemoryPoison.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
@@ -92,7 +93,7 @@ tqPoolMemory::~tqPoolMemory()
         while (list != nullptr)
         {
             void* next = nextOf(list);
-            s_systemFree(list);
+            freePage(list);
             list = next;
         }
     }
@@ -117,13 +118,28 @@ void* tqPoolMemory::systemAllocate(tqInt32 size, tqInt32 alignment)
 
 char* tqPoolMemory::takePage()
 {
+    char* page;
     if (m_freePageList != nullptr)
     {
-        char* page = static_cast<char*>(m_freePageList);
+        page = static_cast<char*>(m_freePageList);
         m_freePageList = nextOf(page);
-        return page;
     }
-    return static_cast<char*>(systemAllocate(SYSTEM_PAGE_SIZE, PAGE_ALIGNMENT));
+    else
+    {
+        page = static_cast<char*>(systemAllocate(SYSTEM_PAGE_SIZE, PAGE_ALIGNMENT));
+    }
+    if (page != nullptr)
+    {
+        // Closed until carved: the header with the page link stays open.
+        tqMemoryPoison::close(page + PAGE_HEADER_SIZE, PAGE_SIZE);
+    }
+    return page;
+}
+
+void tqPoolMemory::freePage(void* page)
+{
+    tqMemoryPoison::giveBack(page, SYSTEM_PAGE_SIZE);
+    s_systemFree(page);
 }
 
 void tqPoolMemory::pushBlocks(int row, char* from, char* end)
@@ -135,8 +151,10 @@ void tqPoolMemory::pushBlocks(int row, char* from, char* end)
         return;
     }
     char* last = from;
+    tqMemoryPoison::release(from, std::size_t(blockSize));
     for (char* block = from + blockSize; end - block >= blockSize; block += blockSize)
     {
+        tqMemoryPoison::release(block, std::size_t(blockSize));
         nextOf(last) = block;
         last = block;
     }
@@ -164,6 +182,7 @@ void* tqPoolMemory::allocateChunkUnlocked(tqInt32 size)
         void* block = row.m_freeList;
         row.m_freeList = nextOf(block);
         row.m_numHandedOut++;
+        tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(row.m_blockSize));
         return block;
     }
 
@@ -190,6 +209,7 @@ void* tqPoolMemory::allocateChunkUnlocked(tqInt32 size)
         char* start = page + PAGE_HEADER_SIZE;
         pushBlocks(rowIndex, start + blockSize, start + PAGE_SIZE);
         row.m_numHandedOut++;
+        tqMemoryPoison::handOut(start, std::size_t(size), std::size_t(blockSize));
         return start;
     }
 
@@ -243,6 +263,7 @@ void* tqPoolMemory::allocateChunkUnlocked(tqInt32 size)
     }
 
     row.m_numHandedOut++;
+    tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(blockSize));
     return block;
 }
 
@@ -259,6 +280,7 @@ void tqPoolMemory::deallocateChunkUnlocked(void* block, tqInt32 size)
         return;
     }
     Row& row = m_rows[getRow(size)];
+    tqMemoryPoison::release(block, std::size_t(row.m_blockSize));
     nextOf(block) = row.m_freeList;
     row.m_freeList = block;
     row.m_numHandedOut--;
@@ -479,6 +501,8 @@ void* tqPoolMemory::allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass)
     if (best >= 0)
     {
         m_runtimeBlocks[best].m_available = 0;
+        tqMemoryPoison::handOut(m_runtimeBlocks[best].m_block, std::size_t(size),
+                                std::size_t(m_runtimeBlocks[best].m_size));
         return m_runtimeBlocks[best].m_block;
     }
 
@@ -499,6 +523,7 @@ void* tqPoolMemory::allocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass)
             return nullptr;
         }
         m_runtimeBlocks[m_numRuntimeBlocks++] = RuntimeBlock{0, blockSize, block, memoryClass, 0};
+        tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(blockSize));
         return block;
     }
 
@@ -522,6 +547,7 @@ void tqPoolMemory::deallocateRuntimeBlock(void* block, tqInt32 size, tqInt32 mem
     if (index >= 0)
     {
         m_runtimeBlocks[index].m_available = 1;
+        tqMemoryPoison::close(block, std::size_t(m_runtimeBlocks[index].m_size));
         return;
     }
     TQ_WARN(0xAF55ADDF, POOL_REPORT_FILE, UNMANAGED_BLOCK_LINE, "Deallocating unmanaged big block.");
@@ -539,6 +565,7 @@ void tqPoolMemory::preAllocateRuntimeBlock(tqInt32 size, tqInt32 memoryClass)
     if (block != nullptr)
     {
         m_runtimeBlocks[m_numRuntimeBlocks++] = RuntimeBlock{1, size, block, memoryClass, 0};
+        tqMemoryPoison::close(block, std::size_t(size));
     }
 }
 
@@ -550,6 +577,10 @@ void tqPoolMemory::provideRuntimeBlock(void* block, tqInt32 size, tqInt32 memory
         return;
     }
     m_runtimeBlocks[m_numRuntimeBlocks++] = RuntimeBlock{1, size, block, memoryClass, 1};
+    if (size > 0)
+    {
+        tqMemoryPoison::close(block, std::size_t(size));
+    }
 }
 
 void tqPoolMemory::freeRuntimeBlocks()
@@ -558,6 +589,10 @@ void tqPoolMemory::freeRuntimeBlocks()
     for (int i = 0; i < m_numRuntimeBlocks; ++i)
     {
         RuntimeBlock& entry = m_runtimeBlocks[i];
+        if (entry.m_block != nullptr && entry.m_size > 0)
+        {
+            tqMemoryPoison::giveBack(entry.m_block, std::size_t(entry.m_size));
+        }
         if (!entry.m_providedByCaller)
         {
             deallocateChunkUnlocked(entry.m_block, entry.m_size);
@@ -596,7 +631,7 @@ void tqPoolMemory::releaseUnusedPages()
     while (m_freePageList != nullptr)
     {
         void* next = nextOf(m_freePageList);
-        s_systemFree(m_freePageList);
+        freePage(m_freePageList);
         m_freePageList = next;
     }
 }

@@ -84,6 +84,8 @@ protected:
     void* systemAllocate(tqInt32 size, tqInt32 alignment);
     // A free page if one is kept, else a new one from the system; null when refused.
     char* takePage();
+    // Gives a page back to the system.
+    void freePage(void* page);
     void pushBlocks(int row, char* from, char* end);
     tqUint64 sumHandedOutBytes() const;
     int findRuntimeBlock(void* block) const;

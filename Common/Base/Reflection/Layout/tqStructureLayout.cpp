@@ -132,7 +132,62 @@ int raiseForFlags(int alignment, tqUint16 flags)
     return alignment > wanted ? alignment : wanted;
 }
 
-int memberAlignment(const tqClassMember& m, int type, int p, int depth)
+// The alignments of the struct classes met during one walk. Descriptors from files or servers may embed
+// a class in itself, or name one class many times at every level, and a walk that visits each class
+// once per path grows exponentially with the depth. So a class is recorded (with 1) before its members
+// are visited and looked up after, and a walk visits at most MAX_VISITS structs, far more than any
+// class table nests; past that, like past the nesting bound, a struct adds no alignment. No memory is
+// allocated: the walk also serves callers without a thread memory.
+class StructAlignments
+{
+public:
+    enum
+    {
+        CAPACITY = 32,
+        MAX_VISITS = 4096
+    };
+
+    // The recorded alignment of klass, or 0.
+    int find(const tqClass* klass) const
+    {
+        for (int i = 0; i < m_count; ++i)
+        {
+            if (m_classes[i] == klass)
+            {
+                return m_alignments[i];
+            }
+        }
+        return 0;
+    }
+    // Takes one visit from the budget; false when none is left.
+    bool visit() { return m_visits++ < MAX_VISITS; }
+    // The slot of klass, recorded with alignment; -1 when the record is full.
+    int record(const tqClass* klass, int alignment)
+    {
+        if (m_count == CAPACITY)
+        {
+            return -1;
+        }
+        m_classes[m_count] = klass;
+        m_alignments[m_count] = alignment;
+        return m_count++;
+    }
+    void update(int slot, int alignment)
+    {
+        if (slot >= 0)
+        {
+            m_alignments[slot] = alignment;
+        }
+    }
+
+private:
+    const tqClass* m_classes[CAPACITY];
+    int m_alignments[CAPACITY];
+    int m_count = 0;
+    int m_visits = 0;
+};
+
+int memberAlignment(const tqClassMember& m, int type, int p, int depth, StructAlignments& structs)
 {
     int alignment = -1;
     if ((type >= tqClassMember::TYPE_VOID && type <= tqClassMember::TYPE_TRANSFORM) ||
@@ -155,7 +210,7 @@ int memberAlignment(const tqClassMember& m, int type, int p, int depth)
         case tqClassMember::TYPE_ZERO:
             if (m.m_subtype != tqClassMember::TYPE_ZERO)
             {
-                alignment = memberAlignment(m, m.m_subtype, p, depth);
+                alignment = memberAlignment(m, m.m_subtype, p, depth, structs);
             }
             break;
         case tqClassMember::TYPE_POINTER:
@@ -172,15 +227,22 @@ int memberAlignment(const tqClassMember& m, int type, int p, int depth)
         {
             alignment = 1;
             const tqClass* klass = m.m_class;
-            if (klass != nullptr && depth < TQ_REFLECTION_MAX_NESTING)
+            const int known = klass != nullptr ? structs.find(klass) : 0;
+            if (known > 0)
             {
+                alignment = known;
+            }
+            else if (klass != nullptr && depth < TQ_REFLECTION_MAX_NESTING && structs.visit())
+            {
+                const int slot = structs.record(klass, 1);
                 const int n = klass->getNumMembers();
                 for (int i = 0; i < n; ++i)
                 {
                     const tqClassMember& inner = klass->getMember(i);
-                    const int a = memberAlignment(inner, inner.m_type, p, depth + 1);
+                    const int a = memberAlignment(inner, inner.m_type, p, depth + 1, structs);
                     alignment = a > alignment ? a : alignment;
                 }
+                structs.update(slot, alignment);
             }
             break;
         }
@@ -225,7 +287,8 @@ tqResult layOutChain(tqClass& klass, const tqStructureLayout::LayoutRules& r)
             {
                 offset = 1; // an empty base takes one byte
             }
-            const int a = memberAlignment(m, m.m_type, p, 0);
+            StructAlignments structs;
+            const int a = memberAlignment(m, m.m_type, p, 0, structs);
             maxAlign = a > maxAlign ? a : maxAlign;
             offset = aligned(offset, a);
             if (offset > MAX_MEMBER_OFFSET)
@@ -273,6 +336,18 @@ tqBool isDone(const tqStructureLayout::DoneSet& done, const tqClass* klass)
     return done.findKey(tqUlong(klass)) < done.getCapacity();
 }
 
+// Values in the done set: entered (its members are being visited), or laid out.
+const tqUint64 ENTERED = 0;
+const tqUint64 LAID_OUT = 1;
+
+// Whether the member holds its class's bytes in the object: an embedded struct, or a zero member
+// standing for one.
+tqBool embedsClass(const tqClassMember& m)
+{
+    return m.m_type == tqClassMember::TYPE_STRUCT ||
+           (m.m_type == tqClassMember::TYPE_ZERO && m.m_subtype == tqClassMember::TYPE_STRUCT);
+}
+
 struct PendingClass
 {
     tqClass* m_class;
@@ -305,7 +380,7 @@ tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const La
     // it names. An explicit stack, because chains of pointed-to classes can be long.
     tqResult result = TQ_SUCCESS;
     tqInplaceArray<PendingClass, 32> pending;
-    done.insert(tqUlong(&klass), 0);
+    done.insert(tqUlong(&klass), ENTERED);
     pending.pushBack(PendingClass{&klass, 0});
     if (pending.getSize() != 1)
     {
@@ -319,10 +394,19 @@ tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const La
         if (next < current->getNumMembers())
         {
             pending[top].m_nextMember = next + 1;
-            tqClass* named = const_cast<tqClass*>(current->getMember(next).m_class);
+            const tqClassMember& member = current->getMember(next);
+            tqClass* named = const_cast<tqClass*>(member.m_class);
+            tqUint64 state;
+            if (named != nullptr && embedsClass(member) && done.get(tqUlong(named), &state) == TQ_SUCCESS &&
+                state == ENTERED)
+            {
+                // The class is still being laid out, so it contains itself (directly, through other
+                // embedded classes or through a class derived from it): no size is right for it.
+                result = TQ_FAILURE;
+            }
             if (named != nullptr && !isDone(done, named))
             {
-                done.insert(tqUlong(named), 0);
+                done.insert(tqUlong(named), ENTERED);
                 pending.pushBack(PendingClass{named, 0});
                 if (pending.getSize() != top + 2)
                 {
@@ -335,6 +419,7 @@ tqResult tqStructureLayout::computeMemberOffsetsInplace(tqClass& klass, const La
         {
             result = TQ_FAILURE;
         }
+        done.insert(tqUlong(current), LAID_OUT);
         pending.popBack();
     }
     return result;
@@ -350,5 +435,6 @@ int tqStructureLayout::getMemberSize(const tqClassMember& member, const LayoutRu
 int tqStructureLayout::getMemberAlignment(const tqClassMember& member, tqClassMember::Type type,
                                           int pointerSize)
 {
-    return memberAlignment(member, type, pointerSize, 0);
+    StructAlignments structs;
+    return memberAlignment(member, type, pointerSize, 0, structs);
 }

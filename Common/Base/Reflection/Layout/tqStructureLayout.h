@@ -49,7 +49,8 @@ public:
     // Lays out klass and every class it needs (embedded, element and pointed-to classes, its ancestors)
     // and enters them in done. Refuses (TQ_FAILURE, nothing written) rules that isSupported rejects, and
     // reports TQ_FAILURE, after laying out, when a class came out larger than 16-bit member offsets can
-    // describe or a member had no size.
+    // describe, a member had no size, or a class contains itself (an embedding cycle, which no size
+    // fits).
     static tqResult computeMemberOffsetsInplace(tqClass& klass, const LayoutRules& rules, DoneSet& done);
 
     // Size of member under rules when treated as type (callers pass the member's own type).
