@@ -270,7 +270,7 @@ TEST_F(DisplayContextTest, MaterialOutsideFixedFunctionModeStaysAwayFromTheShade
     vs->removeReference();
 }
 
-TEST_F(DisplayContextTest, ClearingTheMaterialClearsShadersAndTexturingAsThePartSays)
+TEST_F(DisplayContextTest, ClearingTheMaterialClearsShadersAndTexturing)
 {
     struct Row
     {

@@ -30,7 +30,7 @@ protected:
     tqgViewport* m_viewport = nullptr;
 };
 
-TEST_F(MaterialTest, ANewMaterialHasThePartsDefaults)
+TEST_F(MaterialTest, ANewMaterialIsOpaqueWhiteWithoutTextures)
 {
     tqgMaterial* m = makeMaterial("m");
     EXPECT_EQ(m->getNumTextures(), 0);
