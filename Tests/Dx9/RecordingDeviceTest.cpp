@@ -261,7 +261,8 @@ TEST_F(RecordingDeviceTest, DeviceCallsAndGraphicsCoreCallsShareOneLog)
     core.record("setLightingEnabled", "0");
     device->SetRenderState(D3DRS_LIGHTING, 0);
     core.record("flush");
-    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, &name, 20);
+    const tqUint8 vertices[2 * 3 * 20] = {};
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, 20);
     device->failCall("BeginScene");
     EXPECT_EQ(device->BeginScene(), E_FAIL);
     EXPECT_EQ(calls(), (tqgDX9Calls{"context.setLightingEnabled(0)", name + ".SetRenderState(137,0->ok)",

@@ -320,6 +320,10 @@ void tqPoolMemory::allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 s
         {
             row.m_freeList = block;
             row.m_numHandedOut += count;
+            for (tqInt32 i = 0; i < count; ++i)
+            {
+                tqMemoryPoison::handOut(blocksOut[i], std::size_t(size), std::size_t(row.m_blockSize));
+            }
             return;
         }
     }
@@ -350,14 +354,19 @@ void tqPoolMemory::deallocateChunkBatch(void** blocks, tqInt32 count, tqInt32 si
         for (tqInt32 i = 1; i < count && linked; ++i)
         {
             linked = blocks[i] != nullptr;
-            if (linked)
-            {
-                nextOf(blocks[i]) = blocks[i - 1];
-            }
         }
         if (linked)
         {
             Row& row = m_rows[getRow(size)];
+            // The row sizes never change, so they are read outside the lock.
+            for (tqInt32 i = 0; i < count; ++i)
+            {
+                tqMemoryPoison::release(blocks[i], std::size_t(row.m_blockSize));
+            }
+            for (tqInt32 i = 1; i < count; ++i)
+            {
+                nextOf(blocks[i]) = blocks[i - 1];
+            }
             Lock lock(m_criticalSection);
             nextOf(blocks[0]) = row.m_freeList;
             row.m_freeList = blocks[count - 1];
