@@ -43,7 +43,8 @@ common=(-timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=2048)
 # The committed seeds, the committed crash inputs and the crash inputs of earlier runs of a target.
 replay_inputs() {
   local target=$1
-  find "$root/Tests/Fuzz/corpus/$target" "$root/Tests/Fuzz/crashes/$target" "$dir/artifacts/$target" \
+  # -H: a target may share its seeds with the tests through a link to their fixtures.
+  find -H "$root/Tests/Fuzz/corpus/$target" "$root/Tests/Fuzz/crashes/$target" "$dir/artifacts/$target" \
     -maxdepth 1 -type f 2>/dev/null | sort
 }
 
