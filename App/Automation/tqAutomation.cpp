@@ -1,5 +1,7 @@
 #include "App/Automation/tqAutomation.h"
 
+#include <wx/stattext.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -288,6 +290,8 @@ private:
             DumpFields(out, dialog);
         }
         out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
+        out << "renderer\t" << (wxGetApp().m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
+        out << "direct3d9asked\t" << (wxGetApp().m_bDirect3D9Asked ? 1 : 0) << '\n';
         return out.str();
     }
 
@@ -308,6 +312,11 @@ private:
             else if (wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(child))
             {
                 out << "field\t" << edit->GetId() << '\t' << oneLine(edit->GetValue()) << '\n';
+            }
+            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
+                     label != nullptr && child->GetId() > 0)
+            {
+                out << "text\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
             }
             else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
             {
