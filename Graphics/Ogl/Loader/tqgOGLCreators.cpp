@@ -13,6 +13,8 @@
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
+#include "Graphics/Ogl/Window/tqgWindowManagerPC.h"
+#include "Graphics/Ogl/Window/tqgWindowPC.h"
 
 void tqgOGLInstallCreators()
 {
@@ -33,4 +35,8 @@ void tqgOGLInstallCreators()
     tqgMaxHardwareLights = TQG_OGL_MAX_HARDWARE_LIGHTS;
     tqgFont::s_create = tqgFontOGL::create;
     tqgViewport::s_create = tqgViewportOGL::create;
+    tqgWindow::s_create = tqgWindowPC::create;
+    // The window manager's start-up record sits in a static library: naming it here links it into
+    // every program that loads this back end (the static registration already put it on the list).
+    tqgRegisterWindowManagerPC();
 }
