@@ -17,6 +17,7 @@
 #include "App/Resource.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 wxIMPLEMENT_APP(CtqLumoscope2MFCApp);
@@ -119,6 +120,11 @@ void CtqLumoscope2MFCApp::SelectRenderer()
     }
     m_bUseOpenGL = true;
     tqgOGLInit();
+    tqgWindowPC::s_messageBox = [](const char* text, const char* caption)
+    {
+        tqMessageBox(wxString::FromUTF8(text != nullptr ? text : ""),
+                     wxString::FromUTF8(caption != nullptr ? caption : ""), wxOK | wxICON_ERROR);
+    };
 }
 
 void CtqLumoscope2MFCApp::OnAppAbout()

@@ -25,6 +25,7 @@
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/View/CTQGraphicsView.h"
 
 namespace
 {
@@ -144,7 +145,13 @@ private:
         {
             if (CConnectionDoc* document = m_frame->GetActiveConnectionDoc())
             {
-                document->SetSelectedObjectId(std::strtoull(argument.c_str(), nullptr, 0));
+                const tqUint64 id = std::strtoull(argument.c_str(), nullptr, 0);
+                if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+                {
+                    view->SelectDisplayId(id);
+                }
+                // Ids the views do not show are selected too, as the object bars know them.
+                document->SetSelectedObjectId(id);
             }
             return DONE;
         }
@@ -279,6 +286,11 @@ private:
     {
         std::ostringstream out;
         m_frame->DumpState(out);
+        if (const CTQGraphicsView* view =
+                dynamic_cast<const CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+        {
+            view->DumpState(out);
+        }
         for (wxDialog* dialog : tqModalGuard::Get().GetDialogs())
         {
             out << "dialog\t" << oneLine(dialog->GetTitle());

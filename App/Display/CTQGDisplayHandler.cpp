@@ -42,15 +42,19 @@ CTQGDisplayHandler::CTQGDisplayHandler(tqgDisplayWorld* world, tqgDisplayContext
     m_displayContext->addReference();
     m_displayWorld->addReference();
     ContextLock lock(m_displayContext);
-    if (m_displayWorld->m_materialManager == nullptr)
+    if (m_displayWorld->m_materialManager == nullptr && tqgMaterial::s_create != nullptr)
     {
         tqgMaterialManager* manager = tqgMaterialManager::s_create(m_displayContext);
         m_displayWorld->setMaterialManager(manager);
         manager->removeReference();
     }
-    m_materialTexture = tqgTexture::s_create(m_displayContext);
-    m_materialTexture->loadBuiltIn(MATERIAL_TEXTURE_IMAGE);
-    m_materialTexture->realize(false);
+    // A back end without textures or materials draws the objects in the world's default material.
+    m_materialTexture = tqgTexture::s_create != nullptr ? tqgTexture::s_create(m_displayContext) : nullptr;
+    if (m_materialTexture != nullptr)
+    {
+        m_materialTexture->loadBuiltIn(MATERIAL_TEXTURE_IMAGE);
+        m_materialTexture->realize(false);
+    }
 
     tqLumoSetAddGeometryCallback(&OnAddGeometryCallback, this);
     tqLumoSetShowGeometryCallback(&OnShowGeometryCallback, this);
@@ -75,7 +79,10 @@ CTQGDisplayHandler::~CTQGDisplayHandler()
     tqLumoSetRemoveGeometryCallback(nullptr, nullptr);
     m_displayContext->removeReference();
     m_displayWorld->removeReference();
-    m_materialTexture->removeReference();
+    if (m_materialTexture != nullptr)
+    {
+        m_materialTexture->removeReference();
+    }
 }
 
 void CTQGDisplayHandler::OnAddGeometryCallback(const tqArray<tqDisplayGeometry*>* geometries,
@@ -136,12 +143,19 @@ tqgDisplayObject* CTQGDisplayHandler::MakeObject(const tqArray<tqDisplayGeometry
     {
         setObjectTransform(object, transform);
     }
-    tqgMaterial* material = tqgMaterial::s_create();
     const float red = tqMath::randReal01();
     const float green = tqMath::randReal01();
     const float blue = tqMath::randReal01();
+    if (tqgMaterial::s_create == nullptr)
+    {
+        return object;
+    }
+    tqgMaterial* material = tqgMaterial::s_create();
     material->setDiffuseColor(red, green, blue, 1.0f);
-    material->addTexture(m_materialTexture);
+    if (m_materialTexture != nullptr)
+    {
+        material->addTexture(m_materialTexture);
+    }
     object->setMaterial(material);
     material->removeReference();
     return object;
@@ -258,10 +272,17 @@ void CTQGDisplayHandler::ClearAll()
 void CTQGDisplayHandler::SetObjectColor(tqgDisplayObject* object, tqUint32 argb)
 {
     const float scale = 0.003921569f;
+    if (tqgMaterial::s_create == nullptr)
+    {
+        return;
+    }
     tqgMaterial* material = tqgMaterial::s_create();
     material->setDiffuseColor(float((argb >> 16) & 255) * scale, float((argb >> 8) & 255) * scale,
                               float(argb & 255) * scale, float(argb >> 24) * scale);
-    material->addTexture(m_materialTexture);
+    if (m_materialTexture != nullptr)
+    {
+        material->addTexture(m_materialTexture);
+    }
     object->setMaterial(material);
     // Filed again, so that it moves between the solid and the transparent list.
     const tqInt32 index = m_displayWorld->findDisplayObject(object);

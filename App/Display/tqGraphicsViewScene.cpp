@@ -60,7 +60,11 @@ void tqGraphicsViewScene::On3dTextCallback(const char* text, tqUint32 colour, co
 
 tqgTexture* tqGraphicsViewScene::LoadIcon(const std::string& folder, const char* file, tqBool white)
 {
-    // A missing file leaves an empty texture.
+    // A missing file leaves an empty texture; a back end without textures, none.
+    if (tqgTexture::s_create == nullptr)
+    {
+        return nullptr;
+    }
     tqgTexture* texture = tqgTexture::s_create(m_window->m_displayContext);
     const std::string path = folder.empty() ? std::string(file) : folder + "/" + file;
     if (texture->loadFromFile(path.c_str(), nullptr))
@@ -85,14 +89,20 @@ void tqGraphicsViewScene::Create(tqgWindow* window, const std::string& iconFolde
     m_window->m_showViewportBorders = true;
     m_window->m_bevelledBorders = true;
 
-    m_overlayFont = tqgFont::s_create();
-    tqgTexture* glyphs = tqgTexture::s_create(context);
-    glyphs->loadBuiltIn(FONT_IMAGE);
-    glyphs->realize(false);
-    m_overlayFont->setTexture(glyphs, 1);
-    glyphs->removeReference();
-    m_overlayFont->m_charHeight = 16.0f;
-    m_overlayFont->m_charWidth = 8.0f;
+    m_overlayFont = tqgFont::s_create != nullptr ? tqgFont::s_create() : nullptr;
+    if (m_overlayFont != nullptr)
+    {
+        if (tqgTexture::s_create != nullptr)
+        {
+            tqgTexture* glyphs = tqgTexture::s_create(context);
+            glyphs->loadBuiltIn(FONT_IMAGE);
+            glyphs->realize(false);
+            m_overlayFont->setTexture(glyphs, 1);
+            glyphs->removeReference();
+        }
+        m_overlayFont->m_charHeight = 16.0f;
+        m_overlayFont->m_charWidth = 8.0f;
+    }
     m_optionsIcon = LoadIcon(iconFolder, OPTIONS_ICON_FILE, false);
     m_bulbIcon = LoadIcon(iconFolder, BULB_ICON_FILE, true);
 
@@ -178,7 +188,7 @@ void tqGraphicsViewScene::ReleaseDisplay()
 
 void tqGraphicsViewScene::SetupScene()
 {
-    if (m_displayWorld == nullptr)
+    if (m_displayWorld == nullptr || tqgLight::s_create == nullptr)
     {
         return;
     }

@@ -1,0 +1,201 @@
+#include "App/View/CTQGraphicsView.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include "App/CtqLumoscope2MFCApp.h"
+#include "App/Display/CTQGDisplayHandler.h"
+#include "App/Display/tqGraphicsViewScene.h"
+#include "App/Document/CConnectionDoc.h"
+#include "App/MainFrame/CMainFrame.h"
+#include "App/View/tqNativeWindow.h"
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/Window/tqgWindow.h"
+
+namespace
+{
+constexpr tqUint32 PIXEL_FLAGS = 3; // 16-bit depth buffer, no stencil
+
+// The folder of the program file: the overlay's images live there, never in the working folder.
+std::string programFolder()
+{
+    const wxString path = wxStandardPaths::Get().GetExecutablePath();
+    return wxFileName(path).GetPath().utf8_string();
+}
+} // namespace
+
+CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqAppProfile& profile)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN | wxCLIP_SIBLINGS | wxWANTS_CHARS),
+      m_document(document), m_profile(profile)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    tqGraphicsViewScene::Host host;
+    host.menuLoopOpen = []
+    { return wxGetApp().m_pMainFrame != nullptr && wxGetApp().m_pMainFrame->IsInMenuLoop(); };
+    host.frameBytes = [this] { return m_document != nullptr ? m_document->m_nFrameBytes : 0; };
+    host.selectionChanged = [this](tqUint64 id)
+    {
+        if (m_document != nullptr)
+        {
+            m_document->SetSelectedObjectId(id);
+        }
+    };
+    m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
+    Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_LEFT_DOWN, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_RIGHT_UP, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_DOWN, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_UP, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MOTION, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &CTQGraphicsView::OnMouse, this);
+}
+
+CTQGraphicsView::~CTQGraphicsView()
+{
+    // The graphics window goes before the native window it renders into.
+    m_scene->Destroy();
+    m_scene->SaveSettings(m_profile);
+}
+
+void CTQGraphicsView::EnsureGraphicsWindow()
+{
+    if (m_windowMade || !IsShownOnScreen())
+    {
+        return;
+    }
+    const wxSize size = GetClientSize();
+    const tqUlong native = size.x > 0 && size.y > 0 ? tqNativeWindowId(this) : 0;
+    if (native == 0)
+    {
+        return;
+    }
+    const int display = wxDisplay::GetFromWindow(this);
+    const tqUint32 monitor = display >= 0 ? tqUint32(display) : 0;
+    m_windowFlags = 1 | (4u << monitor);
+    tqgWindow* window = tqgWindow::s_create();
+    window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
+                       0);
+    m_scene->Create(window, programFolder());
+    window->removeReference();
+    m_windowMade = true;
+}
+
+CTQGDisplayHandler* CTQGraphicsView::GetDisplayHandler() const
+{
+    return m_scene->GetDisplayHandler();
+}
+
+void CTQGraphicsView::CreateDisplayHandler()
+{
+    if (!m_scene->GetDisplayHandler())
+    {
+        m_scene->CreateDisplayHandler();
+    }
+}
+
+void CTQGraphicsView::ResetDisplay()
+{
+    m_scene->ReleaseDisplay();
+    m_scene->CreateDisplayHandler();
+}
+
+void CTQGraphicsView::StepView()
+{
+    m_scene->StepView();
+}
+
+void CTQGraphicsView::DrawNow()
+{
+    EnsureGraphicsWindow();
+    m_scene->OnDraw();
+}
+
+void CTQGraphicsView::SelectDisplayId(tqUint64 id)
+{
+    if (CTQGDisplayHandler* bridge = m_scene->GetDisplayHandler())
+    {
+        CTQGDisplayHandler::Entry* entry = id != 0 ? bridge->FindEntry(id) : nullptr;
+        bridge->SetSelectedObject(entry != nullptr ? entry->m_object : nullptr);
+    }
+}
+
+void CTQGraphicsView::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    DrawNow();
+}
+
+void CTQGraphicsView::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    const wxSize size = GetClientSize();
+    EnsureGraphicsWindow();
+    m_scene->Resize(size.x, size.y);
+}
+
+void CTQGraphicsView::OnMouse(wxMouseEvent& event)
+{
+    event.Skip();
+    tqgWindow* window = m_scene->GetWindow();
+    if (window == nullptr)
+    {
+        return;
+    }
+    // Window pixels count upwards from the bottom of the client area.
+    const tqInt32 x = event.GetX();
+    const tqInt32 y = tqInt32(window->m_height) - event.GetY();
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOTION)
+    {
+        window->processMouseMove(x, y, false);
+    }
+    else if (type == wxEVT_MOUSEWHEEL)
+    {
+        window->processMouseWheel(event.GetWheelRotation() * 120 / std::max(1, event.GetWheelDelta()), x, y,
+                                  0);
+    }
+    else
+    {
+        const tqUint32 button = event.LeftDown() || event.LeftUp()     ? tqgWindow::BUTTON_LEFT
+                                : event.RightDown() || event.RightUp() ? tqgWindow::BUTTON_RIGHT
+                                                                       : tqgWindow::BUTTON_MIDDLE;
+        const bool down = event.ButtonDown();
+        if (down && !HasCapture())
+        {
+            CaptureMouse();
+        }
+        else if (!down && HasCapture())
+        {
+            ReleaseMouse();
+        }
+        window->processMouseButton(button, down, x, y, 0);
+    }
+    Refresh(false);
+}
+
+void CTQGraphicsView::DumpState(std::ostream& out) const
+{
+    out << "view\t" << (m_windowMade ? 1 : 0) << '\t' << m_windowFlags << '\t' << m_scene->GetFramesDrawn()
+        << '\n';
+    const tqgDisplayWorld* world = m_scene->GetDisplayWorld();
+    const CTQGDisplayHandler* bridge = m_scene->GetDisplayHandler();
+    out << "viewworld\t" << (world != nullptr ? world->getNumDisplayObjects() : -1) << '\t'
+        << (bridge != nullptr ? tqInt32(bridge->GetEntries().size()) : -1) << '\n';
+    const tqgWindow* window = m_scene->GetWindow();
+    if (window != nullptr)
+    {
+        out << "viewports\t" << window->m_viewports.getSize() << '\n';
+    }
+    for (const ViewportState& state : m_scene->GetModel().m_states)
+    {
+        out << "viewstate\t" << state.visibleIndex << '\t' << state.userCameraIndex << '\n';
+    }
+}
