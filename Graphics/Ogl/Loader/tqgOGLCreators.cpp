@@ -10,8 +10,13 @@
 #include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Ogl/Camera/tqgCameraOGL.h"
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
+#include "Graphics/Ogl/Light/tqgLightOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Material/tqgMaterialOGL.h"
+#include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 #include "Graphics/Ogl/Window/tqgWindowManagerPC.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
@@ -39,4 +44,11 @@ void tqgOGLInstallCreators()
     // The window manager's start-up record sits in a static library: naming it here links it into
     // every program that loads this back end (the static registration already put it on the list).
     tqgRegisterWindowManagerPC();
+
+    // Resources: vertex, index and face sets, lights, materials and textures.
+    tqgFaceSet::s_create = tqgFaceSetOGL::create;
+    tqgLight::s_create = tqgLightOGL::create;
+    tqgMaterial::s_create = tqgMaterialOGL::create;
+    tqgTexture::s_create = tqgTextureOGL::create;
+    tqgVertexSet::s_create = tqgVertexSetOGL::create;
 }
