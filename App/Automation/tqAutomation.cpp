@@ -177,6 +177,14 @@ private:
             publish(argument, Dump());
             return DONE;
         }
+        if (verb == "grab")
+        {
+            if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+            {
+                view->GrabFrame(argument);
+            }
+            return DONE;
+        }
         if (verb == "screenshot")
         {
             Screenshot(argument);

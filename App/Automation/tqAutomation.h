@@ -10,6 +10,9 @@
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
 //   screenshot <path>             writes the frame's pixels as a PNG
+//   grab <path>                   the active 3-D view draws a frame and its back end writes it as
+//                                 a BMP, before presenting it; its shown objects go to
+//                                 <path>.objects as "object" lines
 //   sleep <ms>                    waits that long
 //   visual-select <id>            the active document's graphics views select the display object
 //                                 of that id (0 for none)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdio>
 #include <cstring>
 
 #include "App/Display/CTQGDisplayHandler.h"
@@ -97,6 +98,16 @@ void tqGraphicsViewScene::OnDraw()
         DrawOverlayText();
     }
     m_window->makeCurrentViewportCurrent(context);
+    if (!m_grabPath.empty())
+    {
+        // Written aside and renamed, so that a reader never meets half a file.
+        const std::string aside = m_grabPath + ".part";
+        if (m_window->grabFrame(aside.c_str()))
+        {
+            std::rename(aside.c_str(), m_grabPath.c_str());
+        }
+        m_grabPath.clear();
+    }
     m_window->swapBuffers();
     ++m_framesDrawn;
     context->unlock();

@@ -95,6 +95,8 @@ public:
     const std::vector<Text3d>& GetTexts3d() const { return m_texts3d; }
     const std::string& GetHoverText() const { return m_hoverText; }
     float GetFramesPerSecond() const { return m_framesPerSecond; }
+    // The next frame drawn is also written to this BMP file, before it is presented; "" for none.
+    void GrabNextFrame(const std::string& path) { m_grabPath = path; }
     // Frames presented since creation; the harness reads it.
     tqUint64 GetFramesDrawn() const { return m_framesDrawn; }
 
@@ -140,4 +142,5 @@ private:
     tqInt32 m_fpsFrameCount = 0;
     tqStopwatch m_fpsStopwatch;
     tqUint64 m_framesDrawn = 0;
+    std::string m_grabPath;
 };

@@ -1,7 +1,9 @@
 #include "App/View/CTQGraphicsView.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -9,10 +11,17 @@
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/View/tqNativeWindow.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
+#include "Graphics/Common/Material/tqgMaterial.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Math/tqgMathFunctions.h"
+#include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/Window/tqgWindow.h"
 
 namespace
@@ -77,8 +86,7 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     {
         return;
     }
-    const int display = wxDisplay::GetFromWindow(this);
-    const tqUint32 monitor = display >= 0 ? tqUint32(display) : 0;
+    const tqUint32 monitor = MonitorIndex();
     m_windowFlags = 1 | (4u << monitor);
     tqgWindow* window = tqgWindow::s_create();
     window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
@@ -86,6 +94,32 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     m_scene->Create(window, programFolder());
     window->removeReference();
     m_windowMade = true;
+}
+
+// The monitor that shows most of the view; where monitors overlap (heads laid over each other), the
+// smallest of them, which the view fills most. Monitors count from 0 in the system's order.
+tqUint32 CTQGraphicsView::MonitorIndex() const
+{
+    const wxRect view = GetScreenRect();
+    tqUint32 best = 0;
+    double bestArea = -1.0;
+    double bestShare = 0.0;
+    // The X server's heads, as the monitor placement counts them.
+    const std::vector<wxRect> monitors = tqX11Screen::GetMonitorWorkAreas();
+    for (tqUint32 i = 0; i < tqUint32(monitors.size()); ++i)
+    {
+        const wxRect& monitor = monitors[i];
+        const wxRect common = monitor.Intersect(view);
+        const double area = common.IsEmpty() ? 0.0 : double(common.width) * double(common.height);
+        const double share = area / std::max(1.0, double(monitor.width) * double(monitor.height));
+        if (area > bestArea || (area == bestArea && share > bestShare))
+        {
+            best = i;
+            bestArea = area;
+            bestShare = share;
+        }
+    }
+    return best;
 }
 
 CTQGDisplayHandler* CTQGraphicsView::GetDisplayHandler() const
@@ -116,6 +150,23 @@ void CTQGraphicsView::DrawNow()
 {
     EnsureGraphicsWindow();
     m_scene->OnDraw();
+}
+
+void CTQGraphicsView::GrabFrame(const std::string& path)
+{
+    m_scene->GrabNextFrame(path);
+    DrawNow();
+    // The shapes of that frame beside it, written aside and renamed.
+    const std::string objects = path + ".objects";
+    {
+        std::ofstream out(objects + ".part");
+        if (m_scene->GetWindow() != nullptr && m_scene->GetDisplayHandler() != nullptr &&
+            m_scene->GetDisplayWorld() != nullptr)
+        {
+            DumpObjects(out);
+        }
+    }
+    std::rename((objects + ".part").c_str(), objects.c_str());
 }
 
 void CTQGraphicsView::SelectDisplayId(tqUint64 id)
@@ -181,6 +232,50 @@ void CTQGraphicsView::OnMouse(wxMouseEvent& event)
     Refresh(false);
 }
 
+// Each shown object with the window pixel its box centre projects to in viewport 0 and its diffuse
+// colour: "object <id> <x> <y> <depth> <r> <g> <b> <a>".
+void CTQGraphicsView::DumpObjects(std::ostream& out) const
+{
+    tqgWindow* window = m_scene->GetWindow();
+    tqgViewport* viewport = window->getViewport(0);
+    if (viewport == nullptr)
+    {
+        return;
+    }
+    for (const CTQGDisplayHandler::Entry& entry : m_scene->GetDisplayHandler()->GetEntries())
+    {
+        tqgDisplayObject* object = entry.m_object;
+        if (m_scene->GetDisplayWorld()->findDisplayObject(object) < 0)
+        {
+            continue;
+        }
+        if (!(object->m_boundingRadius > 0.0f))
+        {
+            object->computeAABB();
+        }
+        float centre[3];
+        tqgVec3TransformProjective(centre, object->m_boxCentre, object->m_transform);
+        float pixel[3];
+        viewport->m_camera->project(centre, viewport->m_x1 - viewport->m_x0, viewport->m_y1 - viewport->m_y0,
+                                    pixel);
+        const tqgGeometry* geometry = object->getGeometry(0);
+        const tqgMaterialFaceSet* faces =
+            geometry == nullptr                       ? nullptr
+            : !geometry->m_matSolidFaceSets.isEmpty() ? geometry->m_matSolidFaceSets[0]
+            : !geometry->m_matAlphaFaceSets.isEmpty() ? geometry->m_matAlphaFaceSets[0]
+                                                      : nullptr;
+        const float* diffuse =
+            faces != nullptr && faces->m_material != nullptr ? faces->m_material->m_diffuse : nullptr;
+        out << "object\t" << entry.m_id << '\t' << pixel[0] + float(viewport->m_x0) << '\t'
+            << pixel[1] + float(viewport->m_y0) << '\t' << pixel[2];
+        for (int k = 0; k < 4; ++k)
+        {
+            out << '\t' << (diffuse != nullptr ? diffuse[k] : -1.0f);
+        }
+        out << '\n';
+    }
+}
+
 void CTQGraphicsView::DumpState(std::ostream& out) const
 {
     out << "view\t" << (m_windowMade ? 1 : 0) << '\t' << m_windowFlags << '\t' << m_scene->GetFramesDrawn()
@@ -192,10 +287,23 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
     const tqgWindow* window = m_scene->GetWindow();
     if (window != nullptr)
     {
-        out << "viewports\t" << window->m_viewports.getSize() << '\n';
+        out << "viewports\t" << window->m_viewports.getSize() << '\t'
+            << (window->m_showViewportBorders ? 1 : 0) << '\n';
+        for (tqInt32 i = 0; i < window->m_viewports.getSize(); ++i)
+        {
+            const tqgViewport* viewport = window->getViewport(i);
+            const float* eye = viewport->m_camera->m_from;
+            out << "viewport\t" << i << '\t' << viewport->m_x0 << '\t' << viewport->m_y0 << '\t'
+                << viewport->m_x1 << '\t' << viewport->m_y1 << '\t' << eye[0] << '\t' << eye[1] << '\t'
+                << eye[2] << '\n';
+        }
     }
     for (const ViewportState& state : m_scene->GetModel().m_states)
     {
         out << "viewstate\t" << state.visibleIndex << '\t' << state.userCameraIndex << '\n';
+    }
+    if (window != nullptr && bridge != nullptr && world != nullptr)
+    {
+        DumpObjects(out);
     }
 }

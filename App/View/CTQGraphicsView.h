@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include <wx/window.h>
 
@@ -44,6 +45,8 @@ public:
     // Made on the first paint or size event after the native window exists.
     tqBool HasGraphicsWindow() const { return m_windowMade; }
     void DumpState(std::ostream& out) const;
+    // The next frame into a BMP file, drawn at once.
+    void GrabFrame(const std::string& path);
 
     // The monitor flags the graphics window was initialised with.
     tqUint32 GetWindowFlags() const { return m_windowFlags; }
@@ -53,6 +56,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void DumpObjects(std::ostream& out) const;
+    tqUint32 MonitorIndex() const;
 
     CConnectionDoc* m_document;
     tqAppProfile& m_profile;
