@@ -25,6 +25,7 @@
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/Display/tqGraphicsViewScene.h"
 #include "App/View/CTQGraphicsView.h"
 
 namespace
@@ -140,6 +141,12 @@ private:
                 m_idleSeen = false;
             }
             return m_idleSeen ? DONE : WAIT;
+        }
+        if (verb == "wait-frame")
+        {
+            const CTQGraphicsView* view =
+                dynamic_cast<const CTQGraphicsView*>(m_frame->GetActiveGraphicsView());
+            return view != nullptr && view->GetScene()->GetFramesDrawn() > 0 ? DONE : WAIT;
         }
         if (verb == "visual-select")
         {

@@ -187,10 +187,8 @@ void CTQGDisplayHandler::AddGeometry(const tqArray<tqDisplayGeometry*>* geometri
 void CTQGDisplayHandler::ReleaseEntryObject(Entry& entry)
 {
     tqgDisplayObject* object = entry.m_object;
-    if (tqgDisplayObject* removed = m_displayWorld->removeDisplayObject(object))
-    {
-        (void)removed; // the world's reference is the one dropped below
-    }
+    // Out of the world, its reference is the entry's: the one dropped below.
+    m_displayWorld->removeDisplayObject(object);
     if (object == m_selectedObject)
     {
         m_selectedObject = nullptr;
@@ -250,17 +248,18 @@ void CTQGDisplayHandler::ResetDisplay(tqBool discard)
 void CTQGDisplayHandler::ClearAll()
 {
     tqLumoImmForceClear();
+    // No entry is left to name the selection, and the view lets the world go right after a clear.
+    if (m_selectedObject != nullptr)
+    {
+        m_selectedObject = nullptr;
+        m_hasPointOfInterest = false;
+        NoteSelection();
+    }
     for (Entry& entry : m_entries)
     {
         // Objects the world still holds stay there; the view discards the whole world next.
         if (m_displayWorld->findDisplayObject(entry.m_object) < 0)
         {
-            if (entry.m_object == m_selectedObject)
-            {
-                m_selectedObject = nullptr;
-                m_hasPointOfInterest = false;
-                NoteSelection();
-            }
             entry.m_object->removeReference();
         }
     }

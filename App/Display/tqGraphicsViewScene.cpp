@@ -40,16 +40,28 @@ void setVector(float out[3], float x, float y, float z)
 }
 } // namespace
 
+namespace
+{
+// The scene that receives the client's 3-D texts: the last one made.
+tqGraphicsViewScene* s_textReceiver = nullptr;
+} // namespace
+
 tqGraphicsViewScene::tqGraphicsViewScene(const tqAppProfile& profile, Host host) : m_host(std::move(host))
 {
     m_model.LoadDisplaySettings(profile);
     tqLumoSet3dTextCallback(&On3dTextCallback, this);
+    s_textReceiver = this;
 }
 
 tqGraphicsViewScene::~tqGraphicsViewScene()
 {
     Destroy();
-    tqLumoSet3dTextCallback(nullptr, nullptr);
+    // Only the receiver unregisters: another view's registration stays.
+    if (s_textReceiver == this)
+    {
+        tqLumoSet3dTextCallback(nullptr, nullptr);
+        s_textReceiver = nullptr;
+    }
 }
 
 void tqGraphicsViewScene::On3dTextCallback(const char* text, tqUint32 colour, const float position[3],

@@ -207,6 +207,8 @@ void CTQGraphicsView::OnMouse(wxMouseEvent& event)
     if (type == wxEVT_MOTION)
     {
         window->processMouseMove(x, y, false);
+        // The timer graph's hover text follows the pointer.
+        m_scene->DrawTimersOverlay(true);
     }
     else if (type == wxEVT_MOUSEWHEEL)
     {
@@ -228,6 +230,10 @@ void CTQGraphicsView::OnMouse(wxMouseEvent& event)
             ReleaseMouse();
         }
         window->processMouseButton(button, down, x, y, 0);
+        if (button == tqgWindow::BUTTON_LEFT)
+        {
+            m_scene->DrawTimersOverlay(false);
+        }
     }
     Refresh(false);
 }
@@ -282,6 +288,10 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
         << '\n';
     const tqgDisplayWorld* world = m_scene->GetDisplayWorld();
     const CTQGDisplayHandler* bridge = m_scene->GetDisplayHandler();
+    out << "hover\t" << m_scene->GetHoverText() << '\n';
+    const wxRect screen = GetScreenRect();
+    out << "viewrect\t" << screen.x << '\t' << screen.y << '\t' << screen.width << '\t' << screen.height
+        << '\n';
     out << "viewworld\t" << (world != nullptr ? world->getNumDisplayObjects() : -1) << '\t'
         << (bridge != nullptr ? tqInt32(bridge->GetEntries().size()) : -1) << '\n';
     const tqgWindow* window = m_scene->GetWindow();

@@ -273,4 +273,41 @@ TEST_F(Scene, AViewOnTheSecondScreenPassesItsMonitorInTheWindowFlags)
     EXPECT_EQ(m_session->quit(), 0);
 }
 
+TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
+{
+    startServer({"--stats"});
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"StatGraph\"=dword:00000001\n");
+    ASSERT_TRUE(connectedWithObjects(waitDump(connectedWithObjects)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const tqGuiDump dump = m_session->dump();
+    const tqDumpLine* rect = dump.find("viewrect");
+    ASSERT_NE(rect, nullptr);
+    const int left = std::stoi((*rect)[1]);
+    const int top = std::stoi((*rect)[2]);
+    const int width = std::stoi((*rect)[3]);
+    const int height = std::stoi((*rect)[4]);
+    // The bars fill a fifth of the view's height from 80 pixels above its bottom edge.
+    std::string hover;
+    for (int step = 1; step < 20 && hover.empty(); ++step)
+    {
+        const int x = left + width * step / 20;
+        const int y = top + height - 80 - height / 10;
+        m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+        m_session->send("sleep\t100");
+        const tqDumpLine* line = m_session->dump().find("hover");
+        hover = line != nullptr && line->size() > 1 ? (*line)[1] : "";
+    }
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/stats.png"));
+    ASSERT_FALSE(hover.empty());
+    // "%s/%s:%.3fms": parent, timer and milliseconds with three decimals.
+    const size_t slash = hover.find('/');
+    const size_t colon = hover.rfind(':');
+    ASSERT_NE(slash, std::string::npos) << hover;
+    ASSERT_NE(colon, std::string::npos) << hover;
+    EXPECT_LT(slash, colon) << hover;
+    EXPECT_EQ(hover.substr(hover.size() - 2), "ms") << hover;
+    EXPECT_EQ(hover[hover.size() - 6], '.') << hover;
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
 #endif

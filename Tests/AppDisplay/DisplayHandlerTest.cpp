@@ -138,8 +138,11 @@ TEST_F(DisplayHandlerTest, ClearAllReleasesOnlyTheHiddenObjects)
     tqgDisplayObject* kept1 = objectOf(1);
     tqgDisplayObject* kept3 = objectOf(3);
     kept1->addReference();
+    m_bridge->SetSelectedObject(kept1);
     m_bridge->ClearAll();
     EXPECT_TRUE(m_bridge->GetEntries().empty());
+    // The world goes right after a clear: no selection may outlive it.
+    EXPECT_EQ(m_bridge->GetSelectedObject(), nullptr);
     EXPECT_EQ(m_world->getNumDisplayObjects(), 2);
     EXPECT_EQ(kept1->getReferenceCount(), 2); // the world's and the test's
     EXPECT_GE(m_world->findDisplayObject(kept3), 0);
