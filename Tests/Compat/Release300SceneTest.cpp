@@ -1,7 +1,9 @@
 // A scene as release 3.0.0 saved it in an XML packfile, written out by hand: a root-level container naming
 // a scene whose root node holds a camera, a light and a mesh (one section with a vertex buffer, its vertex
 // format and an index buffer), with the member names of that release. It is read, brought forward step by
-// step, and its values are checked by hand in the newer release's classes.
+// step, and its values are checked by hand in the newer releases' classes. The viewer's own current
+// classes hold neither the container nor the scene types; a program that reads scenes adds them, and
+// only then can the scene reach the current release.
 
 #include <gtest/gtest.h>
 
@@ -600,29 +602,11 @@ void Release300SceneTest::expectTheCurrentScene()
     EXPECT_EQ(indices.m_length, 3u);
 }
 
-// A file of release 3.0.0 whose container names a light, a class the current release does not have.
-const char* const LIGHT_FILE_300 = "<?xml version=\"1.0\" encoding=\"ascii\"?>\n"
-                                   "<tqpackfile classversion=\"1\" toplevelobject=\"#0001\">\n"
-                                   "\t<tqsection name=\"__data__\">\n"
-                                   "\t\t<tqobject name=\"#0002\" class=\"tqxLight\">\n"
-                                   "\t\t\t<tqparam name=\"type\">POINT_LIGHT</tqparam>\n"
-                                   "\t\t\t<tqparam name=\"angle\">0.500000</tqparam>\n"
-                                   "\t\t</tqobject>\n"
-                                   "\t\t<tqobject name=\"#0001\" class=\"tqRootLevelContainer\">\n"
-                                   "\t\t\t<tqparam name=\"namedVariants\" numelements=\"1\">\n"
-                                   "\t\t\t\t<tqobject>\n"
-                                   "\t\t\t\t\t<tqparam name=\"name\">Light</tqparam>\n"
-                                   "\t\t\t\t\t<tqparam name=\"variant\">(#0002 null)</tqparam>\n"
-                                   "\t\t\t\t</tqobject>\n"
-                                   "\t\t\t</tqparam>\n"
-                                   "\t\t</tqobject>\n"
-                                   "\t</tqsection>\n"
-                                   "</tqpackfile>\n";
 } // namespace
 
 TEST_F(Release300SceneTest, TheFileIsReadAsRelease300)
 {
-    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    ASSERT_EQ(load(tqRelease300Scene::fileText().c_str()), TQ_SUCCESS);
     EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-3.0.0");
     EXPECT_EQ(m_reader->getLoadedObjects().getSize(), 13);
     const tqVariant scene = loaded("tqxScene");
@@ -633,7 +617,7 @@ TEST_F(Release300SceneTest, TheFileIsReadAsRelease300)
 // described release.
 TEST_F(Release300SceneTest, TheSceneReachesEachDescribedReleaseWithItsValues)
 {
-    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    ASSERT_EQ(load(tqRelease300Scene::fileText().c_str()), TQ_SUCCESS);
     for (const char* release : {"Tarqo-4.0.0-b1", LAST_DESCRIBED_RELEASE})
     {
         ASSERT_EQ(bringTo(release), TQ_SUCCESS) << release;
@@ -658,7 +642,7 @@ TEST_F(Release300SceneTest, TheSceneReachesTheCurrentReleaseThroughAllSteps)
     ASSERT_EQ(m_versions.getVersionPath("Tarqo-3.0.0", current, path), TQ_SUCCESS);
     EXPECT_EQ(path.getSize(), 33);
 
-    ASSERT_EQ(load(tqRelease300Scene::FILE_TEXT), TQ_SUCCESS);
+    ASSERT_EQ(load(tqRelease300Scene::fileText().c_str()), TQ_SUCCESS);
     ASSERT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_SUCCESS);
     EXPECT_STREQ(m_reader->getContentsVersion(), current);
     expectTheCurrentScene();
@@ -681,16 +665,38 @@ TEST_F(Release300SceneTest, TheSceneReachesTheCurrentReleaseThroughAllSteps)
     written->removeReference();
 }
 
-// The conversion stops at the first step that cannot carry the light: failure, the contents version as
-// the file gave it, and the reader releases everything it holds.
-TEST_F(Release300SceneTest, AFileWithAClassTheCurrentReleaseLacksFailsCleanly)
+// The viewer adds no scene types, so the light of this file has no class in its current release: the
+// conversion stops at the step into it with a failure, the contents version as the file gave it, and the
+// reader releases everything it holds.
+TEST_F(Release300SceneTest, AFileWithAClassTheViewerDoesNotAddFailsCleanly)
 {
     const tqClassNameRegistry* currentClasses =
         m_versions.getClassNameRegistry(tqVersionUtil::getCurrentVersion());
     ASSERT_NE(currentClasses, nullptr);
     ASSERT_EQ(currentClasses->getClassByName("tqxLight"), nullptr) << "the premise of this file";
-    ASSERT_EQ(load(LIGHT_FILE_300), TQ_SUCCESS);
+    ASSERT_EQ(load(tqRelease300Scene::packfile("light-in-container-3.0.0.tqx").c_str()), TQ_SUCCESS);
     EXPECT_EQ(m_reader->getLoadedObjects().getSize(), 2);
     EXPECT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_FAILURE);
     EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-3.0.0");
+}
+
+// A sphere shape has no class in the current release whatever a program adds: even with the container
+// known, the conversion fails at the first step that cannot carry it, and leaves the contents version.
+TEST_F(Release300SceneTest, AFileWithAClassTheCurrentReleaseLacksFailsCleanly)
+{
+    ASSERT_TRUE(tqAddSceneReadingTypes());
+    ASSERT_EQ(load(tqRelease300Scene::packfile("sphere-in-container-3.0.0.tqx").c_str()), TQ_SUCCESS);
+    ASSERT_EQ(m_reader->getLoadedObjects().getSize(), 2);
+    EXPECT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_FAILURE);
+    EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-3.0.0");
+
+    // The releases up to 5.5.0-r1 describe the shape; from 6.0.0-b1 on they know it by name only.
+    m_reader->removeReference();
+    m_reader = new tqXmlPackfileReader();
+    ASSERT_EQ(load(tqRelease300Scene::packfile("sphere-in-container-3.0.0.tqx").c_str()), TQ_SUCCESS);
+    ASSERT_EQ(bringTo("Tarqo-5.5.0-r1"), TQ_SUCCESS);
+    EXPECT_STREQ(loaded("tqpSphereShape").m_class->getName(), "tqpSphereShape");
+    m_reader->setContentsVersion("Tarqo-5.5.0-r1");
+    EXPECT_EQ(tqVersionUtil::updateToCurrentVersion(*m_reader, m_versions), TQ_FAILURE);
+    EXPECT_STREQ(m_reader->getContentsVersion(), "Tarqo-5.5.0-r1");
 }
