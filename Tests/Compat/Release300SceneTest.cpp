@@ -44,8 +44,9 @@ namespace
 typedef tqVersionRegistry R;
 typedef tqClassMember M;
 
-// The newest release up to which every release of the path has its class tables.
-const char* const LAST_DESCRIBED_RELEASE = "Tarqo-4.5.1-r1";
+// The last release whose vertex buffers hold a vertex format: the step after it makes the format a
+// description, which the current release's checks read.
+const char* const LAST_FORMAT_RELEASE = "Tarqo-5.5.0-r1";
 
 tqMemberAccess at(const tqVariant& object, const char* member)
 {
@@ -613,12 +614,11 @@ TEST_F(Release300SceneTest, TheFileIsReadAsRelease300)
     EXPECT_EQ(scene.m_class, m_versions.getClassNameRegistry("Tarqo-3.0.0")->getClassByName("tqxScene"));
 }
 
-// Steps 0 to 6 and the later steps whose releases have tables, checked after 4.0.0-b1 and at the newest
-// described release.
+// Steps 0 to 6, then on to the last release with a vertex format, checked in each release's classes.
 TEST_F(Release300SceneTest, TheSceneReachesEachDescribedReleaseWithItsValues)
 {
     ASSERT_EQ(load(tqRelease300Scene::fileText().c_str()), TQ_SUCCESS);
-    for (const char* release : {"Tarqo-4.0.0-b1", LAST_DESCRIBED_RELEASE})
+    for (const char* release : {"Tarqo-4.0.0-b1", LAST_FORMAT_RELEASE})
     {
         ASSERT_EQ(bringTo(release), TQ_SUCCESS) << release;
         m_reader->setContentsVersion(release);
