@@ -15,6 +15,7 @@
 #include "Graphics/Ogl/Light/tqgLightOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Material/tqgMaterialOGL.h"
+#include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
 #include "Graphics/Ogl/Texture/tqgTextureOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
@@ -39,10 +40,11 @@ void tqgOGLInstallCreators()
     tqgFont::s_create = tqgFontOGL::create;
     tqgViewport::s_create = tqgViewportOGL::create;
 
-    // Resources: vertex, index and face sets, lights, materials and textures.
+    // Resources: vertex, index and face sets, lights, materials, textures and cube maps.
     tqgFaceSet::s_create = tqgFaceSetOGL::create;
     tqgLight::s_create = tqgLightOGL::create;
     tqgMaterial::s_create = tqgMaterialOGL::create;
     tqgTexture::s_create = tqgTextureOGL::create;
     tqgVertexSet::s_create = tqgVertexSetOGL::create;
+    tqgCubemapTexture::s_create = tqgCubemapTextureOGL::create;
 }
