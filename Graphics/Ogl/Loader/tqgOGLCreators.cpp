@@ -10,8 +10,14 @@
 #include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Ogl/Camera/tqgCameraOGL.h"
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
+#include "Graphics/Ogl/Light/tqgLightOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Material/tqgMaterialOGL.h"
+#include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
+#include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 
 void tqgOGLInstallCreators()
@@ -33,4 +39,12 @@ void tqgOGLInstallCreators()
     tqgMaxHardwareLights = TQG_OGL_MAX_HARDWARE_LIGHTS;
     tqgFont::s_create = tqgFontOGL::create;
     tqgViewport::s_create = tqgViewportOGL::create;
+
+    // Resources: vertex, index and face sets, lights, materials, textures and cube maps.
+    tqgFaceSet::s_create = tqgFaceSetOGL::create;
+    tqgLight::s_create = tqgLightOGL::create;
+    tqgMaterial::s_create = tqgMaterialOGL::create;
+    tqgTexture::s_create = tqgTextureOGL::create;
+    tqgVertexSet::s_create = tqgVertexSetOGL::create;
+    tqgCubemapTexture::s_create = tqgCubemapTextureOGL::create;
 }
