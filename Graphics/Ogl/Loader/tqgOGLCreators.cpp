@@ -12,6 +12,7 @@
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Shader/tqgShaderOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 
 void tqgOGLInstallCreators()
@@ -33,4 +34,8 @@ void tqgOGLInstallCreators()
     tqgMaxHardwareLights = TQG_OGL_MAX_HARDWARE_LIGHTS;
     tqgFont::s_create = tqgFontOGL::create;
     tqgViewport::s_create = tqgViewportOGL::create;
+
+    // Cg shaders and the display objects drawn with them.
+    tqgShader::s_createVertexShader = tqgVertexShaderOGL::create;
+    tqgShader::s_createPixelShader = tqgPixelShaderOGL::create;
 }
