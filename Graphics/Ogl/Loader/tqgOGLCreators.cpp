@@ -10,6 +10,8 @@
 #include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Ogl/Camera/tqgCameraOGL.h"
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgBillboardDisplayObjectOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgParticleDisplayObjectOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
@@ -38,4 +40,6 @@ void tqgOGLInstallCreators()
     // Cg shaders and the display objects drawn with them.
     tqgShader::s_createVertexShader = tqgVertexShaderOGL::create;
     tqgShader::s_createPixelShader = tqgPixelShaderOGL::create;
+    tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectOGL::create;
+    tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectOGL::create;
 }

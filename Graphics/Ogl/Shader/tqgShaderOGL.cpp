@@ -56,6 +56,19 @@ tqgCgProgram tqgCgProgramOf(tqgShader* shader)
     return ogl ? ogl->m_program : nullptr;
 }
 
+void tqgCgSetFloatParameter(tqgCgProgram program, const char* name, float value)
+{
+    if (!program || !tqgCg.cgGetNamedParameter || !tqgCg.cgSetParameter1f)
+    {
+        return;
+    }
+    tqgCgParameter parameter = tqgCg.cgGetNamedParameter(program, name);
+    if (parameter)
+    {
+        tqgCg.cgSetParameter1f(parameter, value);
+    }
+}
+
 tqgShaderOGL::tqgShaderOGL(tqgCgContext cgContext, tqgCgProfile profile)
     : m_program(nullptr), m_cgContext(cgContext), m_profile(profile), m_bound(false)
 {

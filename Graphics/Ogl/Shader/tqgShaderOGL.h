@@ -82,3 +82,6 @@ public:
 
 // The Cg program of a shader made by this back end, or null (no shader, or one without a program).
 tqgCgProgram tqgCgProgramOf(tqgShader* shader);
+// Sets the named float parameter of program; nothing without Cg, without a program, or when the
+// program lacks the name.
+void tqgCgSetFloatParameter(tqgCgProgram program, const char* name, float value);
