@@ -19,8 +19,12 @@
 #include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Ogl/Camera/tqgCameraOGL.h"
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgBillboardDisplayObjectOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgInstancedDisplayObjectOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgParticleDisplayObjectOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Shader/tqgShaderOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 #include "Platform/DynamicLibrary/tqDynamicLibrary.h"
 #include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
@@ -122,6 +126,11 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgShaderContext>(tqgShaderContext::s_create(context));
     expectOneReference<tqgSkyBox>(tqgSkyBox::s_create());
     expectOneReference<tqgDisplayObject>(tqgDisplayObject::s_create());
+    expectOneReference<tqgVertexShaderOGL>(tqgShader::s_createVertexShader(context));
+    expectOneReference<tqgPixelShaderOGL>(tqgShader::s_createPixelShader(context));
+    expectOneReference<tqgBillboardDisplayObjectOGL>(tqgBillboardDisplayObject::s_create());
+    expectOneReference<tqgParticleDisplayObjectOGL>(tqgParticleDisplayObject::s_create());
+    expectOneReference<tqgInstancedDisplayObjectOGL>(tqgInstancedDisplayObject::s_create());
 
     // The window's extension set-up found no Cg to resolve.
     EXPECT_EQ(countResolved(), 0);

@@ -11,6 +11,7 @@
 #include "Graphics/Ogl/Camera/tqgCameraOGL.h"
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
 #include "Graphics/Ogl/DisplayObject/tqgBillboardDisplayObjectOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgInstancedDisplayObjectOGL.h"
 #include "Graphics/Ogl/DisplayObject/tqgParticleDisplayObjectOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
@@ -42,4 +43,5 @@ void tqgOGLInstallCreators()
     tqgShader::s_createPixelShader = tqgPixelShaderOGL::create;
     tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectOGL::create;
     tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectOGL::create;
+    tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectOGL::create;
 }
