@@ -9,6 +9,7 @@
 #include "Graphics/Common/Shader/tqgShaderContext.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
 #include "Graphics/Ogl/Util/tqgOGLDebugOutput.h"
+#include "Graphics/Ogl/VertexSet/tqgCgBlendMatrixUpload.h"
 #include "Tests/Ogl/Support/tqgOglFakeCg.h"
 
 namespace
@@ -339,5 +340,43 @@ TEST_F(OglShader, CompiledCodeAndListingsAndUnusableStreams)
     EXPECT_FALSE(compile(none));
     EXPECT_FALSE(none->bind());
     EXPECT_EQ(m_gl->m_enableProfile, 0);
+}
+TEST_F(OglShader, NoEntryPointThatDidNotResolveIsCalled)
+{
+    ASSERT_NO_FATAL_FAILURE(open(true));
+    setParameters({{"g_mWorld", 1}, {"g_cAmbientColor", 1}, {"g_mLocalMatrixArray", 1}});
+    const tqgCgFunctions resolved = tqgCg;
+    const float values[16] = {};
+    // Each entry point missing in turn: a call through it would crash the test.
+    for (int i = 0; i < TQG_CG_NUM_FUNCTIONS; ++i)
+    {
+        SCOPED_TRACE(tqgCgFunctionNames[i]);
+        tqgCg = resolved;
+        reinterpret_cast<void**>(&tqgCg)[i] = nullptr;
+        for (tqBool vertex : {true, false})
+        {
+            tqgShaderOGL* shader = make(vertex);
+            compile(shader);
+            shader->compileFromFile("a.cg", "main", nullptr, nullptr, nullptr);
+            tqIstream stream(s_source.data(), int(s_source.size()));
+            stream.m_memSizeAndFlags = 0;
+            shader->loadCompiled(stream, 0);
+            shader->bind();
+            for (tqInt32 entry = 0; entry < shader->m_constants.getSize(); ++entry)
+            {
+                shader->setShaderConstants(entry, values);
+            }
+            shader->setConstantByName("g_cAmbientColor", values);
+            if (vertex)
+            {
+                m_context->setCurrentVertexShader(shader);
+                tqgCgUploadBlendMatrices(m_context, values, 1, 26);
+                m_context->setCurrentVertexShader(nullptr);
+            }
+            shader->unbind();
+            shader->release();
+        }
+    }
+    tqgCg = resolved;
 }
 } // namespace
