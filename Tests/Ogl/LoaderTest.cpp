@@ -22,9 +22,14 @@
 #include "Graphics/Ogl/DisplayObject/tqgBillboardDisplayObjectOGL.h"
 #include "Graphics/Ogl/DisplayObject/tqgInstancedDisplayObjectOGL.h"
 #include "Graphics/Ogl/DisplayObject/tqgParticleDisplayObjectOGL.h"
+#include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
+#include "Graphics/Ogl/Light/tqgLightOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Material/tqgMaterialOGL.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
+#include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 #include "Platform/DynamicLibrary/tqDynamicLibrary.h"
 #include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
@@ -117,7 +122,12 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgCameraOGL>(tqgCamera::s_create());
     expectOneReference<tqgFontOGL>(tqgFont::s_create());
     expectOneReference<tqgViewportOGL>(tqgViewport::s_create(m_window));
-    // The material manager makes its default material, whose OpenGL creator comes with the materials.
+    expectOneReference<tqgFaceSetOGL>(tqgFaceSet::s_create(context));
+    expectOneReference<tqgLightOGL>(tqgLight::s_create());
+    expectOneReference<tqgMaterialOGL>(tqgMaterial::s_create());
+    expectOneReference<tqgTextureOGL>(tqgTexture::s_create(context));
+    expectOneReference<tqgVertexSetOGL>(tqgVertexSet::s_create(context));
+    expectOneReference<tqgMaterialManager>(tqgMaterialManager::s_create(context));
     expectOneReference<tqgDisplayWorld>(tqgDisplayWorld::s_create());
     expectOneReference<tqgGeometry>(tqgGeometry::s_create());
     expectOneReference<tqgLightManager>(tqgLightManager::s_create());

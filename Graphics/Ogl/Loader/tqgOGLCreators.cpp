@@ -13,9 +13,14 @@
 #include "Graphics/Ogl/DisplayObject/tqgBillboardDisplayObjectOGL.h"
 #include "Graphics/Ogl/DisplayObject/tqgInstancedDisplayObjectOGL.h"
 #include "Graphics/Ogl/DisplayObject/tqgParticleDisplayObjectOGL.h"
+#include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
+#include "Graphics/Ogl/Light/tqgLightOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Material/tqgMaterialOGL.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
+#include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 
 void tqgOGLInstallCreators()
@@ -44,4 +49,11 @@ void tqgOGLInstallCreators()
     tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectOGL::create;
     tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectOGL::create;
     tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectOGL::create;
+
+    // Resources: vertex, index and face sets, lights, materials and textures.
+    tqgFaceSet::s_create = tqgFaceSetOGL::create;
+    tqgLight::s_create = tqgLightOGL::create;
+    tqgMaterial::s_create = tqgMaterialOGL::create;
+    tqgTexture::s_create = tqgTextureOGL::create;
+    tqgVertexSet::s_create = tqgVertexSetOGL::create;
 }
