@@ -269,4 +269,50 @@ TEST_F(OglInstanced, TheRayTestCountsEveryHitAndNamesTheNearestInstance)
     EXPECT_EQ(m_object->intersectRay(miss, 0, probe), 0);
     EXPECT_EQ(std::memcmp(&probe, &untouched, sizeof(probe)), 0);
 }
+TEST_F(OglInstanced, AnOpenGLFaceSetIsDrawnOncePerInstanceByReadBack)
+{
+    // A unit square at the origin, through the back end's own face set and vertex set, drawn under
+    // each instance's matrix.
+    tqgVertexSet* vertexSet = tqgVertexSet::s_create(m_context);
+    tqgFillPositions(vertexSet, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    tqgFaceSet* faceSet = tqgFaceSet::s_create(m_context);
+    faceSet->setVertexSet(vertexSet);
+    vertexSet->removeReference();
+    faceSet->addPrimitive(tqgMakePrimitive(0, {0, 1, 2, 0, 2, 3}));
+    tqgMaterialFaceSet* materialFaceSet = tqgMaterialFaceSet::s_create();
+    materialFaceSet->addFaceSet(faceSet);
+    faceSet->removeReference();
+    tqgGeometry* geometry = tqgGeometry::s_create();
+    geometry->addMaterialFaceSet(materialFaceSet);
+    materialFaceSet->removeReference();
+    m_object->addGeometry(geometry);
+    geometry->removeReference();
+    addInstances({translation(-2, -2, 0), translation(1, 1, 0)});
+    m_object->setInstancingMode(1);
+
+    glViewport(0, 0, 8, 8);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4, 4, -4, 4, -20, 20);
+    glMatrixMode(GL_MODELVIEW);
+    m_context->setLightingEnabled(false);
+    m_context->setTexture2DEnabled(false);
+    m_context->setDepthTestEnabled(false);
+    m_context->setCullFaceEnabled(false);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    m_object->render(m_context);
+    glFinish();
+
+    // The 8 x 8 pbuffer at one pixel per unit: squares [-2, -1] and [1, 2] light pixels 2 and 5.
+    for (int y = 0; y < 8; ++y)
+    {
+        for (int x = 0; x < 8; ++x)
+        {
+            const bool lit = (x == 2 && y == 2) || (x == 5 && y == 5);
+            EXPECT_EQ(tqgOglReadPixel(x, y).m_rgba[0] > 128, lit) << x << ", " << y;
+        }
+    }
+}
 } // namespace

@@ -13,6 +13,7 @@
 #include "Graphics/Common/Math/tqgMathHelpers.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
 #include "Graphics/Ogl/Extensions/tqgOGLExtensions.h"
+#include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 
 namespace
 {
@@ -145,8 +146,21 @@ tqInt32 tqgInstancedDisplayObjectOGL::drawableInstances() const
     return m_numInstances < held ? m_numInstances : held;
 }
 
-void tqgInstancedDisplayObjectOGL::drawAgain(tqgDisplayContext* context, tqgMaterialFaceSet* materialFaceSet)
+tqgFaceSetOGL* tqgInstancedDisplayObjectOGL::singleFaceSet(tqgMaterialFaceSet* materialFaceSet)
 {
+    return materialFaceSet->m_faceSets.getSize() == 1
+               ? dynamic_cast<tqgFaceSetOGL*>(materialFaceSet->m_faceSets[0])
+               : nullptr;
+}
+
+void tqgInstancedDisplayObjectOGL::drawAgain(tqgDisplayContext* context, tqgMaterialFaceSet* materialFaceSet,
+                                             tqgFaceSetOGL* single)
+{
+    if (single)
+    {
+        single->drawPrimitives();
+        return;
+    }
     for (tqgFaceSet* faceSet : materialFaceSet->m_faceSets)
     {
         faceSet->draw(context);
@@ -179,6 +193,7 @@ void tqgInstancedDisplayObjectOGL::renderRows(tqgDisplayContext* context, tqgMat
     glGetIntegerv(GL_MAX_TEXTURE_COORDS_ARB, &units);
     const tqInt32 rows = multiTexCoord ? (units - unit < 3 ? units - unit : 3) : 0;
     const tqInt32 count = drawableInstances();
+    tqgFaceSetOGL* single = singleFaceSet(materialFaceSet);
     for (tqInt32 k = 0; k < count; ++k)
     {
         const float* m = m_transforms.begin() + k * FLOATS_PER_INSTANCE;
@@ -186,13 +201,15 @@ void tqgInstancedDisplayObjectOGL::renderRows(tqgDisplayContext* context, tqgMat
         {
             multiTexCoord(GLenum(GL_TEXTURE0_ARB + unit + row), m[row], m[4 + row], m[8 + row], m[12 + row]);
         }
-        if (k == 0)
+        if (k > 0)
         {
-            materialFaceSet->render(context);
+            drawAgain(context, materialFaceSet, single);
+            continue;
         }
-        else
+        materialFaceSet->render(context);
+        if (single)
         {
-            drawAgain(context, materialFaceSet);
+            single->bindVertexSet(context);
         }
     }
 }
@@ -206,6 +223,11 @@ void tqgInstancedDisplayObjectOGL::renderMatrices(tqgDisplayContext* context,
     materialFaceSet->render(context);
     context->popMatrix();
     const tqBool useConstants = context->m_vertexShader != nullptr;
+    tqgFaceSetOGL* single = singleFaceSet(materialFaceSet);
+    if (single)
+    {
+        single->bindVertexSet(context);
+    }
     for (tqInt32 k = 1; k < count; ++k)
     {
         context->pushMatrix();
@@ -214,7 +236,7 @@ void tqgInstancedDisplayObjectOGL::renderMatrices(tqgDisplayContext* context,
         {
             context->setShaderConstants(true);
         }
-        drawAgain(context, materialFaceSet);
+        drawAgain(context, materialFaceSet, single);
         context->popMatrix();
     }
 }

@@ -14,6 +14,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Common/DisplayObject/tqgInstancedDisplayObject.h"
 
+class tqgFaceSetOGL;
 class tqgMaterialFaceSet;
 
 class tqgInstancedDisplayObjectOGL : public tqgInstancedDisplayObject
@@ -54,8 +55,12 @@ private:
     static tqgMaterialFaceSet* firstMaterialFaceSet(tqgGeometry* geometry);
     // The instances that have transforms.
     tqInt32 drawableInstances() const;
+    // The material face set's one face set when it is an OpenGL one, which then draws again from its
+    // bound vertex set; else null.
+    static tqgFaceSetOGL* singleFaceSet(tqgMaterialFaceSet* materialFaceSet);
     // Every face set again, without the material.
-    static void drawAgain(tqgDisplayContext* context, tqgMaterialFaceSet* materialFaceSet);
+    static void drawAgain(tqgDisplayContext* context, tqgMaterialFaceSet* materialFaceSet,
+                          tqgFaceSetOGL* single);
     void renderRows(tqgDisplayContext* context, tqgMaterialFaceSet* materialFaceSet);
     void renderMatrices(tqgDisplayContext* context, tqgMaterialFaceSet* materialFaceSet);
 };
