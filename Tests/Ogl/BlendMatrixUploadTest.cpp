@@ -60,7 +60,7 @@ TEST_F(OglBlendMatrixUpload, TheProfileModelDecidesTheRoom)
         tqgCgProfile profile;
         tqInt32 room;
     };
-    // vp20 and arbvp1 are model 1, vs_2_0-like vp30 model 2, vp40 model 3.
+    // Profiles 6150 and 7000 are of shader model 1, 6147 of model 2, 7001 of model 3.
     const Row rows[] = {{6150, 26}, {7000, 26}, {6147, 78}, {7001, 78}, {TQG_CG_PROFILE_UNKNOWN, 26}};
     for (const Row& row : rows)
     {
@@ -76,10 +76,13 @@ TEST_F(OglBlendMatrixUpload, OneHundredMatricesSendTheRoomsWorthThreeRowsEach)
     setParameters({{"g_mWorldMatrixArray", 1}, {"g_mLocalMatrixArray", 1}});
     ASSERT_NO_FATAL_FAILURE(makeCurrentShader());
     const std::vector<float> values = matrices(100);
-    for (tqInt32 room : {26, 78})
+    // Profile 7000 is of shader model 1, 6147 of model 2.
+    const std::pair<tqgCgProfile, long> profiles[] = {{7000, 26}, {6147, 78}};
+    for (const auto& [profile, room] : profiles)
     {
-        SCOPED_TRACE(room);
-        EXPECT_TRUE(tqgCgUploadBlendMatrices(m_context, values.data(), 100, room));
+        SCOPED_TRACE(profile);
+        m_context->m_vertexProfile = profile;
+        EXPECT_TRUE(tqgCgUploadBlendMatrices(m_context, values.data(), 100, tqgCgMaxBlendMatrices(m_window)));
         EXPECT_EQ(m_gl->m_arrayParameter, &m_core->m_parameters[1]); // the local array first
         EXPECT_EQ(m_gl->m_arrayOffset, 0);
         EXPECT_EQ(m_gl->m_arrayCount, room);
