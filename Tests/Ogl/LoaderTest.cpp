@@ -28,6 +28,7 @@
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Material/tqgMaterialOGL.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
+#include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
 #include "Graphics/Ogl/Texture/tqgTextureOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
@@ -127,6 +128,7 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgMaterialOGL>(tqgMaterial::s_create());
     expectOneReference<tqgTextureOGL>(tqgTexture::s_create(context));
     expectOneReference<tqgVertexSetOGL>(tqgVertexSet::s_create(context));
+    expectOneReference<tqgCubemapTextureOGL>(tqgCubemapTexture::s_create(context));
     expectOneReference<tqgMaterialManager>(tqgMaterialManager::s_create(context));
     expectOneReference<tqgDisplayWorld>(tqgDisplayWorld::s_create());
     expectOneReference<tqgGeometry>(tqgGeometry::s_create());

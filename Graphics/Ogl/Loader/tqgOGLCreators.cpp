@@ -19,6 +19,7 @@
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Material/tqgMaterialOGL.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
+#include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
 #include "Graphics/Ogl/Texture/tqgTextureOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
@@ -50,10 +51,11 @@ void tqgOGLInstallCreators()
     tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectOGL::create;
     tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectOGL::create;
 
-    // Resources: vertex, index and face sets, lights, materials and textures.
+    // Resources: vertex, index and face sets, lights, materials, textures and cube maps.
     tqgFaceSet::s_create = tqgFaceSetOGL::create;
     tqgLight::s_create = tqgLightOGL::create;
     tqgMaterial::s_create = tqgMaterialOGL::create;
     tqgTexture::s_create = tqgTextureOGL::create;
     tqgVertexSet::s_create = tqgVertexSetOGL::create;
+    tqgCubemapTexture::s_create = tqgCubemapTextureOGL::create;
 }
