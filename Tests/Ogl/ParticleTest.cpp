@@ -293,7 +293,47 @@ TEST_F(OglParticles, EachModeHandsItsParametersToThePrograms)
         {
             EXPECT_EQ(heard("life_time"), 500.0f);
         }
+        // What a mode switches on for its draw is off again.
+        EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE_ARB));
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_POINT_SIZE_ARB));
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        GLint replace = -1;
+        glGetTexEnviv(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, &replace);
+        EXPECT_EQ(replace, GL_FALSE);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
+}
+
+TEST_F(OglParticles, BlendKindsSetTheirStatesForTheDrawAndGiveThemBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    ASSERT_NO_FATAL_FAILURE(makeShadersCurrent());
+    m_particles->m_renderMode = 1;
+    m_particles->setMaxParticles(1, true);
+    m_context->setBlendMode(1);
+    m_context->setBlendEnabled(false);
+    m_context->setDepthWriteEnabled(true);
+    m_context->setCullFaceEnabled(true);
+    const tqUint16 bits = m_context->m_stateBits;
+    // Additive blending with depth writes off: a drawn point adds to what is there.
+    m_particles->m_blendKind = 1;
+    glClearColor(0.0f, 0.5f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(1, 0, 0, 1);
+    setPosition(0, 0.25f, 0.25f);
+    m_particles->m_pointSize = 1.0f;
+    m_particles->render(m_context);
+    glFinish();
+    const tqgOglPixel pixel = tqgOglReadPixel(8, 8);
+    EXPECT_EQ(pixel.m_rgba[0], 255);
+    EXPECT_NEAR(pixel.m_rgba[1], 128, 1);
+    EXPECT_EQ(m_context->m_stateBits, bits);
+    EXPECT_EQ(m_context->m_blendMode, 1);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
 }
 
 TEST_F(OglParticles, TheOwnArraysAreUploadedWholeOnceDirty)
