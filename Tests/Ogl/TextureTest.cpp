@@ -416,6 +416,57 @@ TEST_F(OglTexture, NoUnitBeyondTheContextsIsSelected)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(OglTexture, AnImageWithDepthIsAThreeDimensionalTexture)
+{
+    // 2 x 2 x 2 RGBA texels counting up.
+    std::vector<tqUint8> image(32);
+    for (size_t i = 0; i < image.size(); ++i)
+    {
+        image[i] = tqUint8(i);
+    }
+    tqgTextureOGL* texture = make();
+    ASSERT_TRUE(texture->setImageData(2, 2, 2, 4, image.data()));
+    texture->m_wrapW = 1;
+    EXPECT_EQ(texture->getTarget(), GLenum(GL_TEXTURE_3D));
+    ASSERT_TRUE(texture->realize(false));
+    glBindTexture(GL_TEXTURE_3D, texture->m_textureName);
+    EXPECT_EQ(level(GL_TEXTURE_3D, 0, GL_TEXTURE_DEPTH), 2);
+    EXPECT_EQ(parameter(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R), GL_CLAMP_TO_EDGE);
+    std::vector<tqUint8> stored(32);
+    glGetTexImage(GL_TEXTURE_3D, 0, GL_RGBA, GL_UNSIGNED_BYTE, stored.data());
+    EXPECT_EQ(stored, image);
+    glBindTexture(GL_TEXTURE_3D, 0);
+    // A driver without 3-D textures gets none.
+    tqgExtensionEntryPoints.glTexImage3D = nullptr;
+    tqgTextureOGL* flat = make();
+    ASSERT_TRUE(flat->setImageData(2, 2, 2, 4, image.data()));
+    EXPECT_FALSE(flat->realize(false));
+    EXPECT_EQ(flat->m_textureName, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OglTexture, ImagesWithoutAnUploadFormatAreRefused)
+{
+    tqgTextureOGL* empty = make();
+    EXPECT_FALSE(empty->realize(false));
+    tqgTextureOGL* palette = make();
+    palette->allocateImage(2, 2, false, true, nullptr);
+    palette->setPalette(4, false, nullptr);
+    EXPECT_FALSE(palette->realize(false));
+    EXPECT_EQ(palette->m_textureName, 0u);
+    // Grey without a palette goes up as luminance.
+    const tqUint8 grey[4] = {10, 20, 30, 40};
+    tqgTextureOGL* luminance = make();
+    luminance->allocateImage(2, 2, false, true, grey);
+    ASSERT_TRUE(luminance->realize(false));
+    glBindTexture(GL_TEXTURE_2D, luminance->m_textureName);
+    EXPECT_EQ(level(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_LUMINANCE8);
+    const std::vector<tqUint8> stored = texels(4);
+    EXPECT_EQ(stored[4 * 3], 40);
+    EXPECT_EQ(stored[4 * 3 + 3], 255);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 class OglCubemap : public OglTexture
 {
 protected:
