@@ -1,10 +1,12 @@
 // The skinning matrices sent to the current Cg vertex program: how many by the vertex profile's model,
-// which array parameter, the rows of each matrix, and nothing at all without Cg or a program.
+// which array parameter, the rows of each matrix, and nothing at all without Cg or a program; and the
+// blend matrix set that sends them when the display context makes it current.
 
 #include <vector>
 
 #include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgBlendMatrixSetOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgCgBlendMatrixUpload.h"
 #include "Tests/Ogl/Support/tqgOglFakeCg.h"
 
@@ -135,5 +137,57 @@ TEST_F(OglBlendMatrixUpload, WithoutCgNothingIsCalled)
     const std::vector<float> values = matrices(2);
     EXPECT_FALSE(tqgCgUploadBlendMatrices(m_context, values.data(), 2, 26));
     EXPECT_FALSE(tqgCgUploadBlendMatrices(nullptr, values.data(), 2, 26));
+}
+TEST_F(OglBlendMatrixUpload, TheSetKeepsItsMatricesAndItsRoomFromTheProfileAtMaking)
+{
+    ASSERT_NO_FATAL_FAILURE(open(true));
+    m_context->m_vertexProfile = 7000; // shader model 1
+    tqgBlendMatrixSetOGL* set = static_cast<tqgBlendMatrixSetOGL*>(tqgBlendMatrixSet::s_create(m_context));
+    m_context->m_vertexProfile = 7001;
+    EXPECT_EQ(set->m_maxMatrices, 26);
+    const std::vector<float> values = matrices(3);
+    for (tqUint16 bone = 0; bone < 3; ++bone)
+    {
+        set->addMatrix(values.data() + 16 * bone, tqUint16(bone + 10));
+    }
+    EXPECT_EQ(set->getNumMatrices(), 3);
+    EXPECT_EQ(set->getCount(), 3);
+    EXPECT_EQ(set->m_boneIndices[2], 12);
+    EXPECT_EQ(set->m_matrices[16 * 2 + 5], 2005.0f);
+    set->setMatrix(3, values.data()); // the count: nothing
+    set->setMatrix(-1, values.data());
+    EXPECT_EQ(set->m_matrices.getSize(), 48);
+    set->setMatrix(2, values.data());
+    EXPECT_EQ(set->m_matrices[16 * 2 + 5], 5.0f);
+    set->clear();
+    EXPECT_EQ(set->getNumMatrices(), 0);
+    EXPECT_EQ(set->m_boneIndices.getSize(), 0);
+    EXPECT_GE(set->m_matrices.getCapacity(), 48);
+    set->removeReference();
+}
+
+TEST_F(OglBlendMatrixUpload, MakingTheSetCurrentSendsTheRoomsWorth)
+{
+    ASSERT_NO_FATAL_FAILURE(open(true));
+    setParameters({{"g_mLocalMatrixArray", 1}});
+    ASSERT_NO_FATAL_FAILURE(makeCurrentShader());
+    m_context->m_vertexProfile = 7000;
+    tqgBlendMatrixSetOGL* set = static_cast<tqgBlendMatrixSetOGL*>(tqgBlendMatrixSet::s_create(m_context));
+    const std::vector<float> values = matrices(100);
+    for (int i = 0; i < 100; ++i)
+    {
+        set->addMatrix(values.data() + 16 * i, tqUint16(i));
+    }
+    m_context->setCurrentBlendMatrixSet(set);
+    EXPECT_EQ(m_gl->m_setMatrixArray, 1);
+    EXPECT_EQ(m_gl->m_arrayCount, 26);
+    EXPECT_EQ(m_gl->m_arrayValues[25 * 12 + 3], 25012.0f);
+    m_context->setCurrentBlendMatrixSet(nullptr);
+    // Without a current vertex program nothing goes, and the matrices stay.
+    m_context->setCurrentVertexShader(nullptr);
+    EXPECT_FALSE(set->uploadToProgram());
+    EXPECT_EQ(m_gl->m_setMatrixArray, 1);
+    EXPECT_EQ(set->getNumMatrices(), 100);
+    set->removeReference();
 }
 } // namespace

@@ -30,6 +30,7 @@
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
 #include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
 #include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgBlendMatrixSetOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 #include "Platform/DynamicLibrary/tqDynamicLibrary.h"
@@ -143,6 +144,7 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgBillboardDisplayObjectOGL>(tqgBillboardDisplayObject::s_create());
     expectOneReference<tqgParticleDisplayObjectOGL>(tqgParticleDisplayObject::s_create());
     expectOneReference<tqgInstancedDisplayObjectOGL>(tqgInstancedDisplayObject::s_create());
+    expectOneReference<tqgBlendMatrixSetOGL>(tqgBlendMatrixSet::s_create(context));
 
     // The window's extension set-up found no Cg to resolve.
     EXPECT_EQ(countResolved(), 0);

@@ -21,6 +21,7 @@
 #include "Graphics/Ogl/Shader/tqgShaderOGL.h"
 #include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
 #include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgBlendMatrixSetOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 
@@ -44,12 +45,13 @@ void tqgOGLInstallCreators()
     tqgFont::s_create = tqgFontOGL::create;
     tqgViewport::s_create = tqgViewportOGL::create;
 
-    // Cg shaders and the display objects drawn with them.
+    // Cg shaders, the display objects drawn with them and the skinning matrices they are sent.
     tqgShader::s_createVertexShader = tqgVertexShaderOGL::create;
     tqgShader::s_createPixelShader = tqgPixelShaderOGL::create;
     tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectOGL::create;
     tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectOGL::create;
     tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectOGL::create;
+    tqgBlendMatrixSet::s_create = tqgBlendMatrixSetOGL::create;
 
     // Resources: vertex, index and face sets, lights, materials, textures and cube maps.
     tqgFaceSet::s_create = tqgFaceSetOGL::create;

@@ -36,6 +36,10 @@ tqBool tqgCgUploadBlendMatrices(tqgDisplayContext* context, const float* matrice
     }
     tqThreadMemory& memory = tqThreadMemory::getInstance();
     float* rows = static_cast<float*>(memory.allocateStack(n * 12 * tqInt32(sizeof(float))));
+    if (!rows)
+    {
+        return false;
+    }
     for (tqInt32 i = 0; i < n; ++i)
     {
         const float* m = matrices + 16 * i;
