@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,6 +155,8 @@ TEST_F(OglTexture, CompressedDdsLevelsGoUpAsStored)
     // The levels stay in the file; the image pointer is let go.
     EXPECT_EQ(texture->m_pixels, nullptr);
     EXPECT_EQ(texture->m_ddsSize, 128u + 48u);
+    EXPECT_EQ(std::uintptr_t(texture->m_ddsData) % 64, 0u);
+    EXPECT_TRUE(graphicsBlockHolds(texture->m_ddsData, 128 + 48));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
