@@ -13,7 +13,7 @@
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Platform/Gl/tqGlXErrorTrap.h"
-#include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
+#include "OglWindow/Support/tqgOglWindowTestUtil.h"
 
 namespace
 {
@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the gl tests run under the test command's X server";
+        ASSERT_NE(tqgOglKeepServer(), nullptr);
         tqgOGLInstallCreators();
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);

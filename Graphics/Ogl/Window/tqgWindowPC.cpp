@@ -54,9 +54,12 @@ tqgWindowPC::~tqgWindowPC()
         }
     }
     tqgPadShutdownOGL();
-    if (m_windowHandle != 0 && tqgWindowManagerPC::s_instance != nullptr)
+    // An own window entered the map when it was made, which may have been before a failure left the
+    // handle unset.
+    const tqUlong handle = m_ownsWindow ? m_glWindow.getWindow() : m_windowHandle;
+    if (handle != 0 && tqgWindowManagerPC::s_instance != nullptr)
     {
-        tqgWindowManagerPC::s_instance->removeWindow(m_windowHandle);
+        tqgWindowManagerPC::s_instance->removeWindow(handle);
     }
     if (m_pointerGrabbed && s_shared.m_display != nullptr)
     {

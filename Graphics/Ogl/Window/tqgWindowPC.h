@@ -117,5 +117,13 @@ private:
                            const char* title, tqUlong parentHandle, tqInt32& colourBits);
     tqBool createChildWindow(tqUint32 pixelFlags, tqUint32 width, tqUint32 height, tqUlong parent);
     void startPads();
+    // The pointer over the window the context draws to.
+    void showSystemCursor(tqBool show);
+    // The window procedure's cases.
+    void handleConfigure(const _XEvent& event);
+    void handleKey(const _XEvent& event, tqBool down);
+    void handleButton(const _XEvent& event, tqBool down);
+    void grabPointer();
+    void releasePointer();
     tqBool m_holdsDisplay = false;
 };
