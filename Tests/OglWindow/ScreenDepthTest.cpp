@@ -63,7 +63,7 @@ struct DepthRow
 {
     const char* m_screen;
     tqBool m_accepted;
-    int m_red, m_green, m_blue;
+    int m_red, m_green, m_blue; // 0: not checked
 };
 
 class ScreenDepthRows : public ScreenDepth, public ::testing::WithParamInterface<DepthRow>
@@ -89,6 +89,10 @@ TEST_P(ScreenDepthRows, TheScreenDepthDecidesTheColourBits)
         return;
     }
     EXPECT_EQ(s_messages(), "");
+    if (row.m_red == 0)
+    {
+        return;
+    }
     ASSERT_TRUE(window->beginContext());
     GLint bits[3] = {};
     glGetIntegerv(GL_RED_BITS, &bits[0]);
@@ -100,10 +104,12 @@ TEST_P(ScreenDepthRows, TheScreenDepthDecidesTheColourBits)
     window->endContext();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenDepthRows,
-                         ::testing::Values(DepthRow{"320x240x8", false, 0, 0, 0},
-                                           DepthRow{"320x240x16", true, 5, 6, 5},
-                                           DepthRow{"320x240x24", true, 8, 8, 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenDepthRows,
+    ::testing::Values(DepthRow{"320x240x8", false, 0, 0, 0},
+                      // llvmpipe has no configuration of 15 bits: the nearest it has is taken.
+                      DepthRow{"320x240x15", true, 0, 0, 0}, DepthRow{"320x240x16", true, 5, 6, 5},
+                      DepthRow{"320x240x24", true, 8, 8, 8}));
 
 TEST_F(ScreenDepth, TheDeviceBitsChooseAMonitorAndAnUnknownOneFallsBackToTheFirst)
 {
@@ -121,7 +127,8 @@ TEST_F(ScreenDepth, TheDeviceBitsChooseAMonitorAndAnUnknownOneFallsBackToTheFirs
     for (const Row& row : rows)
     {
         tqgWindowPC* window = makeWindow();
-        EXPECT_TRUE(window->initialize(row.m_flags, 3, 120, 100, nullptr, 0, 0)) << row.m_flags << s_messages();
+        EXPECT_TRUE(window->initialize(row.m_flags, 3, 120, 100, nullptr, 0, 0))
+            << row.m_flags << s_messages();
         EXPECT_EQ(window->getAdapterIndex(), row.m_device) << row.m_flags;
         releaseWindow();
     }
