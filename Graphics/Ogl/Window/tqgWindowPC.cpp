@@ -44,7 +44,7 @@ tqgWindowPC::~tqgWindowPC()
     {
         m_context.destroy();
     }
-    for (tqgPadOGL*& pad : m_pads)
+    for (tqgPadOGL*& pad : m_padRecords)
     {
         if (pad != nullptr)
         {
@@ -53,7 +53,10 @@ tqgWindowPC::~tqgWindowPC()
             pad = nullptr;
         }
     }
-    tqgPadShutdownOGL();
+    if (m_padsStarted)
+    {
+        tqgPadShutdownOGL();
+    }
     // An own window entered the map when it was made, which may have been before a failure left the
     // handle unset.
     const tqUlong handle = m_ownsWindow ? m_glWindow.getWindow() : m_windowHandle;
@@ -220,8 +223,9 @@ tqBool tqgWindowPC::resize(tqUint32 width, tqUint32 height)
 void tqgWindowPC::startPads()
 {
     tqInt32 count = 0;
-    tqgPadInitOGL(m_windowHandle, m_pads, NUM_PADS, count);
-    if (m_pads[0] != nullptr)
+    tqgPadInitOGL(m_windowHandle, m_padRecords, NUM_PADS, count);
+    m_padsStarted = true;
+    if (m_padRecords[0] != nullptr)
     {
         m_padTimerRunning = true;
         m_padTimerDue = tqgWindowClockMilliseconds() + PAD_TIMER_MILLISECONDS;
@@ -294,7 +298,7 @@ void tqgWindowPC::swapBuffers()
 
 tqBool tqgWindowPC::hasGamePad()
 {
-    return m_pads[0] != nullptr;
+    return m_padRecords[0] != nullptr;
 }
 
 tqInt32 tqgWindowPC::getAdapterIndex()

@@ -96,6 +96,8 @@ public:
     static void postQuitMessage();
     static tqBool takeQuitMessage();
 
+    // Looks for pads and starts the pad timer when pad 0 exists; initialize calls it.
+    void startPads();
     // One pad timer step: both pads polled and sent; false when none could be polled.
     tqBool updateGamePads();
 
@@ -104,7 +106,10 @@ public:
     tqGlxWindow m_glWindow;
     tqInt32 m_deviceIndex = 0;
     tqBool m_ownsWindow = true;
-    tqgPadOGL* m_pads[NUM_PADS] = {nullptr, nullptr};
+    // The pads' records (the base's m_pads hold their input state).
+    tqgPadOGL* m_padRecords[NUM_PADS] = {nullptr, nullptr};
+    // Whether initialize looked for pads, and so holds the shared pad source.
+    tqBool m_padsStarted = false;
     // The pad timer: running, and when it fires next (milliseconds of the monotonic clock).
     tqBool m_padTimerRunning = false;
     tqUint64 m_padTimerDue = 0;
@@ -116,7 +121,6 @@ private:
     tqBool createOwnWindow(tqUint32 flags, tqUint32 pixelFlags, tqUint32 width, tqUint32 height,
                            const char* title, tqUlong parentHandle, tqInt32& colourBits);
     tqBool createChildWindow(tqUint32 pixelFlags, tqUint32 width, tqUint32 height, tqUlong parent);
-    void startPads();
     // The pointer over the window the context draws to.
     void showSystemCursor(tqBool show);
     // The window procedure's cases.
@@ -125,5 +129,8 @@ private:
     void handleButton(const _XEvent& event, tqBool down);
     void grabPointer();
     void releasePointer();
+    // The pad layouts of the timer step.
+    void sendDualStickPad(tqUint16 pad, const tqgPadOGL& record);
+    void sendGenericPad(tqUint16 pad, const tqgPadOGL& record);
     tqBool m_holdsDisplay = false;
 };
