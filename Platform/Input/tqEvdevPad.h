@@ -9,6 +9,7 @@
 // to 1000.
 
 #include <linux/input.h>
+#include <memory>
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Platform/Input/tqPadDevice.h"
@@ -70,3 +71,7 @@ private:
     tqInt16 m_buttonIndices[KEY_CNT];
     tqInt8 m_hatDirections[tqPadState::NUM_HATS][2] = {};
 };
+
+// A pad device that reads the event device at path with the given capabilities; nothing is opened
+// before acquire. The evdev source makes its devices with it.
+std::unique_ptr<tqPadDevice> tqPadMakeEvdevDevice(const char* path, const tqEvdevCapabilities& capabilities);

@@ -192,13 +192,18 @@ public:
             close(fd);
             if (pad)
             {
-                devices.push_back(std::make_unique<EvdevDevice>(path, capabilities));
+                devices.push_back(tqPadMakeEvdevDevice(path.c_str(), capabilities));
             }
         }
         return devices;
     }
 };
 } // namespace
+
+std::unique_ptr<tqPadDevice> tqPadMakeEvdevDevice(const char* path, const tqEvdevCapabilities& capabilities)
+{
+    return std::make_unique<EvdevDevice>(path, capabilities);
+}
 
 std::unique_ptr<tqPadSource> tqPadCreateEvdevSource()
 {
