@@ -10,8 +10,10 @@
 #include <X11/Xutil.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Platform/Gl/tqGlDisplay.h"
 
 namespace
 {
@@ -245,5 +247,72 @@ TEST_F(OwnWindow, AWindowReleasedWhileItsContextIsCurrentLeavesTheNextOneWorking
     ASSERT_TRUE(m_window->beginContext());
     releaseWindow();
     EXPECT_NE(open(5, 3), nullptr) << s_messages();
+}
+} // namespace
+
+namespace
+{
+TEST_F(OwnWindow, AFullscreenWindowCoversItsMonitorAndTheLibraryDrawsTheCursor)
+{
+    tqgWindowPC* window = open(2 | 4, 3);
+    ASSERT_NE(window, nullptr) << s_messages();
+    EXPECT_TRUE(window->m_fullscreen);
+    EXPECT_TRUE(window->m_showCursorOverlay);
+    Display* display = tqgWindowPC::getDisplay();
+    XSync(display, False);
+    const std::vector<tqGlMonitorInfo> monitors = tqGlDisplay::getMonitors(display);
+    ASSERT_FALSE(monitors.empty());
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window->m_windowHandle, &attributes));
+    EXPECT_EQ(attributes.x, monitors[0].m_rect.m_x);
+    EXPECT_EQ(attributes.width, monitors[0].m_rect.m_width);
+    EXPECT_EQ(attributes.height, monitors[0].m_rect.m_height);
+    // Asked of the window manager; no display mode changes.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, window->m_windowHandle,
+                                 XInternAtom(display, "_NET_WM_STATE", False), 0, 4, False, XA_ATOM, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(reinterpret_cast<Atom*>(data)[0], XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    XFree(data);
+
+    // The pointer went to the middle: client row height - y.
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    ASSERT_TRUE(XQueryPointer(display, window->m_windowHandle, &root, &child, &rootX, &rootY, &x, &y, &mask));
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 60);
+    window->setMousePosition(10, 20);
+    XSync(display, False);
+    ASSERT_TRUE(XQueryPointer(display, window->m_windowHandle, &root, &child, &rootX, &rootY, &x, &y, &mask));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 120 - 20);
+
+    // While fullscreen, showing the cursor only tells the library whether to draw it.
+    window->showCursor(false);
+    EXPECT_FALSE(window->m_showCursorOverlay);
+}
+
+TEST_F(OwnWindow, WithoutADisplayTheDevicesCannotBeQueried)
+{
+    const std::string previous = std::getenv("DISPLAY");
+    // A display number no server has.
+    setenv("DISPLAY", ":59999", 1);
+    tqgWindowPC* window = makeWindow();
+    EXPECT_FALSE(window->initialize(5, 3, 100, 100, nullptr, 0, 0));
+    setenv("DISPLAY", previous.c_str(), 1);
+    EXPECT_EQ(s_messages(),
+              "Tarqo Display|Could not query Window's Display Devices.\nThe application will now exit.\n");
+    EXPECT_EQ(tqgWindowPC::getDisplay(), nullptr);
 }
 } // namespace
