@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Graphics/Ogl/Window/tqgPadOGL.h"
+#include "Graphics/Ogl/Window/tqgWindowClockPC.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "OglWindow/Support/tqgFakePads.h"
 #include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
@@ -235,6 +237,19 @@ TEST_F(Pads, ATimerTickWithoutAPollablePadStopsTheTimer)
     const tqInt32 polls = pad->m_polls;
     window->peekMessages(true);
     EXPECT_EQ(pad->m_polls, polls);
+}
+
+TEST_F(Pads, WaitMessageWakesForThePadTimer)
+{
+    m_source.add(DUAL_STICK, 12);
+    tqgWindowPC* window = openWindow();
+    ASSERT_TRUE(window->m_padTimerRunning);
+    const auto start = std::chrono::steady_clock::now();
+    window->m_padTimerDue = tqgWindowClockMilliseconds() + 40;
+    window->waitMessage();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.035);
+    EXPECT_LT(waited, 1.0);
 }
 
 TEST_F(Pads, ALostPadIsAskedBackOncePerTickSendsNothingAndIsGivenUp)

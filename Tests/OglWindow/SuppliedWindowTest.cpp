@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
@@ -77,6 +78,8 @@ TEST_F(SuppliedWindow, RendersIntoTheViewAndLeavesItAliveWhenDestroyed)
     EXPECT_EQ(m_window->m_windowHandle, m_view);
     EXPECT_EQ(m_window->m_width, tqUint32(WIDTH));
     EXPECT_FALSE(m_window->hasGamePad());
+    // Current on this thread once initialize returns.
+    EXPECT_NE(glXGetCurrentContext(), nullptr);
 
     // The context draws to a child that covers the view.
     XSync(tqgWindowPC::getDisplay(), False);

@@ -182,6 +182,8 @@ tqBool tqgWindowPC::initialize(tqUint32 flags, tqUint32 pixelFlags, tqUint32 wid
     }
     startPads();
     context->unlock();
+    // The outermost unlock released the context; callers expect it current after initialize.
+    m_context.makeCurrent();
     return true;
 }
 

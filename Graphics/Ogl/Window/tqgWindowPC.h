@@ -4,17 +4,22 @@
 //
 // Handing in a window (what the application's graphics view does):
 //   initialize(1 | (4 << monitor), 3, width, height, name, xid, 0)
-// where xid is the X window id of a realised window (for a GTK widget: the XID of its GdkWindow after
-// gdk_window_ensure_native) on the X display that $DISPLAY names, and width x height its size. The
-// back end makes a child window of its own inside it, at (0, 0) and of that size, with the visual of
-// the configuration closest to the pixel flags (a window's visual fixes its configuration, and the
-// toolkit's visual rarely has the asked-for depth and stencil), and renders there. No display is
-// queried. The child covers the window, so the toolkit's painting of it never shows, and it selects
-// no input: pointer and key events go on to the handed-in window in the same coordinates, and its
-// owner forwards them to the tqgWindow entry points itself. The owner calls resize(width, height)
-// whenever the window's size changes, and the child follows. The back end talks to the X server over
-// a connection of its own. Destroy the tqgWindowPC (its last reference) before the handed-in window
-// goes: destruction removes the child and the context and leaves the handed-in window alone.
+// where xid is the X window id of a realised, native window (for a GTK widget: the XID of its
+// GdkWindow after gdk_window_ensure_native) on the X display that $DISPLAY names, and width x height
+// its client size. The back end makes a child window of its own inside it, at (0, 0) and of that
+// size, with the visual of the configuration closest to the pixel flags (a window's visual fixes its
+// configuration, and the toolkit's visual rarely has the asked-for depth and stencil), and renders
+// there. No display is queried and no window-manager property is set. The child covers the window, so
+// the toolkit's painting of it never shows, and it selects no input: pointer and key events go on to
+// the handed-in window in the same coordinates, and its owner forwards them to the tqgWindow entry
+// points itself (the window procedure and the pad timer never run for it). The owner:
+//   - calls resize(width, height) whenever the window's client size changes; the child follows;
+//   - draws inside lock() / unlock() of the display context (or beginContext / endContext); the
+//     context is current once initialize returns, and swapBuffers makes it current for the swap;
+//   - destroys the tqgWindowPC (its last reference) before the handed-in window goes: destruction
+//     removes the child and the context and leaves the handed-in window alone.
+// The back end talks to the X server over a connection of its own, shared by all its windows and
+// closed with the last.
 //
 // Own window (window 0): a top-level X window titled title (default "Tarqo (ogl)"), class
 // "TQGRAPHICSWINDOWOGL", with the visual of the chosen configuration, on the monitor that the flags'
