@@ -122,14 +122,22 @@ TEST_F(ScreenDepth, TheDeviceBitsChooseAMonitorAndAnUnknownOneFallsBackToTheFirs
     {
         tqUint32 m_flags;
         tqInt32 m_device;
+        int m_x, m_y;
     };
-    const Row rows[] = {{1 | (4 << 1), 1}, {8 | 16, 0}, {1 | (4 << 2), 0}, {1, 0}};
+    // Both heads of Xvfb's Xinerama start at the origin, where the window is made: it lies on the
+    // first monitor, so a window for the second moves 10 pixels into the second's work area.
+    const Row rows[] = {{1 | (4 << 1), 1, 10, 10}, {8 | 16, 0, 0, 0}, {1 | (4 << 2), 0, 0, 0}, {1, 0, 0, 0}};
     for (const Row& row : rows)
     {
         tqgWindowPC* window = makeWindow();
         EXPECT_TRUE(window->initialize(row.m_flags, 3, 120, 100, nullptr, 0, 0))
             << row.m_flags << s_messages();
         EXPECT_EQ(window->getAdapterIndex(), row.m_device) << row.m_flags;
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(tqgWindowPC::getDisplay(), window->m_windowHandle, &attributes));
+        EXPECT_EQ(attributes.x, row.m_x) << row.m_flags;
+        EXPECT_EQ(attributes.y, row.m_y) << row.m_flags;
+        EXPECT_EQ(attributes.width, 120) << row.m_flags;
         releaseWindow();
     }
 }

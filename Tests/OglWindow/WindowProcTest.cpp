@@ -273,3 +273,26 @@ TEST_F(WindowProc, ARealClickAndKeyArriveThroughTheServerAndThePump)
     EXPECT_FALSE(m_window->m_pointerGrabbed);
 }
 } // namespace
+
+namespace
+{
+TEST_F(WindowProc, AHeldKeyStaysDownUntilItIsReleased)
+{
+    const std::string id = std::to_string(m_handle);
+    ASSERT_EQ(runXdotool({"mousemove", "--sync", "--window", id, "30", "40"}), 0);
+    // Held past the server's repeat delay, so that it repeats: the repeats are presses only.
+    ASSERT_EQ(runXdotool({"keydown", "c", "sleep", "0.8", "keyup", "c"}), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string events;
+    while (std::chrono::steady_clock::now() < end && events.find("key 67 up") == std::string::npos)
+    {
+        m_window->peekMessages(true);
+        events += takeEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(events.size(), std::string("key 67 down;key 67 up;").size());
+    EXPECT_EQ(events.find("key 67 up"), events.size() - std::string("key 67 up;").size()) << events;
+    EXPECT_EQ(events.find("key 67 down;"), 0u) << events;
+    EXPECT_FALSE(m_window->isKeyDown(67));
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
 
 #include <GL/gl.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <cstdio>
 
@@ -95,6 +96,9 @@ tqBool tqgWindowPC::acquireDisplay()
         {
             return false;
         }
+        // A held key repeats as further presses without releases in between, so that the key state
+        // stays down while the key is held.
+        XkbSetDetectableAutoRepeat(s_shared.m_display, True, nullptr);
     }
     ++s_shared.m_users;
     m_holdsDisplay = true;
