@@ -24,6 +24,8 @@
 #include "Graphics/Ogl/VertexSet/tqgBlendMatrixSetOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
+#include "Graphics/Ogl/Window/tqgWindowManagerPC.h"
+#include "Graphics/Ogl/Window/tqgWindowPC.h"
 
 void tqgOGLInstallCreators()
 {
@@ -60,4 +62,10 @@ void tqgOGLInstallCreators()
     tqgTexture::s_create = tqgTextureOGL::create;
     tqgVertexSet::s_create = tqgVertexSetOGL::create;
     tqgCubemapTexture::s_create = tqgCubemapTextureOGL::create;
+
+    // The desktop window and its manager.
+    tqgWindow::s_create = tqgWindowPC::create;
+    // The window manager's start-up record sits in a static library: naming it here links it into
+    // every program that loads this back end (the static registration already put it on the list).
+    tqgRegisterWindowManagerPC();
 }
