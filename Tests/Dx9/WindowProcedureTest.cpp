@@ -161,7 +161,7 @@ TEST_F(WindowProcedureTest, MessagesBecomeTheWindowsInput)
          0,
          0,
          {"desktop.redrawFrame()", defaultOf("0x0000001C")},
-         [](W* w) { EXPECT_FALSE(w->m_active); }},
+         [](W* w) { EXPECT_FALSE(w->m_backEndFlag); }},
         {"once", TQ_WM_ACTIVATEAPP, 0, 0, 0, {defaultOf("0x0000001C")}, nullptr},
         {"activation",
          TQ_WM_ACTIVATEAPP,
@@ -169,7 +169,7 @@ TEST_F(WindowProcedureTest, MessagesBecomeTheWindowsInput)
          0,
          0,
          {defaultOf("0x0000001C")},
-         [](W* w) { EXPECT_TRUE(w->m_active); }},
+         [](W* w) { EXPECT_TRUE(w->m_backEndFlag); }},
     };
     for (const Row& row : rows)
     {

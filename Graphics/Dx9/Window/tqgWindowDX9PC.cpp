@@ -31,7 +31,7 @@ HWND toHwnd(tqUlong window)
 tqgWindowDX9PC::tqgWindowDX9PC(tqUlong instance)
     : m_usableAdapterCount(0), m_adapterIndex(0), m_windowStyle(0), m_windowRect{}, m_clientRect{},
       m_useDepthBuffer(1), m_minDepthBits(24), m_minStencilBits(0), m_backBufferDesc{}, m_deviceStats{},
-      m_instance(instance), m_ownsWindow(false), m_active(true)
+      m_instance(instance), m_ownsWindow(false)
 {
 }
 
@@ -292,7 +292,7 @@ HRESULT tqgWindowDX9PC::createDevice()
         result = restoreDeviceObjects();
         if (!tqgDX9Failed(result))
         {
-            m_active = true;
+            m_backEndFlag = true; // active
             return D3D_OK;
         }
         invalidateDeviceObjects();

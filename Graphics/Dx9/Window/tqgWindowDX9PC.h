@@ -181,7 +181,6 @@ public:
     char m_deviceStats[DEVICE_STATS_SIZE];
     tqUlong m_instance;
     tqBool m_ownsWindow;
-    tqBool m_active;
 
 private:
     void readWindowRects();

@@ -62,14 +62,15 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
         system.postQuitMessage(0);
         return 0;
     case TQ_WM_ACTIVATEAPP:
-        if (wParam == 0 && m_active)
+        // The core keeps the active flag in its back-end flag.
+        if (wParam == 0 && m_backEndFlag)
         {
-            m_active = false;
+            m_backEndFlag = false;
             system.redrawFrame(window);
         }
-        else if (wParam != 0 && !m_active)
+        else if (wParam != 0 && !m_backEndFlag)
         {
-            m_active = true;
+            m_backEndFlag = true;
         }
         break;
     case TQ_WM_GETMINMAXINFO:
