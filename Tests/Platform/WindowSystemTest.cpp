@@ -19,18 +19,20 @@ TEST(NamedTimedMutexTest, OneNameIsOneLockAndWaitsAreBounded)
     tqNamedTimedMutex other("another lumo test lock");
     ASSERT_TRUE(first.wait(10));
     std::atomic<int> seen{-1};
-    std::thread contender([&] {
-        const auto start = std::chrono::steady_clock::now();
-        const bool got = second.wait(30);
-        seen = got ? 1 : 0;
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
-        const bool otherFree = other.wait(10);
-        EXPECT_TRUE(otherFree) << "another name is another lock";
-        if (otherFree)
+    std::thread contender(
+        [&]
         {
-            other.release();
-        }
-    });
+            const auto start = std::chrono::steady_clock::now();
+            const bool got = second.wait(30);
+            seen = got ? 1 : 0;
+            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+            const bool otherFree = other.wait(10);
+            EXPECT_TRUE(otherFree) << "another name is another lock";
+            if (otherFree)
+            {
+                other.release();
+            }
+        });
     contender.join();
     EXPECT_EQ(seen, 0) << "the same name is held";
     first.release();
