@@ -180,4 +180,28 @@ TEST_F(WindowFrameTest, OnlyAChangedNonEmptyClientAreaResetsTheDevice)
     EXPECT_FALSE(m_window->resize(900, 600));
 }
 
+TEST_F(WindowFrameTest, SwitchingToFullScreenAndBackResetsTheDeviceAndForcingAWindowMakesANewOne)
+{
+    ASSERT_TRUE(open());
+    tqgRecordingLog::clear();
+    EXPECT_EQ(m_window->toggleFullscreen(), D3D_OK);
+    EXPECT_TRUE(m_window->m_fullscreen);
+    EXPECT_EQ(device()->m_parameters.Windowed, 0);
+    EXPECT_EQ(device()->m_parameters.FullScreen_RefreshRateInHz, 60u);
+    EXPECT_EQ(m_desktop.m_style, tqgWindowDX9PC::STYLE_FULLSCREEN);
+    EXPECT_EQ(m_window->toggleFullscreen(), D3D_OK);
+    EXPECT_FALSE(m_window->m_fullscreen);
+    EXPECT_EQ(device()->m_parameters.Windowed, 1);
+    EXPECT_EQ(callsOf({"Reset"}), (tqgDX9Calls{"device.Reset(640x480)", "device.Reset(640x480)"}));
+
+    EXPECT_EQ(m_window->forceWindowed(), D3D_OK);
+    ASSERT_NE(m_window->m_d3dDevice, nullptr);
+    EXPECT_NE(tqgRecordedNameOf(m_window->m_d3dDevice), "device") << "a new device";
+    EXPECT_EQ(tqgDX9Context(m_window->m_displayContext)->getDevice(), m_window->m_d3dDevice)
+        << "the context draws through the new device";
+    EXPECT_TRUE(m_desktop.m_boxes.empty());
+    EXPECT_TRUE(m_window->clearFrame());
+    m_window->presentFrame();
+}
+
 } // namespace

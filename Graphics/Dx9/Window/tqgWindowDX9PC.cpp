@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Window/tqgWindowManagerDX9PC.h"
 
@@ -281,6 +282,16 @@ HRESULT tqgWindowDX9PC::createDevice()
         }
         m_d3dDevice->GetDeviceCaps(&m_deviceCaps);
         m_behaviourFlags = mode->behaviourFlags;
+        if (m_displayContext != nullptr)
+        {
+            // A device made again (back to a window) replaces the one the context drew through.
+            tqgDisplayContextDX9* context = tqgDX9Context(m_displayContext);
+            context->m_d3dDevice = m_d3dDevice;
+            context->m_deviceCaps = m_deviceCaps;
+            context->m_behaviourFlags = m_behaviourFlags;
+            context->applyDeviceDefaults();
+            context->reapplyCurrentState();
+        }
         setDeviceStats(device->deviceType, mode->behaviourFlags, currentAdapter()->identifier.Description);
         IDirect3DSurface9* backBuffer = nullptr;
         if (!tqgDX9Failed(m_d3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) &&

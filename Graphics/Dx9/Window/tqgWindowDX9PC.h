@@ -152,6 +152,10 @@ public:
     tqBool findDepthStencilFormat(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT format,
                                   D3DFORMAT& depthFormat);
     void applyWindowStyle();
+    // Between full screen and a window on the current device, by a reset; nothing in the program
+    // switches. A device that cannot run in a window gives way to the first one that can.
+    HRESULT toggleFullscreen();
+    HRESULT forceWindowed();
 
     // The text of a code, before the kind's suffix.
     static const char* errorText(HRESULT code);
