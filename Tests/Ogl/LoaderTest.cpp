@@ -32,6 +32,7 @@
 #include "Graphics/Ogl/Texture/tqgTextureOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgBlendMatrixSetOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
+#include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 #include "Platform/DynamicLibrary/tqDynamicLibrary.h"
 #include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
@@ -145,6 +146,7 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgParticleDisplayObjectOGL>(tqgParticleDisplayObject::s_create());
     expectOneReference<tqgInstancedDisplayObjectOGL>(tqgInstancedDisplayObject::s_create());
     expectOneReference<tqgBlendMatrixSetOGL>(tqgBlendMatrixSet::s_create(context));
+    expectOneReference<tqgWindowPC>(tqgWindow::s_create());
 
     // The window's extension set-up found no Cg to resolve.
     EXPECT_EQ(countResolved(), 0);

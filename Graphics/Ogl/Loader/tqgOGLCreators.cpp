@@ -46,10 +46,6 @@ void tqgOGLInstallCreators()
     tqgMaxHardwareLights = TQG_OGL_MAX_HARDWARE_LIGHTS;
     tqgFont::s_create = tqgFontOGL::create;
     tqgViewport::s_create = tqgViewportOGL::create;
-    tqgWindow::s_create = tqgWindowPC::create;
-    // The window manager's start-up record sits in a static library: naming it here links it into
-    // every program that loads this back end (the static registration already put it on the list).
-    tqgRegisterWindowManagerPC();
 
     // Cg shaders, the display objects drawn with them and the skinning matrices they are sent.
     tqgShader::s_createVertexShader = tqgVertexShaderOGL::create;
@@ -66,4 +62,10 @@ void tqgOGLInstallCreators()
     tqgTexture::s_create = tqgTextureOGL::create;
     tqgVertexSet::s_create = tqgVertexSetOGL::create;
     tqgCubemapTexture::s_create = tqgCubemapTextureOGL::create;
+
+    // The desktop window and its manager.
+    tqgWindow::s_create = tqgWindowPC::create;
+    // The window manager's start-up record sits in a static library: naming it here links it into
+    // every program that loads this back end (the static registration already put it on the list).
+    tqgRegisterWindowManagerPC();
 }
