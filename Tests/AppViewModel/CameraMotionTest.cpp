@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "App/ViewModel/tqViewCameraMotion.h"
+#include "App/ViewModel/tqViewOptionsStrip.h"
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
@@ -343,5 +344,26 @@ TEST(CameraMotionWrap, TheCursorJumpsThreePixelsInsideTheOppositeEdge)
         EXPECT_EQ(tqViewCameraMotion::WrapPoint(bounds, x, y, row.dx, row.dy), row.wrapped);
         EXPECT_EQ(x, row.outX);
         EXPECT_EQ(y, row.outY);
+    }
+}
+
+TEST(ViewOptionsStrip, EachIconOpensItsSubmenu)
+{
+    EXPECT_TRUE(tqViewOptionsStrip::Contains(0, 0));
+    EXPECT_TRUE(tqViewOptionsStrip::Contains(95, 15));
+    EXPECT_FALSE(tqViewOptionsStrip::Contains(96, 0));
+    EXPECT_FALSE(tqViewOptionsStrip::Contains(10, 16));
+    EXPECT_FALSE(tqViewOptionsStrip::Contains(-1, 5));
+    struct Row
+    {
+        tqInt32 rx, viewItems, cameras, submenu;
+    };
+    const Row rows[] = {{0, 4, 0, 0},  {16, 4, 0, 0}, {17, 4, 0, 1}, {32, 5, 1, 1},  {33, 4, 0, 2},
+                        {48, 5, 0, 3}, {49, 4, 0, 3}, {64, 5, 2, 4}, {65, 4, 0, -1}, {65, 5, 0, -1},
+                        {80, 5, 1, 2}, {95, 5, 3, 2}, {96, 5, 3, -1}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.rx << " " << row.viewItems << " " << row.cameras);
+        EXPECT_EQ(tqViewOptionsStrip::SubmenuAt(row.rx, row.viewItems, row.cameras), row.submenu);
     }
 }
