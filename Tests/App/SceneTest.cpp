@@ -232,6 +232,41 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     EXPECT_EQ(m_session->quit(), 0);
 }
 
+TEST_F(Scene, RecolouredShapesChangeAndRemovedShapesLeaveTheWorld)
+{
+    // The server recolours one shape a frame and removes every shape with its last frame.
+    startServer({"--frames", "150", "--interval", "16", "--linger", "8000"});
+    startViewer();
+    const tqGuiDump first = waitDump(connectedWithObjects);
+    ASSERT_TRUE(connectedWithObjects(first)) << tqReadFile(m_session->folder() + "/program.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const tqGuiDump second = m_session->dump();
+    int recoloured = 0;
+    for (const tqDumpLine& a : first.all("object"))
+    {
+        for (const tqDumpLine& b : second.all("object"))
+        {
+            recoloured += a[1] == b[1] && (a[5] != b[5] || a[6] != b[6] || a[7] != b[7]) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(recoloured, 0);
+    const tqGuiDump last = waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* world = d.find("viewworld");
+            return world != nullptr && (*world)[1] == "0";
+        });
+    // Still connected: the shapes went with the server's removals, not with the connection.
+    const tqDumpLine* title = last.find("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE((*title)[1].find("[127.0.0.1]"), std::string::npos) << (*title)[1];
+    EXPECT_TRUE(last.all("object").empty());
+    const tqDumpLine* world = last.find("viewworld");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ((*world)[2], "0"); // and the bridge's table is empty
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
 TEST_F(Scene, FourVisibleStatesShowFourViewportsWithTheirOwnCameras)
 {
     startServer();
