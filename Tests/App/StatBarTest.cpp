@@ -577,4 +577,44 @@ TEST_F(StatBar, TheTextBarRecordsInLightRedAndWritesTheNextFrames)
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"NumFrames\"=dword:00000096"), std::string::npos);
 }
 
+TEST_F(StatBar, MemUsedPlotsTheMemoryRecordsTickedInTheSelectionDialog)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    session.send("command\t59600"); // shows "Mem Used"
+    session.send("wait-idle");
+    session.dump();
+    pickGraphMenu(session, "59600", 4); // "&Select"
+    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The records' tree under its root, ticked by the client's default group for the channel: "World"
+    // and the three records below it.
+    EXPECT_TRUE(session.screenshot(m_folder + "/memselect.png"));
+    session.send("answer\t5100");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const tqDumpLine* mem = nullptr;
+    tqGuiDump dump;
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+        mem = statBar(dump, "59600");
+    } while (mem != nullptr && mem->size() == 15u && !((*mem)[2] == "4" && std::stod((*mem)[9]) > 0.0) &&
+             std::chrono::steady_clock::now() < end);
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(mem->size(), 15u);
+    EXPECT_EQ((*mem)[2], "4");
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    // Channel 0 is "World": the bytes used of its records (100 + 40 + 300 + 20 + 64 + 10), in kilobytes.
+    EXPECT_NEAR(std::stod((*mem)[9]), 534.0 / 1024.0, 1e-4);
+    EXPECT_TRUE(session.screenshot(m_folder + "/memused.png"));
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath())
+                  .find("\"EnabledStats\"=\"/World;/World/Active;/World/Inactive;/World/Fixed;\""),
+              std::string::npos);
+}
+
 #endif
