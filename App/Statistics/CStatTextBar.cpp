@@ -1,5 +1,7 @@
 #include "App/Statistics/CStatTextBar.h"
 
+#include <dlfcn.h>
+
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -30,6 +32,23 @@ wxColour colourOf(tqUint32 bgr)
     return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+// The caret stays hidden: the report's own cursor is the '>' the arrow keys move. The toolkit has no
+// call for it; its GTK widget does, looked up in the toolkit already loaded (nothing happens without).
+void hideCaret(wxTextCtrl* edit)
+{
+#ifdef __WXGTK__
+    typedef void (*SetCursorVisible)(void* view, int visible);
+    const SetCursorVisible set =
+        reinterpret_cast<SetCursorVisible>(::dlsym(RTLD_DEFAULT, "gtk_text_view_set_cursor_visible"));
+    if (set != nullptr && edit->GetConnectWidget() != nullptr)
+    {
+        set(edit->GetConnectWidget(), 0);
+    }
+#else
+    (void)edit;
+#endif
+}
+
 // The toolkit's key codes as the bar's handling knows them; others pass unchanged.
 int keyCodeOf(const wxKeyEvent& event)
 {
@@ -57,6 +76,7 @@ CStatTextBar::CStatTextBar(wxWindow* parent, int id, tqAppProfile& profile)
     m_edit = new wxTextCtrl(this, ID_EDIT, wxString(), wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
     m_edit->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("DejaVu Sans Mono").Light()));
+    hideCaret(m_edit);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_edit, 1, wxEXPAND);
     SetSizer(sizer);
