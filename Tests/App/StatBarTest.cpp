@@ -493,6 +493,23 @@ TEST_F(StatBar, TheTextBarShowsTheTimersWithACursorThatTheKeysMove)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// What the program's display holds on its clipboard.
+static std::string clipboardText(const tqGuiSession& session)
+{
+    std::string text;
+    if (FILE* clip = ::popen(("xclip -o -selection clipboard -display " + session.display()).c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), clip)) > 0)
+        {
+            text.append(buffer, n);
+        }
+        ::pclose(clip);
+    }
+    return text;
+}
+
 TEST_F(StatBar, TheTextBarPausesAndCopies)
 {
     startServer();
@@ -528,17 +545,22 @@ TEST_F(StatBar, TheTextBarPausesAndCopies)
     EXPECT_GT(std::stoi(text[TEXT_TO]), 100);
     EXPECT_EQ(session.xdotool({"key", "ctrl+c"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::string copied;
-    if (FILE* clip = ::popen(("xclip -o -selection clipboard -display " + session.display()).c_str(), "r"))
+    std::string copied = clipboardText(session);
+    EXPECT_NE(copied.find("Simulate"), std::string::npos) << copied;
+
+    // "&Copy All" from the menu, after the clipboard was given something else.
+    if (FILE* clip = ::popen(("xclip -i -selection clipboard -display " + session.display()).c_str(), "w"))
     {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof(buffer), clip)) > 0)
-        {
-            copied.append(buffer, n);
-        }
+        std::fputs("other", clip);
         ::pclose(clip);
     }
+    ASSERT_EQ(clipboardText(session), "other");
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Return"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    copied = clipboardText(session);
+    EXPECT_NE(copied.find("Timer Name"), std::string::npos) << copied;
     EXPECT_NE(copied.find("Simulate"), std::string::npos) << copied;
     EXPECT_EQ(session.quit(), 0);
 }
