@@ -639,4 +639,36 @@ TEST_F(StatBar, MemUsedPlotsTheMemoryRecordsTickedInTheSelectionDialog)
               std::string::npos);
 }
 
+TEST_F(StatBar, TheTextBarReportsAFailedSaveOnceTheClientIsDone)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_EQ(waitForStatText(session, [](const tqDumpLine& l)
+                              { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
+                  .size(),
+              9u);
+    focusStatText(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* pane = dump.find("pane", "59617");
+    ASSERT_NE(pane, nullptr);
+    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
+    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0); // "&Save"
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    const std::string path = m_folder + "/no-such-folder/text.txt";
+    session.send("answer\t5100\t59580=" + path);
+    const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
+    ASSERT_EQ(box.size(), 3u);
+    EXPECT_EQ(box[2], "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
+    session.send("answer\t5100");
+    const tqDumpLine text =
+        waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAFAFA"; });
+    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
+    EXPECT_EQ(session.quit(), 0);
+}
+
 #endif
