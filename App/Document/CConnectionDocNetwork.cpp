@@ -134,6 +134,7 @@ void CConnectionDoc::OnStepCallback(tqReal, void* user)
 {
     CConnectionDoc* self = static_cast<CConnectionDoc*>(user);
     self->m_nFrameBytes = tqLumoGetCurrentFrameSize();
+    self->m_frame.UpdateStatsText();
 }
 
 void CConnectionDoc::OnVersionCallback(const char* platform, tqInt32 version, tqInt32 minimum, void* user)

@@ -57,8 +57,12 @@ public:
         m_boxes.push_back(title + ": " + text);
     }
     void WakeIdleAfter(double seconds) override { m_wakes.push_back(seconds); }
+    void UpdateStatsText() override { ++m_statsTextUpdates; }
+    void ShowNoStats() override { ++m_noStats; }
 
     std::string m_console[2];
+    int m_statsTextUpdates = 0;
+    int m_noStats = 0;
     std::vector<std::string> m_status;
     std::vector<std::string> m_boxes;
     std::vector<double> m_wakes;
@@ -401,6 +405,9 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
     ASSERT_GT(port, 0);
     CConnectionDoc& document = makeDocument();
     document.Connect("127.0.0.1", port);
+    // A new source: the statistics text starts again from "No Stats".
+    EXPECT_GE(m_host.m_noStats, 1);
+    EXPECT_EQ(m_host.m_statsTextUpdates, 0);
     ASSERT_TRUE(server.waitFor("frame 29"));
     // All frames are on their way; each pass takes at most one of them.
     int passes = 0;
@@ -417,6 +424,8 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
             return tqLumoGetCurrentFrameCount() == 30;
         }));
     EXPECT_GE(passes, 30);
+    // The statistics text follows every frame step.
+    EXPECT_EQ(m_host.m_statsTextUpdates, 30);
     int acks = 0;
     std::string line;
     while (server.readLine(line, 1500))
