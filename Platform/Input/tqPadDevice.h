@@ -78,8 +78,8 @@ class tqPadSource
 {
 public:
     virtual ~tqPadSource() = default;
-    // The attached pads, at most maxDevices, in a stable order.
-    virtual std::vector<std::unique_ptr<tqPadDevice>> enumerate(tqInt32 maxDevices) = 0;
+    // The attached pads, in a stable order; none acquired yet.
+    virtual std::vector<std::unique_ptr<tqPadDevice>> enumerate() = 0;
 };
 
 // The pads of the Linux input event devices.

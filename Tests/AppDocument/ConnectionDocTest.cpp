@@ -57,12 +57,16 @@ public:
         m_boxes.push_back(title + ": " + text);
     }
     void WakeIdleAfter(double seconds) override { m_wakes.push_back(seconds); }
+    void UpdateStatsText() override { ++m_statsTextUpdates; }
+    void ShowNoStats() override { ++m_noStats; }
     void ForEachGraphicsView(const CDocument&, ViewOperation operation) override
     {
         m_views.push_back(operation);
     }
 
     std::string m_console[2];
+    int m_statsTextUpdates = 0;
+    int m_noStats = 0;
     std::vector<ViewOperation> m_views;
     std::vector<std::string> m_status;
     std::vector<std::string> m_boxes;
@@ -406,6 +410,9 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
     ASSERT_GT(port, 0);
     CConnectionDoc& document = makeDocument();
     document.Connect("127.0.0.1", port);
+    // A new source: the statistics text starts again from "No Stats".
+    EXPECT_GE(m_host.m_noStats, 1);
+    EXPECT_EQ(m_host.m_statsTextUpdates, 0);
     ASSERT_TRUE(server.waitFor("frame 29"));
     // All frames are on their way; each pass takes at most one of them.
     int passes = 0;
@@ -422,6 +429,8 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
             return tqLumoGetCurrentFrameCount() == 30;
         }));
     EXPECT_GE(passes, 30);
+    // The statistics text follows every frame step.
+    EXPECT_EQ(m_host.m_statsTextUpdates, 30);
     int acks = 0;
     std::string line;
     while (server.readLine(line, 1500))

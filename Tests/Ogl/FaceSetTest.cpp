@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
+#include "Graphics/Common/VertexSet/tqgBlendMatrixSet.h"
 #include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 #include "Graphics/Ogl/FaceSet/tqgIndexSetOGL.h"
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
@@ -18,6 +19,17 @@
 
 namespace
 {
+// Counts the uploads the display context asks of it.
+class CountingBlendMatrixSet : public tqgBlendMatrixSet
+{
+public:
+    explicit CountingBlendMatrixSet(tqgDisplayContext* context) : tqgBlendMatrixSet(context) {}
+    void upload() override { ++m_uploads; }
+    tqInt32 getCount() const override { return 0; }
+
+    tqInt32 m_uploads = 0;
+};
+
 typedef void(APIENTRYP GetBufferSubData)(GLenum, GLintptr, GLsizeiptr, void*);
 typedef void(APIENTRYP GetBufferParameter)(GLenum, GLenum, GLint*);
 
@@ -200,6 +212,35 @@ TEST_F(OglFaceSet, IndicesOutsideTheVertexSetDrawNothing)
         m_faceSet->removeReference();
         m_faceSet = nullptr;
     }
+}
+
+TEST_F(OglFaceSet, BlendMatrixSetsAreSwitchedOnlyWhenAPrimitivesSetDiffers)
+{
+    CountingBlendMatrixSet* first = new CountingBlendMatrixSet(m_context);
+    CountingBlendMatrixSet* second = new CountingBlendMatrixSet(m_context);
+    makeFaceSet(6, s_strip);
+    CountingBlendMatrixSet* order[4] = {first, first, second, second};
+    for (CountingBlendMatrixSet* set : order)
+    {
+        addPrimitive(0, {0, 1, 2});
+        tqgReplaceReference(
+            m_faceSet->m_primitives[m_faceSet->m_primitives.getSize() - 1]->m_deviceIndexObject,
+            static_cast<tqgDeviceIndexObject*>(set));
+    }
+    m_faceSet->realize(nullptr);
+    drawWhite();
+    EXPECT_EQ(first->m_uploads, 1);
+    EXPECT_EQ(second->m_uploads, 1);
+    EXPECT_EQ(m_context->m_blendMatrixSet, second);
+    // Drawing the primitives alone leaves the context's set as it is.
+    m_context->setCurrentVertexSet(m_faceSet->m_vertexSet);
+    m_faceSet->drawPrimitives();
+    m_context->setCurrentVertexSet(nullptr);
+    EXPECT_EQ(first->m_uploads, 1);
+    EXPECT_EQ(second->m_uploads, 1);
+    m_context->setCurrentBlendMatrixSet(nullptr);
+    first->removeReference();
+    second->removeReference();
 }
 
 TEST_F(OglFaceSet, AnIndexSetKeepsItsIndicesInABlockOrAnElementBuffer)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Platform/Gl/tqGlXErrorTrap.h"
-#include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
+#include "OglWindow/Support/tqgOglWindowTestUtil.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the gl tests run under the test command's X server";
+        ASSERT_NE(tqgOglKeepServer(), nullptr);
         tqgOGLInstallCreators();
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);
@@ -76,6 +78,8 @@ TEST_F(SuppliedWindow, RendersIntoTheViewAndLeavesItAliveWhenDestroyed)
     EXPECT_EQ(m_window->m_windowHandle, m_view);
     EXPECT_EQ(m_window->m_width, tqUint32(WIDTH));
     EXPECT_FALSE(m_window->hasGamePad());
+    // Current on this thread once initialize returns.
+    EXPECT_NE(glXGetCurrentContext(), nullptr);
 
     // The context draws to a child that covers the view.
     XSync(tqgWindowPC::getDisplay(), False);

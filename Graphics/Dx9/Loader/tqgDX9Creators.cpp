@@ -19,6 +19,7 @@
 #include "Graphics/Dx9/VertexSet/tqgBlendMatrixSetDX9.h"
 #include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
 #include "Graphics/Dx9/Viewport/tqgViewportDX9.h"
+#include "Graphics/Dx9/Window/tqgWindowDX9PC.h"
 
 void tqgDX9InstallCreators()
 {
@@ -46,4 +47,7 @@ void tqgDX9InstallCreators()
     tqgCamera::s_create = tqgCameraDX9::create;
     tqgDisplayContext::s_create = tqgDisplayContextDX9::create;
     tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectDX9::create;
+
+    // The desktop window.
+    tqgWindow::s_create = tqgWindowDX9PC::create;
 }

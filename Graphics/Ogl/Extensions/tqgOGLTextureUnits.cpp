@@ -20,7 +20,9 @@ tqInt32 tqgOGLTexCoordUnits()
     {
         return 1;
     }
-    const tqInt32 coords = queryUnits(GL_MAX_TEXTURE_COORDS_ARB);
+    // Asked once: the limits are the driver's, and every context of the process comes from one driver.
+    // Every vertex set asks at each bind, where a query would cost more than the binding itself.
+    static const tqInt32 coords = queryUnits(GL_MAX_TEXTURE_COORDS_ARB);
     return coords > 0 ? coords : tqgOGLTextureImageUnits();
 }
 
@@ -30,6 +32,6 @@ tqInt32 tqgOGLTextureImageUnits()
     {
         return 1;
     }
-    const tqInt32 units = queryUnits(GL_MAX_TEXTURE_UNITS_ARB);
+    static const tqInt32 units = queryUnits(GL_MAX_TEXTURE_UNITS_ARB);
     return units > 0 ? units : 1;
 }

@@ -150,7 +150,7 @@ void tqgVertexSetOGL::allocate(tqInt32 numVertices, tqUint16 format, tqBool dyna
     }
     std::memset(m_block, 0, size_t(total));
     m_numVertices = numVertices;
-    // Without a position run the offsets still count from the block's start, where the lock points.
+    // Without a position run the offsets count from the block's start; such a set locks to null.
     const tqInt64 base = (stored & FORMAT_POSITION) != 0 ? runStart[ARRAY_POSITION] : 0;
     for (const ArrayLayout& layout : s_layout)
     {

@@ -33,6 +33,8 @@ void tqgPadReleaseOGL(tqgPadOGL* pad);
 void tqgPadFreeOGL(tqgPadOGL* pad);
 // Lets go of the shared source for one window; the last one releases it.
 void tqgPadShutdownOGL();
+// The shared source while some window holds it, else null.
+tqPadSource* tqgPadGetSharedSourceOGL();
 
 // How many polls in a row may find a device lost before its pad is reported gone.
 constexpr tqInt32 TQG_PAD_MAX_LOST_POLLS = 3;

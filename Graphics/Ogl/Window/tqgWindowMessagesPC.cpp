@@ -119,23 +119,29 @@ void tqgWindowPC::showCursor(tqBool show)
         m_showCursorOverlay = show;
         return;
     }
+    showSystemCursor(show);
+}
+
+void tqgWindowPC::showSystemCursor(tqBool show)
+{
     Display* display = getDisplay();
-    if (display == nullptr || m_windowHandle == 0)
+    const tqUlong window = m_glWindow.getWindow();
+    if (display == nullptr || window == 0)
     {
         return;
     }
     if (show)
     {
-        XUndefineCursor(display, m_windowHandle);
+        XUndefineCursor(display, window);
     }
     else
     {
         // An empty 1 x 1 bitmap as cursor: X has no call that hides the pointer.
         static const char empty[1] = {0};
-        const Pixmap bitmap = XCreateBitmapFromData(display, m_windowHandle, empty, 1, 1);
+        const Pixmap bitmap = XCreateBitmapFromData(display, window, empty, 1, 1);
         XColor black = {};
         const Cursor cursor = XCreatePixmapCursor(display, bitmap, bitmap, &black, &black, 0, 0);
-        XDefineCursor(display, m_windowHandle, cursor);
+        XDefineCursor(display, window, cursor);
         XFreeCursor(display, cursor);
         XFreePixmap(display, bitmap);
     }

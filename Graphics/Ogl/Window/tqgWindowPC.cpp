@@ -1,6 +1,7 @@
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
 
 #include <GL/gl.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <cstdio>
 
@@ -44,7 +45,7 @@ tqgWindowPC::~tqgWindowPC()
     {
         m_context.destroy();
     }
-    for (tqgPadOGL*& pad : m_pads)
+    for (tqgPadOGL*& pad : m_padRecords)
     {
         if (pad != nullptr)
         {
@@ -53,10 +54,16 @@ tqgWindowPC::~tqgWindowPC()
             pad = nullptr;
         }
     }
-    tqgPadShutdownOGL();
-    if (m_windowHandle != 0 && tqgWindowManagerPC::s_instance != nullptr)
+    if (m_padsStarted)
     {
-        tqgWindowManagerPC::s_instance->removeWindow(m_windowHandle);
+        tqgPadShutdownOGL();
+    }
+    // An own window entered the map when it was made, which may have been before a failure left the
+    // handle unset.
+    const tqUlong handle = m_ownsWindow ? m_glWindow.getWindow() : m_windowHandle;
+    if (handle != 0 && tqgWindowManagerPC::s_instance != nullptr)
+    {
+        tqgWindowManagerPC::s_instance->removeWindow(handle);
     }
     if (m_pointerGrabbed && s_shared.m_display != nullptr)
     {
@@ -89,6 +96,9 @@ tqBool tqgWindowPC::acquireDisplay()
         {
             return false;
         }
+        // A held key repeats as further presses without releases in between, so that the key state
+        // stays down while the key is held.
+        XkbSetDetectableAutoRepeat(s_shared.m_display, True, nullptr);
     }
     ++s_shared.m_users;
     m_holdsDisplay = true;
@@ -176,6 +186,8 @@ tqBool tqgWindowPC::initialize(tqUint32 flags, tqUint32 pixelFlags, tqUint32 wid
     }
     startPads();
     context->unlock();
+    // The outermost unlock released the context; callers expect it current after initialize.
+    m_context.makeCurrent();
     return true;
 }
 
@@ -217,8 +229,9 @@ tqBool tqgWindowPC::resize(tqUint32 width, tqUint32 height)
 void tqgWindowPC::startPads()
 {
     tqInt32 count = 0;
-    tqgPadInitOGL(m_windowHandle, m_pads, NUM_PADS, count);
-    if (m_pads[0] != nullptr)
+    tqgPadInitOGL(m_windowHandle, m_padRecords, NUM_PADS, count);
+    m_padsStarted = true;
+    if (m_padRecords[0] != nullptr)
     {
         m_padTimerRunning = true;
         m_padTimerDue = tqgWindowClockMilliseconds() + PAD_TIMER_MILLISECONDS;
@@ -291,7 +304,7 @@ void tqgWindowPC::swapBuffers()
 
 tqBool tqgWindowPC::hasGamePad()
 {
-    return m_pads[0] != nullptr;
+    return m_padRecords[0] != nullptr;
 }
 
 tqInt32 tqgWindowPC::getAdapterIndex()

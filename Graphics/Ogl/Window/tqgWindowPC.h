@@ -4,17 +4,22 @@
 //
 // Handing in a window (what the application's graphics view does):
 //   initialize(1 | (4 << monitor), 3, width, height, name, xid, 0)
-// where xid is the X window id of a realised window (for a GTK widget: the XID of its GdkWindow after
-// gdk_window_ensure_native) on the X display that $DISPLAY names, and width x height its size. The
-// back end makes a child window of its own inside it, at (0, 0) and of that size, with the visual of
-// the configuration closest to the pixel flags (a window's visual fixes its configuration, and the
-// toolkit's visual rarely has the asked-for depth and stencil), and renders there. No display is
-// queried. The child covers the window, so the toolkit's painting of it never shows, and it selects
-// no input: pointer and key events go on to the handed-in window in the same coordinates, and its
-// owner forwards them to the tqgWindow entry points itself. The owner calls resize(width, height)
-// whenever the window's size changes, and the child follows. The back end talks to the X server over
-// a connection of its own. Destroy the tqgWindowPC (its last reference) before the handed-in window
-// goes: destruction removes the child and the context and leaves the handed-in window alone.
+// where xid is the X window id of a realised, native window (for a GTK widget: the XID of its
+// GdkWindow after gdk_window_ensure_native) on the X display that $DISPLAY names, and width x height
+// its client size. The back end makes a child window of its own inside it, at (0, 0) and of that
+// size, with the visual of the configuration closest to the pixel flags (a window's visual fixes its
+// configuration, and the toolkit's visual rarely has the asked-for depth and stencil), and renders
+// there. No display is queried and no window-manager property is set. The child covers the window, so
+// the toolkit's painting of it never shows, and it selects no input: pointer and key events go on to
+// the handed-in window in the same coordinates, and its owner forwards them to the tqgWindow entry
+// points itself (the window procedure and the pad timer never run for it). The owner:
+//   - calls resize(width, height) whenever the window's client size changes; the child follows;
+//   - draws inside lock() / unlock() of the display context (or beginContext / endContext); the
+//     context is current once initialize returns, and swapBuffers makes it current for the swap;
+//   - destroys the tqgWindowPC (its last reference) before the handed-in window goes: destruction
+//     removes the child and the context and leaves the handed-in window alone.
+// The back end talks to the X server over a connection of its own, shared by all its windows and
+// closed with the last.
 //
 // Own window (window 0): a top-level X window titled title (default "Tarqo (ogl)"), class
 // "TQGRAPHICSWINDOWOGL", with the visual of the chosen configuration, on the monitor that the flags'
@@ -96,6 +101,8 @@ public:
     static void postQuitMessage();
     static tqBool takeQuitMessage();
 
+    // Looks for pads and starts the pad timer when pad 0 exists; initialize calls it.
+    void startPads();
     // One pad timer step: both pads polled and sent; false when none could be polled.
     tqBool updateGamePads();
 
@@ -104,7 +111,10 @@ public:
     tqGlxWindow m_glWindow;
     tqInt32 m_deviceIndex = 0;
     tqBool m_ownsWindow = true;
-    tqgPadOGL* m_pads[NUM_PADS] = {nullptr, nullptr};
+    // The pads' records (the base's m_pads hold their input state).
+    tqgPadOGL* m_padRecords[NUM_PADS] = {nullptr, nullptr};
+    // Whether initialize looked for pads, and so holds the shared pad source.
+    tqBool m_padsStarted = false;
     // The pad timer: running, and when it fires next (milliseconds of the monotonic clock).
     tqBool m_padTimerRunning = false;
     tqUint64 m_padTimerDue = 0;
@@ -116,6 +126,16 @@ private:
     tqBool createOwnWindow(tqUint32 flags, tqUint32 pixelFlags, tqUint32 width, tqUint32 height,
                            const char* title, tqUlong parentHandle, tqInt32& colourBits);
     tqBool createChildWindow(tqUint32 pixelFlags, tqUint32 width, tqUint32 height, tqUlong parent);
-    void startPads();
+    // The pointer over the window the context draws to.
+    void showSystemCursor(tqBool show);
+    // The window procedure's cases.
+    void handleConfigure(const _XEvent& event);
+    void handleKey(const _XEvent& event, tqBool down);
+    void handleButton(const _XEvent& event, tqBool down);
+    void grabPointer();
+    void releasePointer();
+    // The pad layouts of the timer step.
+    void sendDualStickPad(tqUint16 pad, const tqgPadOGL& record);
+    void sendGenericPad(tqUint16 pad, const tqgPadOGL& record);
     tqBool m_holdsDisplay = false;
 };
