@@ -1,0 +1,336 @@
+// The 3-D view's mouse and keys as a person uses them, with real pointer and key events against the
+// test debug server: the split drag between viewports, the wheel, the fly drag that wraps the cursor at
+// the screen's edge, the secondary key, and picking a shape, whose pick messages the server prints.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+std::string viewportSection(int i)
+{
+    return "[Software\\Tarqo\\TarqoLumoscope\\Display\\Viewport" + std::to_string(i) + "]\n";
+}
+
+double field(const tqDumpLine* line, size_t i)
+{
+    return line != nullptr && line->size() > i ? std::stod((*line)[i]) : std::nan("");
+}
+
+class ViewInput : public tqGuiTestFolder
+{
+protected:
+    void startServer(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> arguments = {"--port", "0", "--seconds", "170", "--linger", "60000"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        m_server = std::make_unique<tqLumoServerProgram>(LUMO_TEST_SERVER, arguments);
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+    }
+    void startViewer(const std::string& sections = "")
+    {
+        m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY "
+                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      m_port);
+        tqWriteFile(m_session->hivePath(), text + sections);
+        ASSERT_TRUE(m_session->start({}));
+        m_dump = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
+        const tqDumpLine* rect = m_dump.find("viewrect");
+        ASSERT_NE(rect, nullptr) << tqReadFile(m_session->folder() + "/program.log");
+        m_left = std::stoi((*rect)[1]);
+        m_top = std::stoi((*rect)[2]);
+        m_width = std::stoi((*rect)[3]);
+        m_height = std::stoi((*rect)[4]);
+    }
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = m_session->dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dump = m_session->dump();
+        }
+        return dump;
+    }
+    // Events at client pixels of the view; each waits until the program has handled it.
+    void moveTo(int x, int y) { xdo({"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)}); }
+    void xdo(const std::vector<std::string>& arguments)
+    {
+        ASSERT_EQ(m_session->xdotool(arguments), 0);
+        m_session->send("wait-idle");
+    }
+    tqGuiDump settle()
+    {
+        m_session->send("sleep\t150");
+        return m_session->dump();
+    }
+    // The server's lines that start with "pick", until one equals last or the time runs out.
+    std::vector<std::string> pickLines(const std::string& last, int timeoutMs = 8000)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end && m_server->readLine(line, 500))
+        {
+            if (line.compare(0, 4, "pick") == 0)
+            {
+                lines.push_back(line);
+                if (line == last)
+                {
+                    break;
+                }
+            }
+        }
+        return lines;
+    }
+    // The client pixel of the centre of the shown object with that id.
+    bool objectPixel(const tqGuiDump& dump, const std::string& id, int& x, int& y) const
+    {
+        for (const tqDumpLine& line : dump.all("object"))
+        {
+            if (line.size() > 3 && line[1] == id)
+            {
+                x = int(std::lround(std::stod(line[2])));
+                y = m_height - int(std::lround(std::stod(line[3])));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::unique_ptr<tqGuiSession> m_session;
+    tqGuiDump m_dump;
+    int m_port = 0;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+};
+} // namespace
+
+TEST_F(ViewInput, ARightPressNineRowsFromTheSplitLineDragsItBetweenTwoAndNinetyEightPercent)
+{
+    startServer();
+    startViewer(viewportSection(0) + "\"VisibleViewportIndex\"=dword:00000000\n" + viewportSection(1) +
+                "\"VisibleViewportIndex\"=dword:00000001\n");
+    ASSERT_EQ(m_dump.all("viewport").size(), 2u);
+    // The split line lies at the middle row: a press 10 rows below it is a plain right press.
+    const int line = m_height - m_height / 2;
+    moveTo(m_width / 3, line + 10);
+    xdo({"mousedown", "3"});
+    tqGuiDump dump = settle();
+    EXPECT_EQ((*dump.find("viewinput"))[5], "0");
+    EXPECT_EQ((*dump.find("eye"))[8], "1"); // the window holds the right button
+    xdo({"mouseup", "3"});
+
+    moveTo(m_width / 3, line + 9);
+    xdo({"mousedown", "3"});
+    dump = settle();
+    EXPECT_EQ((*dump.find("viewinput"))[5], "1");
+    EXPECT_EQ((*dump.find("eye"))[8], "0"); // no button went to the window
+    // Above the view's top edge: the split stops at 98 % of the height.
+    moveTo(m_width / 3, -40);
+    dump = settle();
+    EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.98f);
+    xdo({"mouseup", "3"});
+    dump = settle();
+    EXPECT_EQ((*dump.find("viewinput"))[5], "0");
+    // The layout is rebuilt: the upper viewport is the top 2 % of the window.
+    const std::vector<tqDumpLine> viewports = dump.all("viewport");
+    ASSERT_EQ(viewports.size(), 2u);
+    const int split = std::stoi(viewports[0][3]);
+    EXPECT_NEAR(split, 0.98 * m_height, 1.0);
+    EXPECT_EQ(std::stoi(viewports[1][5]), split);
+
+    // Dragged down past the bottom edge: 2 %.
+    moveTo(m_width / 3, m_height - split + 3);
+    xdo({"mousedown", "3"});
+    moveTo(m_width / 3, m_height + 40);
+    xdo({"mouseup", "3"});
+    dump = settle();
+    EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.02f);
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/split.png"));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, TheWheelDolliesTheCameraOfTheViewportUnderThePointer)
+{
+    startServer();
+    startViewer(viewportSection(0) + "\"VisibleViewportIndex\"=dword:00000000\n" + viewportSection(1) +
+                "\"VisibleViewportIndex\"=dword:00000001\n");
+    // A click in the lower viewport makes it current; the wheel then moves its eye alone.
+    moveTo(m_width / 2, m_height * 3 / 4);
+    xdo({"click", "1"});
+    tqGuiDump before = settle();
+    ASSERT_EQ((*before.find("eye"))[1], "1");
+    const std::vector<tqDumpLine> was = before.all("viewport");
+    xdo({"click", "4"});
+    xdo({"click", "4"});
+    const tqGuiDump after = settle();
+    const std::vector<tqDumpLine> now = after.all("viewport");
+    ASSERT_EQ(now.size(), 2u);
+    auto distance = [](const tqDumpLine& v)
+    { return std::sqrt(std::pow(std::stod(v[6]), 2) + std::pow(std::stod(v[7]), 2) + std::pow(std::stod(v[8]), 2)); };
+    EXPECT_LT(distance(now[1]), distance(was[1]) - 0.01);
+    EXPECT_EQ(now[0][6], was[0][6]);
+    EXPECT_EQ(now[0][8], was[0][8]);
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEdge)
+{
+    startServer();
+    startViewer(viewportSection(0) + "\"CameraMode\"=dword:00000001\n");
+    // The left button looks about: dragged to the right, the pointer passes the screen's right edge.
+    moveTo(m_width / 2, m_height / 2);
+    xdo({"mousedown", "1"});
+    xdo({"mousemove", "1270", std::to_string(m_top + m_height / 2)});
+    xdo({"mousemove", "1279", std::to_string(m_top + m_height / 2)});
+    std::string location;
+    {
+        m_session->send("sleep\t150");
+        m_session->dump();
+        const std::string out = m_folder + "/where";
+        std::system(("DISPLAY=" + m_session->display() + " xdotool getmouselocation > " + out).c_str());
+        location = tqReadFile(out);
+    }
+    EXPECT_EQ(location.compare(0, 4, "x:3 "), 0) << location;
+    const tqGuiDump wrapped = settle();
+    const tqDumpLine* eye = wrapped.find("eye");
+    ASSERT_NE(eye, nullptr);
+    const double yaw0 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
+    // Ten pixels more from the new place turn by ten pixels' worth (0.05 radians), not by a screen's.
+    xdo({"mousemove", "13", std::to_string(m_top + m_height / 2)});
+    const tqGuiDump next = settle();
+    eye = next.find("eye");
+    const double yaw1 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
+    double turned = std::fabs(yaw1 - yaw0);
+    turned = std::min(turned, 2.0 * M_PI - turned);
+    EXPECT_NEAR(turned, 0.05, 0.012);
+    xdo({"mouseup", "1"});
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, TheSecondaryKeyTurnsARightDragIntoAMiddleOneAndBack)
+{
+    startServer();
+    startViewer();
+    moveTo(m_width / 2, m_height / 3);
+    xdo({"mousedown", "3"});
+    EXPECT_EQ((*settle().find("eye"))[8], "1");
+    xdo({"keydown", "Shift_L"});
+    tqGuiDump dump = settle();
+    EXPECT_EQ((*dump.find("eye"))[8], "2");
+    EXPECT_EQ((*dump.find("viewinput"))[4], "1");
+    xdo({"keyup", "Shift_L"});
+    dump = settle();
+    EXPECT_EQ((*dump.find("eye"))[8], "1");
+    EXPECT_EQ((*dump.find("viewinput"))[4], "0");
+    xdo({"mouseup", "3"});
+    EXPECT_EQ((*settle().find("eye"))[8], "0");
+    // Pressed with the key held, the right button is a middle one until it is released.
+    xdo({"keydown", "Shift_L"});
+    xdo({"mousedown", "3"});
+    EXPECT_EQ((*settle().find("eye"))[8], "2");
+    xdo({"mouseup", "3"});
+    xdo({"keyup", "Shift_L"});
+    EXPECT_EQ((*settle().find("eye"))[8], "0");
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAMove)
+{
+    startServer({"--frames", "100000"});
+    startViewer();
+    // The view takes the keys after a click on empty background.
+    moveTo(10, m_height - 10);
+    xdo({"click", "1"});
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(objectPixel(settle(), "5", x, y));
+    moveTo(x, y);
+    xdo({"keydown", "space"});
+    EXPECT_EQ((*settle().find("viewinput"))[2], "2");
+    xdo({"keyup", "space"});
+    EXPECT_EQ(pickLines("pick-end"), std::vector<std::string>{"pick-end"});
+    EXPECT_EQ((*settle().find("viewinput"))[10], "5"); // the selection stays
+
+    xdo({"keydown", "space"});
+    moveTo(x + 10, y);
+    moveTo(x + 20, y);
+    xdo({"keyup", "space"});
+    const std::vector<std::string> lines = pickLines("pick-end");
+    ASSERT_EQ(lines.size(), 4u);
+    float start[3];
+    unsigned long long id = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "pick-start %g %g %g id=%llu", &start[0], &start[1], &start[2], &id), 4)
+        << lines[0];
+    EXPECT_EQ(id, 5u);
+    float drag[2][3];
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(std::sscanf(lines[size_t(i) + 1].c_str(), "pick-drag %g %g %g", &drag[i][0], &drag[i][1],
+                              &drag[i][2]),
+                  3)
+            << lines[size_t(i) + 1];
+    }
+    EXPECT_EQ(lines[3], "pick-end");
+    // The start carries the first dragged point; shape 5 sits at the origin, about a unit across.
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_FLOAT_EQ(start[k], drag[0][k]);
+        EXPECT_LT(std::fabs(start[k]), 2.0f);
+    }
+    const float step = std::sqrt(std::pow(drag[1][0] - drag[0][0], 2.0f) + std::pow(drag[1][1] - drag[0][1], 2.0f) +
+                                 std::pow(drag[1][2] - drag[0][2], 2.0f));
+    EXPECT_GT(step, 0.05f);
+    EXPECT_LT(step, 1.0f);
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
+{
+    // The capsule (id 8) leaves the scene for one frame halfway through the 600.
+    startServer({"--frames", "600"});
+    startViewer();
+    moveTo(10, m_height - 10);
+    xdo({"click", "1"});
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(objectPixel(settle(), "8", x, y));
+    moveTo(x, y);
+    xdo({"keydown", "space"});
+    moveTo(x + 3, y);
+    const std::vector<std::string> lines = pickLines("pick-end", 15000);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].compare(0, 10, "pick-start"), 0);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 5), " id=8");
+    EXPECT_EQ(lines.back(), "pick-end");
+    EXPECT_EQ((*settle().find("viewinput"))[1], "0");
+    xdo({"keyup", "space"});
+    EXPECT_TRUE(pickLines("pick-end", 1500).empty());
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+#endif
