@@ -191,7 +191,10 @@ TEST_F(ViewInput, TheWheelDolliesTheCameraOfTheViewportUnderThePointer)
     const std::vector<tqDumpLine> now = after.all("viewport");
     ASSERT_EQ(now.size(), 2u);
     auto distance = [](const tqDumpLine& v)
-    { return std::sqrt(std::pow(std::stod(v[6]), 2) + std::pow(std::stod(v[7]), 2) + std::pow(std::stod(v[8]), 2)); };
+    {
+        return std::sqrt(std::pow(std::stod(v[6]), 2) + std::pow(std::stod(v[7]), 2) +
+                         std::pow(std::stod(v[8]), 2));
+    };
     EXPECT_LT(distance(now[1]), distance(was[1]) - 0.01);
     EXPECT_EQ(now[0][6], was[0][6]);
     EXPECT_EQ(now[0][8], was[0][8]);
@@ -284,7 +287,8 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
     ASSERT_EQ(lines.size(), 4u);
     float start[3];
     unsigned long long id = 0;
-    ASSERT_EQ(std::sscanf(lines[0].c_str(), "pick-start %g %g %g id=%llu", &start[0], &start[1], &start[2], &id), 4)
+    ASSERT_EQ(
+        std::sscanf(lines[0].c_str(), "pick-start %g %g %g id=%llu", &start[0], &start[1], &start[2], &id), 4)
         << lines[0];
     EXPECT_EQ(id, 5u);
     float drag[2][3];
@@ -302,8 +306,9 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
         EXPECT_FLOAT_EQ(start[k], drag[0][k]);
         EXPECT_LT(std::fabs(start[k]), 2.0f);
     }
-    const float step = std::sqrt(std::pow(drag[1][0] - drag[0][0], 2.0f) + std::pow(drag[1][1] - drag[0][1], 2.0f) +
-                                 std::pow(drag[1][2] - drag[0][2], 2.0f));
+    const float step =
+        std::sqrt(std::pow(drag[1][0] - drag[0][0], 2.0f) + std::pow(drag[1][1] - drag[0][1], 2.0f) +
+                  std::pow(drag[1][2] - drag[0][2], 2.0f));
     EXPECT_GT(step, 0.05f);
     EXPECT_LT(step, 1.0f);
     EXPECT_EQ(m_session->quit(), 0);
