@@ -606,7 +606,8 @@ void CTQGraphicsViewInput::OnIdle(wxIdleEvent& event)
 // The input's state for the harness: "viewinput <pick active> <pick kind> <pick index> <secondary>
 // <split dragging> <split x> <split y> <double-click kind> <double-click index> <selected id>", then a
 // "light <index> <enabled> <x> <y> <z>" line for each light and "eye <viewport> <x> <y> <z> <to x> <to y> <to
-// z> <held buttons>" for the current camera.
+// z> <held buttons>" for the current camera, and "statgraph <x> <y> <width> <height> <plot x> <plot y>
+// <plot width> <plot height> <zoom depth>" once the graph exists.
 void CTQGraphicsView::DumpInput(std::ostream& out) const
 {
     const CTQGraphicsViewInput& input = *m_input;
@@ -630,6 +631,13 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         const LightSetting& light = model.m_lights[i];
         out << "light\t" << i << '\t' << (light.enabled ? 1 : 0) << '\t' << light.position[0] << '\t'
             << light.position[1] << '\t' << light.position[2] << '\n';
+    }
+    if (const tqgStatGraph* graph = m_scene->GetStatGraph())
+    {
+        out << "statgraph\t" << graph->m_posX << '\t' << graph->m_posY << '\t' << graph->m_width << '\t'
+            << graph->m_height << '\t' << graph->m_plotX0 << '\t' << graph->m_plotY0 << '\t'
+            << graph->m_plotWidth << '\t' << graph->m_plotHeight << '\t' << graph->m_zoomStack.getSize()
+            << '\n';
     }
     const tqgWindow* window = m_scene->GetWindow();
     const tqgViewport* viewport =

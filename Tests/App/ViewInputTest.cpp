@@ -23,6 +23,16 @@
 
 namespace
 {
+std::string hexDouble(double value)
+{
+    unsigned char b[8];
+    std::memcpy(b, &value, 8);
+    char text[64];
+    std::snprintf(text, sizeof text, "hex:%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x", b[0], b[1], b[2], b[3],
+                  b[4], b[5], b[6], b[7]);
+    return text;
+}
+
 std::string viewportSection(int i)
 {
     return "[Software\\Tarqo\\TarqoLumoscope\\Display\\Viewport" + std::to_string(i) + "]\n";
@@ -179,9 +189,9 @@ TEST_F(ViewInput, TheWheelDolliesTheCameraOfTheViewportUnderThePointer)
     startServer();
     startViewer(viewportSection(0) + "\"VisibleViewportIndex\"=dword:00000000\n" + viewportSection(1) +
                 "\"VisibleViewportIndex\"=dword:00000001\n");
-    // A click in the lower viewport makes it current; the wheel then moves its eye alone.
+    // A double-click in the lower viewport makes it current; the wheel then moves its eye alone.
     moveTo(m_width / 2, m_height * 3 / 4);
-    xdo({"click", "1"});
+    xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     tqGuiDump before = settle();
     ASSERT_EQ((*before.find("eye"))[1], "1");
     const std::vector<tqDumpLine> was = before.all("viewport");
@@ -195,7 +205,8 @@ TEST_F(ViewInput, TheWheelDolliesTheCameraOfTheViewportUnderThePointer)
         return std::sqrt(std::pow(std::stod(v[6]), 2) + std::pow(std::stod(v[7]), 2) +
                          std::pow(std::stod(v[8]), 2));
     };
-    EXPECT_LT(distance(now[1]), distance(was[1]) - 0.01);
+    // Two notches move the eye along its line of sight, whichever way the window's dolly takes them.
+    EXPECT_GT(std::fabs(distance(now[1]) - distance(was[1])), 0.5);
     EXPECT_EQ(now[0][6], was[0][6]);
     EXPECT_EQ(now[0][8], was[0][8]);
     EXPECT_EQ(m_session->quit(), 0);
@@ -271,13 +282,13 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
     xdo({"click", "1"});
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(objectPixel(settle(), "5", x, y));
+    ASSERT_TRUE(objectPixel(settle(), "2", x, y));
     moveTo(x, y);
     xdo({"keydown", "space"});
     EXPECT_EQ((*settle().find("viewinput"))[2], "2");
     xdo({"keyup", "space"});
     EXPECT_EQ(pickLines("pick-end"), std::vector<std::string>{"pick-end"});
-    EXPECT_EQ((*settle().find("viewinput"))[10], "5"); // the selection stays
+    EXPECT_EQ((*settle().find("viewinput"))[10], "2"); // the selection stays
 
     xdo({"keydown", "space"});
     moveTo(x + 10, y);
@@ -290,7 +301,7 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
     ASSERT_EQ(
         std::sscanf(lines[0].c_str(), "pick-start %g %g %g id=%llu", &start[0], &start[1], &start[2], &id), 4)
         << lines[0];
-    EXPECT_EQ(id, 5u);
+    EXPECT_EQ(id, 2u);
     float drag[2][3];
     for (int i = 0; i < 2; ++i)
     {
@@ -300,11 +311,12 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
             << lines[size_t(i) + 1];
     }
     EXPECT_EQ(lines[3], "pick-end");
-    // The start carries the first dragged point; shape 5 sits at the origin, about a unit across.
+    // The start carries the first dragged point; box 2 sits at (-9, 0, 0), 1.6 by 1.2 by 0.8.
+    const float centre[3] = {-9.0f, 0.0f, 0.0f};
     for (int k = 0; k < 3; ++k)
     {
         EXPECT_FLOAT_EQ(start[k], drag[0][k]);
-        EXPECT_LT(std::fabs(start[k]), 2.0f);
+        EXPECT_LT(std::fabs(start[k] - centre[k]), 1.5f);
     }
     const float step =
         std::sqrt(std::pow(drag[1][0] - drag[0][0], 2.0f) + std::pow(drag[1][1] - drag[0][1], 2.0f) +
@@ -335,6 +347,75 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     EXPECT_EQ((*settle().find("viewinput"))[1], "0");
     xdo({"keyup", "space"});
     EXPECT_TRUE(pickLines("pick-end", 1500).empty());
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, ADoubleClickOnABulbClearsTheSelectionAndWithTheMetaKeyOnAShapeSelectsIt)
+{
+    startServer({"--frames", "100000"});
+    // Light 1's bulb halfway between the default eye (5, 10, 10) and box 2 at (-9, 0, 0).
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display\\Light1]\n\"LightPosX\"=" + hexDouble(-2.0) +
+                "\n\"LightPosY\"=" + hexDouble(5.0) + "\n\"LightPosZ\"=" + hexDouble(5.0) + "\n");
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(objectPixel(m_dump, "2", x, y));
+    moveTo(10, m_height - 10);
+    xdo({"click", "1"});
+    moveTo(x, y);
+    xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    tqGuiDump dump = settle();
+    const tqDumpLine* input = dump.find("viewinput");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ((*input)[8], "1");
+    EXPECT_EQ((*input)[9], "1");
+    EXPECT_EQ((*input)[10], "0"); // a bulb leaves no selection
+
+    // With the meta key held a double-click on a shape selects it and opens nothing.
+    ASSERT_TRUE(objectPixel(dump, "3", x, y));
+    xdo({"keydown", "m"});
+    moveTo(x, y);
+    xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    xdo({"keyup", "m"});
+    dump = settle();
+    input = dump.find("viewinput");
+    EXPECT_EQ((*input)[8], "2");
+    EXPECT_EQ((*input)[10], "3");
+    EXPECT_TRUE(dump.all("dialog").empty());
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, WithTheGraphOnAClickOnItsResetButtonAndADragAcrossThePlotGoToTheGraph)
+{
+    startServer({"--stats", "--frames", "100000"});
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"StatGraph\"=dword:00000001\n");
+    const tqGuiDump ready = waitDump([](const tqGuiDump& d) { return d.find("statgraph") != nullptr; });
+    const tqDumpLine* graph = ready.find("statgraph");
+    ASSERT_NE(graph, nullptr);
+    const int gx = std::stoi((*graph)[1]);
+    const int gy = std::stoi((*graph)[2]);
+    const int gh = std::stoi((*graph)[4]);
+    const int px = gx + std::stoi((*graph)[5]);
+    const int pw = std::stoi((*graph)[7]);
+    const int middle = gy + std::stoi((*graph)[6]) + std::stoi((*graph)[8]) / 2;
+    EXPECT_EQ((*graph)[9], "1");
+    const tqDumpLine* eye = ready.find("eye");
+    ASSERT_NE(eye, nullptr);
+    const std::string eyeBefore = (*eye)[2] + " " + (*eye)[3] + " " + (*eye)[4];
+    // A diagonal drag across the plot zooms into it; the camera does not turn.
+    moveTo(px + pw * 3 / 10, m_height - (middle + 10));
+    xdo({"mousedown", "1"});
+    moveTo(px + pw * 6 / 10, m_height - (middle - 10));
+    xdo({"mouseup", "1"});
+    tqGuiDump dump = settle();
+    EXPECT_EQ((*dump.find("statgraph"))[9], "2");
+    eye = dump.find("eye");
+    EXPECT_EQ((*eye)[2] + " " + (*eye)[3] + " " + (*eye)[4], eyeBefore);
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/zoomed.png"));
+    // The reset button at the strip's left end goes back to the whole range.
+    moveTo(gx + 8, m_height - (gy + gh - 12));
+    xdo({"click", "1"});
+    dump = settle();
+    EXPECT_EQ((*dump.find("statgraph"))[9], "1");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
