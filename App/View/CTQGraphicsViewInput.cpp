@@ -215,6 +215,7 @@ tqBool CTQGraphicsViewInput::OpenOptionsMenu(tqInt32 x, tqInt32 y)
     {
         return false;
     }
+    m_lastOptionsSubmenu = position;
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     std::unique_ptr<wxMenu> popup(copyMenu(*item->GetSubMenu()));
     m_view.PopupMenu(popup.get(), x, y);
@@ -604,10 +605,11 @@ void CTQGraphicsViewInput::OnIdle(wxIdleEvent& event)
 }
 
 // The input's state for the harness: "viewinput <pick active> <pick kind> <pick index> <secondary>
-// <split dragging> <split x> <split y> <double-click kind> <double-click index> <selected id>", then a
-// "light <index> <enabled> <x> <y> <z>" line for each light and "eye <viewport> <x> <y> <z> <to x> <to y> <to
-// z> <held buttons>" for the current camera, and "statgraph <x> <y> <width> <height> <plot x> <plot y>
-// <plot width> <plot height> <zoom depth>" once the graph exists.
+// <split dragging> <split x> <split y> <double-click kind> <double-click index> <selected id> <options
+// submenu>"; a "light <index> <enabled> <x> <y> <z>" line for each light; "eye <viewport> <x> <y> <z>
+// <to x> <to y> <to z> <held buttons>" for the current camera; "statgraph <x> <y> <width> <height>
+// <plot x> <plot y> <plot width> <plot height> <zoom depth>" once the graph exists; and "viewmenu
+// <submenus>", the submenus of the View menu the icon strip opens.
 void CTQGraphicsView::DumpInput(std::ostream& out) const
 {
     const CTQGraphicsViewInput& input = *m_input;
@@ -625,13 +627,26 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         << picking.GetIndex() << '\t' << (input.IsSecondaryButtonActive() ? 1 : 0) << '\t'
         << (m_scene->m_draggingViewportCentre ? 1 : 0) << '\t' << model.m_viewportCentreX << '\t'
         << model.m_viewportCentreY << '\t' << input.GetLastDoubleClickKind() << '\t'
-        << input.GetLastDoubleClickIndex() << '\t' << selected << '\n';
+        << input.GetLastDoubleClickIndex() << '\t' << selected << '\t' << input.GetLastOptionsSubmenu()
+        << '\n';
     for (tqInt32 i = 0; i < tqGraphicsViewModel::NUM_LIGHTS; ++i)
     {
         const LightSetting& light = model.m_lights[i];
         out << "light\t" << i << '\t' << (light.enabled ? 1 : 0) << '\t' << light.position[0] << '\t'
             << light.position[1] << '\t' << light.position[2] << '\n';
     }
+    CMainFrame* frame = wxGetApp().m_pMainFrame;
+    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
+    int submenus = 0;
+    if (index != wxNOT_FOUND)
+    {
+        for (const wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
+        {
+            submenus += item->IsSubMenu() ? 1 : 0;
+        }
+    }
+    out << "viewmenu\t" << submenus << '\n';
     if (const tqgStatGraph* graph = m_scene->GetStatGraph())
     {
         out << "statgraph\t" << graph->m_posX << '\t' << graph->m_posY << '\t' << graph->m_width << '\t'

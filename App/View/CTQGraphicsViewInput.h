@@ -50,6 +50,8 @@ public:
     // What the last double-click picked, kind and index, for the harness's dump.
     tqInt32 GetLastDoubleClickKind() const { return m_lastDoubleClickKind; }
     tqInt32 GetLastDoubleClickIndex() const { return m_lastDoubleClickIndex; }
+    // The View menu's position of the submenu the icon strip last opened, -1 for none yet.
+    tqInt32 GetLastOptionsSubmenu() const { return m_lastOptionsSubmenu; }
 
 private:
     void OnLeftDown(wxMouseEvent& event);
@@ -86,4 +88,5 @@ private:
     tqBool m_secondaryButtonActive = false;
     tqInt32 m_lastDoubleClickKind = -1;
     tqInt32 m_lastDoubleClickIndex = -1;
+    tqInt32 m_lastOptionsSubmenu = -1;
 };

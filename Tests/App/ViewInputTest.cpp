@@ -419,4 +419,38 @@ TEST_F(ViewInput, WithTheGraphOnAClickOnItsResetButtonAndADragAcrossThePlotGoToT
     EXPECT_EQ(m_session->quit(), 0);
 }
 
+TEST_F(ViewInput, AClickInTheIconStripOpensTheViewSubmenuOfItsIcon)
+{
+    startServer({"--frames", "100000"});
+    startViewer();
+    const tqDumpLine* menu = m_dump.find("viewmenu");
+    ASSERT_NE(menu, nullptr);
+    if ((*menu)[1] == "0")
+    {
+        GTEST_SKIP() << "the View menu has no submenus in this build";
+    }
+    // The strip lies along the current viewport's top edge: icons of 16 pixels from its left edge.
+    struct Row
+    {
+        int x;
+        const char* submenu;
+    };
+    const Row rows[] = {{8, "0"}, {24, "1"}, {40, "2"}, {56, "3"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        moveTo(row.x, 8);
+        ASSERT_EQ(m_session->xdotool({"click", "1"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (row.x == 24)
+        {
+            EXPECT_TRUE(m_session->screenshot(m_folder + "/camera-menu.png"));
+        }
+        ASSERT_EQ(m_session->xdotool({"key", "Escape"}), 0);
+        const tqGuiDump dump = settle();
+        EXPECT_EQ((*dump.find("viewinput"))[11], row.submenu);
+    }
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
 #endif
