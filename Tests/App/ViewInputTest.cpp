@@ -429,13 +429,16 @@ TEST_F(ViewInput, AClickInTheIconStripOpensTheViewSubmenuOfItsIcon)
     {
         GTEST_SKIP() << "the View menu has no submenus in this build";
     }
-    // The strip lies along the current viewport's top edge: icons of 16 pixels from its left edge.
+    // The strip lies along the current viewport's top edge: icons of 16 pixels from its left edge. Once
+    // connected the View menu holds the user cameras as its third submenu, and the third and fourth
+    // icons open the submenus after it.
+    const bool cameras = (*menu)[1] == "5";
     struct Row
     {
         int x;
         const char* submenu;
     };
-    const Row rows[] = {{8, "0"}, {24, "1"}, {40, "2"}, {56, "3"}};
+    const Row rows[] = {{8, "0"}, {24, "1"}, {40, cameras ? "3" : "2"}, {56, cameras ? "4" : "3"}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.x);
