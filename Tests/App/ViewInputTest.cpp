@@ -177,6 +177,7 @@ TEST_F(ViewInput, ARightPressNineRowsFromTheSplitLineDragsItBetweenTwoAndNinetyE
     moveTo(m_width / 3, m_height - split + 3);
     xdo({"mousedown", "3"});
     moveTo(m_width / 3, m_height + 40);
+    settle();
     xdo({"mouseup", "3"});
     dump = settle();
     EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.02f);
@@ -219,12 +220,13 @@ TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEd
     // The left button looks about: dragged to the right, the pointer passes the screen's right edge.
     moveTo(m_width / 2, m_height / 2);
     xdo({"mousedown", "1"});
+    ASSERT_EQ((*settle().find("eye"))[8], "4");
     xdo({"mousemove", "1270", std::to_string(m_top + m_height / 2)});
+    settle();
     xdo({"mousemove", "1279", std::to_string(m_top + m_height / 2)});
     std::string location;
     {
-        m_session->send("sleep\t150");
-        m_session->dump();
+        settle();
         const std::string out = m_folder + "/where";
         std::system(("DISPLAY=" + m_session->display() + " xdotool getmouselocation > " + out).c_str());
         location = tqReadFile(out);
@@ -236,7 +238,14 @@ TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEd
     const double yaw0 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
     // Ten pixels more from the new place turn by ten pixels' worth (0.05 radians), not by a screen's.
     xdo({"mousemove", "13", std::to_string(m_top + m_height / 2)});
-    const tqGuiDump next = settle();
+    const std::string before = (*eye)[5] + " " + (*eye)[7];
+    const tqGuiDump next = waitDump(
+        [&](const tqGuiDump& d)
+        {
+            const tqDumpLine* e = d.find("eye");
+            return e != nullptr && (*e)[5] + " " + (*e)[7] != before;
+        },
+        5000);
     eye = next.find("eye");
     const double yaw1 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
     double turned = std::fabs(yaw1 - yaw0);
@@ -290,9 +299,13 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
     EXPECT_EQ(pickLines("pick-end"), std::vector<std::string>{"pick-end"});
     EXPECT_EQ((*settle().find("viewinput"))[10], "2"); // the selection stays
 
+    // Each move is let through before the next, so that the toolkit does not merge them.
     xdo({"keydown", "space"});
+    settle();
     moveTo(x + 10, y);
+    settle();
     moveTo(x + 20, y);
+    settle();
     xdo({"keyup", "space"});
     const std::vector<std::string> lines = pickLines("pick-end");
     ASSERT_EQ(lines.size(), 4u);
@@ -328,8 +341,8 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
 
 TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
 {
-    // The capsule (id 8) leaves the scene for one frame halfway through the 600.
-    startServer({"--frames", "600"});
+    // The capsule (id 8) leaves the scene for one frame halfway through the 1200 (after about 10 s).
+    startServer({"--frames", "1200"});
     startViewer();
     moveTo(10, m_height - 10);
     xdo({"click", "1"});
@@ -339,7 +352,7 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     moveTo(x, y);
     xdo({"keydown", "space"});
     moveTo(x + 3, y);
-    const std::vector<std::string> lines = pickLines("pick-end", 15000);
+    const std::vector<std::string> lines = pickLines("pick-end", 30000);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].compare(0, 10, "pick-start"), 0);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 5), " id=8");
@@ -453,6 +466,36 @@ TEST_F(ViewInput, AClickInTheIconStripOpensTheViewSubmenuOfItsIcon)
         const tqGuiDump dump = settle();
         EXPECT_EQ((*dump.find("viewinput"))[11], row.submenu);
     }
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(ViewInput, AHeldFlyKeyMovesTheCameraAtEveryIdlePassUntilItIsReleased)
+{
+    startServer({"--frames", "100000"});
+    startViewer(viewportSection(0) + "\"CameraMode\"=dword:00000001\n");
+    moveTo(10, m_height - 10);
+    xdo({"click", "1"});
+    auto distance = [](const tqGuiDump& d)
+    {
+        const tqDumpLine* eye = d.find("eye");
+        return std::sqrt(std::pow(field(eye, 2) - field(eye, 5), 2) +
+                         std::pow(field(eye, 3) - field(eye, 6), 2) +
+                         std::pow(field(eye, 4) - field(eye, 7), 2));
+    };
+    const tqGuiDump before = settle();
+    // Forward moves the eye and its target together: the distance stays, the eye comes nearer the shapes.
+    const double start =
+        field(before.find("eye"), 2) + field(before.find("eye"), 3) + field(before.find("eye"), 4);
+    xdo({"keydown", "w"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    xdo({"keyup", "w"});
+    const tqGuiDump moved = settle();
+    const double end =
+        field(moved.find("eye"), 2) + field(moved.find("eye"), 3) + field(moved.find("eye"), 4);
+    EXPECT_LT(end, start - 0.1);
+    EXPECT_NEAR(distance(moved), distance(before), 1e-3 * distance(before));
+    const tqGuiDump still = settle();
+    EXPECT_EQ((*still.find("eye"))[2], (*moved.find("eye"))[2]);
     EXPECT_EQ(m_session->quit(), 0);
 }
 

@@ -17,6 +17,8 @@
 #include "Base/Support/tqTestTempPath.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
+#include "Graphics/Common/Light/tqgLight.h"
+#include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Lumo/Display/Kinds/tqDisplayBox.h"
 #include "Support/tqDisplayTestUtil.h"
@@ -149,6 +151,9 @@ TEST_F(ViewPickingTest, ADraggedBulbMovesItsLightAtTheWindowDepthItWasGrabbedAt)
     EXPECT_NEAR(moved[0], float(tqInt32(m_centre[0]) + 30), 0.05f);
     EXPECT_NEAR(moved[1], float(tqInt32(m_centre[1]) - 10), 0.05f);
     EXPECT_NEAR(moved[2], grabbed[2], 1e-4f);
+    // The scene's light 3 (after the flashlight) follows the setting.
+    const tqgLight* sceneLight = m_scene->GetDisplayWorld()->m_lightManager->m_lights[3];
+    EXPECT_POINT(sceneLight->m_position, light(2)[0], light(2)[1], light(2)[2]);
     m_picking->EndMousePick();
     EXPECT_TRUE(m_sent.empty()); // lights are the view's own: nothing goes to the server
 }
