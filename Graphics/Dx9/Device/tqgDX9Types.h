@@ -421,6 +421,18 @@ struct D3DSURFACE_DESC
     tqUint32 Height;
 };
 
+// --- Vertex buffer description ---
+struct D3DVERTEXBUFFER_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    tqUint32 Usage;
+    D3DPOOL Pool;
+    tqUint32 Size; // bytes
+    tqUint32 FVF;
+};
+// --- end of vertex buffer description ---
+
 struct D3DDISPLAYMODE
 {
     tqUint32 Width;

@@ -1,4 +1,6 @@
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -8,6 +10,7 @@
 #include "Graphics/Dx9/Camera/tqgCameraDX9.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 #include "Graphics/Dx9/DisplayObject/tqgBillboardDisplayObjectDX9.h"
+#include "Graphics/Dx9/DisplayObject/tqgInstancedDisplayObjectDX9.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
@@ -46,4 +49,10 @@ void tqgDX9InstallCreators()
     tqgCamera::s_create = tqgCameraDX9::create;
     tqgDisplayContext::s_create = tqgDisplayContextDX9::create;
     tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectDX9::create;
+
+    // --- Instanced and particle display objects, display world and sky box ---
+    tqgDisplayWorld::s_create = tqgDisplayWorld::create;
+    tqgSkyBox::s_create = tqgSkyBox::create;
+    tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectDX9::create;
+    // --- end of instanced and particle display objects ---
 }

@@ -4,7 +4,9 @@
 // owns the device and the Direct3D object; making, resetting and presenting are the desktop window's.
 
 #include "Graphics/Common/Window/tqgWindow.h"
+#include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Dx9/Device/tqgDX9Interfaces.h"
+#include "Graphics/Dx9/Window/tqgWindowDX9ResetEventHandler.h"
 
 class tqgWindowDX9 : public tqgWindow
 {
@@ -18,4 +20,15 @@ public:
     D3DCAPS9 m_deviceCaps;
     tqUint32 m_behaviourFlags;
     tqUint8 m_multisample4x;
+
+    // --- Reset event handlers and post effects ---
+    // Each handler is listed once; removal keeps the order of the others.
+    void addResetEventHandler(tqgWindowDX9ResetEventHandler* handler);
+    void removeResetEventHandler(tqgWindowDX9ResetEventHandler* handler);
+    // Every handler in list order: the losses before a device reset, the resets after it.
+    void notifyDeviceLost();
+    void notifyDeviceReset();
+
+    tqArray<tqgWindowDX9ResetEventHandler*> m_resetEventHandlers;
+    // --- end of reset event handlers and post effects ---
 };
