@@ -205,6 +205,7 @@ constexpr tqUint32 D3DCULL_CW = 2;
 constexpr tqUint32 D3DCULL_CCW = 3;
 constexpr tqUint32 D3DCMP_LESS = 2;
 constexpr tqUint32 D3DCMP_ALWAYS = 8;
+constexpr tqUint32 D3DCMP_GREATER = 5; // alpha-tested particles
 constexpr tqUint32 D3DBLEND_ONE = 2;
 constexpr tqUint32 D3DBLEND_SRCALPHA = 5;
 constexpr tqUint32 D3DBLEND_INVSRCALPHA = 6;

@@ -11,6 +11,7 @@
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 #include "Graphics/Dx9/DisplayObject/tqgBillboardDisplayObjectDX9.h"
 #include "Graphics/Dx9/DisplayObject/tqgInstancedDisplayObjectDX9.h"
+#include "Graphics/Dx9/DisplayObject/tqgParticleDisplayObjectDX9.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
@@ -54,5 +55,6 @@ void tqgDX9InstallCreators()
     tqgDisplayWorld::s_create = tqgDisplayWorld::create;
     tqgSkyBox::s_create = tqgSkyBox::create;
     tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectDX9::create;
+    tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectDX9::create;
     // --- end of instanced and particle display objects ---
 }
