@@ -8,6 +8,8 @@
 #include "Graphics/Dx9/Device/tqgDX9Interfaces.h"
 #include "Graphics/Dx9/Window/tqgWindowDX9ResetEventHandler.h"
 
+class tqgPostEffectDX9;
+
 class tqgWindowDX9 : public tqgWindow
 {
 public:
@@ -30,5 +32,21 @@ public:
     void notifyDeviceReset();
 
     tqArray<tqgWindowDX9ResetEventHandler*> m_resetEventHandlers;
+
+    // Null is ignored; the list holds one reference per entry, and a removed entry's place goes to the
+    // last one.
+    void addPostEffect(tqgPostEffectDX9* effect);
+    void removePostEffect(tqgPostEffectDX9* effect);
+    // Every effect of that name.
+    void removePostEffectsByName(const char* name);
+    // From the last to the first.
+    void removeAllPostEffects();
+    // Blending off, then every effect's passes.
+    void applyPostEffects() override;
+    // Every effect's scene set-up before the frame clear; false, so that the clear still runs on
+    // whatever target the effects selected.
+    tqBool beginPostEffects();
+
+    tqArray<tqgPostEffectDX9*> m_postEffects;
     // --- end of reset event handlers and post effects ---
 };
