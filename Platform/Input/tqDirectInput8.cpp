@@ -1,15 +1,43 @@
 #include "Platform/Input/tqDirectInput8.h"
 
 #include <atomic>
+#include <cstring>
+
+#include "Platform/Input/tqDirectInputDevice8.h"
+#include "Platform/Input/tqGamePadDevice.h"
 
 const char IID_IDirectInput8A[] = "IDirectInput8A";
 
+// Our own identifiers: a common stem and the kind in the first word.
+#define TQ_DI_GUID(kind)                                                                                     \
+    {                                                                                                        \
+        kind, 0x7471, 0x4449,                                                                                \
+        {                                                                                                    \
+            0x4C, 0x75, 0x6D, 0x6F, 0x49, 0x6E, 0x70, 0x74                                                   \
+        }                                                                                                    \
+    }
+const GUID GUID_XAxis = TQ_DI_GUID(1);
+const GUID GUID_YAxis = TQ_DI_GUID(2);
+const GUID GUID_ZAxis = TQ_DI_GUID(3);
+const GUID GUID_RxAxis = TQ_DI_GUID(4);
+const GUID GUID_RyAxis = TQ_DI_GUID(5);
+const GUID GUID_RzAxis = TQ_DI_GUID(6);
+const GUID GUID_Slider = TQ_DI_GUID(7);
+const GUID GUID_POV = TQ_DI_GUID(8);
+const GUID GUID_Button = TQ_DI_GUID(9);
+#undef TQ_DI_GUID
+
 namespace
 {
-constexpr HRESULT DI_OK = 0;
-// Our numbers: callers only test for failure.
-constexpr HRESULT DIERR_INVALIDPARAM = HRESULT(0x80040001u);
-constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = HRESULT(0x80040002u);
+// Controller instances: this stem, the place in the enumeration in the first word.
+const GUID INSTANCE_STEM = {0, 0x7471, 0x4449, {0x50, 0x61, 0x64, 0x49, 0x6E, 0x73, 0x74, 0x00}};
+
+GUID instanceGuid(tqUint32 index)
+{
+    GUID g = INSTANCE_STEM;
+    g.Data1 = index;
+    return g;
+}
 
 class tqDirectInput8 : public IDirectInput8A
 {
@@ -24,9 +52,60 @@ public:
         }
         return left;
     }
-    HRESULT EnumDevices(tqUint32, LPDIENUMDEVICESCALLBACKA callback, void*, tqUint32) override
+
+    HRESULT EnumDevices(tqUint32 deviceClass, LPDIENUMDEVICESCALLBACKA callback, void* context,
+                        tqUint32) override
     {
-        return callback != nullptr ? DI_OK : DIERR_INVALIDPARAM;
+        if (callback == nullptr)
+        {
+            return DIERR_INVALIDPARAM;
+        }
+        if (deviceClass != DI8DEVCLASS_GAMECTRL)
+        {
+            return DI_OK; // the layer knows game controllers only
+        }
+        tqGamePadSource* source = tqGetGamePadSource();
+        const tqInt32 count = source->getCount();
+        for (tqInt32 i = 0; i < count; ++i)
+        {
+            std::unique_ptr<tqGamePadDevice> device = source->open(i);
+            if (device == nullptr)
+            {
+                continue;
+            }
+            DIDEVICEINSTANCEA instance = {};
+            instance.dwSize = sizeof(instance);
+            instance.guidInstance = instanceGuid(tqUint32(i));
+            instance.guidProduct = instance.guidInstance;
+            instance.dwDevType = DI8DEVTYPE_GAMEPAD;
+            std::strncpy(instance.tszInstanceName, device->getName().c_str(),
+                         sizeof(instance.tszInstanceName) - 1);
+            std::memcpy(instance.tszProductName, instance.tszInstanceName, sizeof(instance.tszProductName));
+            device.reset();
+            if (callback(&instance, context) == DIENUM_STOP)
+            {
+                break;
+            }
+        }
+        return DI_OK;
+    }
+
+    HRESULT CreateDevice(const GUID& instance, IDirectInputDevice8A** out, void* outer) override
+    {
+        if (out == nullptr || outer != nullptr)
+        {
+            return DIERR_INVALIDPARAM;
+        }
+        *out = nullptr;
+        GUID stem = instance;
+        stem.Data1 = 0;
+        tqGamePadSource* source = tqGetGamePadSource();
+        if (!(stem == INSTANCE_STEM) || instance.Data1 >= tqUint32(source->getCount()))
+        {
+            return DIERR_DEVICENOTREG;
+        }
+        *out = tqCreateDirectInputDevice8(source->open(tqInt32(instance.Data1)));
+        return *out != nullptr ? DI_OK : DIERR_DEVICENOTREG;
     }
 
 private:
