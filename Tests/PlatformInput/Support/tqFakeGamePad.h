@@ -47,13 +47,14 @@ public:
     tqFakeGamePadSource() { tqSetGamePadSource(this); }
     ~tqFakeGamePadSource() override { tqSetGamePadSource(nullptr); }
 
-    // A controller of the stick axes X, Y, Z, Rz (each -32768 to 32767), one hat and count buttons.
-    std::shared_ptr<tqFakeGamePadState> addDualStick(tqInt32 buttons)
+    // A controller of the stick axes X, Y, Z, Rz (each minimum to maximum), one hat and count buttons.
+    std::shared_ptr<tqFakeGamePadState> addDualStick(tqInt32 buttons, tqInt32 minimum = -32768,
+                                                     tqInt32 maximum = 32767)
     {
         auto pad = std::make_shared<tqFakeGamePadState>();
         for (tqUint16 code : {TQ_GAMEPAD_ABS_X, TQ_GAMEPAD_ABS_Y, TQ_GAMEPAD_ABS_Z, TQ_GAMEPAD_ABS_RZ})
         {
-            pad->axes.push_back({code, -32768, 32767, 0});
+            pad->axes.push_back({code, minimum, maximum, 0});
         }
         pad->axes.push_back({TQ_GAMEPAD_ABS_HAT0X, -1, 1, 0});
         pad->axes.push_back({TQ_GAMEPAD_ABS_HAT0X + 1, -1, 1, 0});
