@@ -129,7 +129,8 @@ void tqgInstancedDisplayObjectDX9::setMaxInstances(tqInt32 count, tqBool createB
     }
     if (!m_hardwareInstancing)
     {
-        if (transforms().getSize() < 16 * count)
+        // A capacity whose floats a size cannot count gets no slots: every use checks against them.
+        if (count <= 0x7FFFFFFF / 16 && transforms().getSize() < 16 * count)
         {
             (void)transforms().setSize(16 * count, 0.0f);
         }
@@ -226,7 +227,7 @@ void tqgInstancedDisplayObjectDX9::addInstance(const float matrix[16])
         ++m_numInstances;
         return;
     }
-    if (16 * (m_numInstances + 1) <= transforms().getSize())
+    if (hasSlot(m_numInstances))
     {
         std::memcpy(transforms().begin() + 16 * m_numInstances, matrix, 16 * sizeof(float));
         ++m_numInstances;
@@ -252,7 +253,7 @@ void tqgInstancedDisplayObjectDX9::setInstanceTransform(const float matrix[16], 
         m_pendingIndices.pushBack(float(index));
         return;
     }
-    if (16 * (index + 1) <= transforms().getSize())
+    if (hasSlot(index))
     {
         std::memcpy(transforms().begin() + 16 * index, matrix, 16 * sizeof(float));
     }
@@ -261,7 +262,7 @@ void tqgInstancedDisplayObjectDX9::setInstanceTransform(const float matrix[16], 
 const float* tqgInstancedDisplayObjectDX9::getInstanceTransform(tqInt32 index)
 {
     if ((m_hardwareInstancing && hasInstanceBuffers()) || index < 0 || index >= m_maxInstances ||
-        16 * (index + 1) > transforms().getSize())
+        !hasSlot(index))
     {
         return m_transform;
     }

@@ -73,6 +73,10 @@ private:
     tqBool deviceHasShaderModel3() const;
     // The software slots: 16 floats an instance.
     tqArray<float>& transforms() { return m_instanceData; }
+    tqBool hasSlot(tqInt32 index) const
+    {
+        return index >= 0 && 16 * (tqInt64(index) + 1) <= m_instanceData.getSize();
+    }
     // Own buffers of rows room, rows 0 to keep - 1 copied from the old ones, the others instance 0.
     void makeOwnBuffers(tqUint32 rows);
     void releaseBuffers();
