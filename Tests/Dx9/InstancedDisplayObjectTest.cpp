@@ -385,6 +385,9 @@ TEST_F(InstancedTest, TheRayTestSkipsFarInstancesAndNamesTheNearest)
 
     const float away[6] = {0.25f, 0.25f, 5.0f, 1.0f, 0.0f, 0.0f};
     EXPECT_EQ(m_object->intersectRay(away, 0, hit), 0);
+    // A sphere that misses the ray leaves its instance untested, even where the triangle would be hit.
+    m_object->m_instanceRadius = 0.1f;
+    EXPECT_EQ(m_object->intersectRay(ray, 0, hit), 0);
 }
 
 TEST_F(InstancedTest, RowTexturesAreReadWithinTheLockedLevel)
