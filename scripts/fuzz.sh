@@ -5,8 +5,9 @@
 #   fuzz.sh [SECONDS]       every committed corpus input and stored crash input once, then a mutation
 #                           run of SECONDS per target (default: 480 s split over the targets) with a
 #                           fresh seed that the log prints; targets run side by side on half the cores.
-#   fuzz.sh --long MINUTES  each target in turn for MINUTES over every core (-fork), keeping the grown
-#                           corpus in build-fuzz/corpus/<Target>; prints coverage and speed at the end.
+#   fuzz.sh --long MINUTES  each target in turn for MINUTES over every core (-fork; LUMO_FUZZ_JOBS
+#                           processes instead, to leave cores free), keeping the grown corpus in
+#                           build-fuzz/corpus/<Target>; prints coverage and speed at the end.
 #
 # Every sanitizer report, crash, leak, timeout (LUMO_FUZZ_TIMEOUT seconds per input, 10 by default) or
 # memory blow-up fails the run. Crash inputs go to build-fuzz/artifacts/<Target>/; they are replayed at
@@ -101,9 +102,10 @@ run_long() {
   mkdir -p "$corpus" "$dir/artifacts/$target"
   local seeds=()
   [ -d "$root/Tests/Fuzz/corpus/$target" ] && seeds=("$root/Tests/Fuzz/corpus/$target")
-  echo "fuzzing $target for $minutes min on $(nproc) processes"
+  local forks=${LUMO_FUZZ_JOBS:-$(nproc)}
+  echo "fuzzing $target for $minutes min on $forks processes"
   local status=0
-  "$exe" "${common[@]}" -seed="$seed" -fork="$(nproc)" -ignore_crashes=0 -max_total_time=$((minutes * 60)) \
+  "$exe" "${common[@]}" -seed="$seed" -fork="$forks" -ignore_crashes=0 -max_total_time=$((minutes * 60)) \
     -artifact_prefix="$dir/artifacts/$target/" "$corpus" "${seeds[@]}" >"$dir/logs/$target.long.log" 2>&1 ||
     status=$?
   # The fork driver's last status line: coverage, features, corpus size, speed.

@@ -1,6 +1,7 @@
 #include "Platform/Gl/tqGlxWindow.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include "Platform/Gl/tqGlXErrorTrap.h"
@@ -81,4 +82,65 @@ void tqGlxWindow::destroy()
     m_window = 0;
     m_colormap = 0;
     m_display = nullptr;
+}
+
+void tqGlxWindow::setClassName(const char* name)
+{
+    if (m_window == 0)
+    {
+        return;
+    }
+    XClassHint hint;
+    hint.res_name = const_cast<char*>(name);
+    hint.res_class = const_cast<char*>(name);
+    XSetClassHint(m_display, m_window, &hint);
+}
+
+void tqGlxWindow::setMinimumSize(int width, int height)
+{
+    if (m_window == 0)
+    {
+        return;
+    }
+    XSizeHints hints = {};
+    hints.flags = PMinSize;
+    hints.min_width = width;
+    hints.min_height = height;
+    XSetWMNormalHints(m_display, m_window, &hints);
+}
+
+void tqGlxWindow::setCloseRequest()
+{
+    if (m_window == 0)
+    {
+        return;
+    }
+    Atom close = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(m_display, m_window, &close, 1);
+}
+
+void tqGlxWindow::setFullscreenRequest()
+{
+    if (m_window == 0)
+    {
+        return;
+    }
+    // Read by the window manager when the window is mapped; no display mode changes.
+    Atom fullscreen = XInternAtom(m_display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&fullscreen), 1);
+}
+
+void tqGlxWindow::selectInput(long mask)
+{
+    if (m_window != 0)
+    {
+        XSelectInput(m_display, m_window, mask);
+    }
+}
+
+tqBool tqGlxWindow::isCloseRequest(_XDisplay* display, const XEvent& event)
+{
+    return event.type == ClientMessage && event.xclient.format == 32 &&
+           Atom(event.xclient.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False);
 }

@@ -22,6 +22,19 @@ public:
     void show();
     void destroy();
 
+    // What a top-level window tells the window manager: its class (the instance and class names of
+    // WM_CLASS), the smallest size it may be given, that a close asks the program instead of ending
+    // the connection (WM_DELETE_WINDOW), and, before it is shown, that it wants the whole monitor.
+    void setClassName(const char* name);
+    void setMinimumSize(int width, int height);
+    void setCloseRequest();
+    void setFullscreenRequest();
+    // The events delivered to the program (the X event mask); structure and exposure only at first.
+    void selectInput(long mask);
+
+    // Whether event is the window manager's close request for a window set up by setCloseRequest.
+    static tqBool isCloseRequest(_XDisplay* display, const union _XEvent& event);
+
     unsigned long getWindow() const { return m_window; }
 
 private:

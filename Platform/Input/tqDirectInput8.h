@@ -1,14 +1,13 @@
 #pragma once
 // The game-controller interface that both back ends reach as "dinput8.dll": a DirectInput-8-shaped
-// layer of our own that the loaders find built in, not in a file, over the controllers of
-// tqGamePadDevice.h. Creating the interface always succeeds; with no controller attached it enumerates
-// none.
+// layer of our own that the loaders find built in, not in a file, over the pads of tqPadDevice.h.
+// Creating the interface always succeeds; with no pad attached it enumerates none.
 //
-// A controller's objects come from its device: the stick axes X, Y, Z, Rx, Ry, Rz, the throttle and
-// rudder as two sliders, each hat (a pair of -1/0/1 axes) as a point-of-view control, and its buttons.
-// Axes are scaled from the device's range to the one set through SetProperty (0 to 65535 until then),
-// hats read in hundredths of a degree clockwise from up, -1 when centred. A controller that vanishes
-// reports DIERR_INPUTLOST from then on.
+// A controller's objects are its pad's: the stick axes X, Y, Z, Rx, Ry, Rz, up to two sliders, up to
+// four hats as point-of-view controls, and its buttons. Axes are scaled from the pad's -1000 to 1000 to
+// the range set through SetProperty (0 to 65535 until then); hats read in hundredths of a degree
+// clockwise from up, -1 when centred. A pad that is lost reports DIERR_INPUTLOST until it is acquired
+// again.
 //
 // The identifiers, constants and structure layouts are this layer's own; only the sizes the callers
 // check (44-byte capabilities, the 272-byte joystick state) and the codes they compare with
@@ -202,6 +201,11 @@ extern const char IID_IDirectInput8A[];
 // or identifier.
 HRESULT DirectInput8Create(void* instance, tqUint32 version, const void* interfaceId, void** out,
                            void* outer);
+
+class tqPadSource;
+// The pads the interfaces made from now on enumerate: the system's (Linux input devices) unless a test
+// puts its own here; null puts the system's back. Not owned.
+void tqDirectInput8SetPadSource(tqPadSource* source);
 
 typedef HRESULT (*tqDirectInput8CreateFunction)(void* instance, tqUint32 version, const void* interfaceId,
                                                 void** out, void* outer);

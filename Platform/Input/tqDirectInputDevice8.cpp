@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,11 +13,8 @@ namespace
 {
 constexpr tqInt32 DEFAULT_MINIMUM = 0;
 constexpr tqInt32 DEFAULT_MAXIMUM = 65535;
-constexpr tqUint32 CENTRED = 0xFFFFFFFFu;
-constexpr tqUint32 MAX_HATS = 4;
-constexpr tqUint32 MAX_BUTTONS = 128;
 
-// Where an axis code goes in the state: the six stick axes, then the two sliders.
+// The axes in the order their objects are listed: the six stick axes, then the sliders.
 enum Slot
 {
     SLOT_X,
@@ -32,68 +30,39 @@ enum Slot
 
 struct Axis
 {
-    tqUint16 code;
     Slot slot;
-    tqInt32 deviceMinimum, deviceMaximum;
-    tqInt32 value;
     tqInt32 minimum = DEFAULT_MINIMUM, maximum = DEFAULT_MAXIMUM;
 };
-
-struct Hat
-{
-    tqUint16 xCode; // the y axis is the next code
-    tqInt32 x = 0, y = 0;
-};
-
-// Hundredths of a degree clockwise from up for x and y in -1, 0, 1 (y grows downwards).
-tqUint32 hatAngle(tqInt32 x, tqInt32 y)
-{
-    static const tqUint32 angles[3][3] = {{31500, 27000, 22500}, {0, CENTRED, 18000}, {4500, 9000, 13500}};
-    return angles[x + 1][y + 1];
-}
-
-tqInt32 sign(tqInt64 value)
-{
-    return value < 0 ? -1 : value > 0 ? 1 : 0;
-}
 
 class tqDirectInputDevice8 : public IDirectInputDevice8A
 {
 public:
-    explicit tqDirectInputDevice8(std::unique_ptr<tqGamePadDevice> device) : m_device(std::move(device))
+    explicit tqDirectInputDevice8(std::unique_ptr<tqPadDevice> device)
+        : m_device(std::move(device)), m_state(tqPadRestState())
     {
-        tqInt32 sliders = 0;
-        for (const tqGamePadAxis& a : m_device->getAxes())
+        const tqPadCapabilities caps = m_device->getCapabilities();
+        const tqUint32 axisBits[6] = {TQ_PAD_OBJECT_X,  TQ_PAD_OBJECT_Y,  TQ_PAD_OBJECT_Z,
+                                      TQ_PAD_OBJECT_RX, TQ_PAD_OBJECT_RY, TQ_PAD_OBJECT_RZ};
+        for (tqInt32 i = 0; i < 6; ++i)
         {
-            if (a.code <= TQ_GAMEPAD_ABS_RZ)
+            if ((caps.m_objects & axisBits[i]) != 0)
             {
-                m_axes.push_back({a.code, Slot(a.code), a.minimum, a.maximum, a.value});
-            }
-            else if ((a.code == TQ_GAMEPAD_ABS_THROTTLE || a.code == TQ_GAMEPAD_ABS_RUDDER) && sliders < 2)
-            {
-                m_axes.push_back({a.code, Slot(SLOT_SLIDER0 + sliders++), a.minimum, a.maximum, a.value});
-            }
-            else if (a.code >= TQ_GAMEPAD_ABS_HAT0X && a.code <= TQ_GAMEPAD_ABS_HAT3Y)
-            {
-                const tqUint16 xCode = tqUint16(a.code & ~1u);
-                if (std::none_of(m_hats.begin(), m_hats.end(),
-                                 [&](const Hat& h) { return h.xCode == xCode; }))
-                {
-                    m_hats.push_back({xCode});
-                }
-                m_hatRanges[a.code - TQ_GAMEPAD_ABS_HAT0X][0] = a.minimum;
-                m_hatRanges[a.code - TQ_GAMEPAD_ABS_HAT0X][1] = a.maximum;
-                applyHat(a.code, a.value);
+                m_axes.push_back({Slot(i)});
             }
         }
-        for (tqUint16 code : m_device->getButtons())
+        if ((caps.m_objects & TQ_PAD_OBJECT_SLIDER) != 0)
         {
-            if (m_buttons.size() < MAX_BUTTONS)
-            {
-                m_buttons.push_back(code);
-            }
+            m_axes.push_back({SLOT_SLIDER0});
         }
-        m_pressed.assign(m_buttons.size(), 0);
+        if ((caps.m_objects & TQ_PAD_OBJECT_MORE_SLIDERS) != 0)
+        {
+            m_axes.push_back({SLOT_SLIDER1});
+        }
+        for (tqUint32 bit = TQ_PAD_OBJECT_HAT; bit <= TQ_PAD_OBJECT_MORE_HATS; bit <<= 1)
+        {
+            m_hats += (caps.m_objects & bit) != 0 ? 1 : 0;
+        }
+        m_buttons = std::min<tqUint32>(caps.m_numButtons, tqPadState::NUM_BUTTONS);
     }
 
     tqUint32 AddRef() override { return ++m_references; }
@@ -118,8 +87,8 @@ public:
         caps->dwFlags = m_lost ? 0 : DIDC_ATTACHED;
         caps->dwDevType = DI8DEVTYPE_GAMEPAD;
         caps->dwAxes = tqUint32(m_axes.size());
-        caps->dwButtons = tqUint32(m_buttons.size());
-        caps->dwPOVs = tqUint32(m_hats.size());
+        caps->dwButtons = m_buttons;
+        caps->dwPOVs = m_hats;
         return DI_OK;
     }
 
@@ -129,17 +98,15 @@ public:
         {
             return DIERR_INVALIDPARAM;
         }
-        static const GUID* const axisGuids[NUM_SLOTS] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,
-                                                         &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis,
-                                                         &GUID_Slider, &GUID_Slider};
+        static const GUID* const axisGuids[NUM_SLOTS] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
+                                                         &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
         std::vector<DIDEVICEOBJECTINSTANCEA> objects;
-        auto add = [&](const GUID& type, tqUint32 kind, tqUint32 instance, const std::string& name)
-        {
+        auto add = [&](const GUID& type, tqUint32 kind, tqUint32 instance, const std::string& name) {
             DIDEVICEOBJECTINSTANCEA o = {};
             o.dwSize = sizeof(o);
             o.guidType = type;
             o.dwType = kind | (instance << 8);
-            std::strncpy(o.tszName, name.c_str(), sizeof(o.tszName) - 1);
+            std::snprintf(o.tszName, sizeof(o.tszName), "%s", name.c_str());
             objects.push_back(o);
         };
         if (flags == DIDFT_ALL || (flags & DIDFT_AXIS) != 0)
@@ -151,16 +118,16 @@ public:
         }
         if (flags == DIDFT_ALL || (flags & DIDFT_POV) != 0)
         {
-            for (size_t i = 0; i < m_hats.size(); ++i)
+            for (tqUint32 i = 0; i < m_hats; ++i)
             {
-                add(GUID_POV, DIDFT_POV, tqUint32(i), "Hat " + std::to_string(i));
+                add(GUID_POV, DIDFT_POV, i, "Hat " + std::to_string(i));
             }
         }
         if (flags == DIDFT_ALL || (flags & DIDFT_BUTTON) != 0)
         {
-            for (size_t i = 0; i < m_buttons.size(); ++i)
+            for (tqUint32 i = 0; i < m_buttons; ++i)
             {
-                add(GUID_Button, DIDFT_PSHBUTTON, tqUint32(i), "Button " + std::to_string(i));
+                add(GUID_Button, DIDFT_PSHBUTTON, i, "Button " + std::to_string(i));
             }
         }
         for (const DIDEVICEOBJECTINSTANCEA& o : objects)
@@ -194,15 +161,21 @@ public:
 
     HRESULT Acquire() override
     {
-        if (m_lost)
+        if (!m_device->acquire())
         {
+            m_acquired = false;
             return DIERR_INPUTLOST;
         }
         m_acquired = true;
+        m_lost = false;
         return DI_OK;
     }
     HRESULT Unacquire() override
     {
+        if (m_acquired)
+        {
+            m_device->unacquire();
+        }
         m_acquired = false;
         return DI_OK;
     }
@@ -223,25 +196,22 @@ public:
 
     HRESULT Poll() override
     {
-        if (m_lost)
-        {
-            return DIERR_INPUTLOST;
-        }
         if (!m_acquired)
         {
-            return DIERR_NOTACQUIRED;
+            return m_lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
         }
-        std::vector<tqGamePadEvent> events;
-        if (!m_device->readEvents(events))
+        switch (m_device->poll(m_state))
         {
+        case TQ_PAD_POLL_OK:
+            return DI_OK;
+        case TQ_PAD_POLL_LOST:
             m_lost = true;
             m_acquired = false;
+            return DIERR_INPUTLOST;
+        case TQ_PAD_POLL_FAILED:
+            break;
         }
-        for (const tqGamePadEvent& e : events)
-        {
-            apply(e);
-        }
-        return m_lost ? DIERR_INPUTLOST : DI_OK;
+        return DIERR_NOTACQUIRED;
     }
 
     HRESULT GetDeviceState(tqUint32 size, void* data) override
@@ -250,99 +220,44 @@ public:
         {
             return DIERR_INVALIDPARAM;
         }
-        if (m_lost)
-        {
-            return DIERR_INPUTLOST;
-        }
         if (!m_acquired)
         {
-            return DIERR_NOTACQUIRED;
+            return m_lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
         }
+        const tqInt32 values[NUM_SLOTS] = {m_state.m_x,  m_state.m_y,  m_state.m_z,          m_state.m_rx,
+                                           m_state.m_ry, m_state.m_rz, m_state.m_sliders[0], m_state.m_sliders[1]};
         DIJOYSTATE2 state = {};
         tqInt32* slots[NUM_SLOTS] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
                                      &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
         for (const Axis& axis : m_axes)
         {
-            *slots[axis.slot] = scaled(axis);
+            *slots[axis.slot] = scaled(values[axis.slot], axis);
         }
-        for (tqUint32 i = 0; i < MAX_HATS; ++i)
+        for (tqUint32 i = 0; i < 4; ++i)
         {
-            state.rgdwPOV[i] = i < m_hats.size() ? hatAngle(m_hats[i].x, m_hats[i].y) : CENTRED;
+            state.rgdwPOV[i] = i < m_hats ? m_state.m_hats[i] : TQ_PAD_HAT_CENTRED;
         }
-        for (size_t i = 0; i < m_buttons.size(); ++i)
+        for (tqUint32 i = 0; i < m_buttons; ++i)
         {
-            state.rgbButtons[i] = m_pressed[i] ? 0x80 : 0;
+            state.rgbButtons[i] = (m_state.m_buttons[i] & 0x80) != 0 ? 0x80 : 0;
         }
         std::memcpy(data, &state, sizeof(state));
         return DI_OK;
     }
 
 private:
-    // The device value moved into the set range; the device's own range is not trusted to be ordered.
-    static tqInt32 scaled(const Axis& axis)
+    // The pad's -1000 to 1000 moved into the set range; pad values outside it are held at its ends.
+    static tqInt32 scaled(tqInt32 value, const Axis& axis)
     {
-        const tqInt64 low = std::min(axis.deviceMinimum, axis.deviceMaximum);
-        const tqInt64 high = std::max(axis.deviceMinimum, axis.deviceMaximum);
-        if (high == low)
-        {
-            return tqInt32((tqInt64(axis.minimum) + axis.maximum) / 2);
-        }
-        const tqInt64 v = std::clamp<tqInt64>(axis.value, low, high);
-        return tqInt32(axis.minimum + (v - low) * (tqInt64(axis.maximum) - axis.minimum) / (high - low));
+        const tqInt64 v = std::clamp<tqInt64>(value, -TQ_PAD_AXIS_RANGE, TQ_PAD_AXIS_RANGE) + TQ_PAD_AXIS_RANGE;
+        return tqInt32(axis.minimum + v * (tqInt64(axis.maximum) - axis.minimum) / (2 * TQ_PAD_AXIS_RANGE));
     }
 
-    // Below the middle of the axis's range is left (or up), above it right (or down).
-    void applyHat(tqUint16 code, tqInt32 value)
-    {
-        const tqInt64 minimum = m_hatRanges[code - TQ_GAMEPAD_ABS_HAT0X][0];
-        const tqInt64 maximum = m_hatRanges[code - TQ_GAMEPAD_ABS_HAT0X][1];
-        for (Hat& hat : m_hats)
-        {
-            if (hat.xCode == (code & ~1u))
-            {
-                const tqInt32 direction = sign(2 * tqInt64(value) - minimum - maximum);
-                ((code & 1u) != 0 ? hat.y : hat.x) = direction;
-            }
-        }
-    }
-
-    void apply(const tqGamePadEvent& e)
-    {
-        if (e.type == TQ_GAMEPAD_EV_KEY)
-        {
-            for (size_t i = 0; i < m_buttons.size(); ++i)
-            {
-                if (m_buttons[i] == e.code)
-                {
-                    m_pressed[i] = e.value != 0;
-                }
-            }
-            return;
-        }
-        if (e.type != TQ_GAMEPAD_EV_ABS)
-        {
-            return;
-        }
-        for (Axis& axis : m_axes)
-        {
-            if (axis.code == e.code)
-            {
-                axis.value = e.value;
-            }
-        }
-        if (e.code >= TQ_GAMEPAD_ABS_HAT0X && e.code <= TQ_GAMEPAD_ABS_HAT3Y)
-        {
-            applyHat(e.code, e.value);
-        }
-    }
-
-    std::unique_ptr<tqGamePadDevice> m_device;
+    std::unique_ptr<tqPadDevice> m_device;
+    tqPadState m_state;
     std::vector<Axis> m_axes;
-    std::vector<Hat> m_hats;
-    std::vector<tqUint16> m_buttons;
-    std::vector<tqUint8> m_pressed;
-    tqInt32 m_hatRanges[TQ_GAMEPAD_ABS_HAT3Y - TQ_GAMEPAD_ABS_HAT0X + 1][2] = {
-        {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}};
+    tqUint32 m_hats = 0;
+    tqUint32 m_buttons = 0;
     tqBool m_acquired = false;
     tqBool m_formatSet = false;
     tqBool m_lost = false;
@@ -350,7 +265,7 @@ private:
 };
 } // namespace
 
-IDirectInputDevice8A* tqCreateDirectInputDevice8(std::unique_ptr<tqGamePadDevice> device)
+IDirectInputDevice8A* tqCreateDirectInputDevice8(std::unique_ptr<tqPadDevice> device)
 {
     return device != nullptr ? new tqDirectInputDevice8(std::move(device)) : nullptr;
 }

@@ -1,12 +1,14 @@
-// Conversion of the hand-written 3.0.0 scene (thirteen objects) as far as the release tables reach,
-// against reading the same file alone (the anchor): every row reads the file afresh, so the conversion's
-// share is the difference of a row and the anchor. One row reuses the version registry, whose per-release
-// registries are then built and cached (the tables' preparation excluded); the other makes a new version
-// registry for each file, which builds them again (preparation included).
+// Conversion of the hand-written 3.0.0 scene (thirteen objects) through all 33 steps to the current
+// release, in a program that adds the scene types, against reading the same file alone (the anchor):
+// every row reads the file afresh, so the conversion's share is the difference of a row and the anchor.
+// One row reuses the version registry, whose per-release registries are then built and cached (the
+// tables' preparation excluded); the other makes a new version registry for each file, which binds and
+// lays out every release's classes again (preparation included). The one-time preparation of the static
+// tables themselves happens once, in the untimed conversion before the first converting row.
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <string>
 
 #include "Common/Base/Memory/Pool/tqPoolMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
@@ -19,6 +21,7 @@
 #include "Common/Serialize/Util/tqClassNameRegistry.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
 #include "Tests/Compat/Support/tqRelease300Scene.h"
+#include "Tests/Compat/Support/tqSceneReadingProgram.h"
 
 namespace
 {
@@ -38,37 +41,23 @@ bool startOnce()
         const bool ok = tqBaseSystem::init(pool, threadMemory, &discard, nullptr) == TQ_SUCCESS;
         threadMemory->removeReference();
         pool->removeReference();
-        return ok;
+        return ok && tqAddSceneReadingTypes();
     }();
     return started;
-}
-
-// The newest release up to which every release on the path has its class tables; null (the current
-// release) once all have them.
-const char* targetRelease()
-{
-    for (int i = 1; R::StaticSteps[i] != nullptr; ++i)
-    {
-        if (R::StaticClassRegistries[i]->getClassByName("tqRootLevelContainer") == nullptr)
-        {
-            return R::StaticSteps[i - 1]->m_fromVersion; // release i - 1, the last one described
-        }
-    }
-    return nullptr;
 }
 
 // Reads the scene and, with versions, converts it; false when either fails.
 bool readScene(tqVersionRegistry* versions)
 {
     tqXmlPackfileReader* reader = new tqXmlPackfileReader();
-    const char* text = tqRelease300Scene::FILE_TEXT;
-    tqMemoryStreamReader stream(text, int(std::strlen(text)), tqMemoryStreamReader::MEMORY_REFERENCE);
+    const std::string& text = tqRelease300Scene::fileText();
+    tqMemoryStreamReader stream(text.c_str(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
     bool ok = reader->loadEntireFile(&stream) == TQ_SUCCESS;
     if (ok && versions != nullptr)
     {
         ok = tqVersionUtil::updateBetweenVersions(reader->getLoadedObjects(), reader->getUpdateTracker(),
                                                   *versions, reader->getContentsVersion(),
-                                                  targetRelease()) == TQ_SUCCESS;
+                                                  nullptr) == TQ_SUCCESS;
     }
     reader->removeReference();
     return ok;

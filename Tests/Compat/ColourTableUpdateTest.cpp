@@ -17,11 +17,13 @@
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Classes/tqBaseClasses.h"
 #include "Common/Serialize/Classes/tqBuiltinClasses.h"
+#include "Common/Serialize/Classes/tqSerializeClasses.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqRootLevelContainer.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
 #include "Compat/Support/tqCompatTestSystem.h"
+#include "Compat/Support/tqSceneReadingProgram.h"
 
 namespace
 {
@@ -67,6 +69,7 @@ struct Loaded
     std::string m_versionAfter;
     std::vector<const tqClass*> m_classes; // of the loaded objects after the update
     tqPackfileData* m_data = nullptr;
+    void* m_tableAsContents = nullptr; // what the statistics graph asks for, whatever contentsClass is
     void* m_contents = nullptr;
 };
 
@@ -90,6 +93,7 @@ Loaded load(const std::string& text, const char* contentsClass)
     {
         l.m_data = reader->getPackfileData();
         l.m_data->addReference();
+        l.m_tableAsContents = reader->getContents("tqMonitorStreamColorTable");
         l.m_contents = reader->getContents(contentsClass);
     }
     reader->removeReference();
@@ -167,6 +171,47 @@ TEST(ColourTableUpdateTest, ATableInARootLevelContainerCannotBeCarriedToTheCurre
     Loaded current = load(fixture("colortable-in-container-6.5.0-r1.tqx"), "tqRootLevelContainer");
     EXPECT_EQ(current.m_load, TQ_FAILURE);
     EXPECT_TRUE(system.m_reports.contains("Class 'tqRootLevelContainer'"));
+}
+
+// A program that adds the container to the current release's classes carries the same files forward: the
+// table comes out of the container with the pairs and default colour of the current release's file, with
+// the current release's descriptors. The statistics graph, which asks for a table as the file's contents,
+// would still find none in such a file: its contents are the container.
+TEST(ColourTableUpdateTest, AProgramThatAddsTheContainerFindsTheSameTableInIt)
+{
+    tqCompatTestSystem system;
+    ASSERT_TRUE(system.isStarted());
+    const Colours reference = currentColours();
+    ASSERT_EQ(reference.m_pairs.size(), 3u);
+    ASSERT_TRUE(tqAddSceneReadingTypes());
+    for (const char* release : {"6.0.0-b2", "6.0.0-r1", "6.1.0-r1", "6.5.0-b1", "6.5.0-r1"})
+    {
+        SCOPED_TRACE(release);
+        Loaded l =
+            load(fixture(std::string("colortable-in-container-") + release + ".tqx"), "tqRootLevelContainer");
+        ASSERT_EQ(l.m_load, TQ_SUCCESS);
+        ASSERT_EQ(l.m_update, TQ_SUCCESS);
+        EXPECT_EQ(l.m_versionAfter, "Tarqo-6.5.0-r1");
+        ASSERT_EQ(l.m_classes.size(), 2u);
+        EXPECT_EQ(l.m_classes[0], &tqMonitorStreamColorTableClass);
+        EXPECT_EQ(l.m_classes[1], &tqRootLevelContainerClass);
+        EXPECT_EQ(l.m_tableAsContents, nullptr) << "the file's contents are the container";
+        ASSERT_NE(l.m_contents, nullptr);
+        const tqRootLevelContainer& container = *static_cast<const tqRootLevelContainer*>(l.m_contents);
+        ASSERT_EQ(container.m_numNamedVariants, 1);
+        const tqRootLevelContainer::NamedVariant& entry = container.m_namedVariants[0];
+        EXPECT_STREQ(entry.m_name, "Timer Colors");
+        EXPECT_STREQ(entry.m_className, "tqMonitorStreamColorTable");
+        EXPECT_EQ(entry.m_variant.m_class, &tqMonitorStreamColorTableClass)
+            << "the current release's descriptor";
+        const void* found = container.findObjectByType("tqMonitorStreamColorTable");
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, entry.m_variant.m_object);
+        const tqMonitorStreamColorTable& table = *static_cast<const tqMonitorStreamColorTable*>(found);
+        EXPECT_TRUE(coloursOf(table) == reference);
+        EXPECT_EQ(table.findColor("Broadphase"), 0xFF404040u);
+        l.m_data->removeReference();
+    }
 }
 
 TEST(ColourTableUpdateTest, AnObjectOfAClassTheCurrentReleaseLacksFailsTheConversionCleanly)

@@ -20,10 +20,10 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/SceneData/tqxScene.h"
 #include "Common/Serialize/SceneData/tqxSceneDataClasses.h"
-#include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Util/tqRootLevelContainer.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
 #include "Compat/Support/tqCompatTestSystem.h"
+#include "Compat/Support/tqSceneReadingProgram.h"
 
 namespace
 {
@@ -40,19 +40,7 @@ TEST(Release610r1PackfileTest, AContainerWithASceneAndAColourTableComesToTheCurr
 {
     tqCompatTestSystem system;
     ASSERT_TRUE(system.isStarted());
-    tqBuiltinTypeRegistry* builtin = tqSingleton<tqBuiltinTypeRegistry>::s_instance;
-    ASSERT_NE(builtin, nullptr);
-    for (int i = 0; tqxSceneDataClasses[i] != nullptr; ++i)
-    {
-        builtin->addType(tqxSceneDataTypeInfos[i], tqxSceneDataClasses[i]);
-    }
-    // Plain records: no virtual table to put in place, nothing to destroy.
-    static const tqTypeInfo containerTypes[] = {
-        {"tqRootLevelContainer", nullptr, nullptr, nullptr},
-        {"tqRootLevelContainerNamedVariant", nullptr, nullptr, nullptr},
-    };
-    builtin->addType(&containerTypes[0], &tqRootLevelContainerClass);
-    builtin->addType(&containerTypes[1], &tqRootLevelContainerNamedVariantClass);
+    ASSERT_TRUE(tqAddSceneReadingTypes());
 
     const std::string text = fixture("scene-and-colortable-in-container-6.1.0-r1.tqx");
     ASSERT_FALSE(text.empty());

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Compat/Support/tqCompatTestSystem.h"
 #include "Compat/Support/tqMiniReleases.h"
+#include "Compat/Support/tqSceneReadingProgram.h"
 
 // Every row of every step over one zero-filled object of the row's class, run through the engine as a
 // loaded file would be: the object must end with the step's class for it and be treated by the memory
@@ -103,27 +105,25 @@ void sweepRow(tqVersionRegistry& versions, const Step& step, const Row& row, con
         EXPECT_NE(result.m_object, original) << where << ": converted into a larger block";
     }
 }
-} // namespace
-
-TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
+// The rows of every step swept over the versions' registries; the count of rows swept per step.
+std::vector<int> sweepEveryStep(tqVersionRegistry& versions)
 {
-    tqCompatTestSystem system;
-    ASSERT_TRUE(system.isStarted());
-    tqVersionRegistry& versions = *tqSingleton<tqVersionRegistry>::s_instance;
-    int swept = 0;
+    std::vector<int> swept;
     for (int i = 0; R::StaticSteps[i] != nullptr; ++i)
     {
         const Step& step = *R::StaticSteps[i];
         const tqClassNameRegistry* tables = R::StaticClassRegistries[i];
         const tqClassNameRegistry* loaded = versions.getClassNameRegistry(step.m_fromVersion);
-        ASSERT_NE(loaded, nullptr) << step.m_fromVersion;
-        for (const Row* row = step.m_stepTable->m_patches; row->m_oldClassName != nullptr; ++row)
+        EXPECT_NE(loaded, nullptr) << step.m_fromVersion;
+        swept.push_back(0);
+        for (const Row* row = step.m_stepTable->m_patches;
+             loaded != nullptr && row->m_oldClassName != nullptr; ++row)
         {
             const tqClass* oldClass = tables->getClassByName(row->m_oldClassName) != nullptr
                                           ? loaded->getClassByName(row->m_oldClassName)
                                           : nullptr;
-            // A row whose class the newer release does not describe yet cannot be carried over:
-            // the step would rightly fail for want of its target class.
+            // A row whose class the newer release does not describe cannot be carried over: the step
+            // would rightly fail for want of its target class.
             const bool removed = (row->m_flags & R::PATCH_REMOVE) != 0;
             const tqClassNameRegistry* target = versions.getClassNameRegistry(step.m_toVersion);
             const bool targetDescribed =
@@ -133,11 +133,47 @@ TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
             if (oldClass != nullptr && targetDescribed)
             {
                 sweepRow(versions, step, *row, *oldClass);
-                swept++;
+                swept.back()++;
             }
         }
     }
-    RecordProperty("rowsSwept", swept);
+    return swept;
+}
+} // namespace
+
+// Every step has rows that both of its releases describe, the last one included.
+TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
+{
+    tqCompatTestSystem system;
+    ASSERT_TRUE(system.isStarted());
+    const std::vector<int> swept = sweepEveryStep(*tqSingleton<tqVersionRegistry>::s_instance);
+    ASSERT_EQ(swept.size(), 33u);
+    int total = 0;
+    for (std::size_t i = 0; i < swept.size(); ++i)
+    {
+        EXPECT_GT(swept[i], 0) << "step " << i;
+        total += swept[i];
+    }
+    RecordProperty("rowsSwept", total);
+}
+
+// In a program that adds the container and the scene types, the last step carries their rows too.
+TEST(UpdateStepSweepTest, TheLastStepCarriesTheSceneRowsOfAProgramThatAddsThem)
+{
+    tqCompatTestSystem system;
+    ASSERT_TRUE(system.isStarted());
+    tqVersionRegistry& versions = *tqSingleton<tqVersionRegistry>::s_instance;
+    const int plain = sweepEveryStep(versions).back();
+    ASSERT_TRUE(tqAddSceneReadingTypes());
+    tqVersionRegistry withSceneTypes; // its registries are built after the types were added
+    const std::vector<int> swept = sweepEveryStep(withSceneTypes);
+    ASSERT_EQ(swept.size(), 33u);
+    EXPECT_GT(swept.back(), plain);
+    const tqClassNameRegistry* current =
+        withSceneTypes.getClassNameRegistry(tqVersionUtil::getCurrentVersion());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->getClassByName("tqRootLevelContainer"), &tqRootLevelContainerClass);
+    RecordProperty("lastStepRowsSwept", swept.back());
 }
 
 // The sweep's own expectations, over synthetic releases whose rows take every memory rule.

@@ -299,3 +299,35 @@ TEST(UpdateStepTablesTest, FunctionsStandOnlyWhereTheStepsHaveThem)
     }
     EXPECT_EQ(marked, 266);
 }
+
+// With every step built, the functions stand exactly where the steps have them: each marked row has its
+// version function, 266 rows in all, and the custom functions stand at steps 6, 7, 9, 10, 11, 20, 30, 31
+// and 32 alone.
+TEST(UpdateStepTablesTest, EveryMarkedRowAndEveryCustomStepHasItsFunction)
+{
+    const std::set<int> customSteps = {6, 7, 9, 10, 11, 20, 30, 31, 32};
+    int withFunction = 0;
+    for (int i = 0; i < 33; ++i)
+    {
+        const Step& step = *R::StaticSteps[i];
+        EXPECT_EQ(step.m_customFunction != nullptr, customSteps.count(i) == 1) << "step " << i;
+        EXPECT_EQ(FUNCTIONS[i].m_custom, customSteps.count(i) == 1) << "step " << i;
+        const Row* rows = step.m_stepTable->m_patches;
+        int count = 0;
+        while (rows[count].m_oldClassName != nullptr)
+        {
+            count++;
+        }
+        for (int r : FUNCTIONS[i].m_rowsWithFunctions)
+        {
+            ASSERT_LE(r, count) << "step " << i;
+            EXPECT_NE(rows[r - 1].m_versionFunction, nullptr)
+                << "step " << i << " row " << r << " " << rows[r - 1].m_oldClassName;
+        }
+        for (int r = 0; r < count; ++r)
+        {
+            withFunction += rows[r].m_versionFunction != nullptr ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(withFunction, 266);
+}

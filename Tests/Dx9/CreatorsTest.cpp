@@ -101,9 +101,15 @@ TEST_F(CreatorsTest, AnInstancedObjectRegistersWithItsWindowForResets)
     object->setMaxInstances(4, true);
     EXPECT_EQ(window->m_resetEventHandlers.getSize(), 1);
     EXPECT_EQ(window->getReferenceCount(), 2);
-    window->notifyDeviceLost();
+    for (tqgWindowDX9ResetEventHandler* handler : window->m_resetEventHandlers)
+    {
+        handler->onDeviceLost();
+    }
     EXPECT_EQ(object->m_instanceBuffers[0], nullptr);
-    window->notifyDeviceReset();
+    for (tqgWindowDX9ResetEventHandler* handler : window->m_resetEventHandlers)
+    {
+        handler->onDeviceReset();
+    }
     EXPECT_NE(object->m_instanceBuffers[0], nullptr);
     object->removeReference();
     EXPECT_EQ(window->m_resetEventHandlers.getSize(), 0);

@@ -187,14 +187,14 @@ protected:
             p.m_previousButtons = p.m_buttons;
         }
     }
-    static tqGamePadEvent axis(tqUint16 code, tqInt32 value) { return {TQ_GAMEPAD_EV_ABS, code, value}; }
-    static tqGamePadEvent key(tqInt32 button, tqInt32 down)
+    static tqFakePadEvent axis(tqUint16 code, tqInt32 value) { return {EV_ABS, code, value}; }
+    static tqFakePadEvent key(tqInt32 button, tqInt32 down)
     {
-        return {TQ_GAMEPAD_EV_KEY, tqUint16(0x130 + button), down};
+        return {EV_KEY, tqUint16(BTN_JOYSTICK + button), down};
     }
-    static tqGamePadEvent hat(tqUint16 y, tqInt32 value)
+    static tqFakePadEvent hat(tqUint16 y, tqInt32 value)
     {
-        return axis(tqUint16(TQ_GAMEPAD_ABS_HAT0X + y), value);
+        return axis(tqUint16(ABS_HAT0X + y), value);
     }
 
     tqgTestMemory m_testMemory; // the window comes from the thread memory
@@ -259,8 +259,8 @@ TEST_F(PadTest, TheDualStickDeadZoneAndButtons)
     } rows[] = {{150, 0.0f}, {200, 0.2f}, {-199, 0.0f}, {-1000, -1.0f}};
     for (const auto& row : rows)
     {
-        pad->events = {axis(TQ_GAMEPAD_ABS_X, row.value), axis(TQ_GAMEPAD_ABS_Y, row.value),
-                       axis(TQ_GAMEPAD_ABS_Z, row.value), axis(TQ_GAMEPAD_ABS_RZ, row.value)};
+        pad->events = {axis(ABS_X, row.value), axis(ABS_Y, row.value),
+                       axis(ABS_Z, row.value), axis(ABS_RZ, row.value)};
         update();
         ASSERT_EQ(m_sticks.size(), 2u) << row.value;
         EXPECT_EQ(m_sticks[0], (std::vector<float>{0, 1, row.reported, -row.reported})) << row.value;
@@ -298,14 +298,14 @@ TEST_F(PadTest, TheGenericLayoutHatIsAStickAndTheLastButtonsHaveNoMask)
 {
     auto pad = onePad(16);
     m_set.m_pads[0]->m_buttonCount = 10; // the generic layout for this controller
-    pad->events = {hat(0, 1), hat(1, 0), key(14, 1), key(15, 1), key(4, 1), axis(TQ_GAMEPAD_ABS_X, 3)};
+    pad->events = {hat(0, 1), hat(1, 0), key(14, 1), key(15, 1), key(4, 1), axis(ABS_X, 3)};
     update();
     ASSERT_EQ(m_sticks.size(), 1u); // a stick moved by 0.003 is not reported
     EXPECT_EQ(m_sticks[0][1], 1.0f);
     EXPECT_FLOAT_EQ(m_sticks[0][2], 1.0f);
     EXPECT_NEAR(m_sticks[0][3], 0.0f, 1e-6f);
     EXPECT_EQ(m_buttons, (std::vector<std::vector<tqUint32>>{{0, 0x0200, 1}, {0, 0, 1}, {0, 0, 1}}));
-    pad->events = {hat(0, 0), axis(TQ_GAMEPAD_ABS_X, 500), axis(TQ_GAMEPAD_ABS_Y, -4)};
+    pad->events = {hat(0, 0), axis(ABS_X, 500), axis(ABS_Y, -4)};
     update();
     EXPECT_EQ(m_sticks, (std::vector<std::vector<float>>{{0, 0, 0.5f, -0.004f}, {0, 1, 0, 0}}));
 }

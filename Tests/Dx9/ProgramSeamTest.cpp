@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Loader/tqgDX9ProgramSeam.h"
+#include "Platform/Registry/tqRegistryFile.h"
 
 namespace
 {
@@ -150,6 +153,45 @@ TEST_F(ProgramSeamTest, D3DXIsNeverTakenFromAFolderAnEnvironmentVariableNamesAnd
     EXPECT_EQ(tqgDX9D3DXLibrary, nullptr);
     EXPECT_FALSE(isLoaded(standIn));
     EXPECT_TRUE(fs::is_empty(configFolder));
+    fs::remove_all(configFolder);
+}
+
+TEST_F(ProgramSeamTest, D3DXIsNeverTakenFromTheFolderOfTheSettingsValueAndTheHiveIsLeftAsItWas)
+{
+    const std::string standIn = s_libraries + "/filters/bin/libd3dx9_39.so";
+    EnvironmentGuard own("LUMO_CONFIG_HOME");
+    EnvironmentGuard root("TARQO_EXPORT_FILTERS_ROOT");
+    char pattern[] = "/tmp/tqgDX9HiveXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string configFolder = pattern;
+    ::setenv("LUMO_CONFIG_HOME", configFolder.c_str(), 1);
+    ::unsetenv("TARQO_EXPORT_FILTERS_ROOT");
+
+    // The value names the folder of a good D3DX file.
+    tqRegistry hive;
+    hive.setString("Software\\Tarqo\\tqFilters", "FilterPath", s_libraries + "/filters/bin/");
+    const std::string hivePath = tqRegistryFile::getDefaultPath();
+    ASSERT_EQ(hivePath.rfind(configFolder, 0), 0u);
+    ASSERT_TRUE(tqRegistryFile::save(hivePath, hive));
+    auto bytesOf = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytesOf(hivePath);
+
+    use(s_libraries + "/nullcreate");
+    EXPECT_FALSE(tqgDX9Init());
+    EXPECT_NE(tqgDX9Direct3D9Library, nullptr) << "the loader must have reached the D3DX step";
+    EXPECT_EQ(tqgDX9D3DXLibrary, nullptr);
+    EXPECT_FALSE(isLoaded(standIn));
+    EXPECT_EQ(bytesOf(hivePath), before);
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(configFolder))
+    {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u) << "nothing beside the hive";
     fs::remove_all(configFolder);
 }
 } // namespace

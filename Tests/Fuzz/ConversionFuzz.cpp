@@ -1,7 +1,9 @@
 // XML packfiles of arbitrary bytes brought to the current release, as the statistics graph does with its
 // colour table: the whole load, the version conversion through every step from the file's release, and
-// on success the finished contents, used and destroyed. The seeds are the packfiles of older releases
-// that the conversion tests read (Tests/Compat/Packfiles).
+// on success the finished contents, used and destroyed. The program adds the container and the scene
+// types to the current release's classes, so that files holding scenes can come through the last step
+// and their objects be finished and destroyed too. The seeds are the packfiles of older releases that
+// the conversion tests read (Tests/Compat/Packfiles).
 
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
@@ -14,6 +16,7 @@
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
 #include "Tests/Base/Support/tqHeapMemory.h"
+#include "Tests/Compat/Support/tqSceneReadingProgram.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +43,7 @@ bool startSystem()
     };
     void* stack = tqThreadMemory::getInstance().allocate(STACK_SIZE, TQ_MEMORY_CLASS_BASE);
     tqThreadMemory::getInstance().setStackArea(stack, STACK_SIZE);
-    return tqSingleton<tqVersionRegistry>::s_instance != nullptr;
+    return tqSingleton<tqVersionRegistry>::s_instance != nullptr && tqAddSceneReadingTypes();
 }
 
 // What the statistics graph does with a table it has read.

@@ -9,9 +9,11 @@
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Serialize/Classes/tqBaseClasses.h"
+#include "Common/Serialize/Classes/tqSerializeClasses.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileReader.h"
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileWriter.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
+#include "Common/Serialize/Util/tqRootLevelContainer.h"
 #include "Graphics/Support/tqgStatGraphTestUtil.h"
 
 namespace
@@ -231,4 +233,40 @@ TEST_F(StatGraphColorTableTest, OtherGraphTypesLoadNoTable)
     EXPECT_EQ(m_graph->m_colorTable, nullptr);
     EXPECT_EQ(m_graph->m_plotTexture, nullptr);
     EXPECT_FALSE(std::filesystem::exists(FILE_NAME));
+}
+
+// The graph writes its table as the file's contents. A table put into a root-level container is no table
+// to it: of the current release the file's contents are the container; of an older release the container
+// cannot be brought forward, as the graph's program does not add it to the current release's classes.
+// Either way the defaults are used and the file is kept.
+TEST_F(StatGraphColorTableTest, ATableInARootLevelContainerIsReportedAndKept)
+{
+    tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
+    table->setupDefaultColorTable();
+    tqRootLevelContainer::NamedVariant entry("Timer Colors", table, &tqMonitorStreamColorTableClass);
+    tqRootLevelContainer container(&entry, 1);
+    const std::string current = packfileOf(&container, tqRootLevelContainerClass);
+    table->removeReference();
+    struct Case
+    {
+        const char* m_release;
+        std::string m_bytes;
+        const char* m_report;
+    };
+    const Case cases[] = {
+        {"Tarqo-6.5.0-r1", current, "holds no tqMonitorStreamColorTable"},
+        {"Tarqo-6.5.0-b1", replaced(current, "Tarqo-6.5.0-r1", "Tarqo-6.5.0-b1"),
+         "cannot be brought to the current release"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_release);
+        m_system.m_reports.m_texts.clear();
+        writeFile(FILE_NAME, c.m_bytes);
+        tqgStatGraph* graph = makeGraph();
+        expectDefaults(*graph);
+        EXPECT_TRUE(reported(c.m_report));
+        graph->removeReference();
+        EXPECT_EQ(readFile(FILE_NAME), c.m_bytes) << "byte for byte";
+    }
 }

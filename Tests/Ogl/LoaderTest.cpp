@@ -19,8 +19,20 @@
 #include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Ogl/Camera/tqgCameraOGL.h"
 #include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgBillboardDisplayObjectOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgInstancedDisplayObjectOGL.h"
+#include "Graphics/Ogl/DisplayObject/tqgParticleDisplayObjectOGL.h"
+#include "Graphics/Ogl/FaceSet/tqgFaceSetOGL.h"
 #include "Graphics/Ogl/Font/tqgFontOGL.h"
+#include "Graphics/Ogl/Light/tqgLightOGL.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Material/tqgMaterialOGL.h"
+#include "Graphics/Ogl/Shader/tqgShaderOGL.h"
+#include "Graphics/Ogl/Texture/tqgCubemapTextureOGL.h"
+#include "Graphics/Ogl/Texture/tqgTextureOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgBlendMatrixSetOGL.h"
+#include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
+#include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Graphics/Ogl/Viewport/tqgViewportOGL.h"
 #include "Platform/DynamicLibrary/tqDynamicLibrary.h"
 #include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
@@ -113,7 +125,13 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgCameraOGL>(tqgCamera::s_create());
     expectOneReference<tqgFontOGL>(tqgFont::s_create());
     expectOneReference<tqgViewportOGL>(tqgViewport::s_create(m_window));
-    // The material manager makes its default material, whose OpenGL creator comes with the materials.
+    expectOneReference<tqgFaceSetOGL>(tqgFaceSet::s_create(context));
+    expectOneReference<tqgLightOGL>(tqgLight::s_create());
+    expectOneReference<tqgMaterialOGL>(tqgMaterial::s_create());
+    expectOneReference<tqgTextureOGL>(tqgTexture::s_create(context));
+    expectOneReference<tqgVertexSetOGL>(tqgVertexSet::s_create(context));
+    expectOneReference<tqgCubemapTextureOGL>(tqgCubemapTexture::s_create(context));
+    expectOneReference<tqgMaterialManager>(tqgMaterialManager::s_create(context));
     expectOneReference<tqgDisplayWorld>(tqgDisplayWorld::s_create());
     expectOneReference<tqgGeometry>(tqgGeometry::s_create());
     expectOneReference<tqgLightManager>(tqgLightManager::s_create());
@@ -122,6 +140,13 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgShaderContext>(tqgShaderContext::s_create(context));
     expectOneReference<tqgSkyBox>(tqgSkyBox::s_create());
     expectOneReference<tqgDisplayObject>(tqgDisplayObject::s_create());
+    expectOneReference<tqgVertexShaderOGL>(tqgShader::s_createVertexShader(context));
+    expectOneReference<tqgPixelShaderOGL>(tqgShader::s_createPixelShader(context));
+    expectOneReference<tqgBillboardDisplayObjectOGL>(tqgBillboardDisplayObject::s_create());
+    expectOneReference<tqgParticleDisplayObjectOGL>(tqgParticleDisplayObject::s_create(nullptr));
+    expectOneReference<tqgInstancedDisplayObjectOGL>(tqgInstancedDisplayObject::s_create(nullptr));
+    expectOneReference<tqgBlendMatrixSetOGL>(tqgBlendMatrixSet::s_create(context));
+    expectOneReference<tqgWindowPC>(tqgWindow::s_create());
 
     // The window's extension set-up found no Cg to resolve.
     EXPECT_EQ(countResolved(), 0);

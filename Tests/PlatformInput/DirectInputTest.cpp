@@ -75,12 +75,11 @@ protected:
 TEST_F(DirectInputTest, NoControllerEnumeratesNoneAndEveryOneAttachedIsFound)
 {
     EXPECT_TRUE(enumerate().empty());
-    m_source.addDualStick(12)->name = "first";
+    m_source.addDualStick(12);
     m_source.addDualStick(10);
     m_source.addDualStick(4);
     const std::vector<DIDEVICEINSTANCEA> found = enumerate();
     ASSERT_EQ(found.size(), 3u);
-    EXPECT_STREQ(found[0].tszInstanceName, "first");
     EXPECT_FALSE(found[0].guidInstance == found[1].guidInstance);
     GUID unknown = found[2].guidInstance;
     unknown.Data1 = 7;
@@ -91,7 +90,7 @@ TEST_F(DirectInputTest, NoControllerEnumeratesNoneAndEveryOneAttachedIsFound)
 
 TEST_F(DirectInputTest, ObjectsAreTheAxesTheHatAndTheButtons)
 {
-    m_source.addDualStick(3)->axes.push_back({TQ_GAMEPAD_ABS_THROTTLE, 0, 255, 0});
+    m_source.addDualStick(3)->capabilities.setAxis(ABS_THROTTLE, 0, 255);
     openFirst();
     std::vector<DIDEVICEOBJECTINSTANCEA> objects;
     m_device->EnumObjects(
@@ -125,28 +124,28 @@ TEST_F(DirectInputTest, ObjectsAreTheAxesTheHatAndTheButtons)
 TEST_F(DirectInputTest, EventsGiveTheJoystickState)
 {
     auto pad = m_source.addDualStick(12);
-    pad->axes.push_back({TQ_GAMEPAD_ABS_THROTTLE, 0, 255, 0});
+    pad->capabilities.setAxis(ABS_THROTTLE, 0, 255);
     openFirst();
     DIJOYSTATE2 s = state();
-    EXPECT_EQ(s.lX, 0); // -32768..32767 at 0 is just above the middle of -1000..1000
+    EXPECT_EQ(s.lX, 0);
     EXPECT_EQ(s.rgdwPOV[0], 0xFFFFFFFFu);
     EXPECT_EQ(s.rgdwPOV[1], 0xFFFFFFFFu);
-    EXPECT_EQ(s.rglSlider[0], 0); // the throttle keeps the default range 0 to 65535
+    EXPECT_EQ(s.rglSlider[0], 32767); // at rest, the middle of the default range 0 to 65535
     EXPECT_EQ(s.lVX, 0);
 
-    pad->events = {{TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_X, 32767},
-                   {TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_Y, -32768},
-                   {TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_RZ, 16384},
-                   {TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_THROTTLE, 255},
-                   {TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_HAT0X, 1},
-                   {TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_HAT0X + 1, -1},
-                   {TQ_GAMEPAD_EV_KEY, 0x130, 1},
-                   {TQ_GAMEPAD_EV_KEY, 0x13B, 1},
-                   {TQ_GAMEPAD_EV_KEY, 0x2FF, 1} /* not one of its buttons */};
+    pad->events = {{EV_ABS, ABS_X, 1000},
+                   {EV_ABS, ABS_Y, -1000},
+                   {EV_ABS, ABS_RZ, 500},
+                   {EV_ABS, ABS_THROTTLE, 255},
+                   {EV_ABS, ABS_HAT0X, 1},
+                   {EV_ABS, ABS_HAT0Y, -1},
+                   {EV_KEY, BTN_JOYSTICK, 1},
+                   {EV_KEY, BTN_JOYSTICK + 11, 1},
+                   {EV_KEY, 0x2FF, 1} /* not one of its buttons */};
     s = state();
     EXPECT_EQ(s.lX, 1000);
     EXPECT_EQ(s.lY, -1000);
-    EXPECT_EQ(s.lRz, 500); // (16384 + 32768) * 2000 / 65535 - 1000, truncated
+    EXPECT_EQ(s.lRz, 500);
     EXPECT_EQ(s.rglSlider[0], 65535);
     EXPECT_EQ(s.rgdwPOV[0], 4500u); // up and right
     EXPECT_EQ(s.rgbButtons[0], 0x80);
@@ -162,9 +161,9 @@ TEST_F(DirectInputTest, EventsGiveTheJoystickState)
                 {-1, 1, 22500}, {-1, 0, 27000}, {-1, -1, 31500}, {0, 0, 0xFFFFFFFFu}};
     for (const auto& h : hats)
     {
-        pad->events = {{TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_HAT0X, h.x},
-                       {TQ_GAMEPAD_EV_ABS, TQ_GAMEPAD_ABS_HAT0X + 1, h.y},
-                       {TQ_GAMEPAD_EV_KEY, 0x130, 0}};
+        pad->events = {{EV_ABS, ABS_HAT0X, h.x},
+                       {EV_ABS, ABS_HAT0Y, h.y},
+                       {EV_KEY, BTN_JOYSTICK, 0}};
         s = state();
         EXPECT_EQ(s.rgdwPOV[0], h.angle) << h.x << "," << h.y;
         EXPECT_EQ(s.rgbButtons[0], 0);

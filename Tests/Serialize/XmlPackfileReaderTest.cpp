@@ -301,11 +301,18 @@ TEST_F(XmlPackfileReaderTest, WhatTheReaderRefuses)
          header(CURRENT) + "<tqsection><tqobject class=\"Leaf\"><tqparam name=\"value\">1", TQ_FAILURE},
         {"a document cut off between objects", header(CURRENT) + "<tqsection>" + leaf("#1", 1), TQ_SUCCESS},
         {"an empty stream", "", TQ_SUCCESS},
+        // Objects read before a later header were laid out for another release than it names.
+        {"a second header", header(CURRENT) + header(CURRENT) + END + END, TQ_FAILURE},
+        {"a header after an object", leaf("#1", 1) + header(CURRENT) + END, TQ_FAILURE},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(load(c.m_text), c.m_result) << c.m_what;
     }
+    m_errors.m_reports.clear();
+    EXPECT_EQ(load(header("") + section("__data__", leaf("#1", 1)) + header(CURRENT) + END), TQ_FAILURE);
+    ASSERT_EQ(m_errors.m_reports.size(), 1u);
+    EXPECT_EQ(m_errors.m_reports[0].id, tqUint32(tqXmlPackfileReader::ERROR_MISPLACED_HEADER));
 }
 
 TEST_F(XmlPackfileReaderTest, AClassNobodyKnowsFailsTheLoadWithAMessage)

@@ -14,7 +14,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Common/DisplayObject/tqgInstancedDisplayObject.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
-#include "Graphics/Dx9/Window/tqgWindowDX9ResetEventHandler.h"
+#include "Graphics/Dx9/Window/tqgWindowDX9.h"
 
 class tqgWindowDX9;
 

@@ -23,6 +23,7 @@
 #include "Graphics/Dx9/VertexSet/tqgBlendMatrixSetDX9.h"
 #include "Graphics/Dx9/VertexSet/tqgVertexSetDX9.h"
 #include "Graphics/Dx9/Viewport/tqgViewportDX9.h"
+#include "Graphics/Dx9/Window/tqgWindowDX9PC.h"
 
 void tqgDX9InstallCreators()
 {
@@ -50,6 +51,9 @@ void tqgDX9InstallCreators()
     tqgCamera::s_create = tqgCameraDX9::create;
     tqgDisplayContext::s_create = tqgDisplayContextDX9::create;
     tqgBillboardDisplayObject::s_create = tqgBillboardDisplayObjectDX9::create;
+
+    // The desktop window.
+    tqgWindow::s_create = tqgWindowDX9PC::create;
 
     // --- Instanced and particle display objects, display world and sky box ---
     tqgDisplayWorld::s_create = tqgDisplayWorld::create;

@@ -3,117 +3,27 @@
 // names: a root-level container naming a scene whose root node (one key frame) holds three nodes for a
 // camera, a spot light and a mesh of one section with a vertex buffer, its vertex format and an index
 // buffer of three 16-bit indices. Thirteen objects. The file names no contents version: its class version
-// 1 alone makes it a 3.0.0 file.
+// 1 alone makes it a 3.0.0 file. It lies with the other packfiles of older releases, which also seed the
+// conversion fuzz target; a program that reads it defines LUMO_COMPAT_PACKFILES as their folder.
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace tqRelease300Scene
 {
-inline const char* const FILE_TEXT =
-    "<?xml version=\"1.0\" encoding=\"ascii\"?>\n"
-    "<tqpackfile classversion=\"1\" toplevelobject=\"#0001\">\n"
-    "\t<tqsection name=\"__data__\">\n"
-    "\t\t<tqobject name=\"#0012\" class=\"tqxIndexBuffer\">\n"
-    "\t\t\t<tqparam name=\"indexType\">INDEX_TYPE_TRI_LIST</tqparam>\n"
-    "\t\t\t<tqparam name=\"indices16\" numelements=\"3\">0 2 1</tqparam>\n"
-    "\t\t\t<tqparam name=\"indices32\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"vertexBaseOffset\">0</tqparam>\n"
-    "\t\t\t<tqparam name=\"length\">3</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0011\" class=\"tqxVertexFormat\">\n"
-    "\t\t\t<tqparam name=\"stride\">24</tqparam>\n"
-    "\t\t\t<tqparam name=\"positionOffset\">0</tqparam>\n"
-    "\t\t\t<tqparam name=\"normalOffset\">12</tqparam>\n"
-    "\t\t\t<tqparam name=\"tangentOffset\">255</tqparam>\n"
-    "\t\t\t<tqparam name=\"binormalOffset\">255</tqparam>\n"
-    "\t\t\t<tqparam name=\"numBonesPerVertex\">0</tqparam>\n"
-    "\t\t\t<tqparam name=\"boneIndexOffset\">255</tqparam>\n"
-    "\t\t\t<tqparam name=\"boneWeightOffset\">255</tqparam>\n"
-    "\t\t\t<tqparam name=\"numTextureChannels\">0</tqparam>\n"
-    "\t\t\t<tqparam name=\"tFloatCoordOffset\">255</tqparam>\n"
-    "\t\t\t<tqparam name=\"tQuantizedCoordOffset\">255</tqparam>\n"
-    "\t\t\t<tqparam name=\"colorOffset\">255</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0010\" class=\"tqxVertexBuffer\">\n"
-    "\t\t\t<tqparam name=\"vertexData\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"format\">#0011</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0009\" class=\"tqxMeshSection\">\n"
-    "\t\t\t<tqparam name=\"vertexBuffer\">#0010</tqparam>\n"
-    "\t\t\t<tqparam name=\"indexBuffers\" numelements=\"1\">#0012</tqparam>\n"
-    "\t\t\t<tqparam name=\"material\">null</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0008\" class=\"tqxMesh\">\n"
-    "\t\t\t<tqparam name=\"sections\" numelements=\"1\">#0009</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0007\" class=\"tqxLight\">\n"
-    "\t\t\t<tqparam name=\"type\">SPOT_LIGHT</tqparam>\n"
-    "\t\t\t<tqparam name=\"position\">(4.000000 5.000000 6.000000 1.000000)</tqparam>\n"
-    "\t\t\t<tqparam name=\"direction\">(0.000000 -1.000000 0.000000 0.000000)</tqparam>\n"
-    "\t\t\t<tqparam name=\"color\">4294934528</tqparam>\n"
-    "\t\t\t<tqparam name=\"angle\">0.500000</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0006\" class=\"tqxCamera\">\n"
-    "\t\t\t<tqparam name=\"from\">(1.000000 2.000000 3.000000 0.000000)</tqparam>\n"
-    "\t\t\t<tqparam name=\"focus\">(0.000000 0.500000 0.000000 0.000000)</tqparam>\n"
-    "\t\t\t<tqparam name=\"up\">(0.000000 1.000000 0.000000 0.000000)</tqparam>\n"
-    "\t\t\t<tqparam name=\"fov\">0.750000</tqparam>\n"
-    "\t\t\t<tqparam name=\"far\">1000.000000</tqparam>\n"
-    "\t\t\t<tqparam name=\"near\">0.250000</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0005\" class=\"tqxNode\">\n"
-    "\t\t\t<tqparam name=\"name\">Mesh01</tqparam>\n"
-    "\t\t\t<tqparam name=\"object\">(#0008 null)</tqparam>\n"
-    "\t\t\t<tqparam name=\"keys\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"children\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"annotations\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"selected\">false</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0004\" class=\"tqxNode\">\n"
-    "\t\t\t<tqparam name=\"name\">Light01</tqparam>\n"
-    "\t\t\t<tqparam name=\"object\">(#0007 null)</tqparam>\n"
-    "\t\t\t<tqparam name=\"keys\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"children\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"annotations\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"selected\">false</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0003\" class=\"tqxNode\">\n"
-    "\t\t\t<tqparam name=\"name\">Camera01</tqparam>\n"
-    "\t\t\t<tqparam name=\"object\">(#0006 null)</tqparam>\n"
-    "\t\t\t<tqparam name=\"keys\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"children\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"annotations\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"selected\">false</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0002\" class=\"tqxNode\">\n"
-    "\t\t\t<tqparam name=\"name\">Root</tqparam>\n"
-    "\t\t\t<tqparam name=\"object\">(null null)</tqparam>\n"
-    "\t\t\t<tqparam name=\"keys\" numelements=\"1\">(1.000000 0.000000 0.000000 0.000000)(0.000000 1.000000 "
-    "0.000000 0.000000)(0.000000 0.000000 1.000000 0.000000)(10.000000 20.000000 30.000000 "
-    "1.000000)</tqparam>\n"
-    "\t\t\t<tqparam name=\"children\" numelements=\"3\">#0003 #0004 #0005</tqparam>\n"
-    "\t\t\t<tqparam name=\"annotations\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"selected\">false</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0013\" class=\"tqxScene\">\n"
-    "\t\t\t<tqparam name=\"modeller\">Handmade</tqparam>\n"
-    "\t\t\t<tqparam name=\"asset\">three.scene</tqparam>\n"
-    "\t\t\t<tqparam name=\"sceneLength\">2.500000</tqparam>\n"
-    "\t\t\t<tqparam name=\"rootNode\">#0002</tqparam>\n"
-    "\t\t\t<tqparam name=\"cameras\" numelements=\"1\">#0006</tqparam>\n"
-    "\t\t\t<tqparam name=\"lights\" numelements=\"1\">#0007</tqparam>\n"
-    "\t\t\t<tqparam name=\"meshes\" numelements=\"1\">#0008</tqparam>\n"
-    "\t\t\t<tqparam name=\"materials\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"inplaceTextures\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"externalTextures\" numelements=\"0\"></tqparam>\n"
-    "\t\t\t<tqparam name=\"skinBindings\" numelements=\"0\"></tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t\t<tqobject name=\"#0001\" class=\"tqRootLevelContainer\">\n"
-    "\t\t\t<tqparam name=\"namedVariants\" numelements=\"1\">\n"
-    "\t\t\t\t<tqobject>\n"
-    "\t\t\t\t\t<tqparam name=\"name\">Scene Data</tqparam>\n"
-    "\t\t\t\t\t<tqparam name=\"variant\">(#0013 null)</tqparam>\n"
-    "\t\t\t\t</tqobject>\n"
-    "\t\t\t</tqparam>\n"
-    "\t\t</tqobject>\n"
-    "\t</tqsection>\n"
-    "</tqpackfile>\n";
+// The bytes of a file of that folder; empty when it cannot be read.
+inline std::string packfile(const char* name)
+{
+    std::ifstream in(std::string(LUMO_COMPAT_PACKFILES) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline const std::string& fileText()
+{
+    static const std::string text = packfile("scene-3.0.0.tqx");
+    return text;
+}
 } // namespace tqRelease300Scene

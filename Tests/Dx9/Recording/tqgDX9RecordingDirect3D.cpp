@@ -99,7 +99,7 @@ tqUint32 tqgDX9RecordingDirect3D::GetAdapterModeCount(tqUint32 adapter, D3DFORMA
     {
         for (const D3DDISPLAYMODE& mode : m_script.adapters[adapter].modes)
         {
-            count += mode.Format == format ? 1 : 0;
+            count += mode.Format == format || m_script.modesOfEveryFormat ? 1 : 0;
         }
     }
     record("GetAdapterModeCount", L::number(adapter) + "," + L::number(format) + "->" + L::number(count));
@@ -115,7 +115,7 @@ HRESULT tqgDX9RecordingDirect3D::EnumAdapterModes(tqUint32 adapter, D3DFORMAT fo
         tqUint32 seen = 0;
         for (const D3DDISPLAYMODE& candidate : m_script.adapters[adapter].modes)
         {
-            if (candidate.Format == format && seen++ == index)
+            if ((candidate.Format == format || m_script.modesOfEveryFormat) && seen++ == index)
             {
                 *mode = candidate;
                 result = D3D_OK;

@@ -41,6 +41,10 @@ struct tqgDX9RecordingScript
     HRESULT createDeviceResult = D3D_OK;
     // Direct3DCreate9 hands out null.
     tqBool createFails = false;
+
+    // The mode list of an adapter answers for any asked format, each mode with its own format: a
+    // driver that lists more formats than the enumeration can hold.
+    tqBool modesOfEveryFormat = false;
 };
 
 class tqgDX9RecordingDirect3D : public tqgDX9Recorded<IDirect3D9>

@@ -1,79 +1,98 @@
 #pragma once
-// Fake game controllers for the input layer's tests: a source of devices each with its axes, buttons
-// and a queue of input events the test feeds; a device can be unplugged. The source goes back to the
-// system's when the fixture object is destroyed.
+// Fake game pads for the DirectInput layer's tests: a pad source of devices that take Linux input
+// events through the layer's own evdev translation, so that a test feeds events as a controller would
+// send them; a device can be unplugged. The layer's source goes back to the system's when the source
+// object is destroyed.
 
 #include <deque>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "Platform/Input/tqGamePadDevice.h"
+#include "Platform/Input/tqDirectInput8.h"
+#include "Platform/Input/tqEvdevPad.h"
+#include "Platform/Input/tqPadDevice.h"
+
+struct tqFakePadEvent
+{
+    tqUint16 type;
+    tqUint16 code;
+    tqInt32 value;
+};
 
 struct tqFakeGamePadState
 {
-    std::string name = "fake pad";
-    std::vector<tqGamePadAxis> axes;
-    std::vector<tqUint16> buttons;
-    std::deque<tqGamePadEvent> events;
+    tqEvdevCapabilities capabilities;
+    std::deque<tqFakePadEvent> events;
     bool unplugged = false;
 };
 
-class tqFakeGamePad : public tqGamePadDevice
+class tqFakeGamePad : public tqPadDevice
 {
 public:
-    explicit tqFakeGamePad(std::shared_ptr<tqFakeGamePadState> state) : m_state(std::move(state)) {}
-    std::string getName() const override { return m_state->name; }
-    std::vector<tqGamePadAxis> getAxes() const override { return m_state->axes; }
-    std::vector<tqUint16> getButtons() const override { return m_state->buttons; }
-    tqBool readEvents(std::vector<tqGamePadEvent>& out) override
+    explicit tqFakeGamePad(std::shared_ptr<tqFakeGamePadState> state)
+        : m_control(std::move(state)), m_translator(m_control->capabilities), m_state(tqPadRestState())
     {
-        if (m_state->unplugged)
+    }
+    tqPadCapabilities getCapabilities() const override { return m_translator.getCapabilities(); }
+    tqBool acquire() override { return !m_control->unplugged; }
+    void unacquire() override {}
+    tqPadPollResult poll(tqPadState& state) override
+    {
+        if (m_control->unplugged)
         {
-            return false;
+            return TQ_PAD_POLL_LOST;
         }
-        out.insert(out.end(), m_state->events.begin(), m_state->events.end());
-        m_state->events.clear();
-        return true;
+        for (const tqFakePadEvent& e : m_control->events)
+        {
+            m_translator.apply(e.type, e.code, e.value, m_state);
+        }
+        m_control->events.clear();
+        state = m_state;
+        return TQ_PAD_POLL_OK;
     }
 
 private:
-    std::shared_ptr<tqFakeGamePadState> m_state;
+    std::shared_ptr<tqFakeGamePadState> m_control;
+    tqEvdevPadTranslator m_translator;
+    tqPadState m_state;
 };
 
-class tqFakeGamePadSource : public tqGamePadSource
+class tqFakeGamePadSource : public tqPadSource
 {
 public:
-    tqFakeGamePadSource() { tqSetGamePadSource(this); }
-    ~tqFakeGamePadSource() override { tqSetGamePadSource(nullptr); }
+    tqFakeGamePadSource() { tqDirectInput8SetPadSource(this); }
+    ~tqFakeGamePadSource() override { tqDirectInput8SetPadSource(nullptr); }
 
-    // A controller of the stick axes X, Y, Z, Rz (each minimum to maximum), one hat and count buttons.
-    std::shared_ptr<tqFakeGamePadState> addDualStick(tqInt32 buttons, tqInt32 minimum = -32768,
-                                                     tqInt32 maximum = 32767)
+    // A controller of the stick axes X, Y, Z, Rz (each minimum to maximum), one hat and count buttons
+    // from BTN_JOYSTICK on.
+    std::shared_ptr<tqFakeGamePadState> addDualStick(tqInt32 buttons, tqInt32 minimum = -1000, tqInt32 maximum = 1000)
     {
         auto pad = std::make_shared<tqFakeGamePadState>();
-        for (tqUint16 code : {TQ_GAMEPAD_ABS_X, TQ_GAMEPAD_ABS_Y, TQ_GAMEPAD_ABS_Z, TQ_GAMEPAD_ABS_RZ})
+        for (tqUint16 code : {ABS_X, ABS_Y, ABS_Z, ABS_RZ})
         {
-            pad->axes.push_back({code, minimum, maximum, 0});
+            pad->capabilities.setAxis(code, minimum, maximum);
         }
-        pad->axes.push_back({TQ_GAMEPAD_ABS_HAT0X, -1, 1, 0});
-        pad->axes.push_back({TQ_GAMEPAD_ABS_HAT0X + 1, -1, 1, 0});
+        pad->capabilities.setAxis(ABS_HAT0X, -1, 1);
+        pad->capabilities.setAxis(ABS_HAT0Y, -1, 1);
         for (tqInt32 b = 0; b < buttons; ++b)
         {
-            pad->buttons.push_back(tqUint16(0x130 + b));
+            pad->capabilities.setKey(tqUint32(BTN_JOYSTICK + b));
         }
         m_pads.push_back(pad);
         return pad;
     }
 
-    tqInt32 getCount() override { return tqInt32(m_pads.size()); }
-    std::unique_ptr<tqGamePadDevice> open(tqInt32 index) override
+    std::vector<std::unique_ptr<tqPadDevice>> enumerate() override
     {
-        if (index < 0 || size_t(index) >= m_pads.size() || m_pads[size_t(index)]->unplugged)
+        std::vector<std::unique_ptr<tqPadDevice>> devices;
+        for (const std::shared_ptr<tqFakeGamePadState>& pad : m_pads)
         {
-            return nullptr;
+            if (!pad->unplugged)
+            {
+                devices.push_back(std::make_unique<tqFakeGamePad>(pad));
+            }
         }
-        return std::make_unique<tqFakeGamePad>(m_pads[size_t(index)]);
+        return devices;
     }
 
     std::vector<std::shared_ptr<tqFakeGamePadState>> m_pads;

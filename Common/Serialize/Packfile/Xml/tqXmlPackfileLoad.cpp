@@ -274,11 +274,23 @@ tqResult tqXmlPackfileReader::Load::handleNode(tqXmlParser::Node* node)
         auto* start = static_cast<tqXmlParser::StartElement*>(node);
         if (start->getName() == "tqobject")
         {
+            m_headerOrObjectRead = true;
             return readObject(start); // takes the node
         }
         if (start->getName() == "tqpackfile")
         {
-            result = readHeader(*start);
+            if (m_headerOrObjectRead)
+            {
+                // Objects already read were laid out for another release than a late header names.
+                TQ_ERROR(ERROR_MISPLACED_HEADER, TQ_LOAD_FILE, __LINE__,
+                         "Packfile header after the first header or object.");
+                result = TQ_FAILURE;
+            }
+            else
+            {
+                m_headerOrObjectRead = true;
+                result = readHeader(*start);
+            }
         }
         else if (start->getName() == "tqsection")
         {

@@ -94,6 +94,9 @@ private:
     tqUint32 m_classVersion;
     char* m_topLevelName;
     int m_currentSection;
+    // The header chooses the release whose descriptions lay out every object, so it comes once and
+    // before the first object.
+    tqBool m_headerOrObjectRead = false;
     // Something the load needs could not be kept for want of memory: the load fails at its end.
     tqBool m_lostEntry = false;
 };
