@@ -61,7 +61,8 @@ public:
     }
 
     // The pads found now; a controller made afterwards takes its pad from this enumeration.
-    HRESULT EnumDevices(tqUint32 deviceClass, LPDIENUMDEVICESCALLBACKA callback, void* context, tqUint32) override
+    HRESULT EnumDevices(tqUint32 deviceClass, LPDIENUMDEVICESCALLBACKA callback, void* context,
+                        tqUint32) override
     {
         if (callback == nullptr)
         {
@@ -80,7 +81,8 @@ public:
             instance.guidInstance = instanceGuid(m_generation, tqUint32(i));
             instance.guidProduct = instance.guidInstance;
             instance.dwDevType = DI8DEVTYPE_GAMEPAD;
-            std::snprintf(instance.tszInstanceName, sizeof(instance.tszInstanceName), "Game pad %u", unsigned(i + 1));
+            std::snprintf(instance.tszInstanceName, sizeof(instance.tszInstanceName), "Game pad %u",
+                          unsigned(i + 1));
             std::memcpy(instance.tszProductName, instance.tszInstanceName, sizeof(instance.tszProductName));
             if (callback(&instance, context) == DIENUM_STOP)
             {

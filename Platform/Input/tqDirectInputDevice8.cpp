@@ -98,10 +98,12 @@ public:
         {
             return DIERR_INVALIDPARAM;
         }
-        static const GUID* const axisGuids[NUM_SLOTS] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
-                                                         &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
+        static const GUID* const axisGuids[NUM_SLOTS] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,
+                                                         &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis,
+                                                         &GUID_Slider, &GUID_Slider};
         std::vector<DIDEVICEOBJECTINSTANCEA> objects;
-        auto add = [&](const GUID& type, tqUint32 kind, tqUint32 instance, const std::string& name) {
+        auto add = [&](const GUID& type, tqUint32 kind, tqUint32 instance, const std::string& name)
+        {
             DIDEVICEOBJECTINSTANCEA o = {};
             o.dwSize = sizeof(o);
             o.guidType = type;
@@ -224,8 +226,9 @@ public:
         {
             return m_lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
         }
-        const tqInt32 values[NUM_SLOTS] = {m_state.m_x,  m_state.m_y,  m_state.m_z,          m_state.m_rx,
-                                           m_state.m_ry, m_state.m_rz, m_state.m_sliders[0], m_state.m_sliders[1]};
+        const tqInt32 values[NUM_SLOTS] = {m_state.m_x,          m_state.m_y,         m_state.m_z,
+                                           m_state.m_rx,         m_state.m_ry,        m_state.m_rz,
+                                           m_state.m_sliders[0], m_state.m_sliders[1]};
         DIJOYSTATE2 state = {};
         tqInt32* slots[NUM_SLOTS] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
                                      &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
@@ -249,7 +252,8 @@ private:
     // The pad's -1000 to 1000 moved into the set range; pad values outside it are held at its ends.
     static tqInt32 scaled(tqInt32 value, const Axis& axis)
     {
-        const tqInt64 v = std::clamp<tqInt64>(value, -TQ_PAD_AXIS_RANGE, TQ_PAD_AXIS_RANGE) + TQ_PAD_AXIS_RANGE;
+        const tqInt64 v =
+            std::clamp<tqInt64>(value, -TQ_PAD_AXIS_RANGE, TQ_PAD_AXIS_RANGE) + TQ_PAD_AXIS_RANGE;
         return tqInt32(axis.minimum + v * (tqInt64(axis.maximum) - axis.minimum) / (2 * TQ_PAD_AXIS_RANGE));
     }
 

@@ -192,10 +192,7 @@ protected:
     {
         return {EV_KEY, tqUint16(BTN_JOYSTICK + button), down};
     }
-    static tqFakePadEvent hat(tqUint16 y, tqInt32 value)
-    {
-        return axis(tqUint16(ABS_HAT0X + y), value);
-    }
+    static tqFakePadEvent hat(tqUint16 y, tqInt32 value) { return axis(tqUint16(ABS_HAT0X + y), value); }
 
     tqgTestMemory m_testMemory; // the window comes from the thread memory
     tqFakeGamePadSource m_source;
@@ -259,8 +256,8 @@ TEST_F(PadTest, TheDualStickDeadZoneAndButtons)
     } rows[] = {{150, 0.0f}, {200, 0.2f}, {-199, 0.0f}, {-1000, -1.0f}};
     for (const auto& row : rows)
     {
-        pad->events = {axis(ABS_X, row.value), axis(ABS_Y, row.value),
-                       axis(ABS_Z, row.value), axis(ABS_RZ, row.value)};
+        pad->events = {axis(ABS_X, row.value), axis(ABS_Y, row.value), axis(ABS_Z, row.value),
+                       axis(ABS_RZ, row.value)};
         update();
         ASSERT_EQ(m_sticks.size(), 2u) << row.value;
         EXPECT_EQ(m_sticks[0], (std::vector<float>{0, 1, row.reported, -row.reported})) << row.value;

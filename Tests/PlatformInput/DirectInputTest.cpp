@@ -133,14 +133,10 @@ TEST_F(DirectInputTest, EventsGiveTheJoystickState)
     EXPECT_EQ(s.rglSlider[0], 32767); // at rest, the middle of the default range 0 to 65535
     EXPECT_EQ(s.lVX, 0);
 
-    pad->events = {{EV_ABS, ABS_X, 1000},
-                   {EV_ABS, ABS_Y, -1000},
-                   {EV_ABS, ABS_RZ, 500},
-                   {EV_ABS, ABS_THROTTLE, 255},
-                   {EV_ABS, ABS_HAT0X, 1},
-                   {EV_ABS, ABS_HAT0Y, -1},
-                   {EV_KEY, BTN_JOYSTICK, 1},
-                   {EV_KEY, BTN_JOYSTICK + 11, 1},
+    pad->events = {{EV_ABS, ABS_X, 1000},     {EV_ABS, ABS_Y, -1000},
+                   {EV_ABS, ABS_RZ, 500},     {EV_ABS, ABS_THROTTLE, 255},
+                   {EV_ABS, ABS_HAT0X, 1},    {EV_ABS, ABS_HAT0Y, -1},
+                   {EV_KEY, BTN_JOYSTICK, 1}, {EV_KEY, BTN_JOYSTICK + 11, 1},
                    {EV_KEY, 0x2FF, 1} /* not one of its buttons */};
     s = state();
     EXPECT_EQ(s.lX, 1000);
@@ -161,9 +157,7 @@ TEST_F(DirectInputTest, EventsGiveTheJoystickState)
                 {-1, 1, 22500}, {-1, 0, 27000}, {-1, -1, 31500}, {0, 0, 0xFFFFFFFFu}};
     for (const auto& h : hats)
     {
-        pad->events = {{EV_ABS, ABS_HAT0X, h.x},
-                       {EV_ABS, ABS_HAT0Y, h.y},
-                       {EV_KEY, BTN_JOYSTICK, 0}};
+        pad->events = {{EV_ABS, ABS_HAT0X, h.x}, {EV_ABS, ABS_HAT0Y, h.y}, {EV_KEY, BTN_JOYSTICK, 0}};
         s = state();
         EXPECT_EQ(s.rgdwPOV[0], h.angle) << h.x << "," << h.y;
         EXPECT_EQ(s.rgbButtons[0], 0);

@@ -75,6 +75,10 @@ tqBool tqgPostEffectDX9::loadFromStream(tqIstream& stream, tqgWindowDX9* window)
         return true;
     }
     m_window = window;
+    if (m_device == nullptr)
+    {
+        return false;
+    }
     tqInt32 size = 0;
     tqUint8* bytes = tqgDX9ReadWholeStream(stream, size);
     if (bytes == nullptr)
@@ -244,7 +248,7 @@ void tqgPostEffectDX9::selectDepthTarget(std::string_view name)
 
 tqBool tqgPostEffectDX9::runTechniqueScript(std::string_view script)
 {
-    while (!script.empty())
+    while (m_device != nullptr && m_effect != nullptr && !script.empty())
     {
         std::string_view key, value;
         script.remove_prefix(size_t(parseCommand(script, key, value)));
@@ -262,7 +266,7 @@ tqBool tqgPostEffectDX9::runTechniqueScript(std::string_view script)
 
 tqBool tqgPostEffectDX9::runPassScript(std::string_view script)
 {
-    while (!script.empty())
+    while (m_device != nullptr && m_effect != nullptr && !script.empty())
     {
         std::string_view key, value;
         script.remove_prefix(size_t(parseCommand(script, key, value)));
@@ -374,16 +378,23 @@ void tqgPostEffectDX9::invalidateDeviceObjects()
     }
     releaseTargets();
     m_viewportSizeParameter = nullptr;
-    if (m_colourTargetSet)
+    if (m_colourTargetSet && m_device != nullptr)
     {
         m_device->SetRenderTarget(0, nullptr);
     }
-    if (m_depthTargetSet)
+    if (m_depthTargetSet && m_device != nullptr)
     {
         m_device->SetDepthStencilSurface(nullptr);
     }
     releaseAndClear(m_savedRenderTarget);
     releaseAndClear(m_savedDepthStencil);
+}
+
+void tqgPostEffectDX9::detachFromDevice()
+{
+    invalidateDeviceObjects();
+    releaseAndClear(m_effect);
+    m_device = nullptr;
 }
 
 void tqgPostEffectDX9::restoreDeviceObjects()

@@ -55,6 +55,9 @@ public:
     // Around a device reset.
     void invalidateDeviceObjects();
     void restoreDeviceObjects();
+    // The window's device goes away: everything made on it is given up and the effect is inert from
+    // now on, so that a reference held elsewhere never reaches a released device.
+    void detachFromDevice();
 
     const Target* findTarget(std::string_view name) const;
     tqBool createTargets();

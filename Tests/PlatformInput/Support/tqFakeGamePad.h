@@ -65,7 +65,8 @@ public:
 
     // A controller of the stick axes X, Y, Z, Rz (each minimum to maximum), one hat and count buttons
     // from BTN_JOYSTICK on.
-    std::shared_ptr<tqFakeGamePadState> addDualStick(tqInt32 buttons, tqInt32 minimum = -1000, tqInt32 maximum = 1000)
+    std::shared_ptr<tqFakeGamePadState> addDualStick(tqInt32 buttons, tqInt32 minimum = -1000,
+                                                     tqInt32 maximum = 1000)
     {
         auto pad = std::make_shared<tqFakeGamePadState>();
         for (tqUint16 code : {ABS_X, ABS_Y, ABS_Z, ABS_RZ})
