@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include "App/Automation/tqAutomation.h"
+#include "App/Dialogs/CAboutDlg.h"
 #include "App/Core/LUMOCCommandLineInfo.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/CMultiDocTemplate.h"
@@ -14,6 +15,9 @@
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
+#include "Graphics/Dx9/Loader/tqgDX9Loader.h"
+#include "Graphics/Ogl/Loader/tqgOGLLoader.h"
+#include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 wxIMPLEMENT_APP(CtqLumoscope2MFCApp);
@@ -61,9 +65,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         PlaceOnMonitor();
     }
-    // Direct3D 9 has no library on this system, so its loader fails and OpenGL is taken.
-    m_bUseDirect3D9 = false;
-    m_bUseOpenGL = true;
+    SelectRenderer();
 
     if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
     {
@@ -101,6 +103,34 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         CallAfter([this] { ReportSettingsFile(); });
     }
     return true;
+}
+
+void CtqLumoscope2MFCApp::SelectRenderer()
+{
+    // Direct3D 9 has no library on this system, so its loader reports failure and OpenGL is taken.
+    if (m_bUseDirect3D9)
+    {
+        m_bUseOpenGL = false;
+        m_bDirect3D9Asked = true;
+        if (tqgDX9Init())
+        {
+            return;
+        }
+        m_bUseDirect3D9 = false;
+    }
+    m_bUseOpenGL = true;
+    tqgOGLInit();
+    tqgWindowPC::s_messageBox = [](const char* text, const char* caption)
+    {
+        tqMessageBox(wxString::FromUTF8(text != nullptr ? text : ""),
+                     wxString::FromUTF8(caption != nullptr ? caption : ""), wxOK | wxICON_ERROR);
+    };
+}
+
+void CtqLumoscope2MFCApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pMainFrame, m_bUseOpenGL, m_bUseDirect3D9);
+    dialog.ShowModal();
 }
 
 void CtqLumoscope2MFCApp::ReportSettingsFile()
@@ -149,6 +179,14 @@ int CtqLumoscope2MFCApp::ExitInstance()
         m_recentFiles->WriteList(m_profile);
     }
     m_profile.save();
+    if (m_bUseOpenGL)
+    {
+        tqgOGLQuit();
+    }
+    else
+    {
+        tqgDX9Quit();
+    }
     if (m_baseSystemStarted)
     {
         tqLumoQuit();

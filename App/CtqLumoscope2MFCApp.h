@@ -39,10 +39,17 @@ public:
     tqBool m_bUseDirect3D9 = true;
     tqBool m_bInspect = true;
     tqInt32 m_nMonitor = -1;
+    // The Direct3D 9 loader ran at start-up (whatever it reported); the harness reads it.
+    tqBool m_bDirect3D9Asked = false;
+
+    // Command 57664: the About box, modal.
+    void OnAppAbout();
 
 private:
     void OnIdle(wxIdleEvent& event);
     void PlaceOnMonitor();
+    // Start-up step 9: Direct3D 9 when asked for and usable, else OpenGL.
+    void SelectRenderer();
     void ReportSettingsFile();
 
     tqAppProfile m_profile;

@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and starts the program.
+# Builds everything and starts the program. With --demo first, the test debug server plays its
+# demonstration in the background and the viewer, which connects to localhost:25001 by default, shows
+# it; the server is stopped when the viewer exits. Other arguments go to the viewer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+demo=0
+if [ "${1:-}" = "--demo" ]; then
+  demo=1
+  shift
+fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 app="$root/build/App/Lumoscope"
-if [ -x "$app" ]; then
+if [ ! -x "$app" ]; then
+  echo "The libraries are built; the desktop program itself is not built yet."
+  exit 1
+fi
+if [ "$demo" -eq 0 ]; then
   exec "$app" "$@"
 fi
-echo "The libraries are built; the desktop program itself is not built yet."
+"$root/build/Tools/lumo-test-server" --demo &
+server=$!
+stop_server() { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }
+trap stop_server EXIT
+"$app" "$@"

@@ -1,5 +1,7 @@
 #include "App/Automation/tqAutomation.h"
 
+#include <wx/stattext.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,8 @@
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/Display/tqGraphicsViewScene.h"
+#include "App/View/CTQGraphicsView.h"
 
 namespace
 {
@@ -139,11 +143,23 @@ private:
             }
             return m_idleSeen ? DONE : WAIT;
         }
+        if (verb == "wait-frame")
+        {
+            const CTQGraphicsView* view =
+                dynamic_cast<const CTQGraphicsView*>(m_frame->GetActiveGraphicsView());
+            return view != nullptr && view->GetScene()->GetFramesDrawn() > 0 ? DONE : WAIT;
+        }
         if (verb == "visual-select")
         {
             if (CConnectionDoc* document = m_frame->GetActiveConnectionDoc())
             {
-                document->SetSelectedObjectId(std::strtoull(argument.c_str(), nullptr, 0));
+                const tqUint64 id = std::strtoull(argument.c_str(), nullptr, 0);
+                if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+                {
+                    view->SelectDisplayId(id);
+                }
+                // Ids the views do not show are selected too, as the object bars know them.
+                document->SetSelectedObjectId(id);
             }
             return DONE;
         }
@@ -167,6 +183,14 @@ private:
         if (verb == "dump")
         {
             publish(argument, Dump());
+            return DONE;
+        }
+        if (verb == "grab")
+        {
+            if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+            {
+                view->GrabFrame(argument);
+            }
             return DONE;
         }
         if (verb == "screenshot")
@@ -278,6 +302,11 @@ private:
     {
         std::ostringstream out;
         m_frame->DumpState(out);
+        if (const CTQGraphicsView* view =
+                dynamic_cast<const CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+        {
+            view->DumpState(out);
+        }
         for (wxDialog* dialog : tqModalGuard::Get().GetDialogs())
         {
             out << "dialog\t" << oneLine(dialog->GetTitle());
@@ -289,6 +318,8 @@ private:
             DumpFields(out, dialog);
         }
         out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
+        out << "renderer\t" << (wxGetApp().m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
+        out << "direct3d9asked\t" << (wxGetApp().m_bDirect3D9Asked ? 1 : 0) << '\n';
         return out.str();
     }
 

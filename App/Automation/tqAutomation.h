@@ -3,6 +3,7 @@
 // program reads the file as it grows, one command per line, fields separated by tabs:
 //   command <id>                  runs a menu or tool bar command, as a click on it would
 //   wait-idle                     waits until the program has gone idle once
+//   wait-frame                    waits until the active 3-D view has presented a frame
 //   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
 //                                 boxes with 0/1, choices by text, combo box entries by "#<n>"
 //                                 or a typed text), then presses the button
@@ -10,6 +11,9 @@
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
 //   screenshot <path>             writes the frame's pixels as a PNG
+//   grab <path>                   the active 3-D view draws a frame and its back end writes it as
+//                                 a BMP, before presenting it; its shown objects go to
+//                                 <path>.objects as "object" lines
 //   sleep <ms>                    waits that long
 //   visual-select <id>            the active document's graphics views select the display object
 //                                 of that id (0 for none)

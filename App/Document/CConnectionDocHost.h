@@ -8,6 +8,7 @@
 
 #include "Common/Base/tqBaseTypes.h"
 
+class CDocument;
 class tqSocketMessageSink;
 
 class CConnectionDocHost
@@ -43,6 +44,19 @@ public:
     // The graphics views of the document: invalidate without erase, then paint at once.
     virtual void InvalidateViews() = 0;
     virtual void UpdateViews() = 0;
+    // What the document asks of each of its graphics views: make sure it has its display world and
+    // bridge; release them and make them anew (after the client discarded the display); one frame step.
+    enum ViewOperation
+    {
+        VIEW_ENSURE_DISPLAY,
+        VIEW_RESET_DISPLAY,
+        VIEW_STEP
+    };
+    virtual void ForEachGraphicsView(const CDocument& document, ViewOperation operation)
+    {
+        (void)document;
+        (void)operation;
+    }
 
     // Where the client's socket posts its events.
     virtual tqSocketMessageSink* GetSocketSink() = 0;

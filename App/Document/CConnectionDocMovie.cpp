@@ -103,6 +103,7 @@ void CConnectionDoc::StartMoviePlay()
         return;
     }
     tqThreadPriority::Set(tqThreadPriority::LEVEL_ABOVE_NORMAL);
+    m_frame.ForEachGraphicsView(*this, CConnectionDocHost::VIEW_ENSURE_DISPLAY);
     ResetStatistics();
     m_pPlaybackClock = std::make_unique<tqStopwatch>("playback");
     m_pPlaybackClock->reset();
@@ -127,6 +128,7 @@ void CConnectionDoc::CloseMovie()
     {
         tqLumoCloseMovie();
     }
+    m_frame.ForEachGraphicsView(*this, CConnectionDocHost::VIEW_RESET_DISPLAY);
     ResetStatistics();
     m_pPlaybackClock.reset();
     if (m_playbackBar.m_bVisible)

@@ -54,6 +54,7 @@ void CConnectionDoc::Connect(const std::string& host, tqInt32 port)
     {
         return;
     }
+    m_frame.ForEachGraphicsView(*this, CConnectionDocHost::VIEW_ENSURE_DISPLAY);
     ResetStatistics();
     AppendLocal(format("Attempting to connect to %s:%d..\r\n", host.c_str(), int(port)));
     // Success and failure arrive later as socket messages; the server enters the recent list only
@@ -76,6 +77,7 @@ void CConnectionDoc::Disconnect()
     {
         AppendLocal("Disconnection successful.\r\n");
     }
+    m_frame.ForEachGraphicsView(*this, CConnectionDocHost::VIEW_RESET_DISPLAY);
     InvalidateViews();
     UpdateViews();
     m_nFrameBytes = 0;
@@ -135,6 +137,7 @@ void CConnectionDoc::OnStepCallback(tqReal, void* user)
     CConnectionDoc* self = static_cast<CConnectionDoc*>(user);
     self->m_nFrameBytes = tqLumoGetCurrentFrameSize();
     self->m_frame.UpdateStatsText();
+    self->m_frame.ForEachGraphicsView(*self, CConnectionDocHost::VIEW_STEP);
 }
 
 void CConnectionDoc::OnVersionCallback(const char* platform, tqInt32 version, tqInt32 minimum, void* user)

@@ -2,8 +2,11 @@
 
 #include <wx/sizer.h>
 
+#include "App/CtqLumoscope2MFCApp.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/Document/CDocument.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/View/CTQGraphicsView.h"
 
 CChildFrame::CChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> document)
     : wxPanel(mainFrame->GetChildNotebook(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -12,11 +15,25 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> docum
 {
     m_document->SetFrame(this);
     SetSizer(new wxBoxSizer(wxVERTICAL));
-    SetView(new wxPanel(this, wxID_ANY));
+    // A connection document is shown by the 3-D view.
+    if (CConnectionDoc* connection = dynamic_cast<CConnectionDoc*>(m_document.get()))
+    {
+        SetView(new CTQGraphicsView(this, connection, wxGetApp().GetProfile()));
+    }
+    else
+    {
+        SetView(new wxPanel(this, wxID_ANY));
+    }
 }
 
 CChildFrame::~CChildFrame()
 {
+    // The view stores its settings and lets its graphics go while the document still exists.
+    if (m_view != nullptr)
+    {
+        m_view->Destroy();
+        m_view = nullptr;
+    }
     m_document->SetFrame(nullptr);
 }
 

@@ -17,7 +17,7 @@ public:
     ~CChildFrame() override;
 
     CDocument* GetActiveDocument() const { return m_document.get(); }
-    // The document's view; until the graphics view exists, a plain window filling the page.
+    // The document's view: the 3-D view of a connection document.
     wxWindow* GetActiveView() const { return m_view; }
     void SetView(wxWindow* view);
 

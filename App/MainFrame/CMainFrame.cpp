@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Core/tqAppProfile.h"
 #include "App/Core/tqHelpManual.h"
 #include "App/Core/tqProcessorAffinity.h"
@@ -75,6 +76,8 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
     Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) { wxGetApp().OnAppAbout(); }, ID_APP_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnAppExit, this, ID_APP_EXIT);
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)

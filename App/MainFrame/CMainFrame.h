@@ -83,6 +83,7 @@ public:
     void RestoreStatBars() override;
     void InvalidateViews() override;
     void UpdateViews() override;
+    void ForEachGraphicsView(const CDocument& document, ViewOperation operation) override;
     tqSocketMessageSink* GetSocketSink() override { return this; }
     void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void WakeIdleAfter(double seconds) override;

@@ -75,6 +75,7 @@ wxMenuBar* CMainFrame::CreateMainMenu()
     bar->Append(dataViews, "&DataViews");
     wxMenu* help = new wxMenu;
     help->Append(ID_HELP_MANUAL, "&Help...");
+    help->Append(ID_APP_ABOUT, "&About The Lumoscope...");
     bar->Append(help, "&Help");
     return bar;
 }
@@ -95,6 +96,7 @@ wxMenuBar* CMainFrame::CreateDocumentMenu()
     bar->Append(window, "&Window");
     wxMenu* help = new wxMenu;
     help->Append(ID_HELP_MANUAL, "&Help...");
+    help->Append(ID_APP_ABOUT, "&About The Lumoscope...");
     bar->Append(help, "&Help");
     return bar;
 }

@@ -13,6 +13,7 @@
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/View/CTQGraphicsView.h"
 #include "App/Resource.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"
@@ -161,17 +162,44 @@ tqBool CMainFrame::IsFrameVisible() const
 
 void CMainFrame::InvalidateViews()
 {
-    if (wxWindow* view = GetActiveGraphicsView())
+    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
     {
-        view->Refresh(false);
+        view->Invalidate();
     }
 }
 
 void CMainFrame::UpdateViews()
 {
-    if (wxWindow* view = GetActiveGraphicsView())
+    // The frame is painted at once, not through a deferred expose.
+    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
     {
-        view->Update();
+        view->DrawNow();
+    }
+}
+
+void CMainFrame::ForEachGraphicsView(const CDocument& document, ViewOperation operation)
+{
+    for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
+    {
+        CChildFrame* frame = dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(page));
+        CTQGraphicsView* view =
+            frame != nullptr ? dynamic_cast<CTQGraphicsView*>(frame->GetActiveView()) : nullptr;
+        if (view == nullptr || frame->GetActiveDocument() != &document)
+        {
+            continue;
+        }
+        switch (operation)
+        {
+        case VIEW_ENSURE_DISPLAY:
+            view->CreateDisplayHandler();
+            break;
+        case VIEW_RESET_DISPLAY:
+            view->ResetDisplay();
+            break;
+        case VIEW_STEP:
+            view->StepView();
+            break;
+        }
     }
 }
 

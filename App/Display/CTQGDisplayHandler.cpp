@@ -1,0 +1,404 @@
+#include "App/Display/CTQGDisplayHandler.h"
+
+#include "Common/Base/Math/Scalar/tqMathFunctions.h"
+#include "Common/Base/Math/Transform/tqTransform.h"
+#include "Graphics/Common/Convert/tqgConvertDisplayGeometry.h"
+#include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
+#include "Graphics/Common/Material/tqgMaterial.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
+#include "Graphics/Common/Math/tqgMathFunctions.h"
+#include "Graphics/Common/Texture/tqgTexture.h"
+#include "Lumo/Client/tqLumoClient.h"
+
+namespace
+{
+// The context lock for one scope; re-entrant for the thread.
+class ContextLock
+{
+public:
+    explicit ContextLock(tqgDisplayContext* context) : m_context(context) { m_context->lock(); }
+    ~ContextLock() { m_context->unlock(); }
+    ContextLock(const ContextLock&) = delete;
+    ContextLock& operator=(const ContextLock&) = delete;
+
+private:
+    tqgDisplayContext* m_context;
+};
+
+void setObjectTransform(tqgDisplayObject* object, const tqTransform* transform)
+{
+    float matrix[16];
+    transform->get4x4ColumnMajor(matrix);
+    object->setTransform(matrix, false);
+}
+} // namespace
+
+CTQGDisplayHandler::CTQGDisplayHandler(tqgDisplayWorld* world, tqgDisplayContext* context)
+    : m_displayContext(context), m_displayWorld(world)
+{
+    m_displayContext->addReference();
+    m_displayWorld->addReference();
+    ContextLock lock(m_displayContext);
+    if (m_displayWorld->m_materialManager == nullptr && tqgMaterial::s_create != nullptr)
+    {
+        tqgMaterialManager* manager = tqgMaterialManager::s_create(m_displayContext);
+        m_displayWorld->setMaterialManager(manager);
+        manager->removeReference();
+    }
+    // A back end without textures or materials draws the objects in the world's default material.
+    m_materialTexture = tqgTexture::s_create != nullptr ? tqgTexture::s_create(m_displayContext) : nullptr;
+    if (m_materialTexture != nullptr)
+    {
+        m_materialTexture->loadBuiltIn(MATERIAL_TEXTURE_IMAGE);
+        m_materialTexture->realize(false);
+    }
+
+    tqLumoSetAddGeometryCallback(&OnAddGeometryCallback, this);
+    tqLumoSetShowGeometryCallback(&OnShowGeometryCallback, this);
+    tqLumoSetHideGeometryCallback(&OnHideGeometryCallback, this);
+    tqLumoSetResetDisplayCallback(&OnResetDisplayCallback, this);
+    tqLumoSetUpdateColorCallback(&OnUpdateColorCallback, this);
+    tqLumoSetUpdateTransformCallback(&OnUpdateTransformCallback, this);
+    tqLumoSetRemoveGeometryCallback(&OnRemoveGeometryCallback, this);
+    // The immediates are read from the client's buffers while drawing.
+    tqLumoSetImmPointCallback(nullptr, nullptr);
+    tqLumoSetImmLineCallback(nullptr, nullptr);
+}
+
+CTQGDisplayHandler::~CTQGDisplayHandler()
+{
+    tqLumoSetAddGeometryCallback(nullptr, nullptr);
+    tqLumoSetShowGeometryCallback(nullptr, nullptr);
+    tqLumoSetHideGeometryCallback(nullptr, nullptr);
+    tqLumoSetResetDisplayCallback(nullptr, nullptr);
+    tqLumoSetUpdateColorCallback(nullptr, nullptr);
+    tqLumoSetUpdateTransformCallback(nullptr, nullptr);
+    tqLumoSetRemoveGeometryCallback(nullptr, nullptr);
+    m_displayContext->removeReference();
+    m_displayWorld->removeReference();
+    if (m_materialTexture != nullptr)
+    {
+        m_materialTexture->removeReference();
+    }
+}
+
+void CTQGDisplayHandler::OnAddGeometryCallback(const tqArray<tqDisplayGeometry*>* geometries,
+                                               const tqTransform* transform, tqUint64 id, tqUint32,
+                                               void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->AddGeometry(geometries, transform, id);
+}
+
+void CTQGDisplayHandler::OnShowGeometryCallback(tqUint64 id, void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->ShowGeometry(id);
+}
+
+void CTQGDisplayHandler::OnHideGeometryCallback(tqUint64 id, void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->HideGeometry(id);
+}
+
+void CTQGDisplayHandler::OnResetDisplayCallback(tqInt32 discard, void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->ResetDisplay(discard != 0);
+}
+
+void CTQGDisplayHandler::OnUpdateColorCallback(tqUint32 color, tqUint64 id, tqUint32, void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->UpdateColor(color, id);
+}
+
+void CTQGDisplayHandler::OnUpdateTransformCallback(const tqTransform* transform, tqUint64 id, tqUint32,
+                                                   void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->UpdateTransform(transform, id);
+}
+
+void CTQGDisplayHandler::OnRemoveGeometryCallback(tqUint64 id, tqUint32, void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->RemoveGeometry(id);
+}
+
+tqgDisplayObject* CTQGDisplayHandler::MakeObject(const tqArray<tqDisplayGeometry*>* geometries,
+                                                 const tqTransform* transform)
+{
+    tqgDisplayObject* object = tqgDisplayObject::s_create();
+    for (tqInt32 i = 0; geometries != nullptr && i < geometries->getSize(); ++i)
+    {
+        tqDisplayGeometry* geometry = (*geometries)[i];
+        tqgGeometry* converted =
+            geometry != nullptr ? tqgConvertDisplayGeometry(geometry, m_displayContext, nullptr, 1.0f, false)
+                                : nullptr;
+        if (converted != nullptr)
+        {
+            object->addGeometry(converted);
+            converted->removeReference();
+        }
+    }
+    if (transform != nullptr)
+    {
+        setObjectTransform(object, transform);
+    }
+    const float red = tqMath::randReal01();
+    const float green = tqMath::randReal01();
+    const float blue = tqMath::randReal01();
+    if (tqgMaterial::s_create == nullptr)
+    {
+        return object;
+    }
+    tqgMaterial* material = tqgMaterial::s_create();
+    material->setDiffuseColor(red, green, blue, 1.0f);
+    if (m_materialTexture != nullptr)
+    {
+        material->addTexture(m_materialTexture);
+    }
+    object->setMaterial(material);
+    material->removeReference();
+    return object;
+}
+
+void CTQGDisplayHandler::AddGeometry(const tqArray<tqDisplayGeometry*>* geometries,
+                                     const tqTransform* transform, tqUint64 id)
+{
+    {
+        ContextLock lock(m_displayContext);
+        tqgDisplayObject* object = MakeObject(geometries, transform);
+        // Not put into the world: the client follows every add with a show.
+        if (Entry* entry = FindEntry(id))
+        {
+            ReleaseEntryObject(*entry);
+            entry->m_object = object;
+        }
+        else
+        {
+            m_entries.push_back({id, object});
+        }
+    }
+    if (m_addedHook)
+    {
+        m_addedHook();
+    }
+}
+
+void CTQGDisplayHandler::ReleaseEntryObject(Entry& entry)
+{
+    tqgDisplayObject* object = entry.m_object;
+    // Out of the world, its reference is the entry's: the one dropped below.
+    m_displayWorld->removeDisplayObject(object);
+    if (object == m_selectedObject)
+    {
+        m_selectedObject = nullptr;
+        m_hasPointOfInterest = false;
+        NoteSelection();
+    }
+    entry.m_object = nullptr;
+    object->removeReference();
+}
+
+void CTQGDisplayHandler::ShowGeometry(tqUint64 id)
+{
+    Entry* entry = FindEntry(id);
+    if (entry != nullptr && m_displayWorld->findDisplayObject(entry->m_object) < 0)
+    {
+        m_displayWorld->addDisplayObject(entry->m_object);
+        entry->m_object->removeReference();
+    }
+}
+
+void CTQGDisplayHandler::HideGeometry(tqUint64 id)
+{
+    Entry* entry = FindEntry(id);
+    if (entry != nullptr)
+    {
+        // The reference the world gives back is the entry's from now on.
+        m_displayWorld->removeDisplayObject(entry->m_object);
+    }
+}
+
+void CTQGDisplayHandler::RemoveGeometry(tqUint64 id)
+{
+    ContextLock lock(m_displayContext);
+    Entry* entry = FindEntry(id);
+    if (entry == nullptr)
+    {
+        return;
+    }
+    ReleaseEntryObject(*entry);
+    *entry = m_entries.back();
+    m_entries.pop_back();
+}
+
+void CTQGDisplayHandler::ResetDisplay(tqBool discard)
+{
+    if (discard)
+    {
+        ClearAll();
+        return;
+    }
+    for (const Entry& entry : m_entries)
+    {
+        HideGeometry(entry.m_id);
+    }
+}
+
+void CTQGDisplayHandler::ClearAll()
+{
+    tqLumoImmForceClear();
+    // No entry is left to name the selection, and the view lets the world go right after a clear.
+    if (m_selectedObject != nullptr)
+    {
+        m_selectedObject = nullptr;
+        m_hasPointOfInterest = false;
+        NoteSelection();
+    }
+    for (Entry& entry : m_entries)
+    {
+        // Objects the world still holds stay there; the view discards the whole world next.
+        if (m_displayWorld->findDisplayObject(entry.m_object) < 0)
+        {
+            entry.m_object->removeReference();
+        }
+    }
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_transformCursor = 0;
+}
+
+void CTQGDisplayHandler::SetObjectColor(tqgDisplayObject* object, tqUint32 argb)
+{
+    const float scale = 0.003921569f;
+    if (tqgMaterial::s_create == nullptr)
+    {
+        return;
+    }
+    tqgMaterial* material = tqgMaterial::s_create();
+    material->setDiffuseColor(float((argb >> 16) & 255) * scale, float((argb >> 8) & 255) * scale,
+                              float(argb & 255) * scale, float(argb >> 24) * scale);
+    if (m_materialTexture != nullptr)
+    {
+        material->addTexture(m_materialTexture);
+    }
+    object->setMaterial(material);
+    // Filed again, so that it moves between the solid and the transparent list.
+    const tqInt32 index = m_displayWorld->findDisplayObject(object);
+    if (index >= 0)
+    {
+        tqgDisplayObject* removed = m_displayWorld->removeDisplayObjectAt(index);
+        m_displayWorld->addDisplayObject(removed);
+        removed->removeReference();
+    }
+    material->removeReference();
+}
+
+void CTQGDisplayHandler::UpdateColor(tqUint32 argb, tqUint64 id)
+{
+    ContextLock lock(m_displayContext);
+    for (Entry& entry : m_entries)
+    {
+        if (entry.m_id == id)
+        {
+            SetObjectColor(entry.m_object, argb);
+        }
+    }
+}
+
+void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 id)
+{
+    ContextLock lock(m_displayContext);
+    const tqInt32 count = tqInt32(m_entries.size());
+    if (m_transformCursor >= count)
+    {
+        m_transformCursor = 0;
+    }
+    // The server sends the transforms of a frame in the same order every frame: searching from the
+    // cursor finds each at once after the first frame.
+    tqInt32 found = -1;
+    for (tqInt32 i = m_transformCursor; i < count && found < 0; ++i)
+    {
+        found = m_entries[size_t(i)].m_id == id ? i : -1;
+    }
+    if (found < 0 && m_transformCursor > 0)
+    {
+        m_transformCursor = 0;
+        for (tqInt32 i = 0; i < count && found < 0; ++i)
+        {
+            found = m_entries[size_t(i)].m_id == id ? i : -1;
+        }
+    }
+    if (found < 0 || transform == nullptr)
+    {
+        return;
+    }
+    if (found != m_transformCursor)
+    {
+        std::swap(m_entries[size_t(found)], m_entries[size_t(m_transformCursor)]);
+    }
+    setObjectTransform(m_entries[size_t(m_transformCursor)].m_object, transform);
+    ++m_transformCursor;
+}
+
+CTQGDisplayHandler::Entry* CTQGDisplayHandler::FindEntry(tqUint64 id)
+{
+    for (Entry& entry : m_entries)
+    {
+        if (entry.m_id == id)
+        {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+CTQGDisplayHandler::Entry* CTQGDisplayHandler::FindEntryByObject(const tqgDisplayObject* object)
+{
+    for (Entry& entry : m_entries)
+    {
+        if (entry.m_object == object)
+        {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void CTQGDisplayHandler::SetSelectedObject(tqgDisplayObject* object)
+{
+    m_selectedObject = object;
+    m_hasPointOfInterest = false;
+    NoteSelection();
+}
+
+void CTQGDisplayHandler::NoteSelection()
+{
+    if (m_selectionHook)
+    {
+        const Entry* entry = m_selectedObject != nullptr ? FindEntryByObject(m_selectedObject) : nullptr;
+        m_selectionHook(entry != nullptr ? entry->m_id : 0);
+    }
+}
+
+const float* CTQGDisplayHandler::GetSelectedPointOfInterest()
+{
+    if (!m_hasPointOfInterest)
+    {
+        m_selectedPointOfInterest[0] = m_selectedPointOfInterest[1] = m_selectedPointOfInterest[2] = 0.0f;
+    }
+    return m_selectedPointOfInterest;
+}
+
+void CTQGDisplayHandler::SetSelectedPointOfInterest(const float worldPoint[3])
+{
+    if (m_selectedObject == nullptr)
+    {
+        m_hasPointOfInterest = false;
+        return;
+    }
+    float inverse[16];
+    tqgMat4InvertRigid(inverse, m_selectedObject->m_transform);
+    tqgVec3TransformProjective(m_selectedPointOfInterest, worldPoint, inverse);
+    m_hasPointOfInterest = true;
+}

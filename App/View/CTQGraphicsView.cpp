@@ -1,0 +1,358 @@
+#include "App/View/CTQGraphicsView.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include "App/CtqLumoscope2MFCApp.h"
+#include "App/Core/tqProcessorAffinity.h"
+#include "App/Display/CTQGDisplayHandler.h"
+#include "App/Display/tqGraphicsViewScene.h"
+#include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqX11Screen.h"
+#include "App/MainFrame/CMainFrame.h"
+#include "App/View/tqNativeWindow.h"
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/Camera/tqgCamera.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
+#include "Graphics/Common/Material/tqgMaterial.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Math/tqgMathFunctions.h"
+#include "Graphics/Common/Viewport/tqgViewport.h"
+#include "Graphics/Common/Window/tqgWindow.h"
+
+namespace
+{
+constexpr tqUint32 PIXEL_FLAGS = 3; // 16-bit depth buffer, no stencil
+
+// The folder of the program file: the overlay's images live there, never in the working folder.
+std::string programFolder()
+{
+    const wxString path = wxStandardPaths::Get().GetExecutablePath();
+    return wxFileName(path).GetPath().utf8_string();
+}
+} // namespace
+
+CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqAppProfile& profile)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN | wxCLIP_SIBLINGS | wxWANTS_CHARS),
+      m_document(document), m_profile(profile)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    tqGraphicsViewScene::Host host;
+    host.menuLoopOpen = []
+    { return wxGetApp().m_pMainFrame != nullptr && wxGetApp().m_pMainFrame->IsInMenuLoop(); };
+    host.frameBytes = [this] { return m_document != nullptr ? m_document->m_nFrameBytes : 0; };
+    host.wideOptionsIcon = [] { return HasUserCameraMenuItems(); };
+    host.selectionChanged = [this](tqUint64 id)
+    {
+        if (m_document != nullptr)
+        {
+            m_document->SetSelectedObjectId(id);
+        }
+    };
+    m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
+    Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_LEFT_DOWN, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_RIGHT_UP, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_DOWN, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_UP, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MOTION, &CTQGraphicsView::OnMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &CTQGraphicsView::OnMouse, this);
+}
+
+CTQGraphicsView::~CTQGraphicsView()
+{
+    // The graphics window goes before the native window it renders into.
+    m_scene->Destroy();
+    m_scene->SaveSettings(m_profile);
+}
+
+void CTQGraphicsView::EnsureGraphicsWindow()
+{
+    if (m_windowMade || !IsShownOnScreen())
+    {
+        return;
+    }
+    const wxSize size = GetClientSize();
+    const tqUlong native = size.x > 0 && size.y > 0 ? tqNativeWindowId(this) : 0;
+    if (native == 0)
+    {
+        return;
+    }
+    const tqUint32 monitor = MonitorIndex();
+    m_windowFlags = 1 | (4u << monitor);
+    tqgWindow* window = tqgWindow::s_create();
+    window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
+                       0);
+    m_scene->Create(window, programFolder());
+    window->removeReference();
+    m_windowMade = true;
+    // The renderer's worker threads, started with the context, stay on the frame's processor too.
+    tqProcessorAffinity::repinThreadsLikeThisOne();
+}
+
+// The View menu, found by its title, holds more than four items and its third is a submenu with at
+// least one item: the user-cameras submenu once a remote camera exists.
+bool CTQGraphicsView::HasUserCameraMenuItems()
+{
+    const CMainFrame* frame = wxGetApp().m_pMainFrame;
+    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+    {
+        return false;
+    }
+    const wxMenu* view = bar->GetMenu(size_t(index));
+    if (view->GetMenuItemCount() <= 4)
+    {
+        return false;
+    }
+    const wxMenu* third = view->FindItemByPosition(2)->GetSubMenu();
+    return third != nullptr && third->GetMenuItemCount() >= 1;
+}
+
+// The monitor that shows most of the view; where monitors overlap (heads laid over each other), the
+// smallest of them, which the view fills most. Monitors count from 0 in the system's order.
+tqUint32 CTQGraphicsView::MonitorIndex() const
+{
+    const wxRect view = GetScreenRect();
+    tqUint32 best = 0;
+    double bestArea = -1.0;
+    double bestShare = 0.0;
+    // The X server's heads, as the monitor placement counts them.
+    const std::vector<wxRect> monitors = tqX11Screen::GetMonitorWorkAreas();
+    for (tqUint32 i = 0; i < tqUint32(monitors.size()); ++i)
+    {
+        const wxRect& monitor = monitors[i];
+        const wxRect common = monitor.Intersect(view);
+        const double area = common.IsEmpty() ? 0.0 : double(common.width) * double(common.height);
+        const double share = area / std::max(1.0, double(monitor.width) * double(monitor.height));
+        if (area > bestArea || (area == bestArea && share > bestShare))
+        {
+            best = i;
+            bestArea = area;
+            bestShare = share;
+        }
+    }
+    return best;
+}
+
+CTQGDisplayHandler* CTQGraphicsView::GetDisplayHandler() const
+{
+    return m_scene->GetDisplayHandler();
+}
+
+void CTQGraphicsView::CreateDisplayHandler()
+{
+    if (!m_scene->GetDisplayHandler())
+    {
+        m_scene->CreateDisplayHandler();
+    }
+}
+
+void CTQGraphicsView::ResetDisplay()
+{
+    m_scene->ReleaseDisplay();
+    m_scene->CreateDisplayHandler();
+}
+
+void CTQGraphicsView::StepView()
+{
+    m_scene->StepView();
+}
+
+void CTQGraphicsView::Invalidate()
+{
+    m_invalid = true;
+    Refresh(false);
+}
+
+void CTQGraphicsView::DrawNow()
+{
+    EnsureGraphicsWindow();
+    m_invalid = false;
+    m_scene->OnDraw();
+}
+
+void CTQGraphicsView::GrabFrame(const std::string& path)
+{
+    m_scene->GrabNextFrame(path);
+    DrawNow();
+    // The shapes of that frame beside it, written aside and renamed.
+    const std::string objects = path + ".objects";
+    {
+        std::ofstream out(objects + ".part");
+        if (m_scene->GetWindow() != nullptr && m_scene->GetDisplayHandler() != nullptr &&
+            m_scene->GetDisplayWorld() != nullptr)
+        {
+            DumpObjects(out);
+        }
+    }
+    std::rename((objects + ".part").c_str(), objects.c_str());
+}
+
+void CTQGraphicsView::SelectDisplayId(tqUint64 id)
+{
+    if (CTQGDisplayHandler* bridge = m_scene->GetDisplayHandler())
+    {
+        CTQGDisplayHandler::Entry* entry = id != 0 ? bridge->FindEntry(id) : nullptr;
+        bridge->SetSelectedObject(entry != nullptr ? entry->m_object : nullptr);
+    }
+}
+
+void CTQGraphicsView::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    // The back end's child window covers this one, so the toolkit's own painting never shows: an
+    // expose draws only what an invalidation still owes, and a frame already drawn at once by the
+    // idle step is not drawn twice.
+    if (m_invalid || !m_windowMade)
+    {
+        DrawNow();
+    }
+}
+
+void CTQGraphicsView::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    const wxSize size = GetClientSize();
+    EnsureGraphicsWindow();
+    m_scene->Resize(size.x, size.y);
+    m_invalid = true;
+}
+
+void CTQGraphicsView::OnMouse(wxMouseEvent& event)
+{
+    event.Skip();
+    tqgWindow* window = m_scene->GetWindow();
+    if (window == nullptr)
+    {
+        return;
+    }
+    // Window pixels count upwards from the bottom of the client area.
+    const tqInt32 x = event.GetX();
+    const tqInt32 y = tqInt32(window->m_height) - event.GetY();
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOTION)
+    {
+        window->processMouseMove(x, y, false);
+        // The timer graph's hover text follows the pointer.
+        m_scene->DrawTimersOverlay(true);
+    }
+    else if (type == wxEVT_MOUSEWHEEL)
+    {
+        window->processMouseWheel(event.GetWheelRotation() * 120 / std::max(1, event.GetWheelDelta()), x, y,
+                                  0);
+    }
+    else
+    {
+        const tqUint32 button = event.LeftDown() || event.LeftUp()     ? tqgWindow::BUTTON_LEFT
+                                : event.RightDown() || event.RightUp() ? tqgWindow::BUTTON_RIGHT
+                                                                       : tqgWindow::BUTTON_MIDDLE;
+        const bool down = event.ButtonDown();
+        if (down && !HasCapture())
+        {
+            CaptureMouse();
+        }
+        else if (!down && HasCapture())
+        {
+            ReleaseMouse();
+        }
+        window->processMouseButton(button, down, x, y, 0);
+        if (button == tqgWindow::BUTTON_LEFT)
+        {
+            m_scene->DrawTimersOverlay(false);
+        }
+    }
+    Invalidate();
+}
+
+// Each shown object with the window pixel its box centre projects to in viewport 0 and its diffuse
+// colour: "object <id> <x> <y> <depth> <r> <g> <b> <a>".
+void CTQGraphicsView::DumpObjects(std::ostream& out) const
+{
+    tqgWindow* window = m_scene->GetWindow();
+    tqgViewport* viewport = window->getViewport(0);
+    if (viewport == nullptr)
+    {
+        return;
+    }
+    for (const CTQGDisplayHandler::Entry& entry : m_scene->GetDisplayHandler()->GetEntries())
+    {
+        tqgDisplayObject* object = entry.m_object;
+        if (m_scene->GetDisplayWorld()->findDisplayObject(object) < 0)
+        {
+            continue;
+        }
+        if (!(object->m_boundingRadius > 0.0f))
+        {
+            object->computeAABB();
+        }
+        float centre[3];
+        tqgVec3TransformProjective(centre, object->m_boxCentre, object->m_transform);
+        float pixel[3];
+        viewport->m_camera->project(centre, viewport->m_x1 - viewport->m_x0, viewport->m_y1 - viewport->m_y0,
+                                    pixel);
+        const tqgGeometry* geometry = object->getGeometry(0);
+        const tqgMaterialFaceSet* faces =
+            geometry == nullptr                       ? nullptr
+            : !geometry->m_matSolidFaceSets.isEmpty() ? geometry->m_matSolidFaceSets[0]
+            : !geometry->m_matAlphaFaceSets.isEmpty() ? geometry->m_matAlphaFaceSets[0]
+                                                      : nullptr;
+        const float* diffuse =
+            faces != nullptr && faces->m_material != nullptr ? faces->m_material->m_diffuse : nullptr;
+        out << "object\t" << entry.m_id << '\t' << pixel[0] + float(viewport->m_x0) << '\t'
+            << pixel[1] + float(viewport->m_y0) << '\t' << pixel[2];
+        for (int k = 0; k < 4; ++k)
+        {
+            out << '\t' << (diffuse != nullptr ? diffuse[k] : -1.0f);
+        }
+        out << '\n';
+    }
+}
+
+void CTQGraphicsView::DumpState(std::ostream& out) const
+{
+    out << "view\t" << (m_windowMade ? 1 : 0) << '\t' << m_windowFlags << '\t' << m_scene->GetFramesDrawn()
+        << '\n';
+    const tqgDisplayWorld* world = m_scene->GetDisplayWorld();
+    const CTQGDisplayHandler* bridge = m_scene->GetDisplayHandler();
+    out << "hover\t" << m_scene->GetHoverText() << '\n';
+    const wxRect screen = GetScreenRect();
+    out << "viewrect\t" << screen.x << '\t' << screen.y << '\t' << screen.width << '\t' << screen.height
+        << '\n';
+    out << "viewworld\t" << (world != nullptr ? world->getNumDisplayObjects() : -1) << '\t'
+        << (bridge != nullptr ? tqInt32(bridge->GetEntries().size()) : -1) << '\n';
+    const tqgWindow* window = m_scene->GetWindow();
+    if (window != nullptr)
+    {
+        out << "viewports\t" << window->m_viewports.getSize() << '\t'
+            << (window->m_showViewportBorders ? 1 : 0) << '\n';
+        for (tqInt32 i = 0; i < window->m_viewports.getSize(); ++i)
+        {
+            const tqgViewport* viewport = window->getViewport(i);
+            const float* eye = viewport->m_camera->m_from;
+            out << "viewport\t" << i << '\t' << viewport->m_x0 << '\t' << viewport->m_y0 << '\t'
+                << viewport->m_x1 << '\t' << viewport->m_y1 << '\t' << eye[0] << '\t' << eye[1] << '\t'
+                << eye[2] << '\n';
+        }
+    }
+    for (const ViewportState& state : m_scene->GetModel().m_states)
+    {
+        out << "viewstate\t" << state.visibleIndex << '\t' << state.userCameraIndex << '\n';
+    }
+    if (window != nullptr && bridge != nullptr && world != nullptr)
+    {
+        DumpObjects(out);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The document's 3-D view: a toolkit window whose native X11 window goes to the OpenGL back end's
+// window, which renders through a child window of the configuration's own visual inside it (a window's
+// visual fixes its configuration, and the toolkit's rarely has the depth buffer asked for). That child
+// selects no input, so pointer and key events still reach this window's handlers. Everything graphic
+// lives in the scene; this class makes the graphics window once the native window exists, paints,
+// resizes and forwards input.
+//
+// Painting happens at once when the document's idle step asks (DrawNow, under the context lock),
+// and on expose events as well.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <wx/window.h>
+
+#include "Common/Base/tqBaseTypes.h"
+
+class CConnectionDoc;
+class CTQGDisplayHandler;
+class tqAppProfile;
+class tqGraphicsViewScene;
+class wxMouseEvent;
+class wxPaintEvent;
+class wxSizeEvent;
+
+class CTQGraphicsView : public wxWindow
+{
+public:
+    CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqAppProfile& profile);
+    // Stores the display, light and viewport settings.
+    ~CTQGraphicsView() override;
+
+    // What the document asks of each of its views.
+    void CreateDisplayHandler();
+    void ResetDisplay();
+    void StepView();
+    // Paints at the next expose, unless DrawNow comes first.
+    void Invalidate();
+    void DrawNow();
+    // Selects the display object of the id in the bridge (0, or an id without object, clears it).
+    void SelectDisplayId(tqUint64 id);
+
+    CTQGDisplayHandler* GetDisplayHandler() const;
+    tqGraphicsViewScene* GetScene() const { return m_scene.get(); }
+    // Made on the first paint or size event after the native window exists.
+    tqBool HasGraphicsWindow() const { return m_windowMade; }
+    void DumpState(std::ostream& out) const;
+    // The next frame into a BMP file, drawn at once.
+    void GrabFrame(const std::string& path);
+
+    // The monitor flags the graphics window was initialised with.
+    tqUint32 GetWindowFlags() const { return m_windowFlags; }
+
+private:
+    void EnsureGraphicsWindow();
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void DumpObjects(std::ostream& out) const;
+    tqUint32 MonitorIndex() const;
+    static bool HasUserCameraMenuItems();
+
+    CConnectionDoc* m_document;
+    tqAppProfile& m_profile;
+    std::unique_ptr<tqGraphicsViewScene> m_scene;
+    tqBool m_windowMade = false;
+    tqBool m_invalid = true;
+    tqUint32 m_windowFlags = 0;
+};

@@ -1,0 +1,64 @@
+// Renderer selection at start-up and the About box that names it: Direct3D 9 is asked first and
+// fails here, so OpenGL runs; with "-ogl" Direct3D 9 is never asked.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+
+namespace
+{
+std::string field(const tqGuiDump& dump, const std::string& key, size_t index = 1)
+{
+    const tqDumpLine* line = dump.find(key);
+    return line != nullptr && line->size() > index ? (*line)[index] : std::string("?");
+}
+
+class Renderer : public tqGuiTestFolder
+{
+};
+} // namespace
+
+TEST_F(Renderer, WithoutSwitchesDirect3D9FailsAndOpenGLRunsAndTheAboutBoxSaysSo)
+{
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    session.send("command\t57664");
+    session.send("sleep\t300");
+    const tqGuiDump dump = session.dump();
+    EXPECT_EQ(field(dump, "renderer"), "OpenGL");
+    EXPECT_EQ(field(dump, "direct3d9asked"), "1");
+    ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(field(dump, "dialog"), "About The Lumoscope");
+    const tqDumpLine* renderer = dump.find("field", "59512");
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ((*renderer)[2], "Renderer: OpenGL 1.2");
+    const tqDumpLine* version = dump.find("field", "59511");
+    ASSERT_NE(version, nullptr);
+    // The program's build date, then the client's; the dump writes the line break as a blank.
+    const std::string text = (*version)[2];
+    EXPECT_EQ(text.rfind("protocol 4510 (min tot. compatible:2300) Built:", 0), 0u) << text;
+    EXPECT_NE(text.find(__DATE__), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 28), ", client DLL on Feb 16 2009.") << text;
+    EXPECT_TRUE(session.screenshot(m_folder + "/about.png"));
+    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
+    session.send("sleep\t300");
+    EXPECT_EQ(session.dump().find("dialog"), nullptr);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Renderer, WithTheOpenGLSwitchDirect3D9IsNeverAsked)
+{
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {"-ogl"};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    const tqGuiDump dump = session.dump();
+    EXPECT_EQ(field(dump, "renderer"), "OpenGL");
+    EXPECT_EQ(field(dump, "direct3d9asked"), "0");
+    EXPECT_EQ(session.quit(), 0);
+}

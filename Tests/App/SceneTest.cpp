@@ -1,0 +1,360 @@
+// The 3-D view against the test debug server, as a person sees it: frames grabbed through the back
+// end show the background and the shapes in their colours where their transforms put them, the scene
+// moves, four stored viewport states give four viewports with their own cameras, and a view on the
+// second screen tells the back end so.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+// A 24-bit bitmap as the back end writes it: rows bottom-up, padded to 4 bytes, blue-green-red.
+struct Bitmap
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> bytes;
+    size_t offset = 0;
+
+    bool read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        {
+            return false;
+        }
+        offset = le32(10);
+        width = int(le32(18));
+        height = int(le32(22));
+        return le16(28) == 24 && width > 0 && height > 0 &&
+               offset + rowSize() * size_t(height) <= bytes.size();
+    }
+    size_t rowSize() const { return (size_t(width) * 3 + 3) & ~size_t(3); }
+    // (red, green, blue) at x from the left, y from the bottom.
+    std::vector<int> at(int x, int y) const
+    {
+        const size_t i = offset + size_t(y) * rowSize() + size_t(x) * 3;
+        return {bytes[i + 2], bytes[i + 1], bytes[i]};
+    }
+    uint32_t le32(size_t i) const
+    {
+        return uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+               uint32_t(bytes[i + 3]) << 24;
+    }
+    uint32_t le16(size_t i) const { return uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8; }
+};
+
+// Which of red, green and blue stand out: a lit face keeps the pattern of its material.
+int pattern(double r, double g, double b)
+{
+    const double top = std::max(r, std::max(g, b));
+    return (r > 0.6 * top ? 4 : 0) | (g > 0.6 * top ? 2 : 0) | (b > 0.6 * top ? 1 : 0);
+}
+
+std::string hexDouble(double value)
+{
+    unsigned char b[8];
+    std::memcpy(b, &value, 8);
+    char text[64];
+    std::snprintf(text, sizeof text, "hex:%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x", b[0], b[1], b[2], b[3],
+                  b[4], b[5], b[6], b[7]);
+    return text;
+}
+
+tqGuiDump parseDump(const std::string& text)
+{
+    tqGuiDump dump;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        const size_t end = text.find('\n', start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        tqDumpLine fields;
+        size_t from = 0;
+        for (size_t tab = line.find('\t');; tab = line.find('\t', from))
+        {
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos)
+            {
+                break;
+            }
+            from = tab + 1;
+        }
+        dump.lines.push_back(fields);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return dump;
+}
+
+class Scene : public tqGuiTestFolder
+{
+protected:
+    void startServer(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> arguments = {"--port", "0", "--seconds", "170", "--frames", "100000"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        m_server = std::make_unique<tqLumoServerProgram>(LUMO_TEST_SERVER, arguments);
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+    }
+    // The settings of a viewer that connects to the server, plus further hive sections.
+    void startViewer(const std::string& sections = "", const tqGuiSession::Options& options = {})
+    {
+        m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY "
+                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      m_port);
+        tqWriteFile(m_session->hivePath(), text + sections);
+        ASSERT_TRUE(m_session->start(options));
+    }
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = m_session->dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dump = m_session->dump();
+        }
+        return dump;
+    }
+    static bool connectedWithObjects(const tqGuiDump& dump) { return !dump.all("object").empty(); }
+    bool grab(const std::string& path, Bitmap& out)
+    {
+        m_session->send("grab\t" + path);
+        for (int i = 0; i < 100 && !out.read(path); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return out.width > 0;
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::unique_ptr<tqGuiSession> m_session;
+    int m_port = 0;
+};
+} // namespace
+
+TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyProject)
+{
+    startServer();
+    startViewer();
+    ASSERT_TRUE(connectedWithObjects(waitDump(connectedWithObjects)))
+        << tqReadFile(m_session->folder() + "/program.log");
+    // The grab writes the shapes of the frame it shows beside it.
+    Bitmap frame;
+    ASSERT_TRUE(grab(m_folder + "/frame.bmp", frame));
+    tqGuiDump dump;
+    for (int i = 0; i < 50 && dump.lines.empty(); ++i)
+    {
+        dump = parseDump(tqReadFile(m_folder + "/frame.bmp.objects"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::vector<tqDumpLine> objects = dump.all("object");
+    ASSERT_GE(objects.size(), 5u);
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/scene.png"));
+    // The background (50, 50, 100) fills what the shapes, grid and texts leave.
+    int background = 0;
+    for (int y = 0; y < frame.height; y += 4)
+    {
+        for (int x = 0; x < frame.width; x += 4)
+        {
+            background += frame.at(x, y) == std::vector<int>{50, 50, 100} ? 1 : 0;
+        }
+    }
+    EXPECT_GT(background, (frame.width / 4) * (frame.height / 4) / 3);
+    // Each shape's centre pixel shows its material's colour pattern. The centre of a wireframe shows
+    // the background and a face turned from the lights is too dark to tell: those are left out.
+    int seen = 0;
+    int matching = 0;
+    std::string report;
+    for (const tqDumpLine& object : objects)
+    {
+        ASSERT_EQ(object.size(), 9u);
+        const int x = int(std::stod(object[2]));
+        const int y = int(std::stod(object[3]));
+        if (x < 2 || y < 2 || x >= frame.width - 2 || y >= frame.height - 2)
+        {
+            continue;
+        }
+        const std::vector<int> pixel = frame.at(x, y);
+        if (pixel == std::vector<int>{50, 50, 100} || std::max(pixel[0], std::max(pixel[1], pixel[2])) < 80)
+        {
+            continue;
+        }
+        ++seen;
+        const int want = pattern(std::stod(object[5]), std::stod(object[6]), std::stod(object[7]));
+        matching += pattern(pixel[0], pixel[1], pixel[2]) == want ? 1 : 0;
+        report += " " + object[1] + ":" + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                  std::to_string(pixel[2]);
+    }
+    EXPECT_GE(seen, 4) << report;
+    EXPECT_GE(matching, seen - 1) << report;
+
+    // The scene moves: the shapes' projected centres change from frame to frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const tqGuiDump later = m_session->dump();
+    int moved = 0;
+    for (const tqDumpLine& object : later.all("object"))
+    {
+        for (const tqDumpLine& before : objects)
+        {
+            moved += before[1] == object[1] && (before[2] != object[2] || before[3] != object[3]) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moved, 0);
+    const tqDumpLine* view = later.find("view");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ((*view)[2], "5"); // flags 1 | (4 << 0) on the first screen
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Scene, RecolouredShapesChangeAndRemovedShapesLeaveTheWorld)
+{
+    // The server recolours one shape a frame and removes every shape with its last frame.
+    startServer({"--frames", "150", "--interval", "16", "--linger", "8000"});
+    startViewer();
+    const tqGuiDump first = waitDump(connectedWithObjects);
+    ASSERT_TRUE(connectedWithObjects(first)) << tqReadFile(m_session->folder() + "/program.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const tqGuiDump second = m_session->dump();
+    int recoloured = 0;
+    for (const tqDumpLine& a : first.all("object"))
+    {
+        for (const tqDumpLine& b : second.all("object"))
+        {
+            recoloured += a[1] == b[1] && (a[5] != b[5] || a[6] != b[6] || a[7] != b[7]) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(recoloured, 0);
+    const tqGuiDump last = waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* world = d.find("viewworld");
+            return world != nullptr && (*world)[1] == "0";
+        });
+    // Still connected: the shapes went with the server's removals, not with the connection.
+    const tqDumpLine* title = last.find("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE((*title)[1].find("[127.0.0.1]"), std::string::npos) << (*title)[1];
+    EXPECT_TRUE(last.all("object").empty());
+    const tqDumpLine* world = last.find("viewworld");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ((*world)[2], "0"); // and the bridge's table is empty
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Scene, FourVisibleStatesShowFourViewportsWithTheirOwnCameras)
+{
+    startServer();
+    std::string sections;
+    for (int i = 0; i < 4; ++i)
+    {
+        sections +=
+            "[Software\\Tarqo\\TarqoLumoscope\\Display\\Viewport" + std::to_string(i) +
+            "]\n\"VisibleViewportIndex\"=dword:00000000\n\"CameraFromX\"=" + hexDouble(5.0 + 10.0 * i) +
+            "\n\"CameraFromY\"=" + hexDouble(10.0) + "\n\"CameraFromZ\"=" + hexDouble(10.0) + "\n";
+    }
+    startViewer(sections);
+    const tqGuiDump dump = waitDump(connectedWithObjects);
+    const tqDumpLine* viewports = dump.find("viewports");
+    ASSERT_NE(viewports, nullptr) << tqReadFile(m_session->folder() + "/program.log");
+    EXPECT_EQ((*viewports)[1], "4");
+    EXPECT_EQ((*viewports)[2], "1"); // with their borders
+    const std::vector<tqDumpLine> each = dump.all("viewport");
+    ASSERT_EQ(each.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(std::stod(each[size_t(i)][6]), 5.0 + 10.0 * i);
+    }
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/four.png"));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Scene, AViewOnTheSecondScreenPassesItsMonitorInTheWindowFlags)
+{
+    tqXvfb server({"+xinerama", "-screen", "0", "800x600x24", "-screen", "1", "640x480x24"});
+    ASSERT_FALSE(server.display().empty());
+    startServer();
+    tqGuiSession::Options options;
+    options.arguments = {"-device1"};
+    options.display = server.display();
+    startViewer("", options);
+    const tqGuiDump dump = waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* view = d.find("view");
+            return view != nullptr && (*view)[1] == "1";
+        });
+    const tqDumpLine* view = dump.find("view");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ((*view)[2], "9"); // 1 | (4 << 1)
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
+{
+    startServer({"--stats"});
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"StatGraph\"=dword:00000001\n");
+    ASSERT_TRUE(connectedWithObjects(waitDump(connectedWithObjects)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const tqGuiDump dump = m_session->dump();
+    const tqDumpLine* rect = dump.find("viewrect");
+    ASSERT_NE(rect, nullptr);
+    const int left = std::stoi((*rect)[1]);
+    const int top = std::stoi((*rect)[2]);
+    const int width = std::stoi((*rect)[3]);
+    const int height = std::stoi((*rect)[4]);
+    // The bars fill a fifth of the view's height from 80 pixels above its bottom edge, one row per
+    // thread: the pointer looks for one from the left.
+    std::string hover;
+    for (int row = 0; row < 8 && hover.empty(); ++row)
+    {
+        for (int column = 1; column < 6 && hover.empty(); ++column)
+        {
+            const int x = left + width * column / 12;
+            const int y = top + height - 84 - row * height / 40;
+            m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+            m_session->send("sleep\t50");
+            const tqGuiDump now = m_session->dump();
+            const tqDumpLine* line = now.find("hover");
+            hover = line != nullptr && line->size() > 1 ? (*line)[1] : "";
+        }
+    }
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/stats.png"));
+    ASSERT_FALSE(hover.empty());
+    // "%s/%s:%.3fms": parent, timer and milliseconds with three decimals.
+    const size_t slash = hover.find('/');
+    const size_t colon = hover.rfind(':');
+    ASSERT_NE(slash, std::string::npos) << hover;
+    ASSERT_NE(colon, std::string::npos) << hover;
+    EXPECT_LT(slash, colon) << hover;
+    EXPECT_EQ(hover.substr(hover.size() - 2), "ms") << hover;
+    EXPECT_EQ(hover[hover.size() - 6], '.') << hover;
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+#endif
