@@ -348,10 +348,8 @@ private:
             else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
                      label != nullptr && label->GetId() > 0)
             {
-                // Texts with an id of their own are the dialog's content (legend rows, help text, the
-                // About box's renderer lines): read as fields and as texts alike.
+                // Texts with an id of their own are the dialog's content (legend rows, help text).
                 out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
-                out << "text\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
             }
         }
     }
