@@ -70,28 +70,73 @@ tqUint32 virtualKey(const wxKeyEvent& event)
 CTQGraphicsViewInput::CTQGraphicsViewInput(CTQGraphicsView& view, tqGraphicsViewScene& scene)
     : m_view(view), m_scene(scene), m_motion(scene.GetModel(), Keys()), m_picking(scene)
 {
-    m_view.Bind(wxEVT_LEFT_DOWN, &CTQGraphicsViewInput::OnLeftDown, this);
-    m_view.Bind(wxEVT_LEFT_UP, &CTQGraphicsViewInput::OnLeftUp, this);
-    m_view.Bind(wxEVT_LEFT_DCLICK, &CTQGraphicsViewInput::OnLeftDoubleClick, this);
-    m_view.Bind(wxEVT_MIDDLE_DOWN, &CTQGraphicsViewInput::OnMiddleDown, this);
-    m_view.Bind(wxEVT_MIDDLE_UP, &CTQGraphicsViewInput::OnMiddleUp, this);
-    // A middle double-click is a second middle press to the window.
-    m_view.Bind(wxEVT_MIDDLE_DCLICK, &CTQGraphicsViewInput::OnMiddleDown, this);
-    m_view.Bind(wxEVT_RIGHT_DOWN, &CTQGraphicsViewInput::OnRightDown, this);
-    m_view.Bind(wxEVT_RIGHT_DCLICK, &CTQGraphicsViewInput::OnRightDown, this);
-    m_view.Bind(wxEVT_RIGHT_UP, &CTQGraphicsViewInput::OnRightUp, this);
-    m_view.Bind(wxEVT_MOTION, &CTQGraphicsViewInput::OnMotion, this);
-    m_view.Bind(wxEVT_MOUSEWHEEL, &CTQGraphicsViewInput::OnWheel, this);
-    m_view.Bind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
-    m_view.Bind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
-    // Characters are swallowed: the view's keys are its own.
-    m_view.Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
-    m_view.Bind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
-    m_view.Bind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
-    m_view.Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    Connect(true);
 }
 
-CTQGraphicsViewInput::~CTQGraphicsViewInput() = default;
+// The handlers go with the input, before the window's own destruction can send it focus or capture
+// events.
+CTQGraphicsViewInput::~CTQGraphicsViewInput()
+{
+    Connect(false);
+}
+
+void CTQGraphicsViewInput::Connect(bool on)
+{
+    struct MouseHandler
+    {
+        wxEventTypeTag<wxMouseEvent> type;
+        void (CTQGraphicsViewInput::*handler)(wxMouseEvent&);
+    };
+    // A double-click of the middle or right button is a second press to the window.
+    const MouseHandler mouse[] = {
+        {wxEVT_LEFT_DOWN, &CTQGraphicsViewInput::OnLeftDown},
+        {wxEVT_LEFT_UP, &CTQGraphicsViewInput::OnLeftUp},
+        {wxEVT_LEFT_DCLICK, &CTQGraphicsViewInput::OnLeftDoubleClick},
+        {wxEVT_MIDDLE_DOWN, &CTQGraphicsViewInput::OnMiddleDown},
+        {wxEVT_MIDDLE_DCLICK, &CTQGraphicsViewInput::OnMiddleDown},
+        {wxEVT_MIDDLE_UP, &CTQGraphicsViewInput::OnMiddleUp},
+        {wxEVT_RIGHT_DOWN, &CTQGraphicsViewInput::OnRightDown},
+        {wxEVT_RIGHT_DCLICK, &CTQGraphicsViewInput::OnRightDown},
+        {wxEVT_RIGHT_UP, &CTQGraphicsViewInput::OnRightUp},
+        {wxEVT_MOTION, &CTQGraphicsViewInput::OnMotion},
+        {wxEVT_MOUSEWHEEL, &CTQGraphicsViewInput::OnWheel},
+    };
+    for (const MouseHandler& entry : mouse)
+    {
+        if (on)
+        {
+            m_view.Bind(entry.type, entry.handler, this);
+        }
+        else
+        {
+            m_view.Unbind(entry.type, entry.handler, this);
+        }
+    }
+    if (on)
+    {
+        m_view.Bind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
+        m_view.Bind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
+        m_view.Bind(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar, this);
+        m_view.Bind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
+        m_view.Bind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
+        m_view.Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost, this);
+    }
+    else
+    {
+        m_view.Unbind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
+        m_view.Unbind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
+        m_view.Unbind(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar, this);
+        m_view.Unbind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
+        m_view.Unbind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
+        m_view.Unbind(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost, this);
+    }
+}
+
+// Characters are swallowed: the view's keys are its own.
+void CTQGraphicsViewInput::OnChar(wxKeyEvent&) {}
+
+// The toolkit took the pointer (a menu, another program): the capture is simply gone.
+void CTQGraphicsViewInput::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 
 const UserKeySettings& CTQGraphicsViewInput::Keys() const
 {

@@ -21,6 +21,7 @@ class tqgDisplayObject;
 class wxFocusEvent;
 class wxIdleEvent;
 class wxKeyEvent;
+class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 
 class CTQGraphicsViewInput
@@ -67,6 +68,9 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void Connect(bool on);
 
     tqBool OpenOptionsMenu(tqInt32 x, tqInt32 y);
     tqBool GraphBandHolds(tqInt32 wy) const;

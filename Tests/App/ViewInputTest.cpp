@@ -176,6 +176,9 @@ TEST_F(ViewInput, ARightPressNineRowsFromTheSplitLineDragsItBetweenTwoAndNinetyE
     // Dragged down past the bottom edge: 2 %.
     moveTo(m_width / 3, m_height - split + 3);
     xdo({"mousedown", "3"});
+    EXPECT_EQ((*settle().find("viewinput"))[5], "1");
+    moveTo(m_width / 3, m_height - 2);
+    settle();
     moveTo(m_width / 3, m_height + 40);
     settle();
     xdo({"mouseup", "3"});
