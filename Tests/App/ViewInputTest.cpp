@@ -304,7 +304,7 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
 
     // Each move is let through before the next, so that the toolkit does not merge them.
     xdo({"keydown", "space"});
-    settle();
+    ASSERT_EQ((*settle().find("viewinput"))[1], "1");
     moveTo(x + 10, y);
     settle();
     moveTo(x + 20, y);
@@ -354,7 +354,10 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     ASSERT_TRUE(objectPixel(settle(), "8", x, y));
     moveTo(x, y);
     xdo({"keydown", "space"});
+    ASSERT_EQ((*settle().find("viewinput"))[1], "1");
     moveTo(x + 3, y);
+    settle();
+    moveTo(x + 6, y);
     const std::vector<std::string> lines = pickLines("pick-end", 30000);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].compare(0, 10, "pick-start"), 0);
