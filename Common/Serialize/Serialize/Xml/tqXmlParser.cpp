@@ -3,6 +3,7 @@
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -81,6 +82,15 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();
+    if (n >= a.getCapacity() && n < tqArrayBase::CAPACITY_MASK)
+    {
+        // Fresh strings hold only their NUL: storage of the exact size replaces it, with nothing to move.
+        char* storage = static_cast<char*>(tqArrayUtil::allocate(n + 1, 1, TQ_MEMORY_CLASS_ARRAY));
+        if (storage != nullptr)
+        {
+            a.setDataAutoFree(storage, n + 1, n + 1);
+        }
+    }
     if (a.setSize(n + 1) != TQ_SUCCESS)
     {
         s = "";
@@ -117,6 +127,13 @@ const NamedEntity s_entities[] = {
 // could not be stored for want of memory.
 tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
 {
+    // Every attribute has two quotes: room for the usual few at once instead of a move per growth step
+    // (more than a few grow as before, so that a tag of quotes reserves nothing out of proportion).
+    const int pairs = std::min(int(std::count(text, text + n, '"')) / 2, 8);
+    if (pairs > 0 && attributes.reserve(attributes.getSize() + pairs) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
     int i = 0;
     for (;;)
     {
