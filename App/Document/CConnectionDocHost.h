@@ -86,6 +86,9 @@ public:
     }
     // A new connection or movie: the object tree and object data bars start empty.
     virtual void ClearInspectBars() {}
+    // The statistics text bar: its report of the frame step, or "No Stats" when the source changed.
+    virtual void UpdateStatsText() {}
+    virtual void ShowNoStats() {}
 
     // The dynamic menus: a new popup "Viewe&rs" before the last two menus of the document's menu
     // bar, or "&User Cameras" at position 2 of its View menu. Null where the frame has no menu bar.
