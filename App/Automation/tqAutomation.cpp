@@ -350,11 +350,11 @@ private:
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
             }
-            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
-                     label != nullptr && label->GetId() > 0)
+            else if (wxStaticText* content = dynamic_cast<wxStaticText*>(child);
+                     content != nullptr && content->GetId() > 0)
             {
                 // Texts with an id of their own are the dialog's content (legend rows, help text).
-                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
+                out << "field\t" << content->GetId() << '\t' << oneLine(content->GetLabel()) << '\n';
             }
         }
     }

@@ -24,6 +24,7 @@ class tqGraphicsViewScene;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
+class wxUpdateUIEvent;
 
 class CTQGraphicsView : public wxWindow
 {
@@ -52,6 +53,11 @@ public:
 
     // The monitor flags the graphics window was initialised with.
     tqUint32 GetWindowFlags() const { return m_windowFlags; }
+
+    // The View menu (CTQGraphicsViewCommands.cpp): the main frame hands the view's commands and their
+    // check marks here. Commands act on the current viewport state, then on the window.
+    void OnViewCommand(int id);
+    void OnUpdateViewCommand(wxUpdateUIEvent& event);
 
 private:
     void EnsureGraphicsWindow();
