@@ -4,7 +4,8 @@
 #include "Platform/Input/tqInputKeys.h"
 
 CSimpleKeyEditCtrl::CSimpleKeyEditCtrl(wxWindow* parent, int id)
-    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(120, -1), wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER | wxWANTS_CHARS)
+    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(120, -1),
+                 wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER | wxWANTS_CHARS)
 {
     Bind(wxEVT_KEY_DOWN, &CSimpleKeyEditCtrl::OnKeyDown, this);
     // Consumed: a typed character changes nothing.

@@ -277,7 +277,8 @@ void CPerspectiveCameraDlg::ShowProjectionText()
 
 void CPerspectiveCameraDlg::OnBnClickedSwitchProjection(wxCommandEvent&)
 {
-    m_projectionMode = m_projectionMode == PROJECTION_PERSPECTIVE ? PROJECTION_ORTHOGRAPHIC : PROJECTION_PERSPECTIVE;
+    m_projectionMode =
+        m_projectionMode == PROJECTION_PERSPECTIVE ? PROJECTION_ORTHOGRAPHIC : PROJECTION_PERSPECTIVE;
     ShowProjectionText();
 }
 

@@ -19,15 +19,42 @@ namespace
 {
 // The View menu's commands, outside the user-cameras range. Other menus' commands lie between them.
 const int VIEW_COMMANDS[] = {
-    ID_VIEW_GRID_REFERENCE,   ID_VIEW_POINT_OF_INTEREST, ID_VIEW_UNIT_AXIS,          ID_VIEW_X_UP,
-    ID_VIEW_CAMERA_SETTINGS,  ID_VIEW_RESET_CAMERA,      ID_VIEW_WIREFRAME,          ID_VIEW_BACKGROUND_COLOR,
-    ID_VIEW_FLY_MODE,         ID_VIEW_TRACKBALL_MODE,    ID_VIEW_LEFT_HANDED,        ID_VIEW_BACKFACE_CULLING,
-    ID_VIEW_MAXIMIZE,         ID_VIEW_SPLIT,             ID_VIEW_QUAD,               ID_VIEW_STORE_CAMERA,
-    ID_VIEW_FIT_WORLD,        ID_VIEW_Y_UP,              ID_VIEW_Z_UP,               ID_VIEW_ADDITIVE_BLENDING,
-    ID_VIEW_TEXTURE,          ID_VIEW_NEGATE_UP,         ID_VIEW_TRACK_CENTRE,       ID_VIEW_TRACK_POI,
-    ID_VIEW_FIT_SELECTION,    ID_VIEW_USE_SELECTED_POI,  ID_VIEW_DEFAULT_CAMERA,     ID_VIEW_SHOW_CAMERA_INFO,
-    ID_VIEW_SHOW_FRAME_INFO,  ID_VIEW_KEEP_RELATIVE,     ID_VIEW_SHOW_LIGHTS,        ID_VIEW_OUTLINED_FACES,
-    ID_VIEW_TWO_SIDED_LIGHTING, ID_VIEW_FLASHLIGHT,      ID_VIEW_FLY_INVERTED,       ID_VIEW_STAT_GRAPH,
+    ID_VIEW_GRID_REFERENCE,
+    ID_VIEW_POINT_OF_INTEREST,
+    ID_VIEW_UNIT_AXIS,
+    ID_VIEW_X_UP,
+    ID_VIEW_CAMERA_SETTINGS,
+    ID_VIEW_RESET_CAMERA,
+    ID_VIEW_WIREFRAME,
+    ID_VIEW_BACKGROUND_COLOR,
+    ID_VIEW_FLY_MODE,
+    ID_VIEW_TRACKBALL_MODE,
+    ID_VIEW_LEFT_HANDED,
+    ID_VIEW_BACKFACE_CULLING,
+    ID_VIEW_MAXIMIZE,
+    ID_VIEW_SPLIT,
+    ID_VIEW_QUAD,
+    ID_VIEW_STORE_CAMERA,
+    ID_VIEW_FIT_WORLD,
+    ID_VIEW_Y_UP,
+    ID_VIEW_Z_UP,
+    ID_VIEW_ADDITIVE_BLENDING,
+    ID_VIEW_TEXTURE,
+    ID_VIEW_NEGATE_UP,
+    ID_VIEW_TRACK_CENTRE,
+    ID_VIEW_TRACK_POI,
+    ID_VIEW_FIT_SELECTION,
+    ID_VIEW_USE_SELECTED_POI,
+    ID_VIEW_DEFAULT_CAMERA,
+    ID_VIEW_SHOW_CAMERA_INFO,
+    ID_VIEW_SHOW_FRAME_INFO,
+    ID_VIEW_KEEP_RELATIVE,
+    ID_VIEW_SHOW_LIGHTS,
+    ID_VIEW_OUTLINED_FACES,
+    ID_VIEW_TWO_SIDED_LIGHTING,
+    ID_VIEW_FLASHLIGHT,
+    ID_VIEW_FLY_INVERTED,
+    ID_VIEW_STAT_GRAPH,
 };
 
 // Item texts show "&" as it stands; a tab would start an accelerator.
@@ -71,7 +98,7 @@ public:
     {
         const auto found = m_texts.find(commandId);
         return found != m_texts.end() && m_menu->FindItem(int(commandId)) != nullptr ? found->second
-                                                                                      : std::string();
+                                                                                     : std::string();
     }
     void CheckItem(tqUint32 commandId, tqBool checked) override
     {
@@ -219,7 +246,8 @@ void CMainFrame::ApplyNavigationSpeeds()
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         CChildFrame* frame = dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(page));
-        CTQGraphicsView* view = frame != nullptr ? dynamic_cast<CTQGraphicsView*>(frame->GetActiveView()) : nullptr;
+        CTQGraphicsView* view =
+            frame != nullptr ? dynamic_cast<CTQGraphicsView*>(frame->GetActiveView()) : nullptr;
         tqgWindow* window = view != nullptr ? view->GetScene()->GetWindow() : nullptr;
         if (window != nullptr)
         {

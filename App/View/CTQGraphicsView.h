@@ -58,6 +58,9 @@ public:
     // check marks here. Commands act on the current viewport state, then on the window.
     void OnViewCommand(int id);
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
+    // "viewcommands<TAB>two-sided flag<TAB>the OpenGL context's<TAB>current viewport's navigation
+    // mode<TAB>followed camera index and active flag of the current state"
+    void DumpViewCommandState(std::ostream& out) const;
 
 private:
     void EnsureGraphicsWindow();

@@ -65,7 +65,8 @@ tqViewCommands::Selection selectionOf(CTQGDisplayHandler* bridge)
     if (bridge != nullptr)
     {
         selection.object = bridge->GetSelectedObject();
-        selection.pointOfInterest = selection.object != nullptr ? bridge->GetSelectedPointOfInterest() : nullptr;
+        selection.pointOfInterest =
+            selection.object != nullptr ? bridge->GetSelectedPointOfInterest() : nullptr;
     }
     return selection;
 }
@@ -88,12 +89,16 @@ void CTQGraphicsView::OnViewCommand(int id)
         result = tqViewCommands::INVALIDATE;
         break;
     case ID_VIEW_BACKGROUND_COLOR:
-        result = runBackgroundColour(this, model, window) ? tqViewCommands::INVALIDATE : tqViewCommands::HANDLED;
+        result =
+            runBackgroundColour(this, model, window) ? tqViewCommands::INVALIDATE : tqViewCommands::HANDLED;
         break;
-    case ID_VIEW_FIT_WORLD: result = commands.FitCameraToWorld(m_scene->GetDisplayWorld()); break;
+    case ID_VIEW_FIT_WORLD:
+        result = commands.FitCameraToWorld(m_scene->GetDisplayWorld());
+        break;
     case ID_VIEW_FIT_SELECTION:
-        result = commands.FitCameraToSelection(m_scene->GetDisplayWorld(), m_scene->GetDisplayHandler() != nullptr,
-                                               selectionOf(m_scene->GetDisplayHandler()));
+        result =
+            commands.FitCameraToSelection(m_scene->GetDisplayWorld(), m_scene->GetDisplayHandler() != nullptr,
+                                          selectionOf(m_scene->GetDisplayHandler()));
         break;
     case ID_VIEW_TWO_SIDED_LIGHTING:
         result = commands.Execute(id);
@@ -132,4 +137,28 @@ void CTQGraphicsView::OnUpdateViewCommand(wxUpdateUIEvent& event)
     }
     tqViewCommands commands(m_scene->GetModel(), window);
     event.Check(commands.IsChecked(event.GetId()));
+}
+
+void CTQGraphicsView::DumpViewCommandState(std::ostream& out) const
+{
+    const tqgWindow* window = m_scene->GetWindow();
+    if (window == nullptr)
+    {
+        return;
+    }
+    const tqGraphicsViewModel& model = m_scene->GetModel();
+    const auto* context = dynamic_cast<const tqgDisplayContextOGL*>(window->m_displayContext);
+    const tqgViewport* viewport = window->getViewport(window->m_currentViewport);
+    const tqInt32 current = window->m_currentViewport;
+    const tqInt32 stateIndex = current >= 0 && current < tqInt32(model.m_viewportToState.size())
+                                   ? model.m_viewportToState[size_t(current)]
+                                   : -1;
+    const ViewportState* state = stateIndex >= 0 && stateIndex < tqGraphicsViewModel::NUM_VIEWPORT_STATES
+                                     ? &model.m_states[stateIndex]
+                                     : nullptr;
+    out << "viewcommands\t" << (model.m_twoSidedLighting ? 1 : 0) << '\t'
+        << (context != nullptr ? (context->m_twoSidedLighting ? 1 : 0) : -1) << '\t'
+        << (viewport != nullptr ? int(viewport->m_navigationMode) : -1) << '\t'
+        << (state != nullptr ? state->userCameraIndex : -1) << '\t'
+        << (state != nullptr && state->userCameraActive ? 1 : 0) << '\n';
 }
