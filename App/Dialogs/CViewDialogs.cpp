@@ -164,6 +164,7 @@ int CUserKeysDisplay::ShowModal()
             m_edits[i]->SetKey(tqUint16(m_userKeys->*TQ_USER_KEY_FIELDS[i].field));
         }
     }
+    m_edits[0]->SetFocus();
     return wxDialog::ShowModal();
 }
 

@@ -59,7 +59,8 @@ public:
     void OnViewCommand(int id);
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     // "viewcommands<TAB>two-sided flag<TAB>the OpenGL context's<TAB>current viewport's navigation
-    // mode<TAB>followed camera index and active flag of the current state"
+    // mode<TAB>followed camera index and active flag of the current state<TAB>the current viewport's
+    // pan, dolly and trackball dolly speeds and absolute flag"
     void DumpViewCommandState(std::ostream& out) const;
 
 private:

@@ -160,5 +160,11 @@ void CTQGraphicsView::DumpViewCommandState(std::ostream& out) const
         << (context != nullptr ? (context->m_twoSidedLighting ? 1 : 0) : -1) << '\t'
         << (viewport != nullptr ? int(viewport->m_navigationMode) : -1) << '\t'
         << (state != nullptr ? state->userCameraIndex : -1) << '\t'
-        << (state != nullptr && state->userCameraActive ? 1 : 0) << '\n';
+        << (state != nullptr && state->userCameraActive ? 1 : 0);
+    if (viewport != nullptr)
+    {
+        out << '\t' << viewport->m_panSpeed << '\t' << viewport->m_dollySpeed << '\t'
+            << viewport->m_trackballDollySpeed << '\t' << (viewport->m_absolutePan ? 1 : 0);
+    }
+    out << '\n';
 }

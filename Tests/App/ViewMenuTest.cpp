@@ -17,6 +17,127 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
+namespace
+{
+const char s_userKeys[] = "[Software\\Tarqo\\TarqoLumoscope\\UserKeys]\n";
+
+// The dword value of name in a saved settings file; -1 when absent.
+long long hiveDword(const std::string& text, const std::string& name)
+{
+    const std::string key = "\"" + name + "\"=dword:";
+    const size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size(), 8), nullptr, 16);
+}
+
+class ViewDialogs : public tqGuiTestFolder
+{
+protected:
+    std::unique_ptr<tqGuiSession> start(const std::string& name, const std::string& settings,
+                                        const std::string& keepSettingsOf = std::string())
+    {
+        auto session = std::make_unique<tqGuiSession>(m_folder + "/" + name, keepSettingsOf);
+        if (!settings.empty())
+        {
+            tqWriteFile(session->hivePath(), "LUMOREGISTRY 1\n" + settings);
+        }
+        EXPECT_TRUE(session->start({}));
+        return session;
+    }
+    // Waits until the open dialog's field shows text; the last value seen.
+    static std::string waitField(tqGuiSession& session, int id, const std::string& text)
+    {
+        std::string value;
+        for (int i = 0; i < 100; i++)
+        {
+            const tqDumpLine* field = session.dump().find("field", std::to_string(id));
+            value = field != nullptr && field->size() > 2 ? (*field)[2] : "(none)";
+            if (value == text)
+            {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return value;
+    }
+};
+} // namespace
+
+TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
+{
+    // Meta Request holds Pause (0x13), a key without a name.
+    auto first = start("first", std::string(s_userKeys) + "\"MetaRequest\"=dword:00000013\n");
+    first->send("command\t271");
+    EXPECT_EQ(waitField(*first, 59571, "SPACE"), "SPACE");
+    EXPECT_EQ(waitField(*first, 59573, "invalid"), "invalid");
+    // The dialog gets the keyboard, its first edit the focus; each press replaces what it shows.
+    EXPECT_EQ(first->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
+    struct Press
+    {
+        std::vector<std::string> xdotool;
+        const char* shown;
+    };
+    const Press presses[] = {
+        {{"key", "F5"}, "F5"},   {{"key", "Pause"}, "invalid"},    {{"type", "a"}, "A"},
+        {{"key", "Tab"}, "TAB"}, {{"key", "Num_Lock"}, "NUMLOCK"},
+    };
+    for (const Press& press : presses)
+    {
+        EXPECT_EQ(first->xdotool(press.xdotool), 0);
+        EXPECT_EQ(waitField(*first, 59571, press.shown), press.shown);
+    }
+    first->send("answer\t5100");
+    EXPECT_EQ(waitField(*first, 59571, "(none)"), "(none)"); // closed before the program quits
+    EXPECT_EQ(first->quit(), 0);
+    const std::string saved = tqReadFile(first->hivePath());
+    EXPECT_EQ(hiveDword(saved, "MousePick"), 0x90);
+    EXPECT_EQ(hiveDword(saved, "MetaRequest"), 0); // shown as "invalid", saved as 0
+    EXPECT_EQ(hiveDword(saved, "FlyStrafeBack"), 83);
+
+    // Reopened: Num Lock again; a press then Cancel changes nothing.
+    auto second = start("second", "", first->folder());
+    second->send("command\t271");
+    EXPECT_EQ(waitField(*second, 59571, "NUMLOCK"), "NUMLOCK");
+    EXPECT_EQ(second->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
+    EXPECT_EQ(second->xdotool({"key", "F7"}), 0);
+    EXPECT_EQ(waitField(*second, 59571, "F7"), "F7");
+    second->send("answer\t5101");
+    EXPECT_EQ(waitField(*second, 59571, "(none)"), "(none)");
+    EXPECT_EQ(second->quit(), 0);
+    EXPECT_EQ(hiveDword(tqReadFile(second->hivePath()), "MousePick"), 0x90);
+}
+
+TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
+{
+    auto session = start("run", std::string(s_userKeys) +
+                                    "\"SpeedFlyMove\"=dword:00000000\n\"SpeedFlyStrafe\"=dword:000001f4\n"
+                                    "\"SpeedTrackPan\"=dword:0000001e\n\"SpeedTrackZoom\"=dword:0000002d\n"
+                                    "\"SpeedIsAbsolute\"=dword:00000001\n");
+    session->send("command\t272");
+    session->send("answer\t5100");
+    // Pan 30, zoom 45 / 10 = 4, zoom 45, absolute.
+    tqDumpLine line;
+    for (int i = 0; i < 100; i++)
+    {
+        const tqDumpLine* found = session->dump().find("viewcommands");
+        line = found != nullptr ? *found : tqDumpLine();
+        if (line.size() > 9 && line[6] == "30")
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(line.size(), 9u);
+    EXPECT_EQ(line[6], "30");
+    EXPECT_EQ(line[7], "4");
+    EXPECT_EQ(line[8], "45");
+    EXPECT_EQ(line[9], "1");
+    EXPECT_EQ(session->quit(), 0);
+    const std::string saved = tqReadFile(session->hivePath());
+    EXPECT_EQ(hiveDword(saved, "SpeedFlyMove"), 1);
+    EXPECT_EQ(hiveDword(saved, "SpeedFlyStrafe"), 100);
+    EXPECT_EQ(hiveDword(saved, "SpeedIsAbsolute"), 1);
+}
+
 #ifdef LUMO_TEST_SERVER
 
 namespace
