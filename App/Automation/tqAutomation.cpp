@@ -341,11 +341,6 @@ private:
             {
                 out << "field\t" << edit->GetId() << '\t' << oneLine(edit->GetValue()) << '\n';
             }
-            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
-                     label != nullptr && child->GetId() > 0)
-            {
-                out << "text\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
-            }
             else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
