@@ -345,6 +345,13 @@ private:
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
             }
+            else if (wxButton* button = dynamic_cast<wxButton*>(child);
+                     button != nullptr && button->GetId() > 0 &&
+                     (button->GetId() < wxID_LOWEST || button->GetId() > wxID_HIGHEST))
+            {
+                // A button of the dialog's own (not OK or Cancel) whose text says what it does next.
+                out << "button\t" << button->GetId() << '\t' << oneLine(button->GetLabel()) << '\n';
+            }
             else if (wxStaticText* content = dynamic_cast<wxStaticText*>(child);
                      content != nullptr && content->GetId() > 0)
             {

@@ -138,6 +138,62 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
     EXPECT_EQ(hiveDword(saved, "SpeedIsAbsolute"), 1);
 }
 
+TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK)
+{
+    auto session = start("run", "");
+    auto line = [&](const std::string& key, const std::string& id)
+    {
+        for (int i = 0; i < 100; i++)
+        {
+            const tqGuiDump dump = session->dump();
+            if (const tqDumpLine* found = dump.find(key, id))
+            {
+                return *found;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return tqDumpLine();
+    };
+    session->send("command\t201");
+    // The stored up (0, 0, 1) made perpendicular to the view from (5, 10, 10) to the origin.
+    EXPECT_EQ(waitField(*session, 59518, "5"), "5");
+    EXPECT_EQ(waitField(*session, 59522, "-0.298142"), "-0.298142");
+    EXPECT_EQ(waitField(*session, 59526, "45"), "45");
+    tqDumpLine button = line("button", "59530");
+    ASSERT_EQ(button.size(), 3u);
+    EXPECT_EQ(button[2], "Switch to Orthographic Mode");
+    const char* texts[2] = {"Switch to Perspective Mode", "Switch to Orthographic Mode"};
+    for (const char* text : texts)
+    {
+        session->send("answer\t59530");
+        for (int i = 0; i < 50 && line("button", "59530")[2] != text; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(line("button", "59530")[2], text);
+    }
+    // Cancel leaves the camera; OK applies the edited eye.
+    session->send("answer\t5101");
+    EXPECT_EQ(waitField(*session, 59518, "(none)"), "(none)");
+    session->send("command\t201");
+    EXPECT_EQ(waitField(*session, 59518, "5"), "5");
+    session->send("answer\t5100\t59518=1.5\t59517=-2");
+    tqDumpLine viewport;
+    for (int i = 0; i < 100; i++)
+    {
+        viewport = line("viewport", "0");
+        if (viewport.size() > 8 && viewport[6] == "1.5")
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(viewport.size(), 8u);
+    EXPECT_EQ(viewport[6], "1.5");
+    EXPECT_EQ(viewport[7], "-2");
+    EXPECT_EQ(session->quit(), 0);
+}
+
 #ifdef LUMO_TEST_SERVER
 
 namespace
