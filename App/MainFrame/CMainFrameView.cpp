@@ -2,8 +2,10 @@
 // menu's items to the active document, and the Edit menu opens the user-keys and movement dialogs.
 // The two dynamic popups are toolkit menus behind the documents' tqMenuSurface.
 
+#include <iterator>
 #include <map>
 
+#include <wx/accel.h>
 #include <wx/menu.h>
 
 #include "App/Dialogs/CViewDialogs.h"
@@ -69,20 +71,11 @@ wxString plainLabel(const std::string& text)
 class tqWxMenuSurface : public tqMenuSurface
 {
 public:
-    // keyedItems: the first eight items get Ctrl+Alt+F1 to F8.
-    tqWxMenuSurface(wxMenu* menu, tqUint32 keyedFirst, tqUint32 keyedLast)
-        : m_menu(menu), m_keyedFirst(keyedFirst), m_keyedLast(keyedLast)
-    {
-    }
+    explicit tqWxMenuSurface(wxMenu* menu) : m_menu(menu) {}
     tqInt32 GetItemCount() const override { return tqInt32(m_menu->GetMenuItemCount()); }
     void AppendItem(tqUint32 commandId, const std::string& text) override
     {
-        wxString label = plainLabel(text);
-        if (commandId >= m_keyedFirst && commandId <= m_keyedLast)
-        {
-            label += wxString::Format("\tCtrl+Alt+F%u", commandId - m_keyedFirst + 1);
-        }
-        m_menu->AppendCheckItem(int(commandId), label);
+        m_menu->AppendCheckItem(int(commandId), plainLabel(text));
         m_texts[commandId] = text;
     }
     void RemoveItemAt(tqInt32 position) override
@@ -112,8 +105,6 @@ public:
 
 private:
     wxMenu* m_menu; // the menu bar owns it
-    tqUint32 m_keyedFirst;
-    tqUint32 m_keyedLast;
     std::map<tqUint32, std::string> m_texts;
 };
 } // namespace
@@ -198,6 +189,16 @@ void CMainFrame::BindView()
     Bind(wxEVT_MENU, &CMainFrame::OnViewerMenu, this, ID_VIEWER_FIRST, ID_VIEWER_LAST);
     Bind(wxEVT_MENU, &CMainFrame::OnEditUserKeys, this, ID_EDIT_USER_KEYS);
     Bind(wxEVT_MENU, &CMainFrame::OnEditMovementSpeeds, this, ID_EDIT_MOVEMENT_SPEEDS);
+    // Ctrl+Alt+F1 to F8 choose the first eight user cameras. The items come and go with the server,
+    // so the keys belong to the frame rather than to the items' texts. X keymaps usually give these
+    // keys to the server's console switching; they reach the program where the keymap passes them
+    // on (the XKB option srvrkeys:none).
+    wxAcceleratorEntry keys[ID_USER_CAMERA_KEYS_LAST - ID_USER_CAMERA_FIRST + 1];
+    for (int i = 0; i <= ID_USER_CAMERA_KEYS_LAST - ID_USER_CAMERA_FIRST; i++)
+    {
+        keys[i].Set(wxACCEL_CTRL | wxACCEL_ALT, WXK_F1 + i, ID_USER_CAMERA_FIRST + i);
+    }
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
 }
 
 void CMainFrame::OnViewCommand(wxCommandEvent& event)
@@ -270,7 +271,7 @@ std::unique_ptr<tqMenuSurface> CMainFrame::CreateDynamicMenu(DynamicMenu which)
         // Before the last two menus of the bar (Window and Help).
         const size_t count = bar->GetMenuCount();
         bar->Insert(count >= 2 ? count - 2 : count, popup, "Viewe&rs");
-        return std::make_unique<tqWxMenuSurface>(popup, 1, 0);
+        return std::make_unique<tqWxMenuSurface>(popup);
     }
     const int viewIndex = bar->FindMenu("&View");
     if (viewIndex == wxNOT_FOUND)
@@ -280,5 +281,5 @@ std::unique_ptr<tqMenuSurface> CMainFrame::CreateDynamicMenu(DynamicMenu which)
     }
     wxMenu* view = bar->GetMenu(size_t(viewIndex));
     view->Insert(2, wxID_ANY, "&User Cameras", popup);
-    return std::make_unique<tqWxMenuSurface>(popup, ID_USER_CAMERA_FIRST, ID_USER_CAMERA_KEYS_LAST);
+    return std::make_unique<tqWxMenuSurface>(popup);
 }

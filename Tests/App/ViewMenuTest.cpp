@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -194,6 +195,47 @@ TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK
     EXPECT_EQ(session->quit(), 0);
 }
 
+TEST_F(ViewDialogs, TheViewAcceleratorsReachTheView)
+{
+    auto session = start("run", "");
+    session->send("wait-frame");
+    EXPECT_EQ(session->xdotool({"search", "--sync", "--name", "^TarqoLumoscope", "windowfocus", "--sync"}),
+              0);
+    struct Press
+    {
+        const char* keys;
+        const char* key;
+        const char* id;
+        const char* value;
+    };
+    // Quad view, wireframe in the current state, then back to one viewport.
+    const Press presses[] = {
+        {"ctrl+alt+4", "viewports", "4", nullptr},
+        {"ctrl+alt+w", "check", "203", "1"},
+        {"ctrl+alt+1", "viewports", "1", nullptr},
+        {"ctrl+alt+w", "check", "203", "0"},
+    };
+    for (const Press& press : presses)
+    {
+        SCOPED_TRACE(press.keys);
+        EXPECT_EQ(session->xdotool({"key", press.keys}), 0);
+        bool seen = false;
+        for (int i = 0; i < 50 && !seen; i++)
+        {
+            const tqGuiDump dump = session->dump();
+            const tqDumpLine* line = dump.find(press.key, press.id);
+            seen = line != nullptr &&
+                   (press.value == nullptr || (line->size() > 2 && (*line)[2] == press.value));
+            if (!seen)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_EQ(session->quit(), 0);
+}
+
 #ifdef LUMO_TEST_SERVER
 
 namespace
@@ -315,6 +357,19 @@ TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
     EXPECT_EQ(viewCommand(dump, 5), 0);
     EXPECT_EQ(viewCommand(dump, 3), 1);
     EXPECT_EQ((*item(dump, 33800))[2], "0");
+    // Ctrl+Alt+F1 chooses the first camera as its menu item does, once the keymap leaves the key to
+    // the programs instead of the X server's console switching.
+    EXPECT_EQ(std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option srvrkeys:none").c_str()),
+              0);
+    EXPECT_EQ(m_session->xdotool({"search", "--sync", "--name", "^TarqoLumoscope", "windowfocus", "--sync"}),
+              0);
+    EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
+    EXPECT_EQ(viewCommand(dump, 5), 1);
+    EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
+    EXPECT_EQ(viewCommand(dump, 5), 0);
+    std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option ''").c_str()); // as it was
 
     // Two-sided lighting reaches the OpenGL context.
     EXPECT_EQ(viewCommand(dump, 2), 0);
