@@ -60,7 +60,7 @@ public:
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     // "viewcommands<TAB>two-sided flag<TAB>the OpenGL context's<TAB>current viewport's navigation
     // mode<TAB>followed camera index and active flag of the current state<TAB>the current viewport's
-    // pan, dolly and trackball dolly speeds and absolute flag"
+    // pan, dolly and trackball dolly speeds and absolute flag<TAB>background colour 0x00BBGGRR"
     void DumpViewCommandState(std::ostream& out) const;
 
 private:

@@ -164,7 +164,8 @@ void CTQGraphicsView::DumpViewCommandState(std::ostream& out) const
     if (viewport != nullptr)
     {
         out << '\t' << viewport->m_panSpeed << '\t' << viewport->m_dollySpeed << '\t'
-            << viewport->m_trackballDollySpeed << '\t' << (viewport->m_absolutePan ? 1 : 0);
+            << viewport->m_trackballDollySpeed << '\t' << (viewport->m_absolutePan ? 1 : 0) << '\t'
+            << model.m_backgroundColour;
     }
     out << '\n';
 }

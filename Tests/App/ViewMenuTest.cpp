@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -199,7 +200,8 @@ TEST_F(ViewDialogs, TheViewAcceleratorsReachTheView)
 {
     auto session = start("run", "");
     session->send("wait-frame");
-    EXPECT_EQ(session->xdotool({"search", "--sync", "--name", "^TarqoLumoscope", "windowfocus", "--sync"}),
+    EXPECT_EQ(session->xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                                "windowfocus", "--sync"}),
               0);
     struct Press
     {
@@ -233,6 +235,76 @@ TEST_F(ViewDialogs, TheViewAcceleratorsReachTheView)
         }
         EXPECT_TRUE(seen);
     }
+    EXPECT_EQ(session->quit(), 0);
+}
+
+TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
+{
+    auto session = start("run", "");
+    session->send("wait-frame");
+    session->send("command\t204");
+    // The toolkit's colour dialog: its colour name field takes the new colour, Return chooses it.
+    const std::vector<std::string> find = {"search", "--sync", "--name", "^Choose colour$"};
+    std::vector<std::string> focus = find;
+    focus.insert(focus.end(), {"windowfocus", "--sync"});
+    ASSERT_EQ(session->xdotool(focus), 0);
+    std::vector<std::string> name = find;
+    name.insert(name.end(), {"mousemove", "--window", "%1", "370", "155", "click", "1"});
+    EXPECT_EQ(session->xdotool(name), 0);
+    EXPECT_EQ(session->xdotool({"key", "ctrl+a"}), 0);
+    EXPECT_EQ(session->xdotool({"type", "#ff8000"}), 0);
+    EXPECT_EQ(session->xdotool({"key", "Return"}), 0);
+    std::string background;
+    for (int i = 0; i < 30 && background != "33023"; i++)
+    {
+        if (i == 10)
+        {
+            // The name field kept Return for itself: the dialog's Select button.
+            std::vector<std::string> select = find;
+            select.insert(select.end(), {"mousemove", "--window", "%1", "601", "275", "click", "1"});
+            session->xdotool(select);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const tqGuiDump dump = session->dump();
+        const tqDumpLine* line = dump.find("viewcommands");
+        background = line != nullptr && line->size() > 10 ? (*line)[10] : "";
+    }
+    EXPECT_EQ(background, "33023"); // 0x00BBGGRR of (255, 128, 0)
+
+    // The next frame clears to it.
+    const std::string path = m_folder + "/frame.bmp";
+    session->send("grab\t" + path);
+    std::string bytes;
+    for (int i = 0; i < 100 && bytes.size() < 54; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bytes = tqReadFile(path);
+    }
+    ASSERT_GE(bytes.size(), 54u);
+    auto le32 = [&](size_t i)
+    {
+        return size_t(uint8_t(bytes[i])) | size_t(uint8_t(bytes[i + 1])) << 8 |
+               size_t(uint8_t(bytes[i + 2])) << 16 | size_t(uint8_t(bytes[i + 3])) << 24;
+    };
+    const size_t offset = le32(10);
+    const size_t width = le32(18);
+    const size_t height = le32(22);
+    const size_t row = (width * 3 + 3) & ~size_t(3);
+    ASSERT_LE(offset + row * height, bytes.size());
+    size_t orange = 0;
+    size_t samples = 0;
+    for (size_t y = 0; y < height; y += 4)
+    {
+        for (size_t x = 0; x < width; x += 4)
+        {
+            const size_t i = offset + y * row + x * 3; // blue, green, red
+            orange += uint8_t(bytes[i]) == 0 && uint8_t(bytes[i + 1]) == 128 && uint8_t(bytes[i + 2]) == 255
+                          ? 1
+                          : 0;
+            ++samples;
+        }
+    }
+    EXPECT_GT(orange, samples / 3);
     EXPECT_EQ(session->quit(), 0);
 }
 
@@ -361,7 +433,8 @@ TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
     // the programs instead of the X server's console switching.
     EXPECT_EQ(std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option srvrkeys:none").c_str()),
               0);
-    EXPECT_EQ(m_session->xdotool({"search", "--sync", "--name", "^TarqoLumoscope", "windowfocus", "--sync"}),
+    EXPECT_EQ(m_session->xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                                  "windowfocus", "--sync"}),
               0);
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
     dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
