@@ -849,12 +849,13 @@ private:
         const int sub = t.m_subtype;
         const int elementSize = sourceElementSize(s);
         const char* data = nullptr;
+        // Struct elements are copied through both descriptions: without either, nothing can be.
+        if (sub == tqClassMember::TYPE_STRUCT && (s.m_class == nullptr || t.m_class == nullptr))
+        {
+            return;
+        }
         if (elementSize > 0)
         {
-            if (sub == tqClassMember::TYPE_STRUCT && t.m_class == nullptr)
-            {
-                return;
-            }
             data = dataPointer != 0 ? static_cast<const char*>(
                                           m_copier.getSourceAddress(dataPointer, tqInt64(size) * elementSize))
                                     : nullptr;
