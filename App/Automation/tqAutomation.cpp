@@ -345,11 +345,18 @@ private:
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
             }
-            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
-                     label != nullptr && label->GetId() > 0)
+            else if (wxButton* button = dynamic_cast<wxButton*>(child);
+                     button != nullptr && button->GetId() > 0 &&
+                     (button->GetId() < wxID_LOWEST || button->GetId() > wxID_HIGHEST))
+            {
+                // A button of the dialog's own (not OK or Cancel) whose text says what it does next.
+                out << "button\t" << button->GetId() << '\t' << oneLine(button->GetLabel()) << '\n';
+            }
+            else if (wxStaticText* content = dynamic_cast<wxStaticText*>(child);
+                     content != nullptr && content->GetId() > 0)
             {
                 // Texts with an id of their own are the dialog's content (legend rows, help text).
-                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
+                out << "field\t" << content->GetId() << '\t' << oneLine(content->GetLabel()) << '\n';
             }
         }
     }

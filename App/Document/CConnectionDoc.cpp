@@ -73,6 +73,7 @@ void CConnectionDoc::ReadProfile()
             m_selectedViewers.push_back(tqUint32(i));
         }
     }
+    m_pluginMenu->m_checkedIds = m_selectedViewers;
     m_bAutoReconnect = m_profile.getInt(s_connections, "AutoReconnect", 1) != 0;
 }
 
@@ -86,6 +87,7 @@ void CConnectionDoc::WriteProfile()
                            tqUint32(m_mruConnections[size_t(i)].m_port));
     }
     m_profile.writeInt(s_connections, "AutoReconnect", m_bAutoReconnect ? 1 : 0);
+    m_selectedViewers = m_pluginMenu->m_checkedIds;
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
         const bool selected = std::find(m_selectedViewers.begin(), m_selectedViewers.end(), tqUint32(i)) !=

@@ -17,6 +17,7 @@
 
 #include "App/Core/tqPlaybackBarModel.h"
 #include "App/Document/CConnectionDocHost.h"
+#include "App/Document/CDelayedMenu.h"
 #include "App/Document/CDocument.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Client/tqLumoClient.h"
@@ -121,6 +122,17 @@ public:
     tqUint64 GetSelectedObjectId() const { return m_selectedObjectId; }
     void SetSelectedObjectId(tqUint64 displayId) { m_selectedObjectId = displayId; }
 
+    // The viewers and user-cameras menus: built with the frame the first time a connection succeeds
+    // or a movie opens, emptied when the source goes, their queued changes replayed each idle pass.
+    CPluginMenu& GetPluginMenu() { return *m_pluginMenu; }
+    CCameraMenu& GetCameraMenu() { return *m_cameraMenu; }
+    void BuildMenus();
+    void EmptyMenus();
+    void FlushMenus();
+    // A "Viewe&rs" item (command 400 + position): during playback hides or shows the viewer's
+    // recorded output, else asks the server to create or delete it.
+    void OnViewerMenu(tqUint32 position);
+
     tqBool m_bDataPending = false;
     tqBool m_bAutoReconnect = true;
     tqBool m_bConnectionNoted = false;
@@ -169,4 +181,6 @@ private:
     std::unique_ptr<tqStopwatch> m_pPlaybackClock;
     tqPlaybackBarModel m_playbackBar;
     tqUint64 m_selectedObjectId = 0;
+    std::unique_ptr<CPluginMenu> m_pluginMenu = std::make_unique<CPluginMenu>();
+    std::unique_ptr<CCameraMenu> m_cameraMenu = std::make_unique<CCameraMenu>();
 };

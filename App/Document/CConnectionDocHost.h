@@ -4,11 +4,13 @@
 // loop. The program's CMainFrame implements it; the document's tests use a recording stand-in, so
 // that the document runs without the toolkit.
 
+#include <memory>
 #include <string>
 
 #include "Common/Base/tqBaseTypes.h"
 
 class CDocument;
+class tqMenuSurface;
 class tqSocketMessageSink;
 
 class CConnectionDocHost
@@ -87,6 +89,15 @@ public:
     // The statistics text bar: its report of the frame step, or "No Stats" when the source changed.
     virtual void UpdateStatsText() {}
     virtual void ShowNoStats() {}
+
+    // The dynamic menus: a new popup "Viewe&rs" before the last two menus of the document's menu
+    // bar, or "&User Cameras" at position 2 of its View menu. Null where the frame has no menu bar.
+    enum DynamicMenu
+    {
+        MENU_VIEWERS,
+        MENU_USER_CAMERAS
+    };
+    virtual std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which);
 
 protected:
     ~CConnectionDocHost() = default;

@@ -9,6 +9,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
 {
     const tqBool visible = m_frame.IsFrameVisible();
     tqBool changed = false;
+    FlushMenus();
 
     const tqInt32 movieState = tqLumoGetMovieState();
     const tqInt32 networkState = tqLumoGetNetworkState();
@@ -19,6 +20,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
     {
         ResetReconnectBackoff();
         m_bConnectionNoted = true;
+        BuildMenus();
     }
     if (movieState == TQ_LUMO_MOVIE_PLAYING)
     {

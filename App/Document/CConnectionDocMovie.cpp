@@ -52,6 +52,7 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
         return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
     }
 
+    BuildMenus();
     m_playbackBar.m_bVisible = true;
     m_playbackBar.m_rangeMin = 0;
     m_playbackBar.m_rangeMax = tqLumoMovieGetLength();
@@ -130,6 +131,7 @@ void CConnectionDoc::CloseMovie()
     }
     m_frame.ForEachGraphicsView(*this, CConnectionDocHost::VIEW_RESET_DISPLAY);
     ResetStatistics();
+    EmptyMenus();
     m_pPlaybackClock.reset();
     if (m_playbackBar.m_bVisible)
     {
@@ -282,6 +284,7 @@ void CConnectionDoc::StartRecording(const std::string& name)
     {
         tqLumoStartMovieRecord(name.c_str());
         tqLumoResetDisplay();
+        EmptyMenus();
         m_bRecording = tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING;
     }
     InvalidateViews();

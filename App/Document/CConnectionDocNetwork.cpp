@@ -83,6 +83,7 @@ void CConnectionDoc::Disconnect()
     m_nFrameBytes = 0;
     ResetStatistics();
     m_bConnectionNoted = false;
+    EmptyMenus();
 }
 
 void CConnectionDoc::HandleNetworkNotification(tqUint32 param)

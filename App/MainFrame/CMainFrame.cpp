@@ -94,6 +94,7 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
     BindNetwork();
     BindMovie();
+    BindView();
     return true;
 }
 

@@ -8,6 +8,7 @@
 // The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
 // message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -116,6 +117,11 @@ public:
     // The harness's view of the frame: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out);
 
+    // The View and Edit menus, the viewers and user-cameras menus (CMainFrameView.cpp).
+    std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which) override;
+    // The trackball speeds of the user-key settings to every graphics view's window.
+    void ApplyNavigationSpeeds();
+
 private:
     struct Bar
     {
@@ -161,6 +167,15 @@ private:
     void OnNetworkAutoReconnect(wxCommandEvent& event);
     void OnUpdateNetworkAutoReconnect(wxUpdateUIEvent& event);
     void BindNetwork();
+
+    class wxMenu* CreateEditMenu();
+    class wxMenu* CreateViewMenu();
+    void BindView();
+    void OnViewCommand(wxCommandEvent& event);
+    void OnUpdateViewCommand(wxUpdateUIEvent& event);
+    void OnViewerMenu(wxCommandEvent& event);
+    void OnEditUserKeys(wxCommandEvent& event);
+    void OnEditMovementSpeeds(wxCommandEvent& event);
 
     class wxMenu* CreateMovieMenu();
     void BindMovie();

@@ -89,8 +89,8 @@ wxMenuBar* CMainFrame::CreateDocumentMenu()
     network->Append(ID_NETWORK_DISCONNECT, "&Disconnect\tCtrl+Alt+D");
     network->AppendCheckItem(ID_NETWORK_AUTO_RECONNECT, "&Auto Reconnect");
     bar->Append(network, "&Network");
-    bar->Append(new wxMenu, "&Edit");
-    bar->Append(new wxMenu, "&View");
+    bar->Append(CreateEditMenu(), "&Edit");
+    bar->Append(CreateViewMenu(), "&View");
     wxMenu* window = new wxMenu;
     AppendBarToggles(window);
     bar->Append(window, "&Window");

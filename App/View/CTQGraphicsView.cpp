@@ -304,6 +304,7 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
         out << "viewstate\t" << state.visibleIndex << '\t' << state.userCameraIndex << '\n';
     }
     DumpInput(out);
+    DumpViewCommandState(out);
     if (window != nullptr && bridge != nullptr && world != nullptr)
     {
         DumpObjects(out);

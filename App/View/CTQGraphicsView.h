@@ -25,6 +25,7 @@ class tqGraphicsViewScene;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
+class wxUpdateUIEvent;
 
 class CTQGraphicsView : public wxWindow
 {
@@ -53,6 +54,15 @@ public:
 
     // The monitor flags the graphics window was initialised with.
     tqUint32 GetWindowFlags() const { return m_windowFlags; }
+
+    // The View menu (CTQGraphicsViewCommands.cpp): the main frame hands the view's commands and their
+    // check marks here. Commands act on the current viewport state, then on the window.
+    void OnViewCommand(int id);
+    void OnUpdateViewCommand(wxUpdateUIEvent& event);
+    // "viewcommands<TAB>two-sided flag<TAB>the OpenGL context's<TAB>current viewport's navigation
+    // mode<TAB>followed camera index and active flag of the current state<TAB>the current viewport's
+    // pan, dolly and trackball dolly speeds and absolute flag<TAB>background colour 0x00BBGGRR"
+    void DumpViewCommandState(std::ostream& out) const;
 
 private:
     void EnsureGraphicsWindow();

@@ -1,0 +1,463 @@
+// The View menu, the viewers menu and the user-cameras menu against the test debug server, as a
+// person uses them: the server's viewers and camera appear, choosing a viewer sends its request, a
+// viewer stored as selected is selected again, following the camera moves the viewport camera to the
+// remote eye, two-sided lighting reaches the OpenGL context, and a disconnect empties both menus.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+namespace
+{
+const char s_userKeys[] = "[Software\\Tarqo\\TarqoLumoscope\\UserKeys]\n";
+
+// The dword value of name in a saved settings file; -1 when absent.
+long long hiveDword(const std::string& text, const std::string& name)
+{
+    const std::string key = "\"" + name + "\"=dword:";
+    const size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size(), 8), nullptr, 16);
+}
+
+class ViewDialogs : public tqGuiTestFolder
+{
+protected:
+    std::unique_ptr<tqGuiSession> start(const std::string& name, const std::string& settings,
+                                        const std::string& keepSettingsOf = std::string())
+    {
+        auto session = std::make_unique<tqGuiSession>(m_folder + "/" + name, keepSettingsOf);
+        if (!settings.empty())
+        {
+            tqWriteFile(session->hivePath(), "LUMOREGISTRY 1\n" + settings);
+        }
+        EXPECT_TRUE(session->start({}));
+        return session;
+    }
+    // Waits until the open dialog's field shows text; the last value seen.
+    static std::string waitField(tqGuiSession& session, int id, const std::string& text)
+    {
+        std::string value;
+        for (int i = 0; i < 100; i++)
+        {
+            const tqDumpLine* field = session.dump().find("field", std::to_string(id));
+            value = field != nullptr && field->size() > 2 ? (*field)[2] : "(none)";
+            if (value == text)
+            {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return value;
+    }
+};
+} // namespace
+
+TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
+{
+    // Meta Request holds Pause (0x13), a key without a name.
+    auto first = start("first", std::string(s_userKeys) + "\"MetaRequest\"=dword:00000013\n");
+    first->send("command\t271");
+    EXPECT_EQ(waitField(*first, 59571, "SPACE"), "SPACE");
+    EXPECT_EQ(waitField(*first, 59573, "invalid"), "invalid");
+    // The dialog gets the keyboard, its first edit the focus; each press replaces what it shows.
+    EXPECT_EQ(first->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
+    struct Press
+    {
+        std::vector<std::string> xdotool;
+        const char* shown;
+    };
+    const Press presses[] = {
+        {{"key", "F5"}, "F5"},   {{"key", "Pause"}, "invalid"},    {{"type", "a"}, "A"},
+        {{"key", "Tab"}, "TAB"}, {{"key", "Num_Lock"}, "NUMLOCK"},
+    };
+    for (const Press& press : presses)
+    {
+        EXPECT_EQ(first->xdotool(press.xdotool), 0);
+        EXPECT_EQ(waitField(*first, 59571, press.shown), press.shown);
+    }
+    first->send("answer\t5100");
+    EXPECT_EQ(waitField(*first, 59571, "(none)"), "(none)"); // closed before the program quits
+    EXPECT_EQ(first->quit(), 0);
+    const std::string saved = tqReadFile(first->hivePath());
+    EXPECT_EQ(hiveDword(saved, "MousePick"), 0x90);
+    EXPECT_EQ(hiveDword(saved, "MetaRequest"), 0); // shown as "invalid", saved as 0
+    EXPECT_EQ(hiveDword(saved, "FlyStrafeBack"), 83);
+
+    // Reopened: Num Lock again; a press then Cancel changes nothing.
+    auto second = start("second", "", first->folder());
+    second->send("command\t271");
+    EXPECT_EQ(waitField(*second, 59571, "NUMLOCK"), "NUMLOCK");
+    EXPECT_EQ(second->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
+    EXPECT_EQ(second->xdotool({"key", "F7"}), 0);
+    EXPECT_EQ(waitField(*second, 59571, "F7"), "F7");
+    second->send("answer\t5101");
+    EXPECT_EQ(waitField(*second, 59571, "(none)"), "(none)");
+    EXPECT_EQ(second->quit(), 0);
+    EXPECT_EQ(hiveDword(tqReadFile(second->hivePath()), "MousePick"), 0x90);
+}
+
+TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
+{
+    auto session = start("run", std::string(s_userKeys) +
+                                    "\"SpeedFlyMove\"=dword:00000000\n\"SpeedFlyStrafe\"=dword:000001f4\n"
+                                    "\"SpeedTrackPan\"=dword:0000001e\n\"SpeedTrackZoom\"=dword:0000002d\n"
+                                    "\"SpeedIsAbsolute\"=dword:00000001\n");
+    session->send("command\t272");
+    session->send("answer\t5100");
+    // Pan 30, zoom 45 / 10 = 4, zoom 45, absolute.
+    tqDumpLine line;
+    for (int i = 0; i < 100; i++)
+    {
+        const tqDumpLine* found = session->dump().find("viewcommands");
+        line = found != nullptr ? *found : tqDumpLine();
+        if (line.size() > 9 && line[6] == "30")
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(line.size(), 9u);
+    EXPECT_EQ(line[6], "30");
+    EXPECT_EQ(line[7], "4");
+    EXPECT_EQ(line[8], "45");
+    EXPECT_EQ(line[9], "1");
+    EXPECT_EQ(session->quit(), 0);
+    const std::string saved = tqReadFile(session->hivePath());
+    EXPECT_EQ(hiveDword(saved, "SpeedFlyMove"), 1);
+    EXPECT_EQ(hiveDword(saved, "SpeedFlyStrafe"), 100);
+    EXPECT_EQ(hiveDword(saved, "SpeedIsAbsolute"), 1);
+}
+
+TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK)
+{
+    auto session = start("run", "");
+    auto line = [&](const std::string& key, const std::string& id)
+    {
+        for (int i = 0; i < 100; i++)
+        {
+            const tqGuiDump dump = session->dump();
+            if (const tqDumpLine* found = dump.find(key, id))
+            {
+                return *found;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return tqDumpLine();
+    };
+    session->send("command\t201");
+    // The stored up (0, 0, 1) made perpendicular to the view from (5, 10, 10) to the origin.
+    EXPECT_EQ(waitField(*session, 59518, "5"), "5");
+    EXPECT_EQ(waitField(*session, 59522, "-0.298142"), "-0.298142");
+    EXPECT_EQ(waitField(*session, 59526, "45"), "45");
+    tqDumpLine button = line("button", "59530");
+    ASSERT_EQ(button.size(), 3u);
+    EXPECT_EQ(button[2], "Switch to Orthographic Mode");
+    const char* texts[2] = {"Switch to Perspective Mode", "Switch to Orthographic Mode"};
+    for (const char* text : texts)
+    {
+        session->send("answer\t59530");
+        for (int i = 0; i < 50 && line("button", "59530")[2] != text; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(line("button", "59530")[2], text);
+    }
+    // Cancel leaves the camera; OK applies the edited eye.
+    session->send("answer\t5101");
+    EXPECT_EQ(waitField(*session, 59518, "(none)"), "(none)");
+    session->send("command\t201");
+    EXPECT_EQ(waitField(*session, 59518, "5"), "5");
+    session->send("answer\t5100\t59518=1.5\t59517=-2");
+    tqDumpLine viewport;
+    for (int i = 0; i < 100; i++)
+    {
+        viewport = line("viewport", "0");
+        if (viewport.size() > 8 && viewport[6] == "1.5")
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(viewport.size(), 8u);
+    EXPECT_EQ(viewport[6], "1.5");
+    EXPECT_EQ(viewport[7], "-2");
+    EXPECT_EQ(session->quit(), 0);
+}
+
+TEST_F(ViewDialogs, TheViewAcceleratorsReachTheView)
+{
+    auto session = start("run", "");
+    session->send("wait-frame");
+    EXPECT_EQ(session->xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                                "windowfocus", "--sync"}),
+              0);
+    struct Press
+    {
+        const char* keys;
+        const char* key;
+        const char* id;
+        const char* value;
+    };
+    // Quad view, wireframe in the current state, then back to one viewport.
+    const Press presses[] = {
+        {"ctrl+alt+4", "viewports", "4", nullptr},
+        {"ctrl+alt+w", "check", "203", "1"},
+        {"ctrl+alt+1", "viewports", "1", nullptr},
+        {"ctrl+alt+w", "check", "203", "0"},
+    };
+    for (const Press& press : presses)
+    {
+        SCOPED_TRACE(press.keys);
+        EXPECT_EQ(session->xdotool({"key", press.keys}), 0);
+        bool seen = false;
+        for (int i = 0; i < 50 && !seen; i++)
+        {
+            const tqGuiDump dump = session->dump();
+            const tqDumpLine* line = dump.find(press.key, press.id);
+            seen = line != nullptr &&
+                   (press.value == nullptr || (line->size() > 2 && (*line)[2] == press.value));
+            if (!seen)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_EQ(session->quit(), 0);
+}
+
+TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
+{
+    auto session = start("run", "");
+    session->send("wait-frame");
+    session->send("command\t204");
+    // The toolkit's colour dialog: its colour name field takes the new colour, Return chooses it.
+    const std::vector<std::string> find = {"search", "--sync", "--name", "^Choose colour$"};
+    std::vector<std::string> focus = find;
+    focus.insert(focus.end(), {"windowfocus", "--sync"});
+    ASSERT_EQ(session->xdotool(focus), 0);
+    std::vector<std::string> name = find;
+    name.insert(name.end(), {"mousemove", "--window", "%1", "370", "155", "click", "1"});
+    EXPECT_EQ(session->xdotool(name), 0);
+    EXPECT_EQ(session->xdotool({"key", "ctrl+a"}), 0);
+    EXPECT_EQ(session->xdotool({"type", "#ff8000"}), 0);
+    EXPECT_EQ(session->xdotool({"key", "Return"}), 0);
+    std::string background;
+    for (int i = 0; i < 30 && background != "33023"; i++)
+    {
+        if (i == 10)
+        {
+            // The name field kept Return for itself: the dialog's Select button.
+            std::vector<std::string> select = find;
+            select.insert(select.end(), {"mousemove", "--window", "%1", "601", "275", "click", "1"});
+            session->xdotool(select);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const tqGuiDump dump = session->dump();
+        const tqDumpLine* line = dump.find("viewcommands");
+        background = line != nullptr && line->size() > 10 ? (*line)[10] : "";
+    }
+    EXPECT_EQ(background, "33023"); // 0x00BBGGRR of (255, 128, 0)
+
+    // The next frame clears to it.
+    const std::string path = m_folder + "/frame.bmp";
+    session->send("grab\t" + path);
+    std::string bytes;
+    for (int i = 0; i < 100 && bytes.size() < 54; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bytes = tqReadFile(path);
+    }
+    ASSERT_GE(bytes.size(), 54u);
+    auto le32 = [&](size_t i)
+    {
+        return size_t(uint8_t(bytes[i])) | size_t(uint8_t(bytes[i + 1])) << 8 |
+               size_t(uint8_t(bytes[i + 2])) << 16 | size_t(uint8_t(bytes[i + 3])) << 24;
+    };
+    const size_t offset = le32(10);
+    const size_t width = le32(18);
+    const size_t height = le32(22);
+    const size_t row = (width * 3 + 3) & ~size_t(3);
+    ASSERT_LE(offset + row * height, bytes.size());
+    size_t orange = 0;
+    size_t samples = 0;
+    for (size_t y = 0; y < height; y += 4)
+    {
+        for (size_t x = 0; x < width; x += 4)
+        {
+            const size_t i = offset + y * row + x * 3; // blue, green, red
+            orange += uint8_t(bytes[i]) == 0 && uint8_t(bytes[i + 1]) == 128 && uint8_t(bytes[i + 2]) == 255
+                          ? 1
+                          : 0;
+            ++samples;
+        }
+    }
+    EXPECT_GT(orange, samples / 3);
+    EXPECT_EQ(session->quit(), 0);
+}
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+class ViewMenu : public tqGuiTestFolder
+{
+protected:
+    void startServer()
+    {
+        m_server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER,
+            std::vector<std::string>{"--port", "0", "--seconds", "170", "--frames", "100000"});
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+    }
+    void startViewer(const std::string& sections)
+    {
+        m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY "
+                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      m_port);
+        tqWriteFile(m_session->hivePath(), text + sections);
+        ASSERT_TRUE(m_session->start({}));
+    }
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = m_session->dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dump = m_session->dump();
+        }
+        return dump;
+    }
+    // Reads the server's output until a line equal to wanted; false on time-out.
+    bool serverSays(const std::string& wanted, int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string line;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (m_server->readLine(line, 500) && line == wanted)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The check item of a command: (checked, label), or null.
+    static const tqDumpLine* item(const tqGuiDump& dump, int id)
+    {
+        return dump.find("check", std::to_string(id));
+    }
+    static int viewCommand(const tqGuiDump& dump, size_t field)
+    {
+        const tqDumpLine* line = dump.find("viewcommands");
+        return line != nullptr && line->size() > field ? std::stoi((*line)[field]) : -99;
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::unique_ptr<tqGuiSession> m_session;
+    int m_port = 0;
+};
+} // namespace
+
+TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
+{
+    startServer();
+    // "Cameras" (id 3) was selected the last time.
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\LastSelectedViewerIds]\n\"Viewer3\"=dword:00000001\n");
+    tqGuiDump dump =
+        waitDump([](const tqGuiDump& d) { return item(d, 403) != nullptr && item(d, 33800) != nullptr; });
+    ASSERT_NE(item(dump, 403), nullptr) << tqReadFile(m_session->folder() + "/program.log");
+    EXPECT_NE(dump.find("menu", "Viewers"), nullptr);
+    const char* names[3] = {"Shapes", "Immediate", "Cameras"};
+    for (int i = 0; i < 3; i++)
+    {
+        const tqDumpLine* viewer = item(dump, 401 + i);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ((*viewer)[3], names[i]);
+        // "Shapes" and "Immediate" are checked as their output arrives, "Cameras" as restored.
+        EXPECT_EQ((*viewer)[2], "1");
+    }
+    EXPECT_TRUE(serverSays("create-viewer 3"));
+
+    // Choosing "Shapes" asks the server for it.
+    m_session->send("command\t401");
+    EXPECT_TRUE(serverSays("create-viewer 1"));
+    dump = waitDump([](const tqGuiDump& d) { return item(d, 401) != nullptr && (*item(d, 401))[2] == "1"; });
+    EXPECT_EQ((*item(dump, 401))[2], "1");
+    // Choosing the selected "Cameras" again deletes it.
+    m_session->send("command\t403");
+    EXPECT_TRUE(serverSays("delete-viewer 3"));
+
+    // The server's camera, followed: the viewport camera goes to its eye (x, -20, 8).
+    EXPECT_EQ((*item(dump, 33800))[3], "Overview");
+    m_session->send("command\t33800");
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
+    EXPECT_EQ(viewCommand(dump, 4), 0);
+    EXPECT_EQ((*item(dump, 33800))[2], "1");
+    dump = waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* viewport = d.find("viewport", "0");
+            return viewport != nullptr && std::abs(std::stod((*viewport)[7]) + 20.0) < 0.01;
+        });
+    const tqDumpLine* viewport = dump.find("viewport", "0");
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_NEAR(std::stod((*viewport)[7]), -20.0, 0.01);
+    EXPECT_NEAR(std::stod((*viewport)[8]), 8.0, 0.01);
+    // Chosen again: following stops and trackball navigation returns.
+    m_session->send("command\t33800");
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
+    EXPECT_EQ(viewCommand(dump, 5), 0);
+    EXPECT_EQ(viewCommand(dump, 3), 1);
+    EXPECT_EQ((*item(dump, 33800))[2], "0");
+    // Ctrl+Alt+F1 chooses the first camera as its menu item does, once the keymap leaves the key to
+    // the programs instead of the X server's console switching.
+    EXPECT_EQ(std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option srvrkeys:none").c_str()),
+              0);
+    EXPECT_EQ(m_session->xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                                  "windowfocus", "--sync"}),
+              0);
+    EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
+    EXPECT_EQ(viewCommand(dump, 5), 1);
+    EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
+    EXPECT_EQ(viewCommand(dump, 5), 0);
+    std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option ''").c_str()); // as it was
+
+    // Two-sided lighting reaches the OpenGL context.
+    EXPECT_EQ(viewCommand(dump, 2), 0);
+    m_session->send("command\t286");
+    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 1) == 1; });
+    EXPECT_EQ(viewCommand(dump, 2), 1);
+    EXPECT_EQ((*item(dump, 286))[2], "1");
+
+    // A disconnect empties both menus.
+    m_session->send("command\t32771");
+    dump = waitDump([](const tqGuiDump& d) { return item(d, 401) == nullptr && item(d, 33800) == nullptr; });
+    EXPECT_EQ(item(dump, 401), nullptr);
+    EXPECT_EQ(item(dump, 33800), nullptr);
+    EXPECT_NE(dump.find("menu", "Viewers"), nullptr);
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+#endif
