@@ -10,6 +10,7 @@
 
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Core/tqProcessorAffinity.h"
+#include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
@@ -63,6 +64,20 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     // Mouse, wheel, keys and focus.
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
+    // A double-click on a light bulb edits that light; the display object dialog joins here too.
+    CTQGraphicsViewInput::Dialogs dialogs;
+    dialogs.light = [this](tqInt32 light)
+    {
+        tqGraphicsViewModel& model = m_scene->GetModel();
+        if (light < 0 || light >= tqGraphicsViewModel::NUM_LIGHTS)
+        {
+            return false;
+        }
+        CLightDialog dialog(this);
+        dialog.m_light = &model.m_lights[light];
+        return dialog.ShowModal() == wxID_OK;
+    };
+    m_input->SetDialogs(std::move(dialogs));
 }
 
 CTQGraphicsView::~CTQGraphicsView()

@@ -10,6 +10,7 @@
 #include "App/Framework/tqColourConvert.h"
 #include "App/Resource.h"
 #include "App/View/CTQGraphicsView.h"
+#include "App/View/CTQGraphicsViewInput.h"
 #include "App/ViewModel/tqViewCommands.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/Window/tqgWindow.h"
@@ -100,6 +101,16 @@ void CTQGraphicsView::OnViewCommand(int id)
             commands.FitCameraToSelection(m_scene->GetDisplayWorld(), m_scene->GetDisplayHandler() != nullptr,
                                           selectionOf(m_scene->GetDisplayHandler()));
         break;
+    case ID_VIEW_USE_SELECTED_POI:
+    {
+        float point[3];
+        if (tqViewCommands::SelectedPointOfInterest(selectionOf(m_scene->GetDisplayHandler()), point))
+        {
+            m_input->GetMotion().TrackPoint(window, point);
+            result = tqViewCommands::INVALIDATE;
+        }
+        break;
+    }
     case ID_VIEW_TWO_SIDED_LIGHTING:
         result = commands.Execute(id);
         // Under Direct3D 9 only the flag changes.

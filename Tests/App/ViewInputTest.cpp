@@ -369,7 +369,7 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     EXPECT_EQ(m_session->quit(), 0);
 }
 
-TEST_F(ViewInput, ADoubleClickOnABulbClearsTheSelectionAndWithTheMetaKeyOnAShapeSelectsIt)
+TEST_F(ViewInput, ADoubleClickOnABulbOpensItsLightAndClearsTheSelectionAndWithTheMetaKeyOnAShapeSelectsIt)
 {
     startServer({"--frames", "100000"});
     // Light 1's bulb halfway between the default eye (5, 10, 10) and box 2 at (-9, 0, 0).
@@ -382,7 +382,23 @@ TEST_F(ViewInput, ADoubleClickOnABulbClearsTheSelectionAndWithTheMetaKeyOnAShape
     xdo({"click", "1"});
     moveTo(x, y);
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
-    tqGuiDump dump = settle();
+    // The bulb's light dialog opens; Cancel leaves the light as it was.
+    const tqDumpLine* light = nullptr;
+    tqGuiDump dump;
+    for (int i = 0; i < 100 && light == nullptr; i++)
+    {
+        dump = m_session->dump();
+        light = dump.find("dialog");
+        if (light == nullptr)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ((*light)[1], "Light");
+    m_session->send("answer\t5101");
+    dump = settle();
+    EXPECT_TRUE(dump.all("dialog").empty());
     const tqDumpLine* input = dump.find("viewinput");
     ASSERT_NE(input, nullptr);
     EXPECT_EQ((*input)[8], "1");
