@@ -255,12 +255,13 @@ void CMainFrame::CreateBars()
 
 void CMainFrame::DockBars()
 {
-    ShowControlBar(ID_VIEW_OBJECT_TREE, false);
-    ShowControlBar(ID_VIEW_OBJECT_DATA, false);
-    ShowControlBar(ID_VIEW_PLAYBACK_BAR, false);
+    // One layout pass for all of them, which LoadFrame makes next.
+    ShowControlBar(ID_VIEW_OBJECT_TREE, false, true);
+    ShowControlBar(ID_VIEW_OBJECT_DATA, false, true);
+    ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, true);
     for (const StatBarInfo& bar : s_statBars)
     {
-        ShowControlBar(bar.id, bar.id == 59602);
+        ShowControlBar(bar.id, bar.id == 59602, true);
     }
 }
 

@@ -90,6 +90,7 @@ void COScopeCtrl::drawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>
 void COScopeCtrl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    ApplyPendingSize();
     const tqScopeLayer& grid = m_graph.gridLayer();
     if (!grid.exists())
     {
@@ -102,10 +103,20 @@ void COScopeCtrl::OnPaint(wxPaintEvent&)
 
 void COScopeCtrl::OnSize(wxSizeEvent& event)
 {
-    const wxSize size = GetClientSize();
-    m_graph.OnSize(size.x, size.y);
+    m_sizePending = true;
     Refresh(false);
     event.Skip();
+}
+
+void COScopeCtrl::ApplyPendingSize()
+{
+    if (!m_sizePending)
+    {
+        return;
+    }
+    m_sizePending = false;
+    const wxSize size = GetClientSize();
+    m_graph.OnSize(size.x, size.y);
 }
 
 void COScopeCtrl::OnRButtonDown(wxMouseEvent& event)

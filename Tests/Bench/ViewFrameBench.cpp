@@ -2,12 +2,14 @@
 // test server's --objects 10000 fills it, against the same pass over an empty world (the anchor), on
 // the OpenGL back end over an EGL pbuffer; the rate counter gives frames per second. Start-up: the
 // program from its start to the first frame it presents and out again, against a process that only
-// starts and ends (the anchor); the goal is under 100 ms. The start-up rows need an X server
-// ($DISPLAY) and are skipped without one.
+// starts and ends and against a toolkit program that opens one frame and ends on its first paint (the
+// anchors: the second is what the toolkit and the X server cost before any window of ours exists);
+// the goal is under 100 ms. The start-up rows need an X server ($DISPLAY) and are skipped without one.
 
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +77,10 @@ void BM_ViewFrame(benchmark::State& state)
     window->removeReference();
 }
 
+// The processor time the runs' processes spent, user and system: on a loaded machine the real time
+// is mostly waiting for a processor, and this is the part the program's own work decides.
+double s_childCpuMs = 0.0;
+
 bool runOnce(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment)
 {
     std::vector<char*> argv;
@@ -102,7 +108,23 @@ bool runOnce(const std::vector<std::string>& words, const std::vector<std::strin
         return false;
     }
     int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    struct rusage usage = {};
+    if (wait4(child, &status, 0, &usage) != child)
+    {
+        return false;
+    }
+    s_childCpuMs += 1e3 * double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    1e-3 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void reportChildCpu(benchmark::State& state)
+{
+    if (state.iterations() > 0)
+    {
+        state.counters["cpu_ms"] = s_childCpuMs / double(state.iterations());
+    }
+    s_childCpuMs = 0.0;
 }
 
 void BM_StartAndEnd(benchmark::State& state)
@@ -115,6 +137,25 @@ void BM_StartAndEnd(benchmark::State& state)
             return;
         }
     }
+    reportChildCpu(state);
+}
+
+void BM_MinimalFrame(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        state.SkipWithError("no X server ($DISPLAY)");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!runOnce({LUMO_MINIMAL_FRAME}, {}))
+        {
+            state.SkipWithError("the minimal frame failed");
+            break;
+        }
+    }
+    reportChildCpu(state);
 }
 
 void BM_StartUpToTheFirstFrame(benchmark::State& state)
@@ -135,6 +176,7 @@ void BM_StartUpToTheFirstFrame(benchmark::State& state)
             break;
         }
     }
+    reportChildCpu(state);
     std::remove(automation.c_str());
     std::system(("rm -rf '" + folder + "'").c_str());
 }
@@ -142,4 +184,5 @@ void BM_StartUpToTheFirstFrame(benchmark::State& state)
 
 BENCHMARK(BM_ViewFrame)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartAndEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_StartUpToTheFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
