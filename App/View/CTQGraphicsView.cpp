@@ -8,6 +8,7 @@
 #include <wx/stdpaths.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
+#include "App/Core/tqProcessorAffinity.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
@@ -94,6 +95,8 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     m_scene->Create(window, programFolder());
     window->removeReference();
     m_windowMade = true;
+    // The renderer's worker threads, started with the context, stay on the frame's processor too.
+    tqProcessorAffinity::repinThreadsLikeThisOne();
 }
 
 // The monitor that shows most of the view; where monitors overlap (heads laid over each other), the
