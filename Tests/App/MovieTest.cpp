@@ -137,7 +137,7 @@ TEST_F(Movie, FileWithoutACompleteFrameIsRefusedAndTheBarStaysHidden)
     EXPECT_EQ(session.quit(), 0);
 }
 
-TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles)
+TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFilesAlsoBeforeASwitch)
 {
     const std::string path = writeMovie("start.tqm", 5);
     {
@@ -161,7 +161,9 @@ TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles
     session.send("wait-idle");
     const tqGuiDump dump = session.dump();
     EXPECT_EQ(dump.all("document").size(), 1u);
-    EXPECT_EQ(movieField(dump, 1), "0");
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_TRUE(dump.all("recent").empty()); // only an opened document enters the list
     EXPECT_EQ(session.quit(), 0);
 }
 
