@@ -16,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -340,14 +341,15 @@ private:
             {
                 out << "field\t" << edit->GetId() << '\t' << oneLine(edit->GetValue()) << '\n';
             }
-            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
-                     label != nullptr && child->GetId() > 0)
-            {
-                out << "text\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
-            }
             else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
+            }
+            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
+                     label != nullptr && label->GetId() > 0)
+            {
+                // Texts with an id of their own are the dialog's content (legend rows, help text).
+                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
             }
         }
     }
