@@ -83,7 +83,9 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     }
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
-    if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
+    // A file name followed by one of our own switches leaves the shell command at New, yet the movie
+    // is still played.
+    if (!commandLine.m_strFileName.empty())
     {
         if (CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc())
         {

@@ -34,6 +34,12 @@ public:
     virtual void SetStatusIdle() = 0;
     virtual void SetStatusConnecting(const char* host, int port) = 0;
     virtual void SetStatusConnected(const char* host, int port) = 0;
+    virtual void SetStatusRecording(const char* host, int port, const char* file)
+    {
+        (void)host;
+        (void)port;
+        (void)file;
+    }
 
     virtual tqBool IsBarVisible(int id) const = 0;
     // Exists, is shown and is not minimised.

@@ -45,6 +45,13 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         }
     }
 
+    if (m_bDataPending && tqLumoGetMovieState() == TQ_LUMO_MOVIE_PLAYING)
+    {
+        // A read event of the connection that the movie replaced. Packet processing would read the
+        // movie's next frame without the replay of its recorded objects; a movie moves only through
+        // its frame index.
+        m_bDataPending = false;
+    }
     if (m_bDataPending)
     {
         m_bDataPending = false;

@@ -93,7 +93,15 @@ void CConnectionDoc::HandleNetworkNotification(tqUint32 param)
     {
     case TQ_LUMO_NOTIFY_CONNECTED:
         AddMRUConnection(m_host, m_port);
-        m_frame.SetStatusConnected(m_host.c_str(), int(m_port));
+        // A recording reconnects for its fresh stream; that connect must not hide that it records.
+        if (tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
+        {
+            m_frame.SetStatusRecording(m_host.c_str(), int(m_port), m_movieFileName.c_str());
+        }
+        else
+        {
+            m_frame.SetStatusConnected(m_host.c_str(), int(m_port));
+        }
         AppendLocal(format("Connected to [%s:%d]\r\n", m_host.c_str(), int(m_port)));
         break;
     case TQ_LUMO_NOTIFY_NONE:

@@ -109,7 +109,7 @@ public:
     void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
 
     void SetStatusPlaying(const char* file, tqBool paused);
-    void SetStatusRecording(const char* host, int port, const char* file);
+    void SetStatusRecording(const char* host, int port, const char* file) override;
 
     UserKeySettings& GetUserKeys() { return m_userKeys; }
     const std::string& GetStartDirectory() const { return m_startDirectory; }

@@ -1,6 +1,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
+#include <wx/slider.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include "App/Core/tqDumpText.h"
 #include "App/Document/CConnectionDoc.h"
@@ -10,6 +12,7 @@
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/MainFrame/CPlaybackBar.h"
 #include "App/MainFrame/CSimpleConsole.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
@@ -112,6 +115,17 @@ void CMainFrame::DumpState(std::ostream& out)
     if (const CConnectionDoc* document = GetActiveConnectionDoc())
     {
         document->DumpState(out);
+    }
+    // Where a pointer finds the playback bar's slider and frame edit, and whether the edit has the
+    // keyboard focus.
+    if (m_wndPlaybackBar != nullptr)
+    {
+        const wxRect slider = m_wndPlaybackBar->GetSlider()->GetScreenRect();
+        const wxTextCtrl* edit = m_wndPlaybackBar->GetFrameEdit();
+        const wxRect at = edit->GetScreenRect();
+        out << "playbackcontrols\t" << slider.x << '\t' << slider.y << '\t' << slider.width << '\t'
+            << slider.height << '\t' << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
+            << (wxWindow::FindFocus() == edit ? 1 : 0) << '\n';
     }
     const std::vector<std::string>& recent = wxGetApp().GetRecentFileList().GetEntries();
     for (size_t i = 0; i < recent.size(); ++i)

@@ -228,6 +228,7 @@ void CMainFrame::OnMovieRecord(wxCommandEvent&)
     if (tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
     {
         SetStatusRecording(document->m_host.c_str(), int(document->m_port), path.ToStdString().c_str());
+        wxGetApp().GetRecentFileList().Add(path.ToStdString());
     }
 }
 

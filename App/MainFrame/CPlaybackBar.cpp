@@ -72,7 +72,9 @@ void CPlaybackBar::Sync(const tqPlaybackBarModel& model)
         m_wndSlider->SetRange(model.m_rangeMin, model.m_rangeMax);
     }
     m_wndSlider->SetSelection(model.m_selectionMin, model.m_selectionMax);
-    m_wndSlider->SetTickFreq(model.m_tickFrequency);
+    // The bar hides the slider's ticks, so the model's tick frequency is never handed on: GTK would
+    // draw a mark per tick, and during the indexing the range is the file's length in bytes, where
+    // tens of thousands of marks take minutes to add.
     m_wndSlider->SetValue(model.m_position);
     if (m_wndFrameEdit->GetValue() != model.m_frameText)
     {

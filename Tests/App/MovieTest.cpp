@@ -137,7 +137,7 @@ TEST_F(Movie, FileWithoutACompleteFrameIsRefusedAndTheBarStaysHidden)
     EXPECT_EQ(session.quit(), 0);
 }
 
-TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles)
+TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFilesAlsoBeforeASwitch)
 {
     const std::string path = writeMovie("start.tqm", 5);
     {
@@ -161,7 +161,9 @@ TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles
     session.send("wait-idle");
     const tqGuiDump dump = session.dump();
     EXPECT_EQ(dump.all("document").size(), 1u);
-    EXPECT_EQ(movieField(dump, 1), "0");
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_TRUE(dump.all("recent").empty()); // only an opened document enters the list
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -201,5 +203,48 @@ TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
     dump = session.dump();
     EXPECT_EQ(dump.all("recent").size(), 1u);
     EXPECT_EQ(playbackBar(dump).shown, "0");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
+{
+    const std::string path = writeMovie("long.tqm", 2000); // 40 s of frames at the recorded pace
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, path);
+    tqGuiDump dump = session.dump();
+    ASSERT_EQ(movieField(dump, 4), "0"); // playing
+    const tqDumpLine* controls = dump.find("playbackcontrols");
+    ASSERT_NE(controls, nullptr);
+    const std::string x = std::to_string(std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2);
+    const std::string y = std::to_string(std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2);
+
+    session.xdotool({"mousemove", x, y, "click", "1"});
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(movieField(dump, 4), "1"); // paused by the focus
+    EXPECT_EQ(playbackBar(dump).editable, "1");
+    EXPECT_EQ(dump.find("playbackcontrols")->at(9), "1");
+
+    // Paused at 3, then 12 typed and Enter.
+    session.send("command\t227");
+    session.send("command\t250");
+    session.send("command\t250");
+    session.send("command\t250");
+    session.send("wait-idle");
+    ASSERT_EQ(session.dump().find("frames")->at(1), "3");
+    session.xdotool({"mousemove", x, y, "click", "1"});
+    session.send("wait-idle");
+    session.xdotool({"type", "--delay", "30", "12"});
+    session.xdotool({"key", "Return"});
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.find("frames")->at(1), "12");
+    EXPECT_EQ(playbackBar(dump).frameText, "12");
+    EXPECT_EQ(playbackBar(dump).position, "12");
+    EXPECT_EQ(movieField(dump, 4), "1");
+    EXPECT_EQ(dump.find("playbackcontrols")->at(9), "0"); // Enter gave the focus back
+    EXPECT_TRUE(session.screenshot(m_folder + "/typed.png"));
     EXPECT_EQ(session.quit(), 0);
 }

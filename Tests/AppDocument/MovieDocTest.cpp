@@ -163,6 +163,18 @@ TEST_F(MovieDoc, OpeningIndexesTheFramesAndPlaysForwardFromFrameZero)
     EXPECT_FALSE(doc().m_bMovieOpen);
 }
 
+TEST_F(MovieDoc, AReadEventOfTheReplacedConnectionMovesNoMovieFrame)
+{
+    ASSERT_EQ(doc().OpenMovie(writeMovie(5)), CConnectionDoc::MOVIE_OPENED);
+    doc().SetPaused(true);
+    doc().m_bDataPending = true;
+    doc().StepIdle(false);
+    EXPECT_EQ(frame(), 0);
+    EXPECT_FALSE(doc().m_bDataPending);
+    doc().StepForward(true);
+    EXPECT_EQ(frame(), 1);
+}
+
 TEST_F(MovieDoc, GoToEndStepsAndBackStepAtTheEnds)
 {
     ASSERT_EQ(doc().OpenMovie(writeMovie(20)), CConnectionDoc::MOVIE_OPENED);

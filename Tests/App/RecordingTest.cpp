@@ -1,0 +1,236 @@
+// A recording of the test debug server's stream as a person makes and plays it: Record while
+// connected names the file in the status texts, Stop shows the connection again, and the movie then
+// shows at each frame the very scene the live stream showed at that frame.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+// The shown display objects of one dump by id, each with the window pixel and depth its centre
+// projects to ("object <id> <x> <y> <depth> <r> <g> <b> <a>"), and the view's screen rectangle that
+// the pixels depend on. The colours are left out: a movie replays the shapes' lives and key-framed
+// transforms, while a colour change is applied only when its own frame is read, so after a jump the
+// colours are those last read.
+typedef std::map<std::string, std::vector<double>> Objects;
+struct Scene
+{
+    std::string viewRect;
+    Objects objects;
+};
+
+Scene sceneOf(const tqGuiDump& dump)
+{
+    Scene scene;
+    for (const tqDumpLine& line : dump.all("object"))
+    {
+        std::vector<double> values;
+        for (size_t i = 2; i < line.size() && i < 5; ++i)
+        {
+            values.push_back(std::stod(line[i]));
+        }
+        scene.objects[line[1]] = values;
+    }
+    if (const tqDumpLine* rect = dump.find("viewrect"))
+    {
+        for (size_t i = 1; i < rect->size(); ++i)
+        {
+            scene.viewRect += (*rect)[i] + " ";
+        }
+    }
+    return scene;
+}
+
+// Differences between two scenes, one line each; empty when they agree to a hundredth of a pixel.
+std::string differences(const Objects& live, const Objects& played)
+{
+    std::string out;
+    for (const auto& [id, values] : live)
+    {
+        const auto other = played.find(id);
+        if (other == played.end())
+        {
+            out += "object " + id + " missing\n";
+            continue;
+        }
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            if (i >= other->second.size() || std::fabs(values[i] - other->second[i]) > 0.01)
+            {
+                out += "object " + id + " field " + std::to_string(i) + ": " + std::to_string(values[i]) +
+                       " / " +
+                       (i < other->second.size() ? std::to_string(other->second[i]) : std::string("-")) +
+                       "\n";
+            }
+        }
+    }
+    for (const auto& entry : played)
+    {
+        out += live.count(entry.first) == 0 ? "object " + entry.first + " extra\n" : "";
+    }
+    return out;
+}
+
+std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index)
+{
+    const tqDumpLine* line = first.empty() ? dump.find(key) : dump.find(key, first);
+    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+}
+
+int frameOf(const tqGuiDump& dump)
+{
+    const std::string text = field(dump, "frames", "", 1);
+    return text == "<none>" ? -1 : std::stoi(text);
+}
+
+class Recording : public tqGuiTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        tqGuiTestFolder::SetUp();
+        // Two clients: the live connection, then the fresh one that the recording makes. Frames come
+        // 40 ms apart, each written at once, so that a dump seldom meets half a frame.
+        m_server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "120", "--frames",
+                                                       "100000", "--interval", "40", "--clients", "2"});
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+        m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY "
+                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      m_port);
+        tqWriteFile(m_session->hivePath(), text);
+        ASSERT_TRUE(m_session->start({}));
+    }
+
+    // Dumps until ok holds or the time runs out; the last dump.
+    template <typename Ok> tqGuiDump waitFor(Ok ok, int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = m_session->dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            dump = m_session->dump();
+        }
+        return dump;
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::unique_ptr<tqGuiSession> m_session;
+    int m_port = 0;
+};
+} // namespace
+
+TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
+{
+    tqGuiSession& session = *m_session;
+    // The live scenes of some frames of the first connection.
+    std::map<int, Scene> live;
+    waitFor(
+        [&](const tqGuiDump& dump)
+        {
+            const int frame = frameOf(dump);
+            if (frame > 0 && !dump.all("object").empty())
+            {
+                live[frame] = sceneOf(dump);
+            }
+            return live.size() >= 8 && live.rbegin()->first >= 20;
+        });
+    ASSERT_GE(live.size(), 8u) << tqReadFile(session.folder() + "/program.log");
+
+    const std::string movie = m_folder + "/stream.tqm";
+    const std::string host = "127.0.0.1:" + std::to_string(m_port);
+    session.send("command\t32772"); // Record...
+    session.send("answer\t5100\t1000=" + movie);
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    EXPECT_EQ(field(dump, "status", "1", 2), "Recording " + host + " to " + movie);
+    EXPECT_EQ(field(dump, "document", "", 1), "Recording " + movie);
+    EXPECT_EQ(field(dump, "movie", "", 1), "2");
+    EXPECT_EQ(field(dump, "recent", "0", 2), movie);
+    // The recording's fresh connection is made by now and has not taken the status.
+    session.send("sleep\t600");
+    dump = session.dump();
+    EXPECT_EQ(field(dump, "status", "1", 2), "Recording " + host + " to " + movie);
+    EXPECT_TRUE(session.screenshot(m_folder + "/recording.png"));
+
+    // The fresh stream runs past the frames sampled live, then the recording stops.
+    const int recordStart = frameOf(dump);
+    waitFor([&](const tqGuiDump& d) { return frameOf(d) >= recordStart + live.rbegin()->first + 10; });
+    session.send("command\t32815"); // Stop
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(field(dump, "movie", "", 1), "0");
+    EXPECT_EQ(field(dump, "status", "1", 2), "Connected to " + host);
+    EXPECT_EQ(field(dump, "document", "", 1), "127.0.0.1");
+    EXPECT_EQ(field(dump, "connection", "", 3), "2"); // the connection goes on
+
+    session.send("command\t32773"); // Open...
+    session.send("answer\t5100\t1000=" + movie);
+    session.send("wait-idle");
+    session.send("command\t226"); // Pause
+    session.send("wait-idle");
+    dump = session.dump();
+    const std::string frames = field(dump, "movie", "", 3);
+    ASSERT_NE(frames, "<none>");
+    const int recorded = std::stoi(frames);
+    EXPECT_GE(recorded, live.rbegin()->first + 10);
+    EXPECT_EQ(field(dump, "playbackbar", "", 8), " / " + frames);
+    EXPECT_EQ(field(dump, "playbackbar", "", 2), "0");
+    EXPECT_EQ(field(dump, "playbackbar", "", 3), frames);
+    EXPECT_EQ(field(dump, "status", "1", 2), "Playing from " + movie + " : PAUSED");
+
+    // Each sampled frame, typed into the frame edit as a person would; the bar is then hidden, so
+    // that the view has its live size again.
+    for (const auto& [frame, scene] : live)
+    {
+        const tqDumpLine* controls = dump.find("playbackcontrols");
+        ASSERT_NE(controls, nullptr);
+        const int x = std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2;
+        const int y = std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2;
+        session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        session.send("wait-idle");
+        session.xdotool({"type", "--delay", "30", std::to_string(frame)});
+        session.xdotool({"key", "Return"});
+        dump = waitFor([&, f = frame](const tqGuiDump& d) { return frameOf(d) == f; }, 5000);
+        ASSERT_EQ(frameOf(dump), frame);
+        EXPECT_EQ(field(dump, "movie", "", 4), "1"); // still paused
+        session.send("command\t59514");
+        session.send("wait-idle");
+        const tqGuiDump hidden =
+            waitFor([&, r = scene.viewRect](const tqGuiDump& d) { return sceneOf(d).viewRect == r; }, 5000);
+        const Scene played = sceneOf(hidden);
+        ASSERT_EQ(played.viewRect, scene.viewRect);
+        EXPECT_EQ(differences(scene.objects, played.objects), "") << "frame " << frame;
+        if (frame == live.rbegin()->first)
+        {
+            EXPECT_TRUE(session.screenshot(m_folder + "/played.png"));
+        }
+        session.send("command\t59514");
+        session.send("wait-idle");
+        dump = session.dump();
+    }
+    EXPECT_EQ(session.quit(), 0);
+}
+
+#endif

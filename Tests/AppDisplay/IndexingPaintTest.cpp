@@ -1,0 +1,95 @@
+// Painting the view while a movie is being indexed: the indexing runs inside the command that opened
+// the movie, and an expose that arrives meanwhile must present nothing and give back exactly the
+// context lock it took.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "App/Core/tqAppProfile.h"
+#include "App/Display/tqGraphicsViewScene.h"
+#include "Base/Support/tqTestTempPath.h"
+#include "Lumo/Client/tqLumoClient.h"
+#include "Support/tqDisplayTestUtil.h"
+#include "Tests/Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Lumo/Support/tqLumoWire.h"
+
+namespace
+{
+// The client's movie reader needs the base system, which must stand before the fixtures put their
+// counting memory in place.
+class BaseSystem : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(tqLumoInitBaseSystem()); }
+};
+const ::testing::Environment* const s_baseSystem = ::testing::AddGlobalTestEnvironment(new BaseSystem);
+
+class IndexingPaint : public tqDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        tqDisplayTest::SetUp();
+        std::string folder = tqTestTempPattern("lumoIndexPaint");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        m_folder = folder;
+        tqAppProfile profile((m_folder / "Registry").string());
+        profile.load();
+        m_scene = std::make_unique<tqGraphicsViewScene>(profile, tqGraphicsViewScene::Host{});
+        m_scene->Create(m_window, m_folder.string());
+        calls();
+    }
+    void TearDown() override
+    {
+        tqLumoCloseMovie();
+        m_scene.reset();
+        std::filesystem::remove_all(m_folder);
+        tqDisplayTest::TearDown();
+    }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<tqGraphicsViewScene> m_scene;
+};
+} // namespace
+
+TEST_F(IndexingPaint, PaintingDuringTheIndexingPresentsNothingAndLeavesTheLockAsItWas)
+{
+    const std::string movie = (m_folder / "two.tqm").string();
+    tqLumoTestFolder::writeAll(movie, tqLumoWire::version(4510, 2300, "Linux x64") + tqLumoWire::step(20.0f) +
+                                          tqLumoWire::step(20.0f));
+    tqLumoMovieFrameIndex index;
+    tqLumoStartMoviePlayback(movie.c_str(), &index);
+    ASSERT_TRUE(tqLumoIsMovieCaching());
+    ASSERT_TRUE(tqLumoIndexMovieFrame());
+
+    // Once with the lock held by the caller, once without: each paint gives back only its own.
+    for (int held : {1, 0})
+    {
+        if (held != 0)
+        {
+            m_context->lock();
+        }
+        m_scene->OnDraw();
+        const tqgCalls log = calls();
+        EXPECT_TRUE(with(log, "swapBuffers").empty()) << held;
+        EXPECT_TRUE(with(log, "setCurrentPosition").empty()) << held;
+        EXPECT_EQ(m_scene->GetFramesDrawn(), 0u);
+        EXPECT_EQ(m_context->getLockDepth(), held);
+        if (held != 0)
+        {
+            m_context->unlock();
+        }
+    }
+
+    while (tqLumoIndexMovieFrame())
+    {
+    }
+    EXPECT_TRUE(tqLumoRestartMoviePlayback(movie.c_str()));
+    EXPECT_EQ(index.m_frameCount, 2);
+    m_scene->OnDraw();
+    EXPECT_EQ(with(calls(), "window.swapBuffers()").size(), 1u);
+    EXPECT_EQ(m_scene->GetFramesDrawn(), 1u);
+    EXPECT_EQ(m_context->getLockDepth(), 0);
+}
