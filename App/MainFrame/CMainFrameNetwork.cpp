@@ -162,9 +162,9 @@ tqBool CMainFrame::IsFrameVisible() const
 
 void CMainFrame::InvalidateViews()
 {
-    if (wxWindow* view = GetActiveGraphicsView())
+    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
     {
-        view->Refresh(false);
+        view->Invalidate();
     }
 }
 

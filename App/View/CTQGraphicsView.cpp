@@ -146,9 +146,16 @@ void CTQGraphicsView::StepView()
     m_scene->StepView();
 }
 
+void CTQGraphicsView::Invalidate()
+{
+    m_invalid = true;
+    Refresh(false);
+}
+
 void CTQGraphicsView::DrawNow()
 {
     EnsureGraphicsWindow();
+    m_invalid = false;
     m_scene->OnDraw();
 }
 
@@ -181,7 +188,13 @@ void CTQGraphicsView::SelectDisplayId(tqUint64 id)
 void CTQGraphicsView::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    DrawNow();
+    // The back end's child window covers this one, so the toolkit's own painting never shows: an
+    // expose draws only what an invalidation still owes, and a frame already drawn at once by the
+    // idle step is not drawn twice.
+    if (m_invalid || !m_windowMade)
+    {
+        DrawNow();
+    }
 }
 
 void CTQGraphicsView::OnSize(wxSizeEvent& event)
@@ -190,6 +203,7 @@ void CTQGraphicsView::OnSize(wxSizeEvent& event)
     const wxSize size = GetClientSize();
     EnsureGraphicsWindow();
     m_scene->Resize(size.x, size.y);
+    m_invalid = true;
 }
 
 void CTQGraphicsView::OnMouse(wxMouseEvent& event)
@@ -235,7 +249,7 @@ void CTQGraphicsView::OnMouse(wxMouseEvent& event)
             m_scene->DrawTimersOverlay(false);
         }
     }
-    Refresh(false);
+    Invalidate();
 }
 
 // Each shown object with the window pixel its box centre projects to in viewport 0 and its diffuse

@@ -36,6 +36,8 @@ public:
     void CreateDisplayHandler();
     void ResetDisplay();
     void StepView();
+    // Paints at the next expose, unless DrawNow comes first.
+    void Invalidate();
     void DrawNow();
     // Selects the display object of the id in the bridge (0, or an id without object, clears it).
     void SelectDisplayId(tqUint64 id);
@@ -63,5 +65,6 @@ private:
     tqAppProfile& m_profile;
     std::unique_ptr<tqGraphicsViewScene> m_scene;
     tqBool m_windowMade = false;
+    tqBool m_invalid = true;
     tqUint32 m_windowFlags = 0;
 };
