@@ -162,6 +162,16 @@ private:
             }
             return DONE;
         }
+        if (verb == "object-dialog")
+        {
+            // What a double-click on the shape does: select it, then open its dialog.
+            if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+            {
+                view->SelectDisplayId(std::strtoull(argument.c_str(), nullptr, 0));
+                view->CallAfter([view] { view->ShowDisplayObjectDialog(); });
+            }
+            return DONE;
+        }
         if (verb == "sleep")
         {
             if (!m_started)

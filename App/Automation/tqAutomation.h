@@ -17,6 +17,8 @@
 //   sleep <ms>                    waits that long
 //   visual-select <id>            the active document's graphics views select the display object
 //                                 of that id (0 for none)
+//   object-dialog <id>            selects the display object of that id in the active 3-D view and
+//                                 opens its "Display Object Properties", as a double-click on it does
 //   quit                          cancels open dialogs, then closes the main frame as the user would
 // Output files appear complete (written aside, then renamed), so a test may wait for them to exist.
 

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "App/Core/tqPlaybackBarModel.h"
+#include "App/Display/tqMaterialOverrides.h"
 #include "App/Document/CConnectionDocHost.h"
 #include "App/Document/CDocument.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 class tqAppProfile;
+class tqgDisplayObject;
+class tqgMaterial;
 class tqStopwatch;
 
 class CConnectionDoc : public CDocument
@@ -121,6 +124,19 @@ public:
     tqUint64 GetSelectedObjectId() const { return m_selectedObjectId; }
     void SetSelectedObjectId(tqUint64 displayId) { m_selectedObjectId = displayId; }
 
+    // Material overrides of the display object dialog, applied through the active view's bridge and
+    // world. SetMaterialOverride takes over the caller's reference on the material.
+    void SetMaterialOverride(tqgDisplayObject* object, tqgMaterial* material);
+    void ApplyMaterialOverride(tqUint64 id, tqgMaterial* material);
+    // After a seek and after new geometry arrives.
+    void ReapplyMaterialOverrides();
+    // A view's bridge added an object. It is shown later in the same packets, so the overrides are
+    // applied again once packet processing has returned (once however many objects came).
+    void NoteGeometryAdded();
+    // On disconnect, close and another movie.
+    void DropMaterialOverrides() { m_overrides.Drop(); }
+    const tqMaterialOverrides& GetMaterialOverrides() const { return m_overrides; }
+
     tqBool m_bDataPending = false;
     tqBool m_bAutoReconnect = true;
     tqBool m_bConnectionNoted = false;
@@ -153,6 +169,7 @@ private:
     void ShowFrame(tqInt32 frame);
     void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
+    void DumpMaterialOverrides(std::ostream& out) const;
 
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;
@@ -169,4 +186,6 @@ private:
     std::unique_ptr<tqStopwatch> m_pPlaybackClock;
     tqPlaybackBarModel m_playbackBar;
     tqUint64 m_selectedObjectId = 0;
+    tqMaterialOverrides m_overrides;
+    tqBool m_bReapplyPending = false;
 };

@@ -9,6 +9,8 @@
 #include "Common/Base/tqBaseTypes.h"
 
 class CDocument;
+class CTQGDisplayHandler;
+class tqgDisplayWorld;
 class tqSocketMessageSink;
 
 class CConnectionDocHost
@@ -84,6 +86,11 @@ public:
     }
     // A new connection or movie: the object tree and object data bars start empty.
     virtual void ClearInspectBars() {}
+
+    // The active graphics view's display bridge and display world, null without one: where the
+    // document's material overrides are applied.
+    virtual CTQGDisplayHandler* GetActiveDisplayHandler() const { return nullptr; }
+    virtual tqgDisplayWorld* GetActiveDisplayWorld() const { return nullptr; }
 
 protected:
     ~CConnectionDocHost() = default;

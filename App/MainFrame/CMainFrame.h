@@ -100,6 +100,10 @@ public:
     class CPlaybackBar* GetPlaybackBar() const { return m_wndPlaybackBar; }
     void ClearInspectBars() override;
 
+    // The display object dialog's material overrides reach the active view through these.
+    CTQGDisplayHandler* GetActiveDisplayHandler() const override;
+    tqgDisplayWorld* GetActiveDisplayWorld() const override;
+
     // tqSocketMessageSink: called on the dispatcher's thread; only queues.
     void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
 

@@ -53,6 +53,13 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
             m_document->SetSelectedObjectId(id);
         }
     };
+    host.geometryAdded = [this]
+    {
+        if (m_document != nullptr)
+        {
+            m_document->NoteGeometryAdded();
+        }
+    };
     m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
