@@ -17,6 +17,8 @@ enum
     ID_STATS_LEGEND = 254,
     ID_STATS_SAVE = 33840,
     ID_STATS_PAUSE = 33849,
+    // A statistics window's Help menu: "&About the Statistics view".
+    ID_HELP_ABOUT_STATISTICS = 33835,
 
     ID_FILE_NEW = 57600,
     ID_FILE_MRU_FILE1 = 57616,

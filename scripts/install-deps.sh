@@ -11,7 +11,7 @@ packages=(
   libxml2-utils libxml2-dev
   xvfb xauth libgl-dev libglx-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libx11-dev libxinerama-dev libxrandr-dev
-  libwxgtk3.2-dev libgtk-3-dev libxss-dev xdotool fonts-dejavu-core
+  libwxgtk3.2-dev libgtk-3-dev libxss-dev xdotool xclip fonts-dejavu-core
   locales
 )
 

@@ -16,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -358,6 +359,12 @@ private:
             else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
+            }
+            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
+                     label != nullptr && label->GetId() > 0)
+            {
+                // Texts with an id of their own are the dialog's content (legend rows, help text).
+                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
             }
         }
     }

@@ -24,6 +24,29 @@ tqBool tqProcessorAffinity::narrowToHighest(const cpu_set_t& allowed, cpu_set_t&
     return true;
 }
 
+namespace
+{
+tqBool applyToEveryThread(const cpu_set_t& mask)
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+    {
+        return false;
+    }
+    tqBool ok = true;
+    while (const dirent* entry = ::readdir(tasks))
+    {
+        const long tid = std::strtol(entry->d_name, nullptr, 10);
+        if (tid > 0 && ::sched_setaffinity(pid_t(tid), sizeof(mask), &mask) != 0)
+        {
+            ok = false;
+        }
+    }
+    ::closedir(tasks);
+    return ok;
+}
+} // namespace
+
 tqBool tqProcessorAffinity::pinProcessToHighestProcessor()
 {
     cpu_set_t allowed;
@@ -32,20 +55,16 @@ tqBool tqProcessorAffinity::pinProcessToHighestProcessor()
     {
         return false;
     }
-    tqBool ok = ::sched_setaffinity(0, sizeof(pinned), &pinned) == 0;
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (tasks == nullptr)
+    const tqBool ok = ::sched_setaffinity(0, sizeof(pinned), &pinned) == 0;
+    return applyToEveryThread(pinned) && ok;
+}
+
+tqBool tqProcessorAffinity::repinThreadsLikeThisOne()
+{
+    cpu_set_t mask;
+    if (::sched_getaffinity(0, sizeof(mask), &mask) != 0)
     {
-        return ok;
+        return false;
     }
-    while (const dirent* entry = ::readdir(tasks))
-    {
-        const long tid = std::strtol(entry->d_name, nullptr, 10);
-        if (tid > 0 && ::sched_setaffinity(pid_t(tid), sizeof(pinned), &pinned) != 0)
-        {
-            ok = false;
-        }
-    }
-    ::closedir(tasks);
-    return ok;
+    return applyToEveryThread(mask);
 }

@@ -15,4 +15,8 @@ tqBool narrowToHighest(const cpu_set_t& allowed, cpu_set_t& out);
 
 // Applies narrowToHighest to the process; false when nothing needed changing or a call failed.
 tqBool pinProcessToHighestProcessor();
+// Gives every thread of the process the calling thread's mask again: for threads that a library
+// started with a mask of its own (the software renderer's workers ask for every processor). False
+// when a call failed.
+tqBool repinThreadsLikeThisOne();
 } // namespace tqProcessorAffinity

@@ -141,3 +141,24 @@ void tqStatWriteSaveOptions(tqAppProfile& profile, const tqStatSaveOptions& opti
     profile.writeInt("SaveStatsOptions", "UseRange", tqUint32(options.useRange));
     profile.writeInt("SaveStatsOptions", "NumFrames", tqUint32(options.numFrames));
 }
+
+const char* tqStatTreeHelpText()
+{
+    return "The Statistics window contains a tree view displaying all the stat trackers assigned to the "
+           "selected channel (e.g. Performance, Memory Used, Memory Allocated). Simulation is paused while "
+           "this window is open.\n"
+           "\n"
+           "The trackers form a tree that follows their relationships in the scene: a 'Collide' tracker, for "
+           "example, may have 'BroadPhase' and 'NarrowPhase' children.\n"
+           "\n"
+           "Each node shows the name of its tracker, a check box that decides whether the viewer shows it, "
+           "and its data in brackets. Select a node to change its colour.\n"
+           "\n"
+           "The round brackets generally show how many times the tracker was accessed in the current step, "
+           "the square brackets its data values (the timings, for timers). What the values mean depends on "
+           "the type of the tracker.\n"
+           "\n"
+           "The figures may differ slightly from the statistics that the simulation itself displays: this "
+           "program graphs the data frame by frame, while the simulation's own display averages over a few "
+           "frames and shows the highest, lowest and average values.";
+}

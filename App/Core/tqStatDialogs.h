@@ -64,3 +64,6 @@ struct tqStatSaveOptions
 };
 tqStatSaveOptions tqStatLoadSaveOptions(const tqAppProfile& profile);
 void tqStatWriteSaveOptions(tqAppProfile& profile, const tqStatSaveOptions& options);
+
+// The text of "Statistics View Help": five paragraphs separated by blank lines.
+const char* tqStatTreeHelpText();

@@ -196,6 +196,7 @@ void CConnectionDoc::SortMRUConnections()
 void CConnectionDoc::ResetStatistics()
 {
     m_frame.ResetStatBars();
+    m_frame.ShowNoStats();
 }
 
 void CConnectionDoc::InvalidateViews()

@@ -86,6 +86,9 @@ public:
     }
     // A new connection or movie: the object tree and object data bars start empty.
     virtual void ClearInspectBars() {}
+    // The statistics text bar: its report of the frame step, or "No Stats" when the source changed.
+    virtual void UpdateStatsText() {}
+    virtual void ShowNoStats() {}
 
     // The active graphics view's display bridge and display world, null without one: where the
     // document's material overrides are applied.

@@ -137,6 +137,7 @@ void CConnectionDoc::OnStepCallback(tqReal, void* user)
 {
     CConnectionDoc* self = static_cast<CConnectionDoc*>(user);
     self->m_nFrameBytes = tqLumoGetCurrentFrameSize();
+    self->m_frame.UpdateStatsText();
     self->m_frame.ForEachGraphicsView(*self, CConnectionDocHost::VIEW_STEP);
 }
 

@@ -99,6 +99,10 @@ public:
     void SetPlaybackBarVisible(bool show);
     class CPlaybackBar* GetPlaybackBar() const { return m_wndPlaybackBar; }
     void ClearInspectBars() override;
+    // The "Perf Stats Summary" bar.
+    void UpdateStatsText() override;
+    void ShowNoStats() override;
+    class CStatTextBar* GetStatTextBar() const { return m_wndStatTextBar; }
 
     // The display object dialog's material overrides reach the active view through these.
     CTQGDisplayHandler* GetActiveDisplayHandler() const override;
@@ -128,6 +132,9 @@ private:
     wxMenuBar* CreateMainMenu();
     wxMenuBar* CreateDocumentMenu();
     void AppendBarToggles(class wxMenu* menu);
+    // "&About the Statistics view" at the end of a menu bar's Help menu, and its dialog.
+    void AppendStatisticsHelp(class wxMenuBar* bar);
+    void OnHelpAboutStatistics(wxCommandEvent& event);
     void UpdateMenuBar();
     void CreateStandardToolBar();
     void CreateStatusPanes();
@@ -194,6 +201,7 @@ private:
     class wxDialog* m_waitDialog = nullptr;
     CInspectTreeBar* m_pInspectTreeBar = nullptr;
     CInspectObjectBar* m_pInspectObjectBar = nullptr;
+    class CStatTextBar* m_wndStatTextBar = nullptr;
     tqSocketEventDispatcher m_socketEvents;
     tqBool m_socketEventsRunning = false;
     wxTimer m_idleWake;

@@ -13,6 +13,8 @@
 #include "App/Resource.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
+#include "App/Statistics/CStatTextBar.h"
+#include "App/Statistics/StatTreeHelp.h"
 
 const CMainFrame::StatBarInfo CMainFrame::s_statBars[10] = {
     {0, 0, 59600, "Mem Used"},       {0, 1, 59601, "Mem Allocated"},  {1, 0, 59602, "Perf Channel 0"},
@@ -103,6 +105,9 @@ void CMainFrame::CreateMenus()
 {
     m_mainMenu = CreateMainMenu();
     m_documentMenu = CreateDocumentMenu();
+    AppendStatisticsHelp(m_mainMenu);
+    AppendStatisticsHelp(m_documentMenu);
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpAboutStatistics, this, ID_HELP_ABOUT_STATISTICS);
     SetMenuBar(m_mainMenu);
     for (int id : {int(ID_VIEW_CONSOLE), int(ID_VIEW_STAT_TEXT_BAR), int(ID_VIEW_OBJECT_TREE),
                    int(ID_VIEW_OBJECT_DATA)})
@@ -113,6 +118,21 @@ void CMainFrame::CreateMenus()
     Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, ID_VIEW_STAT_BAR_FIRST, ID_VIEW_STAT_BAR_LAST);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, ID_VIEW_STAT_BAR_FIRST,
          ID_VIEW_STAT_BAR_LAST);
+}
+
+void CMainFrame::AppendStatisticsHelp(wxMenuBar* bar)
+{
+    const int help = bar->FindMenu("Help");
+    if (help != wxNOT_FOUND)
+    {
+        bar->GetMenu(size_t(help))->Append(ID_HELP_ABOUT_STATISTICS, "&About the Statistics view");
+    }
+}
+
+void CMainFrame::OnHelpAboutStatistics(wxCommandEvent&)
+{
+    StatTreeHelp dialog(this);
+    dialog.ShowModal();
 }
 
 // A frame with a document shows the document's menu, as the child frame's menu replaced the frame's.
@@ -195,8 +215,6 @@ void CMainFrame::AddBar(int id, const char* title, wxWindow* window, const wxAui
 
 void CMainFrame::CreateBars()
 {
-    // The bars start empty; the console, statistics, playback and inspection windows fill them.
-    const auto empty = [this](int id) { return new wxPanel(this, id); };
     const wxAuiPaneInfo bottom = wxAuiPaneInfo().Bottom();
     const wxAuiPaneInfo right = wxAuiPaneInfo().Right();
     m_wndPlaybackBar = new CPlaybackBar(this, ID_VIEW_PLAYBACK_BAR);
@@ -210,7 +228,8 @@ void CMainFrame::CreateBars()
     }
     m_wndConsoleBar = new CConsoleBar(this, ID_VIEW_CONSOLE);
     AddBar(ID_VIEW_CONSOLE, "Realtime Console", m_wndConsoleBar, right);
-    AddBar(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", empty(ID_VIEW_STAT_TEXT_BAR), bottom);
+    m_wndStatTextBar = new CStatTextBar(this, ID_VIEW_STAT_TEXT_BAR, m_profile);
+    AddBar(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", m_wndStatTextBar, bottom);
     if (m_bInspect)
     {
         m_pInspectTreeBar = new CInspectTreeBar(this, ID_VIEW_OBJECT_TREE);
@@ -247,6 +266,10 @@ void CMainFrame::DockBars()
 
 void CMainFrame::RefreshStatBars()
 {
+    if (m_wndStatTextBar != nullptr)
+    {
+        m_wndStatTextBar->ShowPendingError();
+    }
     for (const StatBarInfo& info : s_statBars)
     {
         auto* bar = static_cast<CStatBar*>(FindBar(info.id));
@@ -329,6 +352,22 @@ void CMainFrame::OnBarToggle(wxCommandEvent& event)
 void CMainFrame::OnUpdateBarToggle(wxUpdateUIEvent& event)
 {
     event.Check(IsBarVisible(event.GetId()));
+}
+
+void CMainFrame::UpdateStatsText()
+{
+    if (m_wndStatTextBar != nullptr)
+    {
+        m_wndStatTextBar->UpdateStatsText();
+    }
+}
+
+void CMainFrame::ShowNoStats()
+{
+    if (m_wndStatTextBar != nullptr)
+    {
+        m_wndStatTextBar->ShowNoStats();
+    }
 }
 
 void CMainFrame::ClearInspectBars()

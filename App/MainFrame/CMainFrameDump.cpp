@@ -13,6 +13,7 @@
 #include "App/MainFrame/CSimpleConsole.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
+#include "App/Statistics/CStatTextBar.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace
@@ -50,6 +51,26 @@ void dumpMenuChecks(std::ostream& out, const wxMenu* menu)
                 << item->GetItemLabelText().utf8_string() << '\n';
         }
     }
+}
+
+// The columns of a graph's plot layer that hold anything but its background: how much of the
+// history is drawn.
+int plottedColumns(const tqScopeGraph& graph)
+{
+    const tqScopeLayer& plot = graph.plotLayer();
+    int columns = 0;
+    for (int x = 0; x < plot.width(); ++x)
+    {
+        for (int y = 0; y < plot.height(); ++y)
+        {
+            if (plot.pixel(x, y) != graph.backgroundColor())
+            {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
 }
 } // namespace
 
@@ -110,7 +131,12 @@ void CMainFrame::DumpState(std::ostream& out)
             const wxRect at = bar->GetGraph()->GetScreenRect();
             out << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
                 << int(tqLumoIsPerfStatPaused()) << '\n';
+            out << "statplot\t" << info.id << '\t' << plottedColumns(graph) << '\n';
         }
+    }
+    if (m_wndStatTextBar != nullptr)
+    {
+        m_wndStatTextBar->DumpState(out);
     }
     if (m_pInspectTreeBar != nullptr)
     {

@@ -4,10 +4,12 @@
 #include <fstream>
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
+#include "App/Core/tqProcessorAffinity.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
@@ -46,6 +48,7 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     host.menuLoopOpen = []
     { return wxGetApp().m_pMainFrame != nullptr && wxGetApp().m_pMainFrame->IsInMenuLoop(); };
     host.frameBytes = [this] { return m_document != nullptr ? m_document->m_nFrameBytes : 0; };
+    host.wideOptionsIcon = [] { return HasUserCameraMenuItems(); };
     host.selectionChanged = [this](tqUint64 id)
     {
         if (m_document != nullptr)
@@ -101,6 +104,28 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     m_scene->Create(window, programFolder());
     window->removeReference();
     m_windowMade = true;
+    // The renderer's worker threads, started with the context, stay on the frame's processor too.
+    tqProcessorAffinity::repinThreadsLikeThisOne();
+}
+
+// The View menu, found by its title, holds more than four items and its third is a submenu with at
+// least one item: the user-cameras submenu once a remote camera exists.
+bool CTQGraphicsView::HasUserCameraMenuItems()
+{
+    const CMainFrame* frame = wxGetApp().m_pMainFrame;
+    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+    {
+        return false;
+    }
+    const wxMenu* view = bar->GetMenu(size_t(index));
+    if (view->GetMenuItemCount() <= 4)
+    {
+        return false;
+    }
+    const wxMenu* third = view->FindItemByPosition(2)->GetSubMenu();
+    return third != nullptr && third->GetMenuItemCount() >= 1;
 }
 
 // The monitor that shows most of the view; where monitors overlap (heads laid over each other), the

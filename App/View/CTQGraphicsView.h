@@ -63,6 +63,7 @@ private:
     void OnMouse(wxMouseEvent& event);
     void DumpObjects(std::ostream& out) const;
     tqUint32 MonitorIndex() const;
+    static bool HasUserCameraMenuItems();
 
     CConnectionDoc* m_document;
     tqAppProfile& m_profile;

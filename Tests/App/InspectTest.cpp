@@ -29,8 +29,10 @@ protected:
     {
         tqGuiTestFolder::SetUp();
         m_server = std::make_unique<tqLumoServerProgram>(
-            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "170", "--inspect",
-                                                       "--frames", "100000", "--interval", "20"});
+            LUMO_TEST_SERVER,
+            std::vector<std::string>{"--port", "0", "--seconds", "170", "--inspect-commands", "--frames",
+                                     "100000", "--interval", "20"},
+            true);
         ASSERT_TRUE(m_server->started());
         m_port = m_server->readPort();
         ASSERT_GT(m_port, 0);
@@ -107,6 +109,27 @@ protected:
             *last = dump;
         }
         return found;
+    }
+
+    // Has the server run a command of its standard input, and waits until it says so.
+    bool serverCommand(const std::string& line)
+    {
+        if (!m_server->writeLine(line))
+        {
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            for (const std::string& seen : serverLines("command", 200))
+            {
+                if (seen == "command " + line)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // Clicks the expand button in front of a tree item's text.
@@ -420,6 +443,158 @@ TEST_F(Inspect, RequestAllTopLevelsAsksForEveryAnnouncedObjectOnce)
         }
         EXPECT_EQ(asked, 1) << rows[row][2];
     }
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+// The tree row whose text starts with prefix in a dump, or null.
+static const tqDumpLine* rowOf(const tqGuiDump& dump, const std::string& prefix)
+{
+    for (const tqDumpLine& line : dump.lines)
+    {
+        if (line.size() >= 11 && line[0] == "tree" && line[2].compare(0, prefix.size(), prefix) == 0)
+        {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+static int requestsFor(const std::vector<std::string>& requests, unsigned long long id)
+{
+    int n = 0;
+    for (const std::string& line : requests)
+    {
+        n += idIn(line) == id ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(Inspect, DataPendingIsPinkAndAskedForOnceUntilItComes)
+{
+    ASSERT_TRUE(serverCommand("hold"));
+    expandTreeItem("0x");
+    expandTreeItem("[unknown]");
+    tqGuiDump dump;
+    const tqDumpLine pending = treeRow("[Data Pending..]", &dump);
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(pending[2], "[Data Pending..]");
+    EXPECT_EQ(pending[3], "0x9B64FF");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/pending.png"));
+    std::vector<std::string> requests = serverLines("inspect-request", 500);
+    ASSERT_EQ(requests.size(), 1u);
+    const unsigned long long crateId = idIn(requests[0]);
+
+    // Closed and opened again before the data came: no second request.
+    const int x = std::stoi(pending[7]) - 18, y = std::stoi(pending[8]) + std::stoi(pending[10]) / 2;
+    click(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    requests = serverLines("inspect-request", 500);
+    EXPECT_EQ(requestsFor(requests, crateId), 1);
+
+    ASSERT_TRUE(serverCommand("release"));
+    const tqDumpLine filled = treeRow("[Class tqLumoDemoBody]", &dump);
+    ASSERT_FALSE(filled.empty());
+    EXPECT_EQ(filled[2], "[Class tqLumoDemoBody] " + hex8(crateId));
+    EXPECT_EQ(filled[3], "0x191919");
+    EXPECT_NE(rowOf(dump, "next [Class tqLumoDemoBody*] 0"), nullptr);
+    EXPECT_EQ(requestsFor(serverLines("inspect-request", 300), crateId), 1);
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, ANullPointerGivesAChildWithoutAnExpandButton)
+{
+    ASSERT_TRUE(serverCommand("unlink 1")); // the ball's next
+    expandTreeItem("0x");
+    waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
+    // The ball is the group's second object.
+    const tqDumpLine ball = m_session->dump().all("tree")[2];
+    ASSERT_EQ(ball[2].substr(0, 10), "[unknown] ");
+    m_session->xdotool({"mousemove", "300", "300"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(std::stoi(ball[7]) - 18, std::stoi(ball[8]) + std::stoi(ball[10]) / 2);
+    tqGuiDump dump;
+    ASSERT_FALSE(treeRow("[Class tqLumoDemoBody]", &dump).empty());
+    const tqDumpLine* next = rowOf(dump, "next ");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ((*next)[2], "next [Class tqLumoDemoBody*] 0x00000000");
+    EXPECT_EQ((*next)[4], "0");
+    // The ball's variant holds no object either.
+    const tqDumpLine* attachment = rowOf(dump, "attachment ");
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_EQ((*attachment)[2].substr((*attachment)[2].size() - 10), "0x00000000");
+    EXPECT_EQ((*attachment)[4], "0");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/null.png"));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, AnArrayThatShrinksKeepsItsRowsAndOneThatGrowsAppends)
+{
+    showCrate();
+    toggleGridRow("Object Members/21");
+    // A selected row keeps what it shows while data arrives: the selection goes elsewhere.
+    const tqDumpLine mass = gridRow("Object Members/11");
+    ASSERT_FALSE(mass.empty());
+    click(std::stoi(mass[5]) + 30, std::stoi(mass[6]) + std::stoi(mass[8]) / 2);
+    ASSERT_TRUE(serverCommand("history 2"));
+    tqGuiDump dump = waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* third = d.find("grid", "Object Members/21/2");
+            return third != nullptr && (*third)[3] == "<old data>";
+        });
+    const struct
+    {
+        const char* path;
+        const char* shrunk;
+        const char* grown;
+    } rows[] = {
+        {"Object Members/21/0", "1.500000", "1.500000"},
+        {"Object Members/21/1", "2.500000", "2.500000"},
+        {"Object Members/21/2", "<old data>", "-4.000000"},
+        {"Object Members/21/3", nullptr, "8.000000"},
+    };
+    for (const auto& row : rows)
+    {
+        const tqDumpLine* line = dump.find("grid", row.path);
+        if (row.shrunk == nullptr)
+        {
+            EXPECT_EQ(line, nullptr) << row.path;
+            continue;
+        }
+        ASSERT_NE(line, nullptr) << row.path;
+        EXPECT_EQ((*line)[3], row.shrunk) << row.path;
+    }
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/shrunk.png"));
+
+    ASSERT_TRUE(serverCommand("history 4"));
+    dump = waitDump([](const tqGuiDump& d) { return d.find("grid", "Object Members/21/3") != nullptr; });
+    for (const auto& row : rows)
+    {
+        const tqDumpLine* line = dump.find("grid", row.path);
+        ASSERT_NE(line, nullptr) << row.path;
+        EXPECT_EQ((*line)[3], row.grown) << row.path;
+    }
+    EXPECT_EQ((*dump.find("grid", "Object Members/21/3"))[2], "m_3 [tqReal]");
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Inspect, ARemovedObjectLeavesTheTreeAndEmptiesTheGridThatShowedIt)
+{
+    showCrate();
+    const size_t before = m_session->dump().all("tree").size();
+    ASSERT_TRUE(serverCommand("remove 0"));
+    const tqGuiDump dump =
+        waitDump([](const tqGuiDump& d) { return rowOf(d, "[Class tqLumoDemoBody]") == nullptr; });
+    EXPECT_EQ(rowOf(dump, "[Class tqLumoDemoBody]"), nullptr);
+    // The crate goes with the children its pointers gave it: the next body and the variant's material.
+    EXPECT_EQ(dump.all("tree").size(), before - 3);
+    EXPECT_EQ(dump.find("grid"), nullptr);
+    const tqDumpLine* shown = dump.find("gridshown");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ((*shown)[1], "0");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/removed.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -185,10 +186,11 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
         }
     }
     EXPECT_GT(background, (frame.width / 4) * (frame.height / 4) / 3);
-    // Each shape's centre pixel shows its material's colour pattern; wireframes and shapes behind others
-    // may not, so most must.
+    // Each shape's centre pixel shows its material's colour pattern. The centre of a wireframe shows
+    // the background and a face turned from the lights is too dark to tell: those are left out.
     int seen = 0;
     int matching = 0;
+    std::string report;
     for (const tqDumpLine& object : objects)
     {
         ASSERT_EQ(object.size(), 9u);
@@ -198,14 +200,19 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
         {
             continue;
         }
-        ++seen;
         const std::vector<int> pixel = frame.at(x, y);
+        if (pixel == std::vector<int>{50, 50, 100} || std::max(pixel[0], std::max(pixel[1], pixel[2])) < 80)
+        {
+            continue;
+        }
+        ++seen;
         const int want = pattern(std::stod(object[5]), std::stod(object[6]), std::stod(object[7]));
-        matching +=
-            pattern(pixel[0], pixel[1], pixel[2]) == want && pixel != std::vector<int>{50, 50, 100} ? 1 : 0;
+        matching += pattern(pixel[0], pixel[1], pixel[2]) == want ? 1 : 0;
+        report += " " + object[1] + ":" + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                  std::to_string(pixel[2]);
     }
-    EXPECT_GE(seen, 5);
-    EXPECT_GE(matching, seen - 2) << "of " << seen;
+    EXPECT_GE(seen, 4) << report;
+    EXPECT_GE(matching, seen - 1) << report;
 
     // The scene moves: the shapes' projected centres change from frame to frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -222,6 +229,41 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     const tqDumpLine* view = later.find("view");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ((*view)[2], "5"); // flags 1 | (4 << 0) on the first screen
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+TEST_F(Scene, RecolouredShapesChangeAndRemovedShapesLeaveTheWorld)
+{
+    // The server recolours one shape a frame and removes every shape with its last frame.
+    startServer({"--frames", "150", "--interval", "16", "--linger", "8000"});
+    startViewer();
+    const tqGuiDump first = waitDump(connectedWithObjects);
+    ASSERT_TRUE(connectedWithObjects(first)) << tqReadFile(m_session->folder() + "/program.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const tqGuiDump second = m_session->dump();
+    int recoloured = 0;
+    for (const tqDumpLine& a : first.all("object"))
+    {
+        for (const tqDumpLine& b : second.all("object"))
+        {
+            recoloured += a[1] == b[1] && (a[5] != b[5] || a[6] != b[6] || a[7] != b[7]) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(recoloured, 0);
+    const tqGuiDump last = waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* world = d.find("viewworld");
+            return world != nullptr && (*world)[1] == "0";
+        });
+    // Still connected: the shapes went with the server's removals, not with the connection.
+    const tqDumpLine* title = last.find("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE((*title)[1].find("[127.0.0.1]"), std::string::npos) << (*title)[1];
+    EXPECT_TRUE(last.all("object").empty());
+    const tqDumpLine* world = last.find("viewworld");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ((*world)[2], "0"); // and the bridge's table is empty
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -286,16 +328,21 @@ TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
     const int top = std::stoi((*rect)[2]);
     const int width = std::stoi((*rect)[3]);
     const int height = std::stoi((*rect)[4]);
-    // The bars fill a fifth of the view's height from 80 pixels above its bottom edge.
+    // The bars fill a fifth of the view's height from 80 pixels above its bottom edge, one row per
+    // thread: the pointer looks for one from the left.
     std::string hover;
-    for (int step = 1; step < 20 && hover.empty(); ++step)
+    for (int row = 0; row < 8 && hover.empty(); ++row)
     {
-        const int x = left + width * step / 20;
-        const int y = top + height - 80 - height / 10;
-        m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-        m_session->send("sleep\t100");
-        const tqDumpLine* line = m_session->dump().find("hover");
-        hover = line != nullptr && line->size() > 1 ? (*line)[1] : "";
+        for (int column = 1; column < 6 && hover.empty(); ++column)
+        {
+            const int x = left + width * column / 12;
+            const int y = top + height - 84 - row * height / 40;
+            m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+            m_session->send("sleep\t50");
+            const tqGuiDump now = m_session->dump();
+            const tqDumpLine* line = now.find("hover");
+            hover = line != nullptr && line->size() > 1 ? (*line)[1] : "";
+        }
     }
     EXPECT_TRUE(m_session->screenshot(m_folder + "/stats.png"));
     ASSERT_FALSE(hover.empty());

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -285,6 +286,15 @@ TEST_F(StatBar, TheLegendShowsTheThreeTimersAndUnassignedRows)
     ASSERT_FALSE(waitForDialog(session, "Statistics Legend").empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(session.screenshot(m_folder + "/legend.png"));
+    const tqGuiDump legend = session.dump();
+    const char* const names[] = {"/Simulate", "/Simulate/NarrowPhase", "/Simulate/Integrate"};
+    for (int row = 0; row < 16; ++row)
+    {
+        const tqDumpLine* field = legend.find("field", std::to_string(59549 + row));
+        ASSERT_NE(field, nullptr) << row;
+        ASSERT_EQ(field->size(), 3u) << row;
+        EXPECT_EQ((*field)[2], row < 3 ? names[row] : "Unassigned") << row;
+    }
     session.send("answer\t5100");
     EXPECT_EQ(session.quit(), 0);
 }
@@ -312,6 +322,353 @@ TEST_F(StatBar, AStoredGroupReplacesTheDefaultsOnConnecting)
     EXPECT_EQ((*bar)[2], "1"); // one channel: the stored "/Simulate" alone
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"EnabledStats\"=\"/Simulate;\""), std::string::npos);
+}
+
+// Opens the graph's menu of bar id and picks its item at that place (1 = "S&ave").
+static void pickGraphMenu(tqGuiSession& session, const char* id, int place)
+{
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* bar = dump.find("statbar", id);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->size(), 15u);
+    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
+    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::vector<std::string> keys = {"key"};
+    keys.insert(keys.end(), size_t(place), "Down");
+    keys.push_back("Return");
+    EXPECT_EQ(session.xdotool(keys), 0);
+}
+
+static int plottedColumns(const tqGuiDump& dump, const char* id)
+{
+    const tqDumpLine* line = dump.find("statplot", id);
+    return line != nullptr && line->size() == 3u ? std::stoi((*line)[2]) : -1;
+}
+
+TEST_F(StatBar, ClearStartsThePlotAfresh)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    // Long enough for the lines to cross most of the graph.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const tqGuiDump before = session.dump();
+    const int full = plottedColumns(before, "59602");
+    const tqDumpLine* bar = before.find("statbar", "59602");
+    ASSERT_NE(bar, nullptr);
+    const int width = std::stoi((*bar)[12]);
+    EXPECT_GT(full, width / 2);
+    EXPECT_TRUE(session.screenshot(m_folder + "/before.png"));
+    pickGraphMenu(session, "59602", 6); // "&Clear"
+    session.send("wait-idle");
+    const tqGuiDump after = session.dump();
+    // Only what came since: a few frames at one step each.
+    EXPECT_LT(plottedColumns(after, "59602"), full / 2);
+    EXPECT_GE(plottedColumns(after, "59602"), 0);
+    EXPECT_TRUE(session.screenshot(m_folder + "/cleared.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, TheHelpCommandShowsTheStatisticsHelp)
+{
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    // From the Help menu, by its keys.
+    session.send("wait-idle");
+    session.dump();
+    EXPECT_EQ(session.xdotool({"key", "alt+h"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "a"}), 0);
+    ASSERT_FALSE(waitForDialog(session, "Statistics View Help").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(session.screenshot(m_folder + "/help.png"));
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* text = dump.find("field", "59610");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->size(), 3u);
+    EXPECT_EQ((*text)[2].substr(0, 70),
+              "The Statistics window contains a tree view displaying all the stat tra");
+    session.send("answer\t5100");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// The text bar's dump line, once its report names the server's timers.
+static tqDumpLine waitForStatText(tqGuiSession& session, const std::function<bool(const tqDumpLine&)>& ok)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    tqDumpLine line;
+    do
+    {
+        const tqGuiDump dump = session.dump();
+        if (const tqDumpLine* found = dump.find("stattext"))
+        {
+            line = *found;
+            if (line.size() == 9u && ok(line))
+            {
+                return line;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < end);
+    return line;
+}
+
+// The text bar's fields: background, paused look, cursor node, selection from and to, the report,
+// what the control shows, the font.
+enum
+{
+    TEXT_BACKGROUND = 1,
+    TEXT_PAUSED = 2,
+    TEXT_CURSOR = 3,
+    TEXT_FROM = 4,
+    TEXT_TO = 5,
+    TEXT_REPORT = 6,
+    TEXT_VIEW = 7,
+    TEXT_FONT = 8
+};
+
+// The report's line that holds the cursor: the one starting with '>'.
+static std::string cursorLine(const tqDumpLine& text)
+{
+    const std::string& report = text[TEXT_REPORT];
+    for (size_t start = 0; start < report.size();)
+    {
+        size_t end = report.find("\\r\\n", start);
+        end = end == std::string::npos ? report.size() : end;
+        if (report[start] == '>')
+        {
+            return report.substr(start, end - start);
+        }
+        start = end + 4;
+    }
+    return std::string();
+}
+
+// Clicks into the text bar's text, so that its keys go there.
+static void focusStatText(tqGuiSession& session)
+{
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* pane = dump.find("pane", "59617");
+    ASSERT_NE(pane, nullptr);
+    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
+    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+TEST_F(StatBar, TheTextBarShowsTheTimersWithACursorThatTheKeysMove)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    tqDumpLine text = waitForStatText(session, [](const tqDumpLine& l)
+                                      { return l[TEXT_REPORT].find("Simulate") != std::string::npos; });
+    ASSERT_EQ(text.size(), 9u);
+    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
+    EXPECT_EQ(text[TEXT_FONT], "DejaVu Sans Mono");
+    EXPECT_NE(text[TEXT_REPORT].find("\\r\\n"), std::string::npos);
+    const std::string first = text[TEXT_CURSOR];
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(cursorLine(text).find(first), std::string::npos);
+    EXPECT_TRUE(session.screenshot(m_folder + "/text.png"));
+
+    focusStatText(session);
+    EXPECT_EQ(session.xdotool({"key", "Right"}), 0);
+    text = waitForStatText(session, [](const tqDumpLine& l)
+                           { return cursorLine(l).find("\xA6") != std::string::npos; });
+    ASSERT_EQ(text.size(), 9u);
+    // The open mark, in the control as U+00A6.
+    EXPECT_EQ(cursorLine(text).substr(0, 2), ">\xA6") << text[TEXT_REPORT];
+    EXPECT_NE(text[TEXT_VIEW].find(">\xC2\xA6" + first), std::string::npos);
+    EXPECT_EQ(session.xdotool({"key", "Down"}), 0);
+    text = waitForStatText(session, [&](const tqDumpLine& l) { return l[TEXT_CURSOR] != first; });
+    EXPECT_NE(text[TEXT_CURSOR], first);
+    EXPECT_NE(cursorLine(text).find(text[TEXT_CURSOR]), std::string::npos);
+    EXPECT_TRUE(session.screenshot(m_folder + "/moved.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// What the program's display holds on its clipboard.
+static std::string clipboardText(const tqGuiSession& session)
+{
+    std::string text;
+    if (FILE* clip = ::popen(("xclip -o -selection clipboard -display " + session.display()).c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), clip)) > 0)
+        {
+            text.append(buffer, n);
+        }
+        ::pclose(clip);
+    }
+    return text;
+}
+
+TEST_F(StatBar, TheTextBarPausesAndCopies)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    tqDumpLine text = waitForStatText(session, [](const tqDumpLine& l)
+                                      { return l[TEXT_REPORT].find("Simulate") != std::string::npos; });
+    ASSERT_EQ(text.size(), 9u);
+
+    // "&Pause" from the text's own menu: light blue, and every bar sees the pause.
+    focusStatText(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* pane = dump.find("pane", "59617");
+    ASSERT_NE(pane, nullptr);
+    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
+    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(session.screenshot(m_folder + "/textmenu.png"));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Return"}), 0);
+    text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAC8C8"; });
+    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAC8C8");
+    EXPECT_EQ(text[TEXT_PAUSED], "1");
+    EXPECT_EQ((*session.dump().find("statbar", "59602"))[14], "1");
+    EXPECT_TRUE(session.screenshot(m_folder + "/paused.png"));
+
+    // Control+A selects the whole text, Control+C puts it on the clipboard.
+    focusStatText(session);
+    EXPECT_EQ(session.xdotool({"key", "ctrl+a"}), 0);
+    text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_TO] != "0"; });
+    EXPECT_EQ(text[TEXT_FROM], "0");
+    EXPECT_GT(std::stoi(text[TEXT_TO]), 100);
+    EXPECT_EQ(session.xdotool({"key", "ctrl+c"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string copied = clipboardText(session);
+    EXPECT_NE(copied.find("Simulate"), std::string::npos) << copied;
+
+    // "&Copy All" from the menu, after the clipboard was given something else.
+    if (FILE* clip = ::popen(("xclip -i -selection clipboard -display " + session.display()).c_str(), "w"))
+    {
+        std::fputs("other", clip);
+        ::pclose(clip);
+    }
+    ASSERT_EQ(clipboardText(session), "other");
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Return"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    copied = clipboardText(session);
+    EXPECT_NE(copied.find("Timer Name"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("Simulate"), std::string::npos) << copied;
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(StatBar, TheTextBarRecordsInLightRedAndWritesTheNextFrames)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_EQ(waitForStatText(session, [](const tqDumpLine& l)
+                              { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
+                  .size(),
+              9u);
+    focusStatText(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* pane = dump.find("pane", "59617");
+    ASSERT_NE(pane, nullptr);
+    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
+    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0); // "&Save"
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    // "Next :" 150 frames: three seconds of the server's frames.
+    const std::string path = m_folder + "/next.txt";
+    session.send("answer\t5100\t59580=" + path + "\t59616=150");
+    tqDumpLine text =
+        waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xC8C8FA"; });
+    EXPECT_EQ(text[TEXT_BACKGROUND], "0xC8C8FA");
+    EXPECT_TRUE(session.screenshot(m_folder + "/recording.png"));
+    text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAFAFA"; });
+    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
+    EXPECT_FALSE(tqReadFile(path).empty());
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath()).find("\"NumFrames\"=dword:00000096"), std::string::npos);
+}
+
+TEST_F(StatBar, MemUsedPlotsTheMemoryRecordsTickedInTheSelectionDialog)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    session.send("command\t59600"); // shows "Mem Used"
+    session.send("wait-idle");
+    session.dump();
+    pickGraphMenu(session, "59600", 4); // "&Select"
+    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The records' tree under its root, ticked by the client's default group for the channel: "World"
+    // and the three records below it.
+    EXPECT_TRUE(session.screenshot(m_folder + "/memselect.png"));
+    session.send("answer\t5100");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const tqDumpLine* mem = nullptr;
+    tqGuiDump dump;
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dump = session.dump();
+        mem = statBar(dump, "59600");
+    } while (mem != nullptr && mem->size() == 15u && !((*mem)[2] == "4" && std::stod((*mem)[9]) > 0.0) &&
+             std::chrono::steady_clock::now() < end);
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(mem->size(), 15u);
+    EXPECT_EQ((*mem)[2], "4");
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    // Channel 0 is "World": the bytes used of its records (100 + 40 + 300 + 20 + 64 + 10), in kilobytes.
+    EXPECT_NEAR(std::stod((*mem)[9]), 534.0 / 1024.0, 1e-4);
+    EXPECT_TRUE(session.screenshot(m_folder + "/memused.png"));
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_NE(tqReadFile(session.hivePath())
+                  .find("\"EnabledStats\"=\"/World;/World/Active;/World/Inactive;/World/Fixed;\""),
+              std::string::npos);
+}
+
+TEST_F(StatBar, TheTextBarReportsAFailedSaveOnceTheClientIsDone)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_EQ(waitForStatText(session, [](const tqDumpLine& l)
+                              { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
+                  .size(),
+              9u);
+    focusStatText(session);
+    const tqGuiDump dump = session.dump();
+    const tqDumpLine* pane = dump.find("pane", "59617");
+    ASSERT_NE(pane, nullptr);
+    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
+    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0); // "&Save"
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    const std::string path = m_folder + "/no-such-folder/text.txt";
+    session.send("answer\t5100\t59580=" + path);
+    const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
+    ASSERT_EQ(box.size(), 3u);
+    EXPECT_EQ(box[2], "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
+    session.send("answer\t5100");
+    const tqDumpLine text =
+        waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAFAFA"; });
+    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
+    EXPECT_EQ(session.quit(), 0);
 }
 
 #endif

@@ -170,6 +170,8 @@ TEST_F(InspectImageTest, EveryMemberKindGetsItsCaptionAndValue)
         EXPECT_EQ(item.itemId, memberIndex(row.member));
     }
     EXPECT_EQ(items[size_t(memberIndex("uint32"))].intValue, -294967296); // 4000000000 as signed 32 bits
+    m_copy->body.m_uint32 = 0xFFFFFFFFu;
+    EXPECT_EQ(nodes()[size_t(memberIndex("uint32"))].intValue, -1);
     EXPECT_EQ(items[size_t(memberIndex("int64"))].intValue, -0x123456789ABCLL);
     EXPECT_EQ(items[size_t(memberIndex("uint64"))].intValue, tqInt64(0xFEDCBA9876543210ull));
     EXPECT_EQ(items[size_t(memberIndex("int8"))].intValue, -100);

@@ -150,3 +150,21 @@ TEST(StatDialogs, CurrentFramePassesNoFramesAndNextPassesItsCount)
     options.useRange = 0;
     EXPECT_EQ(options.recordingFrames(), 0);
 }
+
+TEST(StatDialogs, TheHelpTextHasFiveParagraphs)
+{
+    const std::string text = tqStatTreeHelpText();
+    EXPECT_EQ(
+        text.rfind("The Statistics window contains a tree view displaying all the stat trackers assigned to "
+                   "the selected channel (e.g. Performance, Memory Used, Memory Allocated). Simulation is "
+                   "paused while this window is open.\n\n",
+                   0),
+        0u);
+    size_t paragraphs = 1;
+    for (size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2))
+    {
+        paragraphs++;
+    }
+    EXPECT_EQ(paragraphs, 5u);
+    EXPECT_EQ(text.find("\n\n\n"), std::string::npos);
+}

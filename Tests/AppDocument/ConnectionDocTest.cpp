@@ -57,8 +57,17 @@ public:
         m_boxes.push_back(title + ": " + text);
     }
     void WakeIdleAfter(double seconds) override { m_wakes.push_back(seconds); }
+    void UpdateStatsText() override { ++m_statsTextUpdates; }
+    void ShowNoStats() override { ++m_noStats; }
+    void ForEachGraphicsView(const CDocument&, ViewOperation operation) override
+    {
+        m_views.push_back(operation);
+    }
 
     std::string m_console[2];
+    int m_statsTextUpdates = 0;
+    int m_noStats = 0;
+    std::vector<ViewOperation> m_views;
     std::vector<std::string> m_status;
     std::vector<std::string> m_boxes;
     std::vector<double> m_wakes;
@@ -401,6 +410,9 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
     ASSERT_GT(port, 0);
     CConnectionDoc& document = makeDocument();
     document.Connect("127.0.0.1", port);
+    // A new source: the statistics text starts again from "No Stats".
+    EXPECT_GE(m_host.m_noStats, 1);
+    EXPECT_EQ(m_host.m_statsTextUpdates, 0);
     ASSERT_TRUE(server.waitFor("frame 29"));
     // All frames are on their way; each pass takes at most one of them.
     int passes = 0;
@@ -417,6 +429,8 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
             return tqLumoGetCurrentFrameCount() == 30;
         }));
     EXPECT_GE(passes, 30);
+    // The statistics text follows every frame step.
+    EXPECT_EQ(m_host.m_statsTextUpdates, 30);
     int acks = 0;
     std::string line;
     while (server.readLine(line, 1500))
@@ -427,6 +441,35 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
     EXPECT_NE(m_host.m_console[0].find(
                   " Platform String[Linux x86-64]\r\n Version [4510]\r\n MinVersion[4510]\r\n"),
               std::string::npos);
+}
+
+TEST_F(ConnectionDoc, TheViewsArePreparedOnConnectSteppedPerFrameAndResetOnDisconnect)
+{
+    typedef CConnectionDocHost H;
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "5", "--interval", "0",
+                                                  "--seconds", "20", "--linger", "2000"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    // Connecting closes any movie first, which gives every view a new display; then each view makes
+    // sure it has one.
+    EXPECT_EQ(m_host.m_views, (std::vector<H::ViewOperation>{H::VIEW_RESET_DISPLAY, H::VIEW_ENSURE_DISPLAY}));
+    m_host.m_views.clear();
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            if (document.m_bDataPending)
+            {
+                document.StepIdle(false);
+            }
+            return tqLumoGetCurrentFrameCount() == 5;
+        }));
+    EXPECT_EQ(m_host.m_views, std::vector<H::ViewOperation>(5, H::VIEW_STEP));
+    m_host.m_views.clear();
+    document.Disconnect();
+    EXPECT_EQ(m_host.m_views, std::vector<H::ViewOperation>{H::VIEW_RESET_DISPLAY});
 }
 
 TEST_F(ConnectionDoc, ARefusedServerIsTriedAgainAfterABackoffStep)

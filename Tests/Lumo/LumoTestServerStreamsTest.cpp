@@ -36,6 +36,7 @@ struct Received
         tqUint64 m_classId;
     };
     std::vector<Announcement> m_added;
+    std::vector<tqUint64> m_removed;
     std::vector<tqUint64> m_data;
     int m_snapshots = 0;
     tqUint8 m_layout[4] = {};
@@ -47,6 +48,10 @@ struct Received
         if (added)
         {
             static_cast<Received*>(user)->m_added.push_back({id, classId});
+        }
+        else
+        {
+            static_cast<Received*>(user)->m_removed.push_back(id);
         }
     }
     static void onData(tqUint64 id, void*, void* user) { static_cast<Received*>(user)->m_data.push_back(id); }
@@ -91,18 +96,18 @@ protected:
     }
 
     // Starts the server with the common arguments and the extra ones; its port.
-    int startServer(const std::vector<std::string>& extra)
+    int startServer(const std::vector<std::string>& extra, bool withInput = false)
     {
         std::vector<std::string> arguments = {"--port",     "0", "--seconds", "20",
                                               "--interval", "0", "--linger",  "300"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        m_server.reset(new tqLumoServerProgram(LUMO_TEST_SERVER, arguments));
+        m_server.reset(new tqLumoServerProgram(LUMO_TEST_SERVER, arguments, withInput));
         return m_server->started() ? m_server->readPort() : -1;
     }
 
-    void start(const std::vector<std::string>& extra)
+    void start(const std::vector<std::string>& extra, bool withInput = false)
     {
-        const int port = startServer(extra);
+        const int port = startServer(extra, withInput);
         ASSERT_GT(port, 0);
         ASSERT_TRUE(m_app.connect(port));
         ASSERT_TRUE(m_server->waitFor("connected"));
@@ -298,6 +303,55 @@ TEST_P(LumoTestServerLayouts, InspectionObjectsArriveWithEveryMemberKind)
     EXPECT_TRUE(m_server->waitFor(prefix + " path=11 size=4 value=" + (little ? "00000040" : "40000000")));
     EXPECT_TRUE(m_server->waitFor(
         prefix + " path=8 size=8 value=" + (little ? "feffffffffffffff" : "fffffffffffffffe")));
+}
+
+TEST_P(LumoTestServerLayouts, InspectionCommandsHoldAnswersChangeAnArrayAndRemoveObjects)
+{
+    start({"--inspect-commands", "--frames", "100000", "--wait-ack", "--platform", GetParam().m_text}, true);
+    ASSERT_TRUE(m_app.runFrames(1));
+    ASSERT_EQ(s_received.m_added.size(), 3u);
+    const tqUint64 crateId = s_received.m_added[0].m_id;
+    const tqUint64 ballId = s_received.m_added[1].m_id;
+    const auto count = [](tqUint64 id)
+    { return std::count(s_received.m_data.begin(), s_received.m_data.end(), id); };
+    const auto command = [&](const std::string& line)
+    {
+        return m_server->writeLine(line) &&
+               m_app.runUntil([&]() { return m_server->waitFor("command " + line, false, 10); });
+    };
+
+    // Held: the request is seen, the answer waits for the release.
+    ASSERT_TRUE(command("hold"));
+    tqLumoInspectRequestData(crateId, false, false, false);
+    ASSERT_TRUE(m_app.runFrames(10));
+    EXPECT_EQ(count(crateId), 0);
+    ASSERT_TRUE(command("release"));
+    ASSERT_TRUE(m_app.runUntil([&]() { return count(crateId) == 1; }));
+
+    // The crate's real array shrinks to two entries and grows to four, each change sent unasked.
+    const tqReal expected[] = {1.5f, 2.5f, -4.0f, 8.0f};
+    for (int size : {2, 4})
+    {
+        SCOPED_TRACE(size);
+        const long before = count(crateId);
+        ASSERT_TRUE(command("history " + std::to_string(size)));
+        ASSERT_TRUE(m_app.runUntil([&]() { return count(crateId) > before; }));
+        // Live, so that the array's pointer is an address of the copy.
+        ASSERT_TRUE(tqLumoInspectMakeLive(s_received.m_added[0].m_classId));
+        const tqLumoDemoBody* crate = static_cast<const tqLumoDemoBody*>(tqLumoInspectGetDataPtr(crateId));
+        ASSERT_NE(crate, nullptr);
+        ASSERT_EQ(crate->m_history.getSize(), size);
+        for (int i = 0; i < size; i++)
+        {
+            EXPECT_EQ(crate->m_history[i], expected[i]);
+        }
+    }
+
+    ASSERT_TRUE(command("remove 1"));
+    ASSERT_TRUE(m_app.runUntil([&]() { return !s_received.m_removed.empty(); }));
+    EXPECT_EQ(s_received.m_removed, std::vector<tqUint64>{ballId});
+    EXPECT_TRUE(m_server->writeLine("remove 3"));
+    EXPECT_TRUE(m_app.runUntil([&]() { return m_server->waitFor("command-refused remove 3", false, 10); }));
 }
 
 TEST_P(LumoTestServerLayouts, SnapshotArrivesAtItsFrameWithTheLayoutAndAPackfile)

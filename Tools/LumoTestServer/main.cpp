@@ -10,6 +10,8 @@
 //   connected
 //   frame <n>            (frame n was sent whole)
 //   <client message>     (see tqLumoClientMessageParser.h)
+//   command <line>       (with --inspect-commands: a command of standard input done)
+//   command-refused <line>
 //   closed               (the client went away)
 //   done <frames sent> <reason>   reason: finished, closed, timeout, write-failed; one per client, or
 //                                 "done 0 timeout" when the time ran out waiting for one
@@ -18,6 +20,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -73,10 +76,12 @@ int remainingMs(Clock::time_point until)
 class Session
 {
 public:
-    // Requests for inspection data are answered through the handler when inspect is set.
+    // Requests for inspection data are answered through the handler when inspect is set; commands of
+    // standard input are read when readCommands is set as well.
     Session(tqBsdSocket& client, Clock::time_point deadline, tqServerDebugDisplayHandler& handler,
-            tqLumoTestServerInspect* inspect)
-        : m_client(client), m_deadline(deadline), m_handler(handler), m_inspect(inspect)
+            tqLumoTestServerInspect* inspect, bool readCommands)
+        : m_client(client), m_deadline(deadline), m_handler(handler), m_inspect(inspect),
+          m_readCommands(readCommands && inspect != nullptr)
     {
     }
 
@@ -84,12 +89,19 @@ public:
     // acknowledgements seen.
     bool pump(int waitMs)
     {
-        pollfd watched;
-        watched.fd = m_client.getHandle();
-        watched.events = POLLIN;
-        watched.revents = 0;
-        const int ready = ::poll(&watched, 1, waitMs);
+        pollfd watched[2];
+        watched[0] = {m_client.getHandle(), POLLIN, 0};
+        watched[1] = {STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(watched, s_commandsOpen && m_readCommands ? 2 : 1, waitMs);
         if (ready <= 0)
+        {
+            return m_client.isOk();
+        }
+        if (watched[1].revents != 0)
+        {
+            readCommands();
+        }
+        if (watched[0].revents == 0)
         {
             return m_client.isOk();
         }
@@ -148,13 +160,41 @@ public:
     }
 
 private:
+    void readCommands()
+    {
+        char buffer[1024];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (got <= 0)
+        {
+            s_commandsOpen = false; // the end of the input, or none to read
+            return;
+        }
+        s_commandText.append(buffer, size_t(got));
+        for (size_t end = s_commandText.find('\n'); end != std::string::npos; end = s_commandText.find('\n'))
+        {
+            const std::string line = s_commandText.substr(0, end);
+            s_commandText.erase(0, end + 1);
+            const bool done = m_inspect->command(m_handler, line);
+            m_handler.getStream()->getStreamWriter()->flush();
+            printLine((done ? "command " : "command-refused ") + line);
+        }
+    }
+
+    // Standard input outlives each client's session.
+    static bool s_commandsOpen;
+    static std::string s_commandText;
+
     tqBsdSocket& m_client;
     Clock::time_point m_deadline;
     tqServerDebugDisplayHandler& m_handler;
     tqLumoTestServerInspect* m_inspect;
+    bool m_readCommands;
     tqLumoClientMessageParser m_parser;
     long m_acks = 0;
 };
+
+bool Session::s_commandsOpen = true;
+std::string Session::s_commandText;
 
 // The outcome of serving one client.
 struct Run
@@ -214,7 +254,7 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     tqLumoTestServerScene scene;
     scene.addBoxes(options.m_objects);
     Extras extras(options);
-    Session session(client, deadline, *handler, extras.inspect());
+    Session session(client, deadline, *handler, extras.inspect(), options.m_inspectCommands);
 
     tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version),
                                        tqUint32(options.m_minimumCompatible), options.m_platform.c_str());

@@ -1,5 +1,7 @@
 #include "Tools/LumoTestServer/tqLumoTestServerInspect.h"
 
+#include <cstdio>
+
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
 #include "Lumo/Protocol/tqLumoCommand.h"
 #include "Tools/LumoTestServer/tqLumoTestServerScene.h"
@@ -57,8 +59,18 @@ tqResult tqLumoTestServerInspect::sendDescriptions(tqServerDebugDisplayHandler& 
     return TQ_SUCCESS;
 }
 
+tqResult tqLumoTestServerInspect::sendObject(tqServerDebugDisplayHandler& handler, int i)
+{
+    return sendBlock(handler, m_server.objectBlock(m_demo.getObject(i), m_demo.getObjectClass(i)));
+}
+
 tqResult tqLumoTestServerInspect::answer(tqServerDebugDisplayHandler& handler, std::uint64_t id)
 {
+    if (m_holding)
+    {
+        m_held.push_back(id);
+        return TQ_SUCCESS;
+    }
     if (!m_descriptionsSent && sendDescriptions(handler) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
@@ -67,7 +79,7 @@ tqResult tqLumoTestServerInspect::answer(tqServerDebugDisplayHandler& handler, s
     {
         if (id == idOfObject(i))
         {
-            return sendBlock(handler, m_server.objectBlock(m_demo.getObject(i), m_demo.getObjectClass(i)));
+            return sendObject(handler, i);
         }
     }
     const tqClass* classes[] = {tqGetClassEnumClass(), &tqLumoInspectDemo::materialClass(),
@@ -85,4 +97,59 @@ tqResult tqLumoTestServerInspect::answer(tqServerDebugDisplayHandler& handler, s
         return sendBlock(handler, m_server.objectBlock(&shape, *tqGetClassEnumClass()));
     }
     return TQ_SUCCESS;
+}
+
+tqLumoDemoBody* tqLumoTestServerInspect::body(int i)
+{
+    tqLumoDemoBody* const bodies[] = {&m_demo.m_crate, &m_demo.m_ball};
+    return i >= 0 && i < int(sizeof(bodies) / sizeof(bodies[0])) ? bodies[i] : nullptr;
+}
+
+bool tqLumoTestServerInspect::command(tqServerDebugDisplayHandler& handler, const std::string& line)
+{
+    char verb[16] = {};
+    int n = -1;
+    const int fields = std::sscanf(line.c_str(), "%15s %d", verb, &n);
+    const std::string name = fields >= 1 ? verb : "";
+    if (name == "hold" && fields == 1)
+    {
+        m_holding = true;
+        return true;
+    }
+    if (name == "release" && fields == 1)
+    {
+        m_holding = false;
+        std::vector<std::uint64_t> held;
+        held.swap(m_held);
+        for (std::uint64_t id : held)
+        {
+            answer(handler, id);
+        }
+        return true;
+    }
+    if (name == "remove" && fields == 2 && n >= 0 && n < tqLumoInspectDemo::NUM_OBJECTS)
+    {
+        std::string removed;
+        tqLumoPutLittle(removed, idOfObject(n), 8);
+        tqLumoTestServerScene::sendPacket(handler, TQ_LUMO_INSPECT_OBJECT_REMOVED, removed);
+        return true;
+    }
+    if (name == "history" && fields == 2 && n >= 0 && n <= 64)
+    {
+        const tqReal first[] = {1.5f, 2.5f, -4.0f};
+        tqArray<tqReal>& history = m_demo.m_crate.m_history;
+        history.clear();
+        for (int k = 0; k < n; k++)
+        {
+            history.pushBack(k < 3 ? first[k] : tqReal(1u << k));
+        }
+        sendObject(handler, 0);
+        return true;
+    }
+    if (name == "unlink" && fields == 2 && body(n) != nullptr)
+    {
+        body(n)->m_next = nullptr;
+        return true;
+    }
+    return false;
 }

@@ -60,6 +60,12 @@ const char* tqLumoTestServerOptions::usage()
            "  --objects N       N more boxes in a grid, moved every frame, 0 to 100000 (default 0)\n"
            "  --stats           performance timers of two threads and memory statistics every frame\n"
            "  --inspect         announce a small object graph and answer inspection requests with it\n"
+           "  --inspect-commands  --inspect, and commands from standard input, one a line, that change\n"
+           "                    the objects: hold (answers to requests wait from then on), release (sends\n"
+           "                    them), remove N (the N-th announced object is removed), history K (the\n"
+           "                    first body's array gets K entries and the body is sent), unlink N (the\n"
+           "                    N-th body's pointer becomes null); \"command <line>\" is printed for each\n"
+           "                    one done, \"command-refused <line>\" for any other line\n"
            "  --snapshot F      send one snapshot (a small packfile) at frame F\n"
            "  --demo            for trying the viewer: 1000000 frames, an hour at most (--seconds may only\n"
            "                    shorten it), any number of clients, --stats and --inspect; other options\n"
@@ -109,14 +115,16 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
             m_help = true;
             return true;
         }
-        bool* const flag = isFlag(name, "--wait-ack")  ? &m_waitForAck
-                           : isFlag(name, "--stats")   ? &m_stats
-                           : isFlag(name, "--inspect") ? &m_inspect
-                           : isFlag(name, "--demo")    ? &m_demo
-                                                       : nullptr;
+        bool* const flag = isFlag(name, "--wait-ack")           ? &m_waitForAck
+                           : isFlag(name, "--stats")            ? &m_stats
+                           : isFlag(name, "--inspect")          ? &m_inspect
+                           : isFlag(name, "--inspect-commands") ? &m_inspectCommands
+                           : isFlag(name, "--demo")             ? &m_demo
+                                                                : nullptr;
         if (flag != nullptr)
         {
             *flag = true;
+            m_inspect = m_inspect || m_inspectCommands;
             continue;
         }
         if (i + 1 >= argc)

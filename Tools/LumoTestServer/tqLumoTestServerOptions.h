@@ -32,6 +32,8 @@ struct tqLumoTestServerOptions
     // for none).
     bool m_stats = false;
     bool m_inspect = false;
+    // Commands from standard input change the inspection objects (implies m_inspect).
+    bool m_inspectCommands = false;
     int m_snapshotFrame = -1;
     // Long-running defaults for a person trying the viewer, never past an hour.
     bool m_demo = false;

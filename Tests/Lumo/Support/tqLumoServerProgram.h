@@ -1,7 +1,8 @@
 #pragma once
 // Runs the test debug server program for a client test: standard output on a pipe read line by line
 // with bounded waits (so that a test never blocks on a server that says nothing), killed at the end if
-// it is still running. The program path comes from the build (LUMO_TEST_SERVER).
+// it is still running. The program path comes from the build (LUMO_TEST_SERVER). With withInput its
+// standard input is a pipe that writeLine feeds.
 
 #include <cerrno>
 #include <chrono>
@@ -20,16 +21,22 @@ extern char** environ;
 class tqLumoServerProgram
 {
 public:
-    tqLumoServerProgram(const char* program, const std::vector<std::string>& arguments)
+    tqLumoServerProgram(const char* program, const std::vector<std::string>& arguments,
+                        bool withInput = false)
     {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
+        int input[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC) != 0 || (withInput && ::pipe2(input, O_CLOEXEC) != 0))
         {
             return;
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        if (withInput)
+        {
+            posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        }
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -46,6 +53,13 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         m_output = fds[0];
+        if (withInput)
+        {
+            ::close(input[0]);
+            m_input = input[1];
+            // A program that ended early must fail the write, not end the test.
+            ::signal(SIGPIPE, SIG_IGN);
+        }
     }
 
     ~tqLumoServerProgram()
@@ -59,12 +73,24 @@ public:
         {
             ::close(m_output);
         }
+        if (m_input >= 0)
+        {
+            ::close(m_input);
+        }
     }
 
     tqLumoServerProgram(const tqLumoServerProgram&) = delete;
     tqLumoServerProgram& operator=(const tqLumoServerProgram&) = delete;
 
     bool started() const { return m_pid > 0 && m_output >= 0; }
+
+    // Writes one line to the program's standard input (a program started withInput); false when it
+    // cannot.
+    bool writeLine(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        return m_input >= 0 && ::write(m_input, text.data(), text.size()) == ssize_t(text.size());
+    }
 
     // The next output line, waiting at most timeoutMs; false at the end of the output or on time-out.
     bool readLine(std::string& line, int timeoutMs = 5000)
@@ -180,6 +206,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_output = -1;
+    int m_input = -1;
     std::string m_pending;
     std::vector<std::string> m_lines;
 };
