@@ -1,5 +1,7 @@
 // The Direct3D 9 billboard drawn through the context's immediate drawing onto the recording device.
 
+#include <sstream>
+
 #include "Dx9/Support/tqgDX9ObjectTestUtil.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
@@ -199,4 +201,43 @@ TEST_F(BillboardTest, ModeOneTurnsTowardsACameraOnTheSide)
     EXPECT_EQ(deviceCalls({"SetTransform"}).size(), 2u);
 }
 
+TEST_F(BillboardTest, ModeTwoAloneTiltsTheQuadsFacingTowardsTheCamera)
+{
+    // Without the turn of mode 1 the tilt is measured from the quad's own facing, +Z, about the x axis.
+    const struct
+    {
+        float offset[3]; // camera from the billboard's position
+        size_t loads;    // the tilt, then the pop
+        float facing[3]; // where +Z points after the tilt
+    } rows[] = {{{0, 3, 3}, 2, {0, 0.70710678f, 0.70710678f}},
+                {{0, -3, 3}, 2, {0, -0.70710678f, 0.70710678f}},
+                {{0, 0, 5}, 1, {0, 0, 1}}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.offset[1]);
+        const float from[3] = {1 + row.offset[0], 2 + row.offset[1], 3 + row.offset[2]};
+        std::memcpy(m_viewport->m_camera->m_from, from, sizeof(from));
+        m_billboard->m_orientationMode = 2;
+        m_billboard->render(m_drawing);
+        const tqgDX9Calls loads = deviceCalls({"SetTransform"});
+        ASSERT_EQ(loads.size(), row.loads);
+        if (row.loads < 2)
+        {
+            continue;
+        }
+        // "SetTransform(256,m0,...,m15)": the third column is where +Z goes.
+        std::vector<float> m;
+        std::stringstream in(loads[0].substr(loads[0].find(',') + 1));
+        for (std::string item; std::getline(in, item, ',');)
+        {
+            m.push_back(std::stof(item));
+        }
+        ASSERT_EQ(m.size(), 16u);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(m[8 + k], row.facing[k], 1e-5f) << k;
+        }
+        EXPECT_NEAR(m[0], 1.0f, 1e-6f); // x stays
+    }
+}
 } // namespace

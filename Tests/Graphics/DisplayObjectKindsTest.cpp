@@ -9,10 +9,10 @@ namespace
 typedef tqgRecordingTest DisplayObjectKindsTest;
 typedef tqgDisplayObject DO;
 
-// From the creator, named for the log.
+// From the creator (the recording kind draws with no context), named for the log.
 tqgInstancedDisplayObject* makeInstanced()
 {
-    tqgInstancedDisplayObject* instanced = tqgInstancedDisplayObject::s_create();
+    tqgInstancedDisplayObject* instanced = tqgInstancedDisplayObject::s_create(nullptr);
     static_cast<tqgRecordingInstancedDisplayObject*>(instanced)->m_name.set("instanced");
     return instanced;
 }
@@ -28,7 +28,7 @@ public:
 
 TEST_F(DisplayObjectKindsTest, EachKindStartsWithItsFlagsStatusAndDefaults)
 {
-    tqgInstancedDisplayObject* instanced = tqgInstancedDisplayObject::s_create();
+    tqgInstancedDisplayObject* instanced = tqgInstancedDisplayObject::s_create(nullptr);
     EXPECT_EQ(instanced->m_flags, 0x1002u);
     EXPECT_EQ(instanced->m_status, tqUint32(DO::STATUS_EMPTY));
     EXPECT_EQ(instanced->m_instancingMode, 2);
@@ -64,7 +64,7 @@ TEST_F(DisplayObjectKindsTest, EachKindStartsWithItsFlagsStatusAndDefaults)
     EXPECT_EQ(billboard->reservedOperation(nullptr), 0);
     billboard->removeReference();
 
-    tqgParticleDisplayObject* particles = tqgParticleDisplayObject::s_create();
+    tqgParticleDisplayObject* particles = tqgParticleDisplayObject::s_create(nullptr);
     EXPECT_EQ(particles->m_flags, 0x2102u);
     EXPECT_EQ(particles->m_status, 2u);
     EXPECT_EQ(particles->m_maxParticles, 0);
@@ -190,7 +190,7 @@ TEST_F(DisplayObjectKindsTest, BillboardSettersCopyTheirFloats)
 
 TEST_F(DisplayObjectKindsTest, ParticleCountSettersStoreTheirOwnWordOnly)
 {
-    tqgParticleDisplayObject* particles = tqgParticleDisplayObject::s_create();
+    tqgParticleDisplayObject* particles = tqgParticleDisplayObject::s_create(nullptr);
     particles->setNumParticles(7);
     EXPECT_EQ(particles->m_numParticles, 7);
     EXPECT_EQ(particles->m_firstParticle, 0);
@@ -205,7 +205,7 @@ TEST_F(DisplayObjectKindsTest, TheMaterialSlotsHoldOneReferenceUnderTheSharingRu
 {
     tqgMaterial* first = makeMaterial("first");
     tqgMaterial* second = makeMaterial("second");
-    tqgParticleDisplayObject* particles = tqgParticleDisplayObject::s_create();
+    tqgParticleDisplayObject* particles = tqgParticleDisplayObject::s_create(nullptr);
     particles->setParticleMaterial(first);
     EXPECT_EQ(first->getReferenceCount(), 2);
     // Handed the material it holds as its only holder, the object keeps it alive.

@@ -68,7 +68,7 @@ protected:
         s_rows.clear();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        m_object = static_cast<tqgInstancedDisplayObjectOGL*>(tqgInstancedDisplayObject::s_create());
+        m_object = static_cast<tqgInstancedDisplayObjectOGL*>(tqgInstancedDisplayObject::s_create(nullptr));
     }
     void TearDown() override
     {
@@ -236,7 +236,7 @@ TEST_F(OglInstanced, CapacityRules)
 
     // From no room at all the count still fits, and a count below 1 is refused as a room.
     tqgInstancedDisplayObjectOGL* fresh =
-        static_cast<tqgInstancedDisplayObjectOGL*>(tqgInstancedDisplayObject::s_create());
+        static_cast<tqgInstancedDisplayObjectOGL*>(tqgInstancedDisplayObject::s_create(nullptr));
     fresh->setNumInstances(3);
     EXPECT_GE(fresh->m_maxInstances, 3);
     EXPECT_EQ(fresh->m_numInstances, 3);

@@ -143,8 +143,8 @@ TEST_F(OglLoader, WithoutCgEveryCreatorIsInstalledAndEveryEntryPointNull)
     expectOneReference<tqgVertexShaderOGL>(tqgShader::s_createVertexShader(context));
     expectOneReference<tqgPixelShaderOGL>(tqgShader::s_createPixelShader(context));
     expectOneReference<tqgBillboardDisplayObjectOGL>(tqgBillboardDisplayObject::s_create());
-    expectOneReference<tqgParticleDisplayObjectOGL>(tqgParticleDisplayObject::s_create());
-    expectOneReference<tqgInstancedDisplayObjectOGL>(tqgInstancedDisplayObject::s_create());
+    expectOneReference<tqgParticleDisplayObjectOGL>(tqgParticleDisplayObject::s_create(nullptr));
+    expectOneReference<tqgInstancedDisplayObjectOGL>(tqgInstancedDisplayObject::s_create(nullptr));
     expectOneReference<tqgBlendMatrixSetOGL>(tqgBlendMatrixSet::s_create(context));
     expectOneReference<tqgWindowPC>(tqgWindow::s_create());
 

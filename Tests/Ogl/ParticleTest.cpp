@@ -89,7 +89,7 @@ protected:
         glLoadIdentity();
         m_context->setTexture2DEnabled(false);
         m_context->setDepthTestEnabled(false);
-        m_particles = static_cast<tqgParticleDisplayObjectOGL*>(tqgParticleDisplayObject::s_create());
+        m_particles = static_cast<tqgParticleDisplayObjectOGL*>(tqgParticleDisplayObject::s_create(nullptr));
     }
     // Current vertex and pixel shaders on the fake, whose program has the given parameters.
     void makeShadersCurrent()

@@ -1,6 +1,6 @@
 #include "Graphics/Common/DisplayObject/tqgInstancedDisplayObject.h"
 
-tqgInstancedDisplayObject* (*tqgInstancedDisplayObject::s_create)() = nullptr;
+tqgInstancedDisplayObject* (*tqgInstancedDisplayObject::s_create)(tqgDisplayContext*) = nullptr;
 
 tqgInstancedDisplayObject::tqgInstancedDisplayObject()
     : m_instancingMode(INSTANCING_ROWS_AS_TEXTURE_COORDS), m_maxInstances(0), m_numInstances(0),

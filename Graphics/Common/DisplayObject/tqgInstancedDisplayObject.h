@@ -43,8 +43,8 @@ public:
     tqInt32 getInstanceOffset() const { return m_instanceOffset; }
     void setInstanceOffset(tqInt32 offset) { m_instanceOffset = offset; }
 
-    // The back end's creator.
-    static tqgInstancedDisplayObject* (*s_create)();
+    // The back end's creator, for the display context the object draws with.
+    static tqgInstancedDisplayObject* (*s_create)(tqgDisplayContext* context);
 
     tqUint8 m_instancingMode;
     tqInt32 m_maxInstances;

@@ -2,7 +2,7 @@
 
 #include "Graphics/Common/Material/tqgMaterial.h"
 
-tqgParticleDisplayObject* (*tqgParticleDisplayObject::s_create)() = nullptr;
+tqgParticleDisplayObject* (*tqgParticleDisplayObject::s_create)(tqgDisplayContext*) = nullptr;
 
 tqgParticleDisplayObject::tqgParticleDisplayObject()
     : m_maxParticles(0), m_firstParticle(0), m_numParticles(0), m_pointSize(3.0f), m_time(0.0f),

@@ -42,8 +42,8 @@ public:
     // Reference to the new material first, then release of the old one.
     void setParticleMaterial(tqgMaterial* material);
 
-    // The back end's creator.
-    static tqgParticleDisplayObject* (*s_create)();
+    // The back end's creator, for the display context the object draws with.
+    static tqgParticleDisplayObject* (*s_create)(tqgDisplayContext* context);
 
     tqInt32 m_maxParticles;  // 0
     tqInt32 m_firstParticle; // 0

@@ -74,6 +74,8 @@ public:
     // size 0 with offset 0 locks the whole buffer; a range past the end fails.
     virtual HRESULT Lock(tqUint32 offset, tqUint32 size, void** data, tqUint32 flags) = 0;
     virtual HRESULT Unlock() = 0;
+    // Size says how many bytes a lock or a stream may reach.
+    virtual HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) = 0;
 };
 
 class IDirect3DIndexBuffer9 : public IDirect3DResource9

@@ -205,6 +205,7 @@ constexpr tqUint32 D3DCULL_CW = 2;
 constexpr tqUint32 D3DCULL_CCW = 3;
 constexpr tqUint32 D3DCMP_LESS = 2;
 constexpr tqUint32 D3DCMP_ALWAYS = 8;
+constexpr tqUint32 D3DCMP_GREATER = 5; // alpha-tested particles
 constexpr tqUint32 D3DBLEND_ONE = 2;
 constexpr tqUint32 D3DBLEND_SRCALPHA = 5;
 constexpr tqUint32 D3DBLEND_INVSRCALPHA = 6;
@@ -420,6 +421,18 @@ struct D3DSURFACE_DESC
     tqUint32 Width;
     tqUint32 Height;
 };
+
+// --- Vertex buffer description ---
+struct D3DVERTEXBUFFER_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    tqUint32 Usage;
+    D3DPOOL Pool;
+    tqUint32 Size; // bytes
+    tqUint32 FVF;
+};
+// --- end of vertex buffer description ---
 
 struct D3DDISPLAYMODE
 {

@@ -31,6 +31,11 @@ tqgDisplayContextDX9::tqgDisplayContextDX9(tqgWindow* owner, IDirect3DDevice9* d
     applyDeviceDefaults();
 }
 
+tqgDisplayContextDX9::~tqgDisplayContextDX9()
+{
+    tqgDisplayContext::setCurrentVertexSet(nullptr);
+}
+
 tqgDisplayContext* tqgDisplayContextDX9::create(tqgWindow* owner)
 {
     tqgWindowDX9* window = static_cast<tqgWindowDX9*>(owner);

@@ -45,6 +45,10 @@ public:
     tqgDisplayContextDX9(tqgWindow* owner, IDirect3DDevice9* device, const D3DCAPS9& caps,
                          tqUint32 behaviourFlags);
 
+    // Lets go of the current vertex set while this part still stands: unbinding reaches the device
+    // through it.
+    ~tqgDisplayContextDX9() override;
+
     // The context of a Direct3D 9 window (tqgWindowDX9), with its device, caps and behaviour flags.
     static tqgDisplayContext* create(tqgWindow* owner);
 

@@ -1,4 +1,6 @@
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -8,6 +10,8 @@
 #include "Graphics/Dx9/Camera/tqgCameraDX9.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 #include "Graphics/Dx9/DisplayObject/tqgBillboardDisplayObjectDX9.h"
+#include "Graphics/Dx9/DisplayObject/tqgInstancedDisplayObjectDX9.h"
+#include "Graphics/Dx9/DisplayObject/tqgParticleDisplayObjectDX9.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Font/tqgFontDX9.h"
 #include "Graphics/Dx9/Light/tqgLightDX9.h"
@@ -50,4 +54,11 @@ void tqgDX9InstallCreators()
 
     // The desktop window.
     tqgWindow::s_create = tqgWindowDX9PC::create;
+
+    // --- Instanced and particle display objects, display world and sky box ---
+    tqgDisplayWorld::s_create = tqgDisplayWorld::create;
+    tqgSkyBox::s_create = tqgSkyBox::create;
+    tqgInstancedDisplayObject::s_create = tqgInstancedDisplayObjectDX9::create;
+    tqgParticleDisplayObject::s_create = tqgParticleDisplayObjectDX9::create;
+    // --- end of instanced and particle display objects ---
 }

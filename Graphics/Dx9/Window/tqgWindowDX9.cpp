@@ -1,8 +1,12 @@
 #include "Graphics/Dx9/Window/tqgWindowDX9.h"
 
+#include <cstring>
+
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Shader/tqgShader.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
+#include "Graphics/Dx9/PostEffect/tqgPostEffectDX9.h"
 
 namespace
 {
@@ -122,3 +126,78 @@ void tqgWindowDX9::removeResetEventHandler(tqgWindowDX9ResetEventHandler* handle
         }
     }
 }
+
+// --- Post effects ---
+void tqgWindowDX9::addPostEffect(tqgPostEffectDX9* effect)
+{
+    if (effect != nullptr)
+    {
+        effect->addReference();
+        m_postEffects.pushBack(effect);
+    }
+}
+
+void tqgWindowDX9::removePostEffect(tqgPostEffectDX9* effect)
+{
+    const tqInt32 index = effect != nullptr ? m_postEffects.indexOf(effect) : -1;
+    if (index >= 0)
+    {
+        m_postEffects.removeAt(index);
+        effect->removeReference();
+    }
+}
+
+void tqgWindowDX9::removePostEffectsByName(const char* name)
+{
+    if (name == nullptr)
+    {
+        return;
+    }
+    for (tqInt32 i = 0; i < m_postEffects.getSize();)
+    {
+        tqgPostEffectDX9* effect = m_postEffects[i];
+        if (std::strcmp(effect->getName(), name) == 0)
+        {
+            // The last entry moves here: look at this place again.
+            m_postEffects.removeAt(i);
+            effect->removeReference();
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void tqgWindowDX9::removeAllPostEffects()
+{
+    while (!m_postEffects.isEmpty())
+    {
+        tqgPostEffectDX9* effect = m_postEffects.back();
+        m_postEffects.popBack();
+        effect->removeReference();
+    }
+}
+
+void tqgWindowDX9::applyPostEffects()
+{
+    if (m_displayContext != nullptr)
+    {
+        m_displayContext->setBlendEnabled(false);
+    }
+    for (tqInt32 i = 0; i < m_postEffects.getSize(); ++i)
+    {
+        m_postEffects[i]->execute(true);
+    }
+}
+
+tqBool tqgWindowDX9::beginPostEffects()
+{
+    tqBool any = false;
+    for (tqInt32 i = 0; i < m_postEffects.getSize(); ++i)
+    {
+        any = m_postEffects[i]->execute(false) || any;
+    }
+    return any;
+}
+// --- end of post effects ---

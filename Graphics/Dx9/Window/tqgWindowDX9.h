@@ -10,6 +10,7 @@
 #include "Graphics/Common/Window/tqgWindow.h"
 #include "Graphics/Dx9/Device/tqgDX9Interfaces.h"
 
+class tqgPostEffectDX9;
 class tqgShader;
 
 // Objects that keep default-pool resources of their own hear of each device reset.
@@ -126,6 +127,24 @@ public:
     tqArray<tqgWindowDX9ResetEventHandler*> m_resetEventHandlers;
     tqUint8* m_readBackBuffer; // the grab's bitmap rows
     tqUint32 m_readBackBufferSize;
+
+    // --- Post effects ---
+    // Null is ignored; the list holds one reference per entry, and a removed entry's place goes to the
+    // last one.
+    void addPostEffect(tqgPostEffectDX9* effect);
+    void removePostEffect(tqgPostEffectDX9* effect);
+    // Every effect of that name.
+    void removePostEffectsByName(const char* name);
+    // From the last to the first.
+    void removeAllPostEffects();
+    // Blending off, then every effect's passes.
+    void applyPostEffects() override;
+    // Every effect's scene set-up before the frame clear; false, so that the clear still runs on
+    // whatever target the effects selected.
+    tqBool beginPostEffects();
+
+    tqArray<tqgPostEffectDX9*> m_postEffects;
+    // --- end of post effects ---
 
 protected:
     // Copies the back buffer's first width x height pixels, bottom row first, as blue, green, red into

@@ -47,6 +47,7 @@ tqgWindowDX9PC::~tqgWindowDX9PC()
     {
         m_displayContext->unlock();
     }
+    m_gamePads.close();
     if (m_windowHandle != 0)
     {
         // Waits for the map: a message that finds the window afterwards would reach a destroyed one.
@@ -169,7 +170,29 @@ tqBool tqgWindowDX9PC::initialize(tqUint32 flags, tqUint32 pixelFlags, tqUint32 
     {
         setMousePosition(tqInt32(width / 2), tqInt32(height / 2));
     }
+    m_gamePads.open(reinterpret_cast<void*>(m_windowHandle), *this);
     return true;
+}
+
+void tqgWindowDX9PC::startTimer(tqUint32 id, tqUint32 milliseconds)
+{
+    if (m_windowHandle != 0)
+    {
+        tqWindowSystem::get().setTimer(m_windowHandle, id, milliseconds);
+    }
+}
+
+void tqgWindowDX9PC::killTimer(tqUint32 id)
+{
+    if (m_windowHandle != 0)
+    {
+        tqWindowSystem::get().killTimer(m_windowHandle, id);
+    }
+}
+
+tqBool tqgWindowDX9PC::updatePads()
+{
+    return tqgPadUpdateWindowDX9(*this, m_gamePads.m_pads);
 }
 
 void tqgWindowDX9PC::applyWindowStyle()

@@ -5,10 +5,11 @@
 // resource, and reports start-up failures in message boxes. Desktop calls go through tqWindowSystem.
 
 #include "Common/Base/Container/Array/tqArray.h"
+#include "Graphics/Dx9/Pad/tqgPadDX9.h"
 #include "Graphics/Dx9/Window/tqgWindowDX9.h"
 #include "Platform/Window/tqWindowSystem.h"
 
-class tqgWindowDX9PC : public tqgWindowDX9
+class tqgWindowDX9PC : public tqgWindowDX9, private tqgPadTimerDX9
 {
 public:
     enum
@@ -134,7 +135,7 @@ public:
     // (x, height - y) of the client area.
     void setMousePosition(tqInt32 x, tqInt32 y) override;
     void showCursor(tqBool show) override;
-    tqBool hasGamePad() override { return false; }
+    tqBool hasGamePad() override { return m_gamePads.m_pads[0] != nullptr; }
     tqInt32 getAdapterIndex() override { return tqInt32(m_adapterIndex); }
     tqUint32 getWindowsVersion() override;
     // Checks the device against a changed client size first.
@@ -185,8 +186,15 @@ public:
     char m_deviceStats[DEVICE_STATS_SIZE];
     tqUlong m_instance;
     tqBool m_ownsWindow;
+    // Opened by initialize, polled on the 33 ms timer.
+    tqgPadSetDX9 m_gamePads;
+    // One update of the pads (WM_TIMER); true when at least one polled.
+    tqBool updatePads();
 
 private:
+    // The pads' timer is this window's.
+    void startTimer(tqUint32 id, tqUint32 milliseconds) override;
+    void killTimer(tqUint32 id) override;
     void readWindowRects();
     void fillPresentParameters();
     void setDeviceStats(D3DDEVTYPE type, tqUint32 behaviour, const char* description);

@@ -1,5 +1,6 @@
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
+#include "Graphics/Dx9/PostEffect/tqgPostEffectDX9.h"
 #include "Graphics/Dx9/Util/tqgDX9Color.h"
 #include "Graphics/Dx9/Window/tqgWindowDX9PC.h"
 
@@ -34,8 +35,12 @@ tqBool tqgWindowDX9PC::clearFrame()
     {
         m_displayContext->setDepthWriteEnabled(true);
     }
-    m_d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, tqgColorToOpaqueARGB(m_clearColor),
-                       1.0f, 0);
+    // The effects' scene set-up may redirect the scene; the clear then runs on their target.
+    if (!beginPostEffects())
+    {
+        m_d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, tqgColorToOpaqueARGB(m_clearColor),
+                           1.0f, 0);
+    }
     m_d3dDevice->BeginScene();
     return true;
 }
@@ -109,6 +114,10 @@ HRESULT tqgWindowDX9PC::resetDevice()
 void tqgWindowDX9PC::invalidateDeviceObjects()
 {
     releaseShadowMap();
+    for (tqgPostEffectDX9* effect : m_postEffects)
+    {
+        effect->invalidateDeviceObjects();
+    }
     if (m_displayContext != nullptr)
     {
         tqgDX9Context(m_displayContext)->releaseDeviceResources();
@@ -124,6 +133,10 @@ HRESULT tqgWindowDX9PC::restoreDeviceObjects()
     if (getShadowMapMode() != SHADOW_MODE_NONE)
     {
         createShadowMap();
+    }
+    for (tqgPostEffectDX9* effect : m_postEffects)
+    {
+        effect->restoreDeviceObjects();
     }
     if (m_displayContext != nullptr)
     {
@@ -141,6 +154,12 @@ void tqgWindowDX9PC::cleanup()
     if (m_d3dDevice != nullptr)
     {
         releaseShadowMap();
+        // The effects hold device objects: they go with the device, and one kept elsewhere stays inert.
+        for (tqgPostEffectDX9* effect : m_postEffects)
+        {
+            effect->detachFromDevice();
+        }
+        removeAllPostEffects();
         invalidateDeviceObjects();
         m_d3dDevice->Release();
         m_d3dDevice = nullptr;

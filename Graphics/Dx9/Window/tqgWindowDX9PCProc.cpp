@@ -147,6 +147,9 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
         processMouseWheel(tqHighWordSigned(tqInt64(wParam)), clientX, tqInt32(m_height) - clientY - 1, 0);
         break;
     }
+    case TQ_WM_TIMER:
+        m_gamePads.onTimer(*this, *this);
+        break;
     default:
         break;
     }

@@ -36,7 +36,7 @@ void toLocal(const float m[16], const float ray[6], float local[6])
 }
 } // namespace
 
-tqgInstancedDisplayObject* tqgInstancedDisplayObjectOGL::create()
+tqgInstancedDisplayObject* tqgInstancedDisplayObjectOGL::create(tqgDisplayContext*)
 {
     return new tqgInstancedDisplayObjectOGL();
 }

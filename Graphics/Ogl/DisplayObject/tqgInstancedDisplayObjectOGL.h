@@ -27,7 +27,8 @@ public:
     };
 
     // A new object without instances, one reference.
-    static tqgInstancedDisplayObject* create();
+    // OpenGL draws through the current context: the one the creator is given is not kept.
+    static tqgInstancedDisplayObject* create(tqgDisplayContext* context);
 
     tqgInstancedDisplayObjectOGL();
     ~tqgInstancedDisplayObjectOGL() override;

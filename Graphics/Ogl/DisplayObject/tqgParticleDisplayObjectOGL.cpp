@@ -43,7 +43,7 @@ void setAttributeArrays(tqBool on)
 }
 } // namespace
 
-tqgParticleDisplayObject* tqgParticleDisplayObjectOGL::create()
+tqgParticleDisplayObject* tqgParticleDisplayObjectOGL::create(tqgDisplayContext*)
 {
     return new tqgParticleDisplayObjectOGL();
 }

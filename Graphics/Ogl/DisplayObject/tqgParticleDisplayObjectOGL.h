@@ -25,7 +25,8 @@ public:
     };
 
     // A new particle system, one reference; it draws nothing until it has buffers.
-    static tqgParticleDisplayObject* create();
+    // OpenGL draws through the current context: the one the creator is given is not kept.
+    static tqgParticleDisplayObject* create(tqgDisplayContext* context);
 
     tqgParticleDisplayObjectOGL();
     // Deletes the own buffers and frees the arrays.

@@ -460,6 +460,19 @@ template <typename Interface> HRESULT tqgDX9RecordingBuffer<Interface>::Unlock()
     return result;
 }
 
+template <typename Interface> HRESULT tqgDX9RecordingBuffer<Interface>::GetDesc(D3DVERTEXBUFFER_DESC* desc)
+{
+    if (desc == nullptr)
+    {
+        return D3DERR_INVALIDCALL;
+    }
+    *desc = D3DVERTEXBUFFER_DESC{};
+    desc->Usage = m_state.usage;
+    desc->Pool = m_state.pool;
+    desc->Size = tqUint32(m_bytes.size());
+    return D3D_OK;
+}
+
 template class tqgDX9RecordingBuffer<IDirect3DVertexBuffer9>;
 template class tqgDX9RecordingBuffer<IDirect3DIndexBuffer9>;
 

@@ -160,6 +160,8 @@ public:
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     HRESULT Lock(tqUint32 offset, tqUint32 size, void** data, tqUint32 flags) override;
     HRESULT Unlock() override;
+    // The vertex buffer's description; index buffers have no use for it.
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc);
 
     std::vector<tqUint8> m_bytes;
     tqBool m_locked = false;

@@ -10,6 +10,18 @@
 #include <vector>
 
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/Camera/tqgCamera.h"
+#include "Graphics/Common/DisplayObject/tqgBillboardDisplayObject.h"
+#include "Graphics/Common/DisplayObject/tqgInstancedDisplayObject.h"
+#include "Graphics/Common/DisplayObject/tqgParticleDisplayObject.h"
+#include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
+#include "Graphics/Common/Font/tqgFont.h"
+#include "Graphics/Common/Geometry/tqgGeometry.h"
+#include "Graphics/Common/Light/tqgLight.h"
+#include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Material/tqgMaterialManager.h"
+#include "Graphics/Common/SkyBox/tqgSkyBox.h"
+#include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
@@ -50,6 +62,19 @@ struct tqgCreatorTable
         t.lightManager = tqgLightManager::s_create;
         t.shaderCollection = tqgShaderCollection::s_create;
         t.shaderContext = tqgShaderContext::s_create;
+        t.viewport = tqgViewport::s_create;
+        t.camera = tqgCamera::s_create;
+        t.font = tqgFont::s_create;
+        t.light = tqgLight::s_create;
+        t.instanced = tqgInstancedDisplayObject::s_create;
+        t.billboard = tqgBillboardDisplayObject::s_create;
+        t.particle = tqgParticleDisplayObject::s_create;
+        t.displayWorld = tqgDisplayWorld::s_create;
+        t.displayObject = tqgDisplayObject::s_create;
+        t.geometry = tqgGeometry::s_create;
+        t.materialFaceSet = tqgMaterialFaceSet::s_create;
+        t.materialManager = tqgMaterialManager::s_create;
+        t.skyBox = tqgSkyBox::s_create;
         t.maxHardwareLights = tqgMaxHardwareLights;
         return t;
     }
@@ -68,6 +93,19 @@ struct tqgCreatorTable
         tqgLightManager::s_create = lightManager;
         tqgShaderCollection::s_create = shaderCollection;
         tqgShaderContext::s_create = shaderContext;
+        tqgViewport::s_create = viewport;
+        tqgCamera::s_create = camera;
+        tqgFont::s_create = font;
+        tqgLight::s_create = light;
+        tqgInstancedDisplayObject::s_create = instanced;
+        tqgBillboardDisplayObject::s_create = billboard;
+        tqgParticleDisplayObject::s_create = particle;
+        tqgDisplayWorld::s_create = displayWorld;
+        tqgDisplayObject::s_create = displayObject;
+        tqgGeometry::s_create = geometry;
+        tqgMaterialFaceSet::s_create = materialFaceSet;
+        tqgMaterialManager::s_create = materialManager;
+        tqgSkyBox::s_create = skyBox;
         tqgMaxHardwareLights = maxHardwareLights;
     }
     bool sameBytes(const tqgCreatorTable& other) const
@@ -88,6 +126,19 @@ struct tqgCreatorTable
     decltype(tqgLightManager::s_create) lightManager;
     decltype(tqgShaderCollection::s_create) shaderCollection;
     decltype(tqgShaderContext::s_create) shaderContext;
+    decltype(tqgViewport::s_create) viewport;
+    decltype(tqgCamera::s_create) camera;
+    decltype(tqgFont::s_create) font;
+    decltype(tqgLight::s_create) light;
+    decltype(tqgInstancedDisplayObject::s_create) instanced;
+    decltype(tqgBillboardDisplayObject::s_create) billboard;
+    decltype(tqgParticleDisplayObject::s_create) particle;
+    decltype(tqgDisplayWorld::s_create) displayWorld;
+    decltype(tqgDisplayObject::s_create) displayObject;
+    decltype(tqgGeometry::s_create) geometry;
+    decltype(tqgMaterialFaceSet::s_create) materialFaceSet;
+    decltype(tqgMaterialManager::s_create) materialManager;
+    decltype(tqgSkyBox::s_create) skyBox;
     tqInt32 maxHardwareLights;
 };
 

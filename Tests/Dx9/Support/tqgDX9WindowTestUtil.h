@@ -135,8 +135,14 @@ public:
         log("default", L::hex(message));
         return 0;
     }
-    void setTimer(tqUlong, tqUint32, tqUint32) override {}
-    void killTimer(tqUlong, tqUint32) override {}
+    void setTimer(tqUlong window, tqUint32 id, tqUint32 milliseconds) override
+    {
+        log("setTimer", L::number(tqInt64(window)) + "," + L::number(id) + "," + L::number(milliseconds));
+    }
+    void killTimer(tqUlong window, tqUint32 id) override
+    {
+        log("killTimer", L::number(tqInt64(window)) + "," + L::number(id));
+    }
 
     struct Box
     {

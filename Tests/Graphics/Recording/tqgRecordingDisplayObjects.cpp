@@ -6,7 +6,7 @@ typedef tqgRecordingLog L;
 
 tqgRecordingInstancedDisplayObject::tqgRecordingInstancedDisplayObject() : m_name("instanced", this) {}
 
-tqgInstancedDisplayObject* tqgRecordingInstancedDisplayObject::create()
+tqgInstancedDisplayObject* tqgRecordingInstancedDisplayObject::create(tqgDisplayContext*)
 {
     return new tqgRecordingInstancedDisplayObject();
 }
@@ -52,7 +52,7 @@ const float* tqgRecordingInstancedDisplayObject::getInstanceTransform(tqInt32 in
 
 tqgRecordingParticleDisplayObject::tqgRecordingParticleDisplayObject() : m_name("particles", this) {}
 
-tqgParticleDisplayObject* tqgRecordingParticleDisplayObject::create()
+tqgParticleDisplayObject* tqgRecordingParticleDisplayObject::create(tqgDisplayContext*)
 {
     return new tqgRecordingParticleDisplayObject();
 }

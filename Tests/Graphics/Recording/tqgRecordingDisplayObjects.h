@@ -12,7 +12,7 @@ class tqgRecordingInstancedDisplayObject : public tqgInstancedDisplayObject
 {
 public:
     tqgRecordingInstancedDisplayObject();
-    static tqgInstancedDisplayObject* create();
+    static tqgInstancedDisplayObject* create(tqgDisplayContext* context);
 
     // 16 floats per instance, new ones zero; the count clamped to the capacity, and a first instance
     // from the object's transform when there was none.
@@ -29,7 +29,7 @@ class tqgRecordingParticleDisplayObject : public tqgParticleDisplayObject
 {
 public:
     tqgRecordingParticleDisplayObject();
-    static tqgParticleDisplayObject* create();
+    static tqgParticleDisplayObject* create(tqgDisplayContext* context);
 
     void setMaxParticles(tqInt32 count, tqBool createBuffers) override;
     void setParticlePosition(const float vector[4], tqInt32 index) override;
