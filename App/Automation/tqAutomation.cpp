@@ -354,17 +354,14 @@ private:
             else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
                      label != nullptr && child->GetId() > 0)
             {
+                // Texts with an id of their own are the dialog's content (legend rows, help text); both
+                // line forms are written, as the harness's readers know one or the other.
                 out << "text\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
+                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
             }
             else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
-            }
-            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
-                     label != nullptr && label->GetId() > 0)
-            {
-                // Texts with an id of their own are the dialog's content (legend rows, help text).
-                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
             }
         }
     }
