@@ -14,10 +14,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clrpicker.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -306,6 +310,19 @@ private:
         {
             choice->SetStringSelection(text);
         }
+        // Sliders by value, radio buttons with 0/1, colour pickers by "#RRGGBB".
+        else if (wxSlider* slider = dynamic_cast<wxSlider*>(control))
+        {
+            slider->SetValue(std::atoi(text.utf8_string().c_str()));
+        }
+        else if (wxRadioButton* radio = dynamic_cast<wxRadioButton*>(control))
+        {
+            radio->SetValue(text == "1");
+        }
+        else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(control))
+        {
+            picker->SetColour(wxColour(text));
+        }
     }
 
     std::string Dump()
@@ -338,7 +355,24 @@ private:
     {
         for (wxWindow* child : parent->GetChildren())
         {
-            if (wxComboBox* combo = dynamic_cast<wxComboBox*>(child))
+            if (wxStaticBox* box = dynamic_cast<wxStaticBox*>(child))
+            {
+                DumpFields(out, box); // the controls of a group box are its children
+            }
+            else if (wxSlider* slider = dynamic_cast<wxSlider*>(child))
+            {
+                out << "field\t" << slider->GetId() << '\t' << slider->GetValue() << '\n';
+            }
+            else if (wxRadioButton* radio = dynamic_cast<wxRadioButton*>(child))
+            {
+                out << "field\t" << radio->GetId() << '\t' << (radio->GetValue() ? 1 : 0) << '\n';
+            }
+            else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(child))
+            {
+                out << "field\t" << picker->GetId() << '\t'
+                    << oneLine(picker->GetColour().GetAsString(wxC2S_HTML_SYNTAX)) << '\n';
+            }
+            else if (wxComboBox* combo = dynamic_cast<wxComboBox*>(child))
             {
                 out << "field\t" << combo->GetId() << '\t' << oneLine(combo->GetValue());
                 for (unsigned i = 0; i < combo->GetCount(); ++i)

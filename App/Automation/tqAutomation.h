@@ -6,7 +6,8 @@
 //   wait-frame                    waits until the active 3-D view has presented a frame
 //   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
 //                                 boxes with 0/1, choices by text, combo box entries by "#<n>"
-//                                 or a typed text), then presses the button
+//                                 or a typed text, sliders by value, radio buttons with 0/1,
+//                                 colour pickers by "#RRGGBB"), then presses the button
 //   fill [<id>=<text>...]         fills fields of the open dialog as answer does, pressing nothing
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"

@@ -130,8 +130,8 @@ public:
     void ApplyMaterialOverride(tqUint64 id, tqgMaterial* material);
     // After a seek and after new geometry arrives.
     void ReapplyMaterialOverrides();
-    // A view's bridge added an object. It is shown later in the same packets, so the overrides are
-    // applied again once packet processing has returned (once however many objects came).
+    // A view's bridge added, showed or recoloured an object: the overrides are applied again, so that
+    // the server's later updates of an overridden object keep the override.
     void NoteGeometryAdded();
     // On disconnect, close and another movie.
     void DropMaterialOverrides() { m_overrides.Drop(); }
@@ -187,5 +187,4 @@ private:
     tqPlaybackBarModel m_playbackBar;
     tqUint64 m_selectedObjectId = 0;
     tqMaterialOverrides m_overrides;
-    tqBool m_bReapplyPending = false;
 };

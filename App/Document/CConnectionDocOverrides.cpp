@@ -21,17 +21,10 @@ void CConnectionDoc::ReapplyMaterialOverrides()
 
 void CConnectionDoc::NoteGeometryAdded()
 {
-    if (m_overrides.GetIds().empty() || m_bReapplyPending)
+    if (!m_overrides.GetIds().empty())
     {
-        return;
+        ReapplyMaterialOverrides();
     }
-    m_bReapplyPending = true;
-    RunAfterPackets(
-        [this]
-        {
-            m_bReapplyPending = false;
-            ReapplyMaterialOverrides();
-        });
 }
 
 // "override<TAB>id<TAB>alpha<TAB>textures<TAB>transparent" per override, then the active world's

@@ -23,6 +23,8 @@ protected:
     {
         tqDisplayTest::SetUp();
         m_bridge = new CTQGDisplayHandler(m_world, m_context);
+        // As the document does: every add, show and recolour applies the overrides again.
+        m_bridge->SetAddedHook([this] { m_overrides.ReapplyAll(m_bridge, m_world); });
     }
     void TearDown() override
     {
@@ -113,11 +115,10 @@ TEST_F(MaterialOverrideTest, SeeksAddNoFurtherTextureOrWorldMaterial)
     const tqInt32 worldMaterials = m_world->m_materials.getSize();
     for (int seek = 0; seek < 5; ++seek)
     {
-        // A seek: the client adds and shows the id again as a new object; once the packets are
-        // processed the document applies the overrides again.
+        // A seek: the client adds and shows the id again as a new object, and recolours it.
         tqgDisplayObject* again = addShown(7);
-        EXPECT_FALSE(allFacesUse(again, half));
-        m_overrides.ReapplyAll(m_bridge, m_world);
+        EXPECT_TRUE(allFacesUse(again, half)) << seek;
+        m_bridge->UpdateColor(0xFF00FF00u, 7);
         EXPECT_TRUE(allFacesUse(again, half)) << seek;
         EXPECT_EQ(again->m_status, tqUint32(tqgDisplayObject::STATUS_ALPHA));
     }
@@ -167,7 +168,6 @@ TEST_F(MaterialOverrideTest, HiddenObjectsAreLeftAlone)
     EXPECT_FALSE(allFacesUse(object, half));
     EXPECT_EQ(half->getNumTextures(), 0);
     m_bridge->ShowGeometry(9);
-    m_overrides.ReapplyAll(m_bridge, m_world);
     EXPECT_TRUE(allFacesUse(object, half));
 }
 } // namespace

@@ -1,0 +1,131 @@
+// The display object dialog against the test debug server: the dialog of a shape shows its colour and
+// information text, OK with alpha 50 makes the shape transparent on screen, and a disconnect drops the
+// override. The dialog is opened through the harness's "object-dialog", which selects the shape and
+// opens its dialog as a double-click on it does.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+class DisplayObject : public tqGuiTestFolder
+{
+protected:
+    void start()
+    {
+        m_server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER,
+            std::vector<std::string>{"--port", "0", "--seconds", "170", "--frames", "100000"});
+        ASSERT_TRUE(m_server->started());
+        const int port = m_server->readPort();
+        ASSERT_GT(port, 0);
+        m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+        char text[512];
+        std::snprintf(text, sizeof(text),
+                      "LUMOREGISTRY "
+                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000000\n"
+                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+                      port);
+        tqWriteFile(m_session->hivePath(), text);
+        ASSERT_TRUE(m_session->start({}));
+        // Connect through the dialog, to the server it offers first.
+        m_session->send("wait-idle");
+        m_session->send("command\t32770");
+        m_session->send("answer\t5100");
+    }
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        tqGuiDump dump = m_session->dump();
+        while (!ok(dump) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dump = m_session->dump();
+        }
+        return dump;
+    }
+    static const tqDumpLine* field(const tqGuiDump& dump, const char* id) { return dump.find("field", id); }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    std::unique_ptr<tqGuiSession> m_session;
+};
+
+// The "#RRGGBB" a colour picker shows for components x 255, truncated.
+std::string pickerText(double r, double g, double b)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "#%02X%02X%02X", int(r * 255.0), int(g * 255.0), int(b * 255.0));
+    return text;
+}
+} // namespace
+
+TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparentUntilDisconnect)
+{
+    start();
+    const tqGuiDump connected = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
+    const std::vector<tqDumpLine> objects = connected.all("object");
+    ASSERT_FALSE(objects.empty()) << tqReadFile(m_session->folder() + "/program.log");
+    const tqDumpLine& shape = objects[0];
+    ASSERT_EQ(shape.size(), 9u);
+    const std::string id = shape[1];
+
+    m_session->send("object-dialog\t" + id);
+    const tqGuiDump open = waitDump([](const tqGuiDump& d) { return field(d, "59547") != nullptr; });
+    ASSERT_NE(open.find("dialog", "Display Object Properties"), nullptr);
+    const tqDumpLine* info = field(open, "59547");
+    ASSERT_NE(info, nullptr);
+    char heading[96];
+    std::snprintf(heading, sizeof(heading), "Display Object Properties (id: 0x%llX)", std::stoull(id));
+    EXPECT_EQ((*info)[2].substr(0, std::string(heading).size()), heading);
+    EXPECT_NE((*info)[2].find("Current Camera Properties:"), std::string::npos);
+    const tqDumpLine* colour = field(open, "59545");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ((*colour)[2], pickerText(std::stod(shape[5]), std::stod(shape[6]), std::stod(shape[7])));
+    const tqDumpLine* alpha = field(open, "59546");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ((*alpha)[2], "100");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/dialog.png"));
+
+    m_session->send("answer\t5100\t59546=50");
+    const tqGuiDump after = waitDump(
+        [&](const tqGuiDump& d)
+        {
+            const tqDumpLine* o = d.find("object", id);
+            return d.find("override") != nullptr && o != nullptr && (*o)[8] == "0.5";
+        });
+    const tqDumpLine* override = after.find("override");
+    ASSERT_NE(override, nullptr);
+    EXPECT_EQ((*override)[1], id);
+    EXPECT_EQ((*override)[2], "0.5");
+    EXPECT_EQ((*override)[4], "1"); // transparent
+    EXPECT_EQ((*after.find("object", id))[8], "0.5");
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/transparent.png"));
+
+    // The override survives the frames that follow and adds nothing to the world's materials.
+    const std::string materials = (*after.find("worldmaterials"))[1];
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const tqGuiDump later = m_session->dump();
+    ASSERT_NE(later.find("override"), nullptr);
+    EXPECT_EQ((*later.find("override"))[3], (*override)[3]);
+    EXPECT_EQ((*later.find("worldmaterials"))[1], materials);
+
+    m_session->send("command\t32771"); // Disconnect
+    const tqGuiDump dropped = waitDump([](const tqGuiDump& d) { return d.find("override") == nullptr; });
+    EXPECT_EQ(dropped.find("override"), nullptr);
+    EXPECT_EQ(m_session->quit(), 0);
+}
+
+#endif
