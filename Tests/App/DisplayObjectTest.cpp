@@ -128,4 +128,67 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
     EXPECT_EQ(m_session->quit(), 0);
 }
 
+#ifdef LUMO_STORED_MOVIE
+TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
+{
+    // A recording of the test server's scene, played without a connection.
+    m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
+    ASSERT_TRUE(m_session->start({}));
+    m_session->send("wait-idle");
+    m_session->send("command\t32773");
+    m_session->send("answer\t5100\t1000=" LUMO_STORED_MOVIE);
+    // The recording holds a snapshot: its dialog is not to come again during playback.
+    waitDump([](const tqGuiDump& d) { return d.find("dialog", "Snapshot") != nullptr; });
+    m_session->send("answer\t5101\t59567=1");
+    waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
+    m_session->send("command\t226"); // Pause
+    const tqGuiDump playing = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
+    const std::vector<tqDumpLine> objects = playing.all("object");
+    std::string seen;
+    for (const char* key : {"movie", "viewworld", "dialog", "document", "view"})
+    {
+        for (const tqDumpLine& line : playing.all(key))
+        {
+            for (const std::string& f : line)
+            {
+                seen += f + " ";
+            }
+            seen += "\n";
+        }
+    }
+    ASSERT_FALSE(objects.empty()) << tqReadFile(m_session->folder() + "/program.log") << seen;
+    const std::string id = objects[0][1];
+
+    m_session->send("object-dialog\t" + id);
+    ASSERT_NE(field(waitDump([](const tqGuiDump& d) { return field(d, "59547") != nullptr; }), "59547"),
+              nullptr);
+    m_session->send("answer\t5100\t59546=50");
+    const tqGuiDump applied = waitDump([](const tqGuiDump& d) { return d.find("override") != nullptr; });
+    const tqDumpLine* override = applied.find("override");
+    ASSERT_NE(override, nullptr);
+    const std::string textures = (*override)[3];
+    const std::string materials = (*applied.find("worldmaterials"))[1];
+
+    // Seeks: to the end, back to the start, single steps; each shows the frame's objects anew.
+    for (const char* command : {"33901", "227", "250", "250", "33850", "33901", "227"})
+    {
+        m_session->send(std::string("command\t") + command);
+        m_session->send("wait-idle");
+    }
+    const tqGuiDump after = waitDump(
+        [&](const tqGuiDump& d)
+        {
+            const tqDumpLine* o = d.find("object", id);
+            return o != nullptr && (*o)[8] == "0.5";
+        });
+    ASSERT_NE(after.find("object", id), nullptr);
+    EXPECT_EQ((*after.find("object", id))[8], "0.5");
+    ASSERT_NE(after.find("override"), nullptr);
+    EXPECT_EQ((*after.find("override"))[3], textures);
+    EXPECT_EQ((*after.find("worldmaterials"))[1], materials);
+    EXPECT_TRUE(m_session->screenshot(m_folder + "/movie.png"));
+    EXPECT_EQ(m_session->quit(), 0);
+}
+#endif
+
 #endif
