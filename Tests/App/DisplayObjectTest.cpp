@@ -140,8 +140,13 @@ TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
     // The recording holds a snapshot: its dialog is not to come again during playback.
     waitDump([](const tqGuiDump& d) { return d.find("dialog", "Snapshot") != nullptr; });
     m_session->send("answer\t5101\t59567=1");
-    waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
+    // Paused two frames in, where the recording shows its shapes.
     m_session->send("command\t226"); // Pause
+    for (const char* command : {"227", "250", "250"})
+    {
+        m_session->send(std::string("command\t") + command);
+        m_session->send("wait-idle");
+    }
     const tqGuiDump playing = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
     const std::vector<tqDumpLine> objects = playing.all("object");
     std::string seen;
@@ -170,7 +175,7 @@ TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
     const std::string materials = (*applied.find("worldmaterials"))[1];
 
     // Seeks: to the end, back to the start, single steps; each shows the frame's objects anew.
-    for (const char* command : {"33901", "227", "250", "250", "33850", "33901", "227"})
+    for (const char* command : {"33901", "227", "250", "33850", "250", "250"})
     {
         m_session->send(std::string("command\t") + command);
         m_session->send("wait-idle");
