@@ -100,6 +100,10 @@ public:
     // Frames presented since creation; the harness reads it.
     tqUint64 GetFramesDrawn() const { return m_framesDrawn; }
 
+    // The view's input: graph clicks and drags, picking of the light bulbs.
+    tqgStatGraph* GetStatGraph() const { return m_statGraph; }
+    friend class tqViewPicking;
+
     tqBool m_draggingViewportCentre = false;
     tqBool m_statGraphDragActive = false;
     tqInt32 m_statGraphDragX = 0;

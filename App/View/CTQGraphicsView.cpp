@@ -15,6 +15,7 @@
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/View/CTQGraphicsViewInput.h"
 #include "App/View/tqNativeWindow.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
@@ -67,19 +68,18 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
-    Bind(wxEVT_LEFT_DOWN, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_LEFT_UP, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_RIGHT_DOWN, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_RIGHT_UP, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_MIDDLE_DOWN, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_MIDDLE_UP, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_MOTION, &CTQGraphicsView::OnMouse, this);
-    Bind(wxEVT_MOUSEWHEEL, &CTQGraphicsView::OnMouse, this);
+    // Mouse, wheel, keys and focus.
+    m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
+    // A double-click on a shape has selected it: its dialog runs once the click is handled.
+    CTQGraphicsViewInput::Dialogs dialogs;
+    dialogs.displayObject = [this](tqgDisplayObject*) { CallAfter([this] { ShowDisplayObjectDialog(); }); };
+    m_input->SetDialogs(std::move(dialogs));
 }
 
 CTQGraphicsView::~CTQGraphicsView()
 {
     // The graphics window goes before the native window it renders into.
+    m_input->GetPicking().ReleaseDisplay();
     m_scene->Destroy();
     m_scene->SaveSettings(m_profile);
 }
@@ -169,6 +169,7 @@ void CTQGraphicsView::CreateDisplayHandler()
 
 void CTQGraphicsView::ResetDisplay()
 {
+    m_input->GetPicking().ReleaseDisplay();
     m_scene->ReleaseDisplay();
     m_scene->CreateDisplayHandler();
 }
@@ -176,6 +177,7 @@ void CTQGraphicsView::ResetDisplay()
 void CTQGraphicsView::StepView()
 {
     m_scene->StepView();
+    m_input->OnFrameStep();
 }
 
 void CTQGraphicsView::Invalidate()
@@ -236,52 +238,6 @@ void CTQGraphicsView::OnSize(wxSizeEvent& event)
     EnsureGraphicsWindow();
     m_scene->Resize(size.x, size.y);
     m_invalid = true;
-}
-
-void CTQGraphicsView::OnMouse(wxMouseEvent& event)
-{
-    event.Skip();
-    tqgWindow* window = m_scene->GetWindow();
-    if (window == nullptr)
-    {
-        return;
-    }
-    // Window pixels count upwards from the bottom of the client area.
-    const tqInt32 x = event.GetX();
-    const tqInt32 y = tqInt32(window->m_height) - event.GetY();
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_MOTION)
-    {
-        window->processMouseMove(x, y, false);
-        // The timer graph's hover text follows the pointer.
-        m_scene->DrawTimersOverlay(true);
-    }
-    else if (type == wxEVT_MOUSEWHEEL)
-    {
-        window->processMouseWheel(event.GetWheelRotation() * 120 / std::max(1, event.GetWheelDelta()), x, y,
-                                  0);
-    }
-    else
-    {
-        const tqUint32 button = event.LeftDown() || event.LeftUp()     ? tqgWindow::BUTTON_LEFT
-                                : event.RightDown() || event.RightUp() ? tqgWindow::BUTTON_RIGHT
-                                                                       : tqgWindow::BUTTON_MIDDLE;
-        const bool down = event.ButtonDown();
-        if (down && !HasCapture())
-        {
-            CaptureMouse();
-        }
-        else if (!down && HasCapture())
-        {
-            ReleaseMouse();
-        }
-        window->processMouseButton(button, down, x, y, 0);
-        if (button == tqgWindow::BUTTON_LEFT)
-        {
-            m_scene->DrawTimersOverlay(false);
-        }
-    }
-    Invalidate();
 }
 
 // Each shown object with the window pixel its box centre projects to in viewport 0 and its diffuse
@@ -358,6 +314,7 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
     {
         out << "viewstate\t" << state.visibleIndex << '\t' << state.userCameraIndex << '\n';
     }
+    DumpInput(out);
     if (window != nullptr && bridge != nullptr && world != nullptr)
     {
         DumpObjects(out);

@@ -18,6 +18,7 @@
 #include "Common/Base/tqBaseTypes.h"
 
 class CConnectionDoc;
+class CTQGraphicsViewInput;
 class CTQGDisplayHandler;
 class tqAppProfile;
 class tqGraphicsViewScene;
@@ -60,7 +61,6 @@ private:
     void EnsureGraphicsWindow();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnMouse(wxMouseEvent& event);
     void DumpObjects(std::ostream& out) const;
     tqUint32 MonitorIndex() const;
     static bool HasUserCameraMenuItems();
@@ -71,4 +71,12 @@ private:
     tqBool m_windowMade = false;
     tqBool m_invalid = true;
     tqUint32 m_windowFlags = 0;
+
+    // Input: its handlers, camera motion and picking live in CTQGraphicsViewInput.
+public:
+    CTQGraphicsViewInput& GetInput() { return *m_input; }
+
+private:
+    void DumpInput(std::ostream& out) const;
+    std::unique_ptr<CTQGraphicsViewInput> m_input;
 };

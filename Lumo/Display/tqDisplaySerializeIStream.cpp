@@ -26,19 +26,17 @@ void tqDisplaySerializeIStream::readVector3(tqVector4& v)
 
 void tqDisplaySerializeIStream::readTransform(tqTransform& t)
 {
-    tqVector4 translation;
-    readVector3(translation);
-    translation(3) = 1.0f;
-    float q[4];
-    readArrayFloat32(q, 4);
+    // Translation and rotation are seven consecutive floats on the wire, read in one piece.
+    float f[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    readArrayFloat32(f, 7);
     if (!isOk())
     {
-        q[0] = q[1] = q[2] = 0.0f;
-        q[3] = 1.0f;
+        f[3] = f[4] = f[5] = 0.0f;
+        f[6] = 1.0f;
     }
-    const tqQuaternion rotation(q[0], q[1], q[2], q[3]);
+    const tqQuaternion rotation(f[3], f[4], f[5], f[6]);
     t.getRotation().setFromQuaternion(rotation);
-    t.setTranslation(translation);
+    t.setTranslation(tqVector4(f[0], f[1], f[2], 1.0f));
 }
 
 void tqDisplaySerializeIStream::readTriangle(tqUint32 indices[3])

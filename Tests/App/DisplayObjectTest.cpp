@@ -1,11 +1,13 @@
-// The display object dialog against the test debug server: the dialog of a shape shows its colour and
-// information text, OK with alpha 50 makes the shape transparent on screen, and a disconnect drops the
-// override. The dialog is opened through the harness's "object-dialog", which selects the shape and
-// opens its dialog as a double-click on it does.
+// The display object dialog against the test debug server: a double-click on a shape opens its dialog
+// with its colour and information text, OK with alpha 50 makes the shape transparent on screen, and a
+// disconnect drops the override. In a recording the override holds through seeks; there the dialog is
+// opened through the harness's "object-dialog", which selects the shape and opens its dialog as a
+// double-click on it does.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -82,7 +84,16 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
     ASSERT_EQ(shape.size(), 9u);
     const std::string id = shape[1];
 
-    m_session->send("object-dialog\t" + id);
+    // A double-click on the shape where the view shows it (y counted from the view's top).
+    const tqDumpLine* rect = connected.find("viewrect");
+    ASSERT_NE(rect, nullptr);
+    const int left = std::stoi((*rect)[1]);
+    const int top = std::stoi((*rect)[2]);
+    const int height = std::stoi((*rect)[4]);
+    const int x = left + int(std::lround(std::stod(shape[2])));
+    const int y = top + height - int(std::lround(std::stod(shape[3])));
+    ASSERT_EQ(m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)}), 0);
+    ASSERT_EQ(m_session->xdotool({"click", "--repeat", "2", "--delay", "80", "1"}), 0);
     const tqGuiDump open = waitDump([](const tqGuiDump& d) { return field(d, "59547") != nullptr; });
     ASSERT_NE(open.find("dialog", "Display Object Properties"), nullptr);
     const tqDumpLine* info = field(open, "59547");
@@ -93,7 +104,20 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
     EXPECT_NE((*info)[2].find("Current Camera Properties:"), std::string::npos);
     const tqDumpLine* colour = field(open, "59545");
     ASSERT_NE(colour, nullptr);
-    EXPECT_EQ((*colour)[2], pickerText(std::stod(shape[5]), std::stod(shape[6]), std::stod(shape[7])));
+    // The shape as the dialog found it (the frame loop stands still while the dialog runs); the dump
+    // rounds its components, so each may be one off.
+    const tqDumpLine* shown = open.find("object", id);
+    ASSERT_NE(shown, nullptr);
+    const std::string expected =
+        pickerText(std::stod((*shown)[5]), std::stod((*shown)[6]), std::stod((*shown)[7]));
+    ASSERT_EQ((*colour)[2].size(), 7u);
+    for (size_t c = 1; c < 7; c += 2)
+    {
+        EXPECT_LE(std::abs(std::stoi((*colour)[2].substr(c, 2), nullptr, 16) -
+                           std::stoi(expected.substr(c, 2), nullptr, 16)),
+                  1)
+            << (*colour)[2] << " " << expected;
+    }
     const tqDumpLine* alpha = field(open, "59546");
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ((*alpha)[2], "100");

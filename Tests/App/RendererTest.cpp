@@ -33,10 +33,10 @@ TEST_F(Renderer, WithoutSwitchesDirect3D9FailsAndOpenGLRunsAndTheAboutBoxSaysSo)
     EXPECT_EQ(field(dump, "direct3d9asked"), "1");
     ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
     EXPECT_EQ(field(dump, "dialog"), "About The Lumoscope");
-    const tqDumpLine* renderer = dump.find("text", "59512");
+    const tqDumpLine* renderer = dump.find("field", "59512");
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ((*renderer)[2], "Renderer: OpenGL 1.2");
-    const tqDumpLine* version = dump.find("text", "59511");
+    const tqDumpLine* version = dump.find("field", "59511");
     ASSERT_NE(version, nullptr);
     // The program's build date, then the client's; the dump writes the line break as a blank.
     const std::string text = (*version)[2];

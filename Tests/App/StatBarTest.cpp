@@ -382,7 +382,13 @@ TEST_F(StatBar, TheHelpCommandShowsTheStatisticsHelp)
     session.dump();
     EXPECT_EQ(session.xdotool({"key", "alt+h"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Two items share the mnemonic: the first press selects "&About The Lumoscope...", the second
+    // "&About the Statistics view", and Return chooses it.
     EXPECT_EQ(session.xdotool({"key", "a"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(session.xdotool({"key", "a"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
     ASSERT_FALSE(waitForDialog(session, "Statistics View Help").empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(session.screenshot(m_folder + "/help.png"));

@@ -326,6 +326,46 @@ TEST_F(StreamIstreamTest, GetlineAlwaysTerminates)
     EXPECT_STREQ(line, "zz"); // a size below 1 writes nothing
 }
 
+// A memory reader's reals are looked at where they lie; a buffered reader goes the general way. Both
+// give the same values and consume the same bytes, trailing blanks included.
+TEST_F(StreamIstreamTest, RealsAgreeFromMemoryAndThroughABuffer)
+{
+    std::string text;
+    const char* items[] = {"1.5", "-2e3", "x", ",25", "7e", "0.1"};
+    for (int i = 0; i < 60; ++i)
+    {
+        text += std::string(size_t(i * 7 % 150), i % 3 ? ' ' : '\n') + items[i % 6];
+    }
+    text += "   \t ";
+    tqIstream memory(text.data(), int(text.size()));
+    memory.m_memSizeAndFlags = 0;
+    tqMemoryStreamReader* inner =
+        new tqMemoryStreamReader(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqBufferedStreamReader* buffered = new tqBufferedStreamReader(inner, 512);
+    inner->removeReference();
+    tqIstream general(buffered);
+    general.m_memSizeAndFlags = 0;
+    buffered->removeReference();
+    for (int i = 0; i < 61; ++i)
+    {
+        double a = 99.0;
+        double b = 99.0;
+        memory >> a;
+        general >> b;
+        ASSERT_EQ(a, b) << i;
+        if (items[i % 6][0] == 'x')
+        {
+            // Nothing is consumed at a word: both step over it by hand.
+            char c = 0;
+            ASSERT_EQ(memory.read(&c, 1), 1);
+            ASSERT_EQ(general.read(&c, 1), 1);
+        }
+    }
+    char c = 0;
+    EXPECT_EQ(memory.read(&c, 1), 0);
+    EXPECT_EQ(general.read(&c, 1), 0);
+}
+
 TEST_F(StreamIstreamTest, MixedValuesOverABufferedReader)
 {
     // Long whitespace runs and numbers across the buffer's refills.

@@ -644,6 +644,39 @@ TEST_F(ObjectCopierTest, HomogeneousArrayWithoutClassIsEmptyWithAWarning)
     }
 }
 
+// A description from a file or a server can name a struct array without its element class.
+TEST_F(ObjectCopierTest, StructArraysWithoutAnElementClassOnEitherSideCopyNoElements)
+{
+    ArraysFixture f;
+    const tqClass& target = m_layouts.get(s_arraysClass, LE32);
+    std::vector<tqClassMember> members(s_arraysMembers, s_arraysMembers + 11);
+    members[4].m_class = nullptr; // "inners"
+    tqClass source = s_arraysClass;
+    source.m_declaredMembers = members.data();
+    for (bool sourceLacksIt : {true, false})
+    {
+        SCOPED_TRACE(sourceLacksIt ? "source" : "target");
+        std::vector<tqClassMember> targetMembers(target.m_declaredMembers, target.m_declaredMembers + 11);
+        tqClass bareTarget = target;
+        if (!sourceLacksIt)
+        {
+            targetMembers[4].m_class = nullptr;
+            bareTarget.m_declaredMembers = targetMembers.data();
+        }
+        Output out;
+        copy(out, &f.a, sourceLacksIt ? source : s_arraysClass, sourceLacksIt ? target : bareTarget,
+             tqStructureLayout::s_hostLayoutRules, LE32);
+        ASSERT_EQ(out.result, TQ_SUCCESS);
+        // The other arrays are still written: the three ints follow the bodies.
+        const std::vector<std::pair<int, int>> l = locals(out.relocations);
+        ASSERT_FALSE(l.empty());
+        tqInt32 ints[3];
+        std::memcpy(ints, out.bytes.begin() + l[0].second, sizeof(ints));
+        EXPECT_EQ(ints[0], 1);
+        EXPECT_EQ(ints[2], 3);
+    }
+}
+
 // Embedded structs, fixed struct arrays and in-place arrays.
 
 TEST_F(ObjectCopierTest, EmbeddedStructsAndInplaceArrays)

@@ -187,6 +187,9 @@ const NodeCase s_nodeCases[] = {
     {"entity inside an attribute", "<a x=\"&lt;&#65;\">", "S:a[x=<A]|" + END},
     {"quot inside a value ends it", "<a x=\"1&quot;2\" y=\"3\">", "S:a[x=1]|" + END},
     {"bad reference inside a tag", "<a x=\"&bogus;\">", "!Bad tag"},
+    {"0 bytes in names and values are kept", "<a&#0;b x&#0;y=\"1&#0;2\"/>",
+     std::string("S:a") + '\0' + "b[x" + '\0' + "y=1" + '\0' + "2]|E:a" + '\0' + "b|" + END},
+    {"0 byte in an end tag is kept", "</a&#0;>", std::string("E:a") + '\0' + "|" + END},
     {"empty document", "", END},
     {"text only", "abc", END},
 };

@@ -179,34 +179,6 @@ void tqThreadMemory::releaseCachedMemory()
     }
 }
 
-void* tqThreadMemory::allocate(tqInt32 size, tqInt32 memoryClass)
-{
-    char* chunk = static_cast<char*>(allocateChunk(size + tqInt32(sizeof(HeadedBlockHeader)), memoryClass));
-    if (chunk == nullptr)
-    {
-        return nullptr;
-    }
-    HeadedBlockHeader* header = reinterpret_cast<HeadedBlockHeader*>(chunk);
-    header->m_magic = HEADED_MAGIC;
-    header->m_size = static_cast<tqUint32>(size);
-    header->m_memoryClass = static_cast<tqUint32>(memoryClass);
-    return chunk + sizeof(HeadedBlockHeader);
-}
-
-void tqThreadMemory::deallocate(void* p)
-{
-    if (p == nullptr)
-    {
-        return;
-    }
-    HeadedBlockHeader* header =
-        reinterpret_cast<HeadedBlockHeader*>(static_cast<char*>(p) - sizeof(HeadedBlockHeader));
-    const tqInt32 size = static_cast<tqInt32>(header->m_size);
-    const tqInt32 memoryClass = static_cast<tqInt32>(header->m_memoryClass);
-    header->m_magic = RELEASED_MAGIC;
-    deallocateChunk(header, size + tqInt32(sizeof(HeadedBlockHeader)), memoryClass);
-}
-
 void* tqThreadMemory::alignedAllocate(tqInt32 alignment, tqInt32 size, tqInt32 memoryClass)
 {
     char* chunk =

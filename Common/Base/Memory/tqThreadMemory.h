@@ -68,8 +68,8 @@ public:
     inline void deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClass);
 
     // Headed forms: the size is kept in a 16-byte header in front of the block.
-    void* allocate(tqInt32 size, tqInt32 memoryClass);
-    void deallocate(void* p);
+    inline void* allocate(tqInt32 size, tqInt32 memoryClass);
+    inline void deallocate(void* p);
 
     virtual void* alignedAllocate(tqInt32 alignment, tqInt32 size, tqInt32 memoryClass);
     virtual void alignedDeallocate(void* p);
@@ -167,6 +167,35 @@ inline void tqThreadMemory::deallocateChunk(void* block, tqInt32 size, tqInt32 m
         return;
     }
     onRowFull(row, block, memoryClass);
+}
+
+// Inline like the chunk forms: the header costs three stores, not a call as well.
+inline void* tqThreadMemory::allocate(tqInt32 size, tqInt32 memoryClass)
+{
+    char* chunk = static_cast<char*>(allocateChunk(size + tqInt32(sizeof(HeadedBlockHeader)), memoryClass));
+    if (chunk == nullptr)
+    {
+        return nullptr;
+    }
+    HeadedBlockHeader* header = reinterpret_cast<HeadedBlockHeader*>(chunk);
+    header->m_magic = HEADED_MAGIC;
+    header->m_size = static_cast<tqUint32>(size);
+    header->m_memoryClass = static_cast<tqUint32>(memoryClass);
+    return chunk + sizeof(HeadedBlockHeader);
+}
+
+inline void tqThreadMemory::deallocate(void* p)
+{
+    if (p == nullptr)
+    {
+        return;
+    }
+    HeadedBlockHeader* header =
+        reinterpret_cast<HeadedBlockHeader*>(static_cast<char*>(p) - sizeof(HeadedBlockHeader));
+    const tqInt32 size = static_cast<tqInt32>(header->m_size);
+    const tqInt32 memoryClass = static_cast<tqInt32>(header->m_memoryClass);
+    header->m_magic = RELEASED_MAGIC;
+    deallocateChunk(header, size + tqInt32(sizeof(HeadedBlockHeader)), memoryClass);
 }
 
 inline void* tqThreadMemory::allocateStack(tqInt32 n)

@@ -431,10 +431,30 @@ private:
             // Enum values are signed like the member accessors read them; flags are bit sets.
             const int value = flags ? int(readSourceValue(from + i * sourceSize, sourceSize))
                                     : int(readSourceSigned(from + i * sourceSize, sourceSize));
-            const int converted =
-                flags ? convertFlags(value, *s.m_enum, *t.m_enum) : convertEnum(value, *s.m_enum, *t.m_enum);
-            writeTargetValue(tqUint64(tqInt64(converted)), targetSize);
+            writeTargetValue(tqUint64(tqInt64(convertRemembered(value, *s.m_enum, *t.m_enum, flags))),
+                             targetSize);
         }
+    }
+
+    // The conversions are pure functions of the two descriptions, which no copy changes: the members of
+    // one class, met again in every object of it, look their items up by name only once.
+    int convertRemembered(int value, const tqClassEnum& source, const tqClassEnum& target, tqBool flags)
+    {
+        const tqUlong key = (reinterpret_cast<tqUlong>(&source) >> 3) ^
+                            (reinterpret_cast<tqUlong>(&target) >> 5) ^
+                            (tqUlong(tqUint32(value)) * 0x9E3779B1u) ^ (flags ? 1u : 0u);
+        EnumConversion& slot = m_enumConversions[(key ^ (key >> 7)) % ENUM_CONVERSIONS];
+        if (slot.m_source != &source || slot.m_target != &target || slot.m_value != value ||
+            slot.m_flags != flags)
+        {
+            slot.m_source = &source;
+            slot.m_target = &target;
+            slot.m_value = value;
+            slot.m_flags = flags;
+            slot.m_converted =
+                flags ? convertFlags(value, source, target) : convertEnum(value, source, target);
+        }
+        return slot.m_converted;
     }
 
     static int convertEnum(int value, const tqClassEnum& source, const tqClassEnum& target)
@@ -849,12 +869,13 @@ private:
         const int sub = t.m_subtype;
         const int elementSize = sourceElementSize(s);
         const char* data = nullptr;
+        // Struct elements are copied through both descriptions: without either, nothing can be.
+        if (sub == tqClassMember::TYPE_STRUCT && (s.m_class == nullptr || t.m_class == nullptr))
+        {
+            return;
+        }
         if (elementSize > 0)
         {
-            if (sub == tqClassMember::TYPE_STRUCT && t.m_class == nullptr)
-            {
-                return;
-            }
             data = dataPointer != 0 ? static_cast<const char*>(
                                           m_copier.getSourceAddress(dataPointer, tqInt64(size) * elementSize))
                                     : nullptr;
@@ -997,6 +1018,16 @@ private:
     const char* m_currentSourceClassName = nullptr;
     tqArray<ClassPlan> m_plans;
     ClassPlan m_noPlan = {nullptr, nullptr, {}, false};
+    struct EnumConversion
+    {
+        const tqClassEnum* m_source;
+        const tqClassEnum* m_target;
+        int m_value;
+        int m_converted;
+        tqBool m_flags;
+    };
+    static constexpr int ENUM_CONVERSIONS = 31;
+    EnumConversion m_enumConversions[ENUM_CONVERSIONS] = {};
     tqBool m_failed = false;
 };
 

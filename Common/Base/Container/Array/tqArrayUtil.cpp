@@ -49,8 +49,9 @@ tqBool capacityHoldsSize(const tqArrayBase& array, tqInt32 newCapacity, int line
 
 void* tqArrayUtil::allocate(tqInt32 capacity, tqInt32 elemSize, tqInt32 memoryClass)
 {
+    // The byte count in 64 bits: no division on every allocation.
     if (capacity < 0 || capacity > tqArrayBase::CAPACITY_MASK || elemSize <= 0 ||
-        capacity > INT_MAX / elemSize)
+        tqInt64(capacity) * tqInt64(elemSize) > tqInt64(INT_MAX))
     {
         TQ_ERROR(ID_OUT_OF_MEMORY, s_fileName, __LINE__,
                  "Array of " << capacity << " elements of " << elemSize << " bytes cannot be expressed");

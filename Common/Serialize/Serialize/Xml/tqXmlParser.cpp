@@ -3,6 +3,7 @@
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -81,6 +82,15 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();
+    if (n >= a.getCapacity() && n < tqArrayBase::CAPACITY_MASK)
+    {
+        // Fresh strings hold only their NUL: storage of the exact size replaces it, with nothing to move.
+        char* storage = static_cast<char*>(tqArrayUtil::allocate(n + 1, 1, TQ_MEMORY_CLASS_ARRAY));
+        if (storage != nullptr)
+        {
+            a.setDataAutoFree(storage, n + 1, n + 1);
+        }
+    }
     if (a.setSize(n + 1) != TQ_SUCCESS)
     {
         s = "";
@@ -92,6 +102,24 @@ tqResult assignBytes(tqCharString& s, const char* bytes, int n)
     }
     a[n] = 0;
     return TQ_SUCCESS;
+}
+
+tqBool holdsNul(const char* bytes, int n)
+{
+    return n > 0 && std::memchr(bytes, 0, size_t(n)) != nullptr;
+}
+
+// A node of these bytes. Bytes without a NUL are built into the string as the node is made, with one
+// allocation; the others are assigned afterwards, since the string's constructor stops at a NUL.
+template <typename N> N* makeNode(const char* bytes, int n)
+{
+    N* node = holdsNul(bytes, n) ? new N() : new N(bytes, n);
+    if (node != nullptr && node->m_name.getLength() != n && assignBytes(node->m_name, bytes, n) != TQ_SUCCESS)
+    {
+        delete node;
+        node = nullptr;
+    }
+    return node;
 }
 
 // Names may hold 0 bytes, so they are compared by length and bytes.
@@ -117,6 +145,13 @@ const NamedEntity s_entities[] = {
 // could not be stored for want of memory.
 tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
 {
+    // Every attribute has two quotes: room for the usual few at once instead of a move per growth step
+    // (more than a few grow as before, so that a tag of quotes reserves nothing out of proportion).
+    const int pairs = std::min(int(std::count(text, text + n, '"')) / 2, 8);
+    if (pairs > 0 && attributes.reserve(attributes.getSize() + pairs) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
     int i = 0;
     for (;;)
     {
@@ -168,9 +203,24 @@ tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute
         const int valueEnd = i;
         i++; // the closing quote
 
+        const char* name = text + nameStart;
+        const char* value = text + valueStart;
+        const int nameLength = nameEnd - nameStart;
+        const int valueLength = valueEnd - valueStart;
+        if (!holdsNul(name, nameLength) && !holdsNul(value, valueLength))
+        {
+            // Built in place and moved in: one allocation per string.
+            tqXmlParser::Attribute made = {tqCharString(name, nameLength), tqCharString(value, valueLength)};
+            if (made.m_name.getLength() != nameLength || made.m_value.getLength() != valueLength ||
+                attributes.tryPushBack(std::move(made)) != TQ_SUCCESS)
+            {
+                return TQ_FAILURE;
+            }
+            continue;
+        }
         tqXmlParser::Attribute* a = attributes.expandBy(1);
-        if (a == nullptr || assignBytes(a->m_name, text + nameStart, nameEnd - nameStart) != TQ_SUCCESS ||
-            assignBytes(a->m_value, text + valueStart, valueEnd - valueStart) != TQ_SUCCESS)
+        if (a == nullptr || assignBytes(a->m_name, name, nameLength) != TQ_SUCCESS ||
+            assignBytes(a->m_value, value, valueLength) != TQ_SUCCESS)
         {
             return TQ_FAILURE;
         }
@@ -458,14 +508,9 @@ tqResult tqXmlParser::makeCharacters(tqArray<char>& text, Node*& node)
         setError("Bad entity reference in text");
         return TQ_FAILURE;
     }
-    Characters* characters = new Characters();
+    Characters* characters = makeNode<Characters>(text.begin(), length);
     if (characters == nullptr)
     {
-        return outOfMemory();
-    }
-    if (assignBytes(characters->m_name, text.begin(), length) != TQ_SUCCESS)
-    {
-        delete characters;
         return outOfMemory();
     }
     node = characters;
@@ -510,14 +555,9 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char*
     const char* t = tag.begin();
     if (length >= 2 && t[1] == '/')
     {
-        EndElement* end = new EndElement();
+        EndElement* end = makeNode<EndElement>(t + 2, length - 2);
         if (end == nullptr)
         {
-            return outOfMemory();
-        }
-        if (assignBytes(end->m_name, t + 2, length - 2) != TQ_SUCCESS)
-        {
-            delete end;
             return outOfMemory();
         }
         node = end;
@@ -534,22 +574,20 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char*
     {
         nameEnd = length;
     }
-    StartElement* start = new StartElement();
+    StartElement* start = makeNode<StartElement>(t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0);
     if (start == nullptr)
     {
         return outOfMemory();
     }
-    if (assignBytes(start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0) != TQ_SUCCESS ||
-        parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes) != TQ_SUCCESS)
+    if (parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes) != TQ_SUCCESS)
     {
         delete start;
         return outOfMemory();
     }
     if (selfClosing)
     {
-        EndElement* end = new EndElement();
+        EndElement* end = makeNode<EndElement>(start->m_name.cString(), start->m_name.getLength());
         if (end == nullptr ||
-            assignBytes(end->m_name, start->m_name.cString(), start->m_name.getLength()) != TQ_SUCCESS ||
             m_putBack.tryPushBack(end) != TQ_SUCCESS) // not the virtual putBack: no caller gave it back
         {
             delete end;

@@ -37,6 +37,8 @@ public:
         TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_BASE);
 
         explicit Node(NodeType type) : m_type(type) {}
+        // The name from bytes that hold no NUL (the string's constructor stops at one).
+        Node(NodeType type, const char* name, tqInt32 length) : m_type(type), m_name(name, length) {}
 
         NodeType getType() const { return NodeType(m_type); }
         // The element name, or the text of character data.
@@ -56,6 +58,7 @@ public:
     {
     public:
         StartElement() : Node(START_ELEMENT) {}
+        StartElement(const char* name, tqInt32 length) : Node(START_ELEMENT, name, length) {}
 
         // The value of the first attribute of exactly that name, else defaultValue.
         const char* getAttribute(const char* name, const char* defaultValue) const;
@@ -67,12 +70,14 @@ public:
     {
     public:
         EndElement() : Node(END_ELEMENT) {}
+        EndElement(const char* name, tqInt32 length) : Node(END_ELEMENT, name, length) {}
     };
 
     class Characters : public Node
     {
     public:
         Characters() : Node(CHARACTERS) {}
+        Characters(const char* text, tqInt32 length) : Node(CHARACTERS, text, length) {}
 
         // The text may hold 0 bytes (a reference such as "&#0;" stores one); its length is the array's.
         const tqCharString& getText() const { return m_name; }

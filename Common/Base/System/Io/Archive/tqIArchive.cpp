@@ -58,7 +58,7 @@ void tqIArchive::setStreamReader(tqStreamReader* reader)
     takeReader(reader);
 }
 
-tqBool tqIArchive::isOk() const
+tqBool tqIArchive::isReaderOk() const
 {
     return m_reader != nullptr && m_reader->isOk();
 }
@@ -105,54 +105,4 @@ void tqIArchive::readArrayGeneric(void* buffer, int elemSize, int count)
         // Only whole elements were read; the rest keeps the caller's bytes.
         tqByteSwapElements(buffer, elemSize, int(got / elemSize));
     }
-}
-
-void tqIArchive::readArray8(tqInt8* buffer, int count)
-{
-    readArrayGeneric(buffer, 1, count);
-}
-
-void tqIArchive::readArray8(tqUint8* buffer, int count)
-{
-    readArrayGeneric(buffer, 1, count);
-}
-
-void tqIArchive::readArray16(tqInt16* buffer, int count)
-{
-    readArrayGeneric(buffer, 2, count);
-}
-
-void tqIArchive::readArray16(tqUint16* buffer, int count)
-{
-    readArrayGeneric(buffer, 2, count);
-}
-
-void tqIArchive::readArray32(tqInt32* buffer, int count)
-{
-    readArrayGeneric(buffer, 4, count);
-}
-
-void tqIArchive::readArray32(tqUint32* buffer, int count)
-{
-    readArrayGeneric(buffer, 4, count);
-}
-
-void tqIArchive::readArray64(tqInt64* buffer, int count)
-{
-    readArrayGeneric(buffer, 8, count);
-}
-
-void tqIArchive::readArray64(tqUint64* buffer, int count)
-{
-    readArrayGeneric(buffer, 8, count);
-}
-
-void tqIArchive::readArrayFloat32(float* buffer, int count)
-{
-    readArrayGeneric(buffer, 4, count);
-}
-
-void tqIArchive::readArrayDouble64(double* buffer, int count)
-{
-    readArrayGeneric(buffer, 8, count);
 }

@@ -45,16 +45,17 @@ public:
     float readFloat32() { return readValue<float>(); }
     double readDouble64() { return readValue<double>(); }
 
-    void readArray8(tqInt8* buffer, int count);
-    void readArray8(tqUint8* buffer, int count);
-    void readArray16(tqInt16* buffer, int count);
-    void readArray16(tqUint16* buffer, int count);
-    void readArray32(tqInt32* buffer, int count);
-    void readArray32(tqUint32* buffer, int count);
-    void readArray64(tqInt64* buffer, int count);
-    void readArray64(tqUint64* buffer, int count);
-    void readArrayFloat32(float* buffer, int count);
-    void readArrayDouble64(double* buffer, int count);
+    // Inline like the single values: a memory reader that holds the whole array hands it over at once.
+    void readArray8(tqInt8* buffer, int count) { readArrayOf<1>(buffer, count); }
+    void readArray8(tqUint8* buffer, int count) { readArrayOf<1>(buffer, count); }
+    void readArray16(tqInt16* buffer, int count) { readArrayOf<2>(buffer, count); }
+    void readArray16(tqUint16* buffer, int count) { readArrayOf<2>(buffer, count); }
+    void readArray32(tqInt32* buffer, int count) { readArrayOf<4>(buffer, count); }
+    void readArray32(tqUint32* buffer, int count) { readArrayOf<4>(buffer, count); }
+    void readArray64(tqInt64* buffer, int count) { readArrayOf<8>(buffer, count); }
+    void readArray64(tqUint64* buffer, int count) { readArrayOf<8>(buffer, count); }
+    void readArrayFloat32(float* buffer, int count) { readArrayOf<4>(buffer, count); }
+    void readArrayDouble64(double* buffer, int count) { readArrayOf<8>(buffer, count); }
 
     // One read of elemSize x count bytes; with byte swapping, elements of 2, 4 and 8 bytes are
     // reversed in place (other sizes are left as read).
@@ -63,7 +64,11 @@ public:
     // Straight from the reader, never swapped.
     int readRaw(void* buffer, int n);
 
-    tqBool isOk() const;
+    // A memory reader's state is read without a call; its isOk is final.
+    tqBool isOk() const
+    {
+        return m_memoryReader != nullptr ? m_memoryReader->tqMemoryStreamReader::isOk() : isReaderOk();
+    }
 
     void setByteSwap(tqBool byteSwap) { m_byteSwap = byteSwap ? 1 : 0; }
     tqBool getByteSwap() const { return m_byteSwap != 0; }
@@ -86,6 +91,20 @@ protected:
         readArrayGeneric(&v, int(sizeof(T)), 1);
         return v;
     }
+    template <int SIZE> void readArrayOf(void* buffer, int count)
+    {
+        if (m_memoryReader != nullptr && buffer != nullptr && count > 0 && count <= (1 << 30) / SIZE &&
+            m_memoryReader->readWhole(buffer, count * SIZE))
+        {
+            if (SIZE > 1 && m_byteSwap)
+            {
+                tqByteSwapElements(buffer, SIZE, count);
+            }
+            return;
+        }
+        readArrayGeneric(buffer, SIZE, count);
+    }
+    tqBool isReaderOk() const;
     // Sets the reader and finds out whether it is a memory reader.
     void takeReader(tqStreamReader* reader);
 

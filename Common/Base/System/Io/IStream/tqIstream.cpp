@@ -263,8 +263,52 @@ tqIstream& tqIstream::operator>>(tqUint64& v)
     return *this;
 }
 
+tqBool tqIstream::readRealInPlace(double& value)
+{
+    const char* bytes = nullptr;
+    const int n = m_memoryReader->peek(bytes);
+    int i = 0;
+    while (i < n && isBlank(bytes[i]))
+    {
+        ++i;
+    }
+    if (i >= n)
+    {
+        return false;
+    }
+    // The position and the mark end where the general path leaves them: the mark at the number's start.
+    m_memoryReader->skip(i);
+    m_memoryReader->setMark(NUMBER_LOOKAHEAD);
+    const char* at = bytes + i;
+    const int limit = n - i < NUMBER_LOOKAHEAD ? n - i : NUMBER_LOOKAHEAD;
+    char number[NUMBER_LOOKAHEAD + 1];
+    int run = 0;
+    if ((at[0] >= '0' && at[0] <= '9') || at[0] == '+' || at[0] == '-' || at[0] == '.' || at[0] == ',')
+    {
+        while (run < limit && isRealChar(at[run]))
+        {
+            number[run] = at[run] == ',' ? '.' : at[run];
+            ++run;
+        }
+    }
+    if (run == 0)
+    {
+        value = -1.0;
+        return true;
+    }
+    m_memoryReader->skip(run);
+    number[run] = 0;
+    value = parseReal(number, run);
+    return true;
+}
+
 double tqIstream::readReal()
 {
+    double inPlace = 0.0;
+    if (m_memoryReader != nullptr && readRealInPlace(inPlace))
+    {
+        return inPlace;
+    }
     skipWhitespace();
     char storage[NUMBER_LOOKAHEAD];
     const char* bytes = nullptr;

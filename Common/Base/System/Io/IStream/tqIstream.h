@@ -76,6 +76,9 @@ protected:
     template <typename T> void storeInteger(T& v);
 
     double readReal();
+    // readReal on a memory reader, the blanks and the number looked at where they lie; false (nothing
+    // moved) when only blanks or nothing are left, which the general path handles.
+    tqBool readRealInPlace(double& value);
     // Sets a mark and reads up to limit bytes ahead of it, as every look-ahead here does: from a memory
     // reader the bytes are handed out where they lie (bytes points at them), from another reader they are
     // read into storage. The count; the caller goes back to the mark and skips what it used.

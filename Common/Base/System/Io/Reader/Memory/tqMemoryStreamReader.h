@@ -20,7 +20,8 @@ public:
     tqMemoryStreamReader(const void* data, int size, MemoryType memoryType);
     ~tqMemoryStreamReader();
 
-    tqBool isOk() const override { return m_strict ? !m_failed : m_position != m_size + 1; }
+    // Final: archives read it without a call through the table.
+    tqBool isOk() const final { return m_strict ? !m_failed : m_position != m_size + 1; }
     int read(void* buffer, int n) override;
     int skip(int n) override;
     tqBool isMarkSupported() const override { return m_strict || m_size != 0; }
