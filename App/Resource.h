@@ -153,5 +153,20 @@ enum
     IDD_SNAPSHOT = 296,
     IDC_SNAPSHOT_BROWSE = 59565,
     IDC_SNAPSHOT_DONT_SHOW = 59567,
-    IDC_SNAPSHOT_FILE = 59580
+    IDC_SNAPSHOT_FILE = 59580,
+
+    // The display object dialog (template 243). The format radio buttons had negative ids, a range
+    // the toolkit keeps for the ids it makes itself, so they take the free ids after the dialog's own.
+    IDD_DISPLAY_OBJECT = 243,
+    IDC_DISPOBJ_COLOR = 59545,
+    IDC_DISPOBJ_ALPHA = 59546,
+    IDC_DISPOBJ_INFO = 59547,
+    IDC_DISPOBJ_SAVE_SELECTED = 59566,
+    IDC_DISPOBJ_SAVE_ALL = 59567,
+    IDC_DISPOBJ_SHOW_LOCAL_FRAME = 59568,
+    IDC_DISPOBJ_SAVE_ALL_TO_ONE = 59569,
+    IDC_DISPOBJ_MATERIAL_ONLY_SELECTED = 59570,
+    IDC_DISPOBJ_FORMAT_TTK = 59571,
+    IDC_DISPOBJ_FORMAT_TQX = 59572,
+    IDC_DISPOBJ_FORMAT_XML = 59573
 };

@@ -14,10 +14,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clrpicker.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -163,6 +167,16 @@ private:
             }
             return DONE;
         }
+        if (verb == "object-dialog")
+        {
+            // What a double-click on the shape does: select it, then open its dialog.
+            if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+            {
+                view->SelectDisplayId(std::strtoull(argument.c_str(), nullptr, 0));
+                view->CallAfter([view] { view->ShowDisplayObjectDialog(); });
+            }
+            return DONE;
+        }
         if (verb == "sleep")
         {
             if (!m_started)
@@ -296,6 +310,19 @@ private:
         {
             choice->SetStringSelection(text);
         }
+        // Sliders by value, radio buttons with 0/1, colour pickers by "#RRGGBB".
+        else if (wxSlider* slider = dynamic_cast<wxSlider*>(control))
+        {
+            slider->SetValue(std::atoi(text.utf8_string().c_str()));
+        }
+        else if (wxRadioButton* radio = dynamic_cast<wxRadioButton*>(control))
+        {
+            radio->SetValue(text == "1");
+        }
+        else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(control))
+        {
+            picker->SetColour(wxColour(text));
+        }
     }
 
     std::string Dump()
@@ -328,7 +355,24 @@ private:
     {
         for (wxWindow* child : parent->GetChildren())
         {
-            if (wxComboBox* combo = dynamic_cast<wxComboBox*>(child))
+            if (wxStaticBox* box = dynamic_cast<wxStaticBox*>(child))
+            {
+                DumpFields(out, box); // the controls of a group box are its children
+            }
+            else if (wxSlider* slider = dynamic_cast<wxSlider*>(child))
+            {
+                out << "field\t" << slider->GetId() << '\t' << slider->GetValue() << '\n';
+            }
+            else if (wxRadioButton* radio = dynamic_cast<wxRadioButton*>(child))
+            {
+                out << "field\t" << radio->GetId() << '\t' << (radio->GetValue() ? 1 : 0) << '\n';
+            }
+            else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(child))
+            {
+                out << "field\t" << picker->GetId() << '\t'
+                    << oneLine(picker->GetColour().GetAsString(wxC2S_HTML_SYNTAX)) << '\n';
+            }
+            else if (wxComboBox* combo = dynamic_cast<wxComboBox*>(child))
             {
                 out << "field\t" << combo->GetId() << '\t' << oneLine(combo->GetValue());
                 for (unsigned i = 0; i < combo->GetCount(); ++i)
@@ -341,6 +385,14 @@ private:
             {
                 out << "field\t" << edit->GetId() << '\t' << oneLine(edit->GetValue()) << '\n';
             }
+            else if (wxStaticText* label = dynamic_cast<wxStaticText*>(child);
+                     label != nullptr && child->GetId() > 0)
+            {
+                // Texts with an id of their own are the dialog's content (legend rows, help text); both
+                // line forms are written, as the harness's readers know one or the other.
+                out << "text\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
+                out << "field\t" << label->GetId() << '\t' << oneLine(label->GetLabel()) << '\n';
+            }
             else if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(child))
             {
                 out << "field\t" << check->GetId() << '\t' << (check->GetValue() ? 1 : 0) << '\n';
@@ -351,12 +403,6 @@ private:
             {
                 // A button of the dialog's own (not OK or Cancel) whose text says what it does next.
                 out << "button\t" << button->GetId() << '\t' << oneLine(button->GetLabel()) << '\n';
-            }
-            else if (wxStaticText* content = dynamic_cast<wxStaticText*>(child);
-                     content != nullptr && content->GetId() > 0)
-            {
-                // Texts with an id of their own are the dialog's content (legend rows, help text).
-                out << "field\t" << content->GetId() << '\t' << oneLine(content->GetLabel()) << '\n';
             }
         }
     }

@@ -6,7 +6,8 @@
 //   wait-frame                    waits until the active 3-D view has presented a frame
 //   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
 //                                 boxes with 0/1, choices by text, combo box entries by "#<n>"
-//                                 or a typed text), then presses the button
+//                                 or a typed text, sliders by value, radio buttons with 0/1,
+//                                 colour pickers by "#RRGGBB"), then presses the button
 //   fill [<id>=<text>...]         fills fields of the open dialog as answer does, pressing nothing
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
@@ -18,6 +19,8 @@
 //   sleep <ms>                    waits that long
 //   visual-select <id>            the active document's graphics views select the display object
 //                                 of that id (0 for none)
+//   object-dialog <id>            selects the display object of that id in the active 3-D view and
+//                                 opens its "Display Object Properties", as a double-click on it does
 //   quit                          cancels open dialogs, then closes the main frame as the user would
 // Output files appear complete (written aside, then renamed), so a test may wait for them to exist.
 

@@ -206,6 +206,11 @@ void CTQGDisplayHandler::ShowGeometry(tqUint64 id)
     {
         m_displayWorld->addDisplayObject(entry->m_object);
         entry->m_object->removeReference();
+        // Overrides apply to objects of the world only: a new object takes its own once shown.
+        if (m_addedHook)
+        {
+            m_addedHook();
+        }
     }
 }
 
@@ -303,6 +308,11 @@ void CTQGDisplayHandler::UpdateColor(tqUint32 argb, tqUint64 id)
         {
             SetObjectColor(entry.m_object, argb);
         }
+    }
+    // A recolour replaces the object's materials: the overrides kept by id are applied again.
+    if (m_addedHook)
+    {
+        m_addedHook();
     }
 }
 

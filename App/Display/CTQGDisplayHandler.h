@@ -79,8 +79,8 @@ public:
     // The three lettered axis arrows at the current matrix's origin, every point times scale.
     void DrawAxes(float scale);
 
-    // Runs after every add, once the context is unlocked: where the document re-applies the material
-    // overrides it keeps by id.
+    // Runs after every add, show and recolour, once the context is unlocked: where the document
+    // re-applies the material overrides it keeps by id.
     void SetAddedHook(std::function<void()> hook) { m_addedHook = std::move(hook); }
     // Runs whenever the selection changes, with the new selection's display id (0 for none).
     void SetSelectionHook(std::function<void(tqUint64)> hook) { m_selectionHook = std::move(hook); }

@@ -235,4 +235,5 @@ void CConnectionDoc::DumpState(std::ostream& out) const
         out << "mru\t" << i << '\t' << tqDumpText(m_mruConnections[i].m_host) << '\t'
             << m_mruConnections[i].m_port << '\n';
     }
+    DumpMaterialOverrides(out);
 }

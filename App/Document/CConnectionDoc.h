@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "App/Core/tqPlaybackBarModel.h"
+#include "App/Display/tqMaterialOverrides.h"
 #include "App/Document/CConnectionDocHost.h"
 #include "App/Document/CDelayedMenu.h"
 #include "App/Document/CDocument.h"
@@ -23,6 +24,8 @@
 #include "Lumo/Client/tqLumoClient.h"
 
 class tqAppProfile;
+class tqgDisplayObject;
+class tqgMaterial;
 class tqStopwatch;
 
 class CConnectionDoc : public CDocument
@@ -132,6 +135,18 @@ public:
     // A "Viewe&rs" item (command 400 + position): during playback hides or shows the viewer's
     // recorded output, else asks the server to create or delete it.
     void OnViewerMenu(tqUint32 position);
+    // Material overrides of the display object dialog, applied through the active view's bridge and
+    // world. SetMaterialOverride takes over the caller's reference on the material.
+    void SetMaterialOverride(tqgDisplayObject* object, tqgMaterial* material);
+    void ApplyMaterialOverride(tqUint64 id, tqgMaterial* material);
+    // After a seek and after new geometry arrives.
+    void ReapplyMaterialOverrides();
+    // A view's bridge added, showed or recoloured an object: the overrides are applied again, so that
+    // the server's later updates of an overridden object keep the override.
+    void NoteGeometryAdded();
+    // On disconnect, close and another movie.
+    void DropMaterialOverrides() { m_overrides.Drop(); }
+    const tqMaterialOverrides& GetMaterialOverrides() const { return m_overrides; }
 
     tqBool m_bDataPending = false;
     tqBool m_bAutoReconnect = true;
@@ -165,6 +180,7 @@ private:
     void ShowFrame(tqInt32 frame);
     void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
+    void DumpMaterialOverrides(std::ostream& out) const;
 
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;
@@ -183,4 +199,5 @@ private:
     tqUint64 m_selectedObjectId = 0;
     std::unique_ptr<CPluginMenu> m_pluginMenu = std::make_unique<CPluginMenu>();
     std::unique_ptr<CCameraMenu> m_cameraMenu = std::make_unique<CCameraMenu>();
+    tqMaterialOverrides m_overrides;
 };

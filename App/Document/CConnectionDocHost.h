@@ -11,6 +11,8 @@
 
 class CDocument;
 class tqMenuSurface;
+class CTQGDisplayHandler;
+class tqgDisplayWorld;
 class tqSocketMessageSink;
 
 class CConnectionDocHost
@@ -104,6 +106,10 @@ public:
         MENU_USER_CAMERAS
     };
     virtual std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which);
+    // The active graphics view's display bridge and display world, null without one: where the
+    // document's material overrides are applied.
+    virtual CTQGDisplayHandler* GetActiveDisplayHandler() const { return nullptr; }
+    virtual tqgDisplayWorld* GetActiveDisplayWorld() const { return nullptr; }
 
 protected:
     ~CConnectionDocHost() = default;

@@ -33,6 +33,11 @@ std::string CConnectionDoc::MovieRefusalText(const std::string& name)
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
 {
+    // Overrides belong to the objects of one source: another movie drops them.
+    if (name != m_movieFileName)
+    {
+        DropMaterialOverrides();
+    }
     m_movieFileName = name;
     if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE || m_bMovieOpen)
     {
@@ -123,6 +128,7 @@ void CConnectionDoc::CloseMovie()
 {
     m_bRecording = false;
     tqLumoClearDisplay();
+    DropMaterialOverrides();
     m_bMovieOpen = false;
     tqThreadPriority::Set(tqThreadPriority::LEVEL_NORMAL);
     if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE)

@@ -72,6 +72,7 @@ void CConnectionDoc::Disconnect()
     }
     m_bConnectionOpen = false;
     tqLumoClearDisplay();
+    DropMaterialOverrides();
     AppendLocal(format("Attempting to disconnect from %s:%d..\r\n", m_host.c_str(), int(m_port)));
     if (tqLumoCloseNetwork())
     {

@@ -105,6 +105,10 @@ public:
     void ShowNoStats() override;
     class CStatTextBar* GetStatTextBar() const { return m_wndStatTextBar; }
 
+    // The display object dialog's material overrides reach the active view through these.
+    CTQGDisplayHandler* GetActiveDisplayHandler() const override;
+    tqgDisplayWorld* GetActiveDisplayWorld() const override;
+
     // tqSocketMessageSink: called on the dispatcher's thread; only queues.
     void postMessage(tqUint32 message, tqUlong socket, tqUint32 param) override;
 

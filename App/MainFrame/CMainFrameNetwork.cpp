@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include "App/Dialogs/CNetworkConnectDialog.h"
+#include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/MainFrame/CChildFrame.h"
@@ -215,4 +216,16 @@ void CMainFrame::WakeIdleAfter(double seconds)
     // wake-up a busy loop.
     const int ms = int(std::ceil(seconds * 1000.0));
     m_idleWake.StartOnce(ms < 5 ? 5 : ms);
+}
+
+CTQGDisplayHandler* CMainFrame::GetActiveDisplayHandler() const
+{
+    const CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView());
+    return view != nullptr ? view->GetDisplayHandler() : nullptr;
+}
+
+tqgDisplayWorld* CMainFrame::GetActiveDisplayWorld() const
+{
+    const CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView());
+    return view != nullptr ? view->GetScene()->GetDisplayWorld() : nullptr;
 }

@@ -58,13 +58,21 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
             m_document->SetSelectedObjectId(id);
         }
     };
+    host.geometryAdded = [this]
+    {
+        if (m_document != nullptr)
+        {
+            m_document->NoteGeometryAdded();
+        }
+    };
     m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     // Mouse, wheel, keys and focus.
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
-    // A double-click on a light bulb edits that light; the display object dialog joins here too.
+    // A double-click on a light bulb edits that light; one on a shape has selected it, and its dialog
+    // runs once the click is handled.
     CTQGraphicsViewInput::Dialogs dialogs;
     dialogs.light = [this](tqInt32 light)
     {
@@ -77,6 +85,7 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
         dialog.m_light = &model.m_lights[light];
         return dialog.ShowModal() == wxID_OK;
     };
+    dialogs.displayObject = [this](tqgDisplayObject*) { CallAfter([this] { ShowDisplayObjectDialog(); }); };
     m_input->SetDialogs(std::move(dialogs));
 }
 

@@ -44,6 +44,9 @@ public:
     // Selects the display object of the id in the bridge (0, or an id without object, clears it).
     void SelectDisplayId(tqUint64 id);
 
+    // "Display Object Properties" for the selected display object, modal; nothing without a selection.
+    void ShowDisplayObjectDialog();
+
     CTQGDisplayHandler* GetDisplayHandler() const;
     tqGraphicsViewScene* GetScene() const { return m_scene.get(); }
     // Made on the first paint or size event after the native window exists.
