@@ -132,8 +132,15 @@ void CTQGraphicsViewInput::Connect(bool on)
     }
 }
 
-// Characters are swallowed: the view's keys are its own.
-void CTQGraphicsViewInput::OnChar(wxKeyEvent&) {}
+void CTQGraphicsViewInput::OnChar(wxKeyEvent& event)
+{
+    // Characters typed with Alt held are the menus' mnemonics: they go on to the menu bar. Others stay
+    // in the view, whose keys act through the key states.
+    if (event.AltDown())
+    {
+        event.Skip();
+    }
+}
 
 // The toolkit took the pointer (a menu, another program): the capture is simply gone.
 void CTQGraphicsViewInput::OnCaptureLost(wxMouseCaptureLostEvent&) {}
