@@ -1,9 +1,10 @@
-// Renderer selection at start-up and the About box that names it: Direct3D 9 is asked first and
-// fails here, so OpenGL runs; with "-ogl" Direct3D 9 is never asked.
+// Renderer selection at start-up and the About box that names it: Direct3D 9 is asked first, and
+// also when "-d3d9" asks for it, and fails here, so OpenGL runs; with "-ogl" Direct3D 9 is never asked.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -21,33 +22,47 @@ class Renderer : public tqGuiTestFolder
 };
 } // namespace
 
-TEST_F(Renderer, WithoutSwitchesDirect3D9FailsAndOpenGLRunsAndTheAboutBoxSaysSo)
+TEST_F(Renderer, WithoutSwitchesOrAskingForDirect3D9ItFailsAndOpenGLRunsAndTheAboutBoxSaysSo)
 {
-    tqGuiSession session(m_folder + "/run");
-    ASSERT_TRUE(session.start({}));
-    session.send("wait-idle");
-    session.send("command\t57664");
-    session.send("sleep\t300");
-    const tqGuiDump dump = session.dump();
-    EXPECT_EQ(field(dump, "renderer"), "OpenGL");
-    EXPECT_EQ(field(dump, "direct3d9asked"), "1");
-    ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
-    EXPECT_EQ(field(dump, "dialog"), "About The Lumoscope");
-    const tqDumpLine* renderer = dump.find("field", "59512");
-    ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ((*renderer)[2], "Renderer: OpenGL 1.2");
-    const tqDumpLine* version = dump.find("field", "59511");
-    ASSERT_NE(version, nullptr);
-    // The program's build date, then the client's; the dump writes the line break as a blank.
-    const std::string text = (*version)[2];
-    EXPECT_EQ(text.rfind("protocol 4510 (min tot. compatible:2300) Built:", 0), 0u) << text;
-    EXPECT_NE(text.find(__DATE__), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 28), ", client DLL on Feb 16 2009.") << text;
-    EXPECT_TRUE(session.screenshot(m_folder + "/about.png"));
-    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
-    session.send("sleep\t300");
-    EXPECT_EQ(session.dump().find("dialog"), nullptr);
-    EXPECT_EQ(session.quit(), 0);
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+    } rows[] = {
+        {"no-switch", {}},
+        {"d3d9", {"-d3d9"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        tqGuiSession session(m_folder + "/run-" + row.name);
+        tqGuiSession::Options options;
+        options.arguments = row.arguments;
+        ASSERT_TRUE(session.start(options));
+        session.send("wait-idle");
+        session.send("command\t57664");
+        session.send("sleep\t300");
+        const tqGuiDump dump = session.dump();
+        EXPECT_EQ(field(dump, "renderer"), "OpenGL");
+        EXPECT_EQ(field(dump, "direct3d9asked"), "1");
+        ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
+        EXPECT_EQ(field(dump, "dialog"), "About The Lumoscope");
+        const tqDumpLine* renderer = dump.find("field", "59512");
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ((*renderer)[2], "Renderer: OpenGL 1.2");
+        const tqDumpLine* version = dump.find("field", "59511");
+        ASSERT_NE(version, nullptr);
+        // The program's build date, then the client's; the dump writes the line break as a blank.
+        const std::string text = (*version)[2];
+        EXPECT_EQ(text.rfind("protocol 4510 (min tot. compatible:2300) Built:", 0), 0u) << text;
+        EXPECT_NE(text.find(__DATE__), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 28), ", client DLL on Feb 16 2009.") << text;
+        EXPECT_TRUE(session.screenshot(m_folder + "/about-" + row.name + ".png"));
+        EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
+        session.send("sleep\t300");
+        EXPECT_EQ(session.dump().find("dialog"), nullptr);
+        EXPECT_EQ(session.quit(), 0);
+    }
 }
 
 TEST_F(Renderer, WithTheOpenGLSwitchDirect3D9IsNeverAsked)
