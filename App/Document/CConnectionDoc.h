@@ -153,6 +153,7 @@ private:
     void ShowFrame(tqInt32 frame);
     void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
+    void DrawOwedFrame(tqBool visible);
 
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;
@@ -169,4 +170,7 @@ private:
     std::unique_ptr<tqStopwatch> m_pPlaybackClock;
     tqPlaybackBarModel m_playbackBar;
     tqUint64 m_selectedObjectId = 0;
+    // A network frame processed but not drawn yet, and the time since the last draw of one.
+    tqBool m_bDrawOwed = false;
+    std::unique_ptr<tqStopwatch> m_pDrawClock;
 };

@@ -1,14 +1,53 @@
 // The idle step of the frame loop. One pass handles at most one frame of network data: packet
 // processing stops after the packet that ends a frame and the rest waits for the next read event.
+//
+// A network frame is drawn in the pass after the one that read it, once the toolkit's queued events
+// have been handled: when a read event says that the next frame waits already, the frame is not drawn
+// but read over. Drawing every frame whatever it costs would let the unread frames, and every answer
+// the server queued behind them, pile up without end on a processor that draws slower than the
+// server sends. While frames keep coming that fast, one is still drawn every DRAW_OVERDUE_SECONDS.
 
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Lumo/Client/tqLumoClient.h"
 
+namespace
+{
+const double DRAW_OVERDUE_SECONDS = 0.1;
+} // namespace
+
+void CConnectionDoc::DrawOwedFrame(tqBool visible)
+{
+    if (!m_bDrawOwed)
+    {
+        return;
+    }
+    if (!visible)
+    {
+        m_bDrawOwed = false;
+        return;
+    }
+    if (!m_pDrawClock)
+    {
+        m_pDrawClock = std::make_unique<tqStopwatch>();
+    }
+    const tqBool overdue =
+        !m_pDrawClock->isRunning() || m_pDrawClock->getElapsedSeconds() > DRAW_OVERDUE_SECONDS;
+    if (m_bDataPending && !overdue)
+    {
+        return;
+    }
+    m_bDrawOwed = false;
+    m_pDrawClock->start();
+    InvalidateViews();
+    UpdateViews();
+}
+
 tqBool CConnectionDoc::StepIdle(tqBool)
 {
     const tqBool visible = m_frame.IsFrameVisible();
     tqBool changed = false;
+    DrawOwedFrame(visible);
 
     const tqInt32 movieState = tqLumoGetMovieState();
     const tqInt32 networkState = tqLumoGetNetworkState();
@@ -51,7 +90,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         m_bInPacketProcessing = false;
         if (result == TQ_LUMO_NOTIFY_FRAME)
         {
-            changed = true;
+            m_bDrawOwed = visible;
         }
         else if (result == TQ_LUMO_NOTIFY_NONE && m_bConnectionOpen &&
                  tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE)
@@ -78,7 +117,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
             UpdateViews();
         }
     }
-    return changed;
+    return changed || m_bDrawOwed;
 }
 
 void CConnectionDoc::RunAfterPackets(std::function<void()> work)
