@@ -1,11 +1,12 @@
 // The idle step of the frame loop. One pass handles at most one frame of network data: packet
 // processing stops after the packet that ends a frame and the rest waits for the next read event.
 //
-// A network frame is drawn in the pass after the one that read it, once the toolkit's queued events
-// have been handled: when a read event says that the next frame waits already, the frame is not drawn
-// but read over. Drawing every frame whatever it costs would let the unread frames, and every answer
-// the server queued behind them, pile up without end on a processor that draws slower than the
-// server sends. While frames keep coming that fast, one is still drawn every DRAW_OVERDUE_SECONDS.
+// A network frame is drawn at once, unless more than two frames of its size wait behind it already:
+// drawing every frame whatever it costs would let the unread frames, and every answer the server
+// queued behind them, pile up without end on a processor that draws slower than the server sends.
+// Such a frame is read over and the newest one drawn; while frames keep coming that fast, one is
+// still drawn every DRAW_OVERDUE_SECONDS. A server that waits for each acknowledgement has at most
+// one frame on its way, so it sees every frame drawn.
 
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
@@ -33,7 +34,8 @@ void CConnectionDoc::DrawOwedFrame(tqBool visible)
     }
     const tqBool overdue =
         !m_pDrawClock->isRunning() || m_pDrawClock->getElapsedSeconds() > DRAW_OVERDUE_SECONDS;
-    if (m_bDataPending && !overdue)
+    const tqInt64 behind = 2 * tqInt64(m_nFrameBytes > 0 ? m_nFrameBytes : 1);
+    if (!overdue && tqInt64(tqLumoGetBytesWaiting()) > behind)
     {
         return;
     }
@@ -108,6 +110,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         NoteRecordingEnd();
     }
 
+    DrawOwedFrame(visible);
     if (visible)
     {
         m_frame.RefreshStatBars();

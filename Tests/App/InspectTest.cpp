@@ -394,12 +394,15 @@ TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
     showCrate();
     serverLines("inspect");
     m_lines.clear();
-    for (int i = 0; i < 2; i++)
+    // Each click waits for the request it makes (a busy program may take a while), and the clicks
+    // stay further apart than a double click.
+    for (size_t i = 0; i < 2; i++)
     {
         const tqDumpLine row = gridRow("Options/0");
         ASSERT_FALSE(row.empty());
         click(std::stoi(row[5]) + std::stoi(row[9]) + 8, std::stoi(row[6]) + std::stoi(row[8]) / 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        serverLinesUntil("inspect-request", i + 1, 15000);
     }
     std::vector<std::string> flags;
     for (const std::string& line : serverLines("inspect-request", 1000))
