@@ -181,6 +181,7 @@ private:
     void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
     void DumpMaterialOverrides(std::ostream& out) const;
+    void DrawOwedFrame(tqBool visible);
 
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;
@@ -200,4 +201,7 @@ private:
     std::unique_ptr<CPluginMenu> m_pluginMenu = std::make_unique<CPluginMenu>();
     std::unique_ptr<CCameraMenu> m_cameraMenu = std::make_unique<CCameraMenu>();
     tqMaterialOverrides m_overrides;
+    // A network frame processed but not drawn yet, and the time since the last draw of one.
+    tqBool m_bDrawOwed = false;
+    std::unique_ptr<tqStopwatch> m_pDrawClock;
 };

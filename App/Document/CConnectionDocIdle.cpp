@@ -1,15 +1,56 @@
 // The idle step of the frame loop. One pass handles at most one frame of network data: packet
 // processing stops after the packet that ends a frame and the rest waits for the next read event.
+//
+// A network frame is drawn at once, unless more than two frames of its size wait behind it already:
+// drawing every frame whatever it costs would let the unread frames, and every answer the server
+// queued behind them, pile up without end on a processor that draws slower than the server sends.
+// Such a frame is read over and the newest one drawn; while frames keep coming that fast, one is
+// still drawn every DRAW_OVERDUE_SECONDS. A server that waits for each acknowledgement has at most
+// one frame on its way, so it sees every frame drawn.
 
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Lumo/Client/tqLumoClient.h"
+
+namespace
+{
+const double DRAW_OVERDUE_SECONDS = 0.1;
+} // namespace
+
+void CConnectionDoc::DrawOwedFrame(tqBool visible)
+{
+    if (!m_bDrawOwed)
+    {
+        return;
+    }
+    if (!visible)
+    {
+        m_bDrawOwed = false;
+        return;
+    }
+    if (!m_pDrawClock)
+    {
+        m_pDrawClock = std::make_unique<tqStopwatch>();
+    }
+    const tqBool overdue =
+        !m_pDrawClock->isRunning() || m_pDrawClock->getElapsedSeconds() > DRAW_OVERDUE_SECONDS;
+    const tqInt64 behind = 2 * tqInt64(m_nFrameBytes > 0 ? m_nFrameBytes : 1);
+    if (!overdue && tqInt64(tqLumoGetBytesWaiting()) > behind)
+    {
+        return;
+    }
+    m_bDrawOwed = false;
+    m_pDrawClock->start();
+    InvalidateViews();
+    UpdateViews();
+}
 
 tqBool CConnectionDoc::StepIdle(tqBool)
 {
     const tqBool visible = m_frame.IsFrameVisible();
     tqBool changed = false;
     FlushMenus();
+    DrawOwedFrame(visible);
 
     const tqInt32 movieState = tqLumoGetMovieState();
     const tqInt32 networkState = tqLumoGetNetworkState();
@@ -60,7 +101,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         m_bInPacketProcessing = false;
         if (result == TQ_LUMO_NOTIFY_FRAME)
         {
-            changed = true;
+            m_bDrawOwed = visible;
         }
         else if (result == TQ_LUMO_NOTIFY_NONE && m_bConnectionOpen &&
                  tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE)
@@ -78,6 +119,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         NoteRecordingEnd();
     }
 
+    DrawOwedFrame(visible);
     if (visible)
     {
         m_frame.RefreshStatBars();
@@ -87,7 +129,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
             UpdateViews();
         }
     }
-    return changed;
+    return changed || m_bDrawOwed;
 }
 
 void CConnectionDoc::RunAfterPackets(std::function<void()> work)

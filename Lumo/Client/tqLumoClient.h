@@ -87,6 +87,8 @@ tqBool tqLumoCloseNetwork();
 // Reads and dispatches packets until a frame ended (2), no complete packet is left (1), or the server
 // was refused and the connection and movie were closed (0).
 tqInt32 tqLumoProcessPackets();
+// Bytes from the server that came and wait for tqLumoProcessPackets; 0 without a connection.
+tqInt32 tqLumoGetBytesWaiting(); // no clear
 // Answers one socket message: param holds the event in its low 16 bits, an error in its high 16 bits.
 tqInt32 tqLumoHandleNotifications(tqUint32 param);
 void tqLumoEnableNetworkNotifications(tqBool on);

@@ -146,6 +146,11 @@ tqInt32 tqLumoProcessPackets()
     return TQ_LUMO_NOTIFY_NO_MORE;
 }
 
+tqInt32 tqLumoGetBytesWaiting()
+{
+    return tqLumoIsConnected() ? g_lumoConnection->getBytesWaiting() : 0;
+}
+
 tqInt32 tqLumoHandleNotifications(tqUint32 param)
 {
     tqLumoClearLastError();

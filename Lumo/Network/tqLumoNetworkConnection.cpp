@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 
 #include "Common/Base/System/Error/tqError.h"
@@ -114,6 +115,19 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
         postReadWhileHeld();
     }
     return block;
+}
+
+tqInt32 tqLumoNetworkConnection::getBytesWaiting() const
+{
+    tqInt64 waiting = m_receiver.getReceived();
+    const tqBsdSocket* bsd = dynamic_cast<const tqBsdSocket*>(m_socket);
+    int unread = 0;
+    if (bsd != nullptr && bsd->getHandle() >= 0 && ::ioctl(bsd->getHandle(), FIONREAD, &unread) == 0 &&
+        unread > 0)
+    {
+        waiting += unread;
+    }
+    return waiting > 0x7FFFFFFF ? 0x7FFFFFFF : tqInt32(waiting);
 }
 
 void tqLumoNetworkConnection::postReadWhileHeld()

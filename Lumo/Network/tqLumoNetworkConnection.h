@@ -57,6 +57,9 @@ public:
     // or after the connection was closed for a bad length. Valid until the next call. A step packet has
     // its acknowledgement written before the packet is returned.
     const tqUint8* receivePacket();
+    // Bytes of the server's stream that came and wait to be handed out: those the receive buffer holds
+    // past the last packet and those the socket has not been asked for yet.
+    tqInt32 getBytesWaiting() const;
 
     // Writes the send buffer to the socket. Without waiting, what the socket does not take now stays
     // for the next write event; with waiting, the socket is given at most the send-wait limit to accept

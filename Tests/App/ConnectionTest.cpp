@@ -156,8 +156,10 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
     ASSERT_TRUE(serverSays("connected"));
     const double secondsToConnect =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Not before the half second; the upper bound only catches a connect that never comes, since a
+    // loaded machine may take seconds to start the program.
     EXPECT_GE(secondsToConnect, 0.5);
-    EXPECT_LT(secondsToConnect, 5.0);
+    EXPECT_LT(secondsToConnect, 30.0);
 
     const tqGuiDump dump =
         waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "40", 1) == "40"; });

@@ -62,14 +62,8 @@ protected:
 
     // The server's lines that start with prefix, read for ms (the server prints every frame's
     // acknowledgement, so it is never quiet).
-    std::vector<std::string> serverLines(const std::string& prefix, int ms = 1000)
+    std::vector<std::string> matching(const std::string& prefix) const
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        std::string line;
-        while (std::chrono::steady_clock::now() < end && m_server->readLine(line, ms))
-        {
-            m_lines.push_back(line);
-        }
         std::vector<std::string> found;
         for (const std::string& seen : m_lines)
         {
@@ -79,6 +73,31 @@ protected:
             }
         }
         return found;
+    }
+
+    std::vector<std::string> serverLines(const std::string& prefix, int ms = 1000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string line;
+        while (std::chrono::steady_clock::now() < end && m_server->readLine(line, ms))
+        {
+            m_lines.push_back(line);
+        }
+        return matching(prefix);
+    }
+
+    // The server's lines until `count` of them start with prefix, or ms have passed: a program busy
+    // drawing may take a while to send what the keys asked for.
+    std::vector<std::string> serverLinesUntil(const std::string& prefix, size_t count, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string line;
+        while (matching(prefix).size() < count && std::chrono::steady_clock::now() < end &&
+               m_server->readLine(line, ms))
+        {
+            m_lines.push_back(line);
+        }
+        return matching(prefix);
     }
 
     void click(int x, int y, const std::string& button = "1", int times = 1)
@@ -339,7 +358,7 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     toggleGridRow("Object Members/17");
     editGridValue("Object Members/17/2", "1;2;3;4");
     editGridValue("Object Members/22", "2:SHAPE_SPHERE");
-    std::vector<std::string> updates = serverLines("inspect-update", 1500);
+    std::vector<std::string> updates = serverLinesUntil("inspect-update", 6, 15000);
     std::vector<std::string> tails;
     for (const std::string& line : updates)
     {
@@ -375,12 +394,15 @@ TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
     showCrate();
     serverLines("inspect");
     m_lines.clear();
-    for (int i = 0; i < 2; i++)
+    // Each click waits for the request it makes (a busy program may take a while), and the clicks
+    // stay further apart than a double click.
+    for (size_t i = 0; i < 2; i++)
     {
         const tqDumpLine row = gridRow("Options/0");
         ASSERT_FALSE(row.empty());
         click(std::stoi(row[5]) + std::stoi(row[9]) + 8, std::stoi(row[6]) + std::stoi(row[8]) / 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        serverLinesUntil("inspect-request", i + 1, 15000);
     }
     std::vector<std::string> flags;
     for (const std::string& line : serverLines("inspect-request", 1000))

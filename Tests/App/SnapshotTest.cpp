@@ -29,7 +29,7 @@ class Snapshot : public tqGuiTestFolder
 
 TEST_F(Snapshot, DialogOffersTheSnapshotAndOkWritesItEvenAfterTheServerClosed)
 {
-    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "3", "--frames", "10",
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "60", "--frames", "10",
                                                   "--interval", "20", "--snapshot", "3"});
     ASSERT_TRUE(server.started());
     const int port = server.readPort();

@@ -50,7 +50,7 @@ public:
     void RefreshStatBars() override {}
     void ResetStatBars() override {}
     void InvalidateViews() override {}
-    void UpdateViews() override {}
+    void UpdateViews() override { m_drawnFrames.push_back(tqLumoGetCurrentFrameCount()); }
     tqSocketMessageSink* GetSocketSink() override { return &m_queue; }
     void MessageBox(const std::string& text, const std::string& title, MessageIcon) override
     {
@@ -71,6 +71,7 @@ public:
     std::vector<std::string> m_status;
     std::vector<std::string> m_boxes;
     std::vector<double> m_wakes;
+    std::vector<tqInt32> m_drawnFrames; // the frame count at each repaint
     tqSocketMessageQueue m_queue;
 };
 
@@ -149,6 +150,25 @@ protected:
             pumpMessages(5);
         }
         return true;
+    }
+
+    // The repaints while the idle loop runs as the toolkit's does until 30 frames are in: a pass for
+    // each read event and another whenever the last pass asked for more. The clock moves by stepMs a
+    // pass.
+    std::vector<tqInt32> drawnFrames(CConnectionDoc& document, int stepMs)
+    {
+        bool more = false;
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                if (document.m_bDataPending || more)
+                {
+                    more = document.StepIdle(false);
+                    m_clock->m_now += tqUint64(stepMs);
+                }
+                return tqLumoGetCurrentFrameCount() == 30 && !more;
+            }));
+        return m_host.m_drawnFrames;
     }
 
     static size_t count(const std::string& text, const std::string& part)
@@ -441,6 +461,60 @@ TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledg
     EXPECT_NE(m_host.m_console[0].find(
                   " Platform String[Linux x86-64]\r\n Version [4510]\r\n MinVersion[4510]\r\n"),
               std::string::npos);
+}
+
+TEST_F(ConnectionDoc, FramesThatPiledUpAreReadOverAndTheNewestIsDrawn)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
+                                                  "--seconds", "20", "--linger", "2000"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    ASSERT_TRUE(server.waitFor("frame 29"));
+    // Every frame waits already: the first is drawn, then only frames with at most two behind them.
+    const std::vector<tqInt32> drawn = drawnFrames(document, 0);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), 1);
+    EXPECT_EQ(drawn.back(), 30);
+    EXPECT_LE(drawn.size(), 5u);
+}
+
+TEST_F(ConnectionDoc, FramesThatPiledUpAreStillDrawnEveryTenthOfASecond)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
+                                                  "--seconds", "20", "--linger", "2000"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    ASSERT_TRUE(server.waitFor("frame 29"));
+    // 101 ms a pass: each frame's draw is overdue by the time it is read.
+    std::vector<tqInt32> every(30);
+    for (int i = 0; i < 30; ++i)
+    {
+        every[size_t(i)] = i + 1;
+    }
+    EXPECT_EQ(drawnFrames(document, 101), every);
+}
+
+TEST_F(ConnectionDoc, AServerThatWaitsForEachAcknowledgementHasEveryFrameDrawn)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
+                                                  "--wait-ack", "--seconds", "20", "--linger", "2000"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", port);
+    std::vector<tqInt32> every(30);
+    for (int i = 0; i < 30; ++i)
+    {
+        every[size_t(i)] = i + 1;
+    }
+    EXPECT_EQ(drawnFrames(document, 0), every);
 }
 
 TEST_F(ConnectionDoc, TheViewsArePreparedOnConnectSteppedPerFrameAndResetOnDisconnect)
