@@ -1,5 +1,7 @@
 #include "App/Document/CDelayedMenu.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cctype>
 
@@ -218,6 +220,8 @@ void CPluginMenu::DeselectViewer(tqUint32 position)
 
 void CPluginMenu::OnViewerRegisteredCallback(char* name, tqUint32 id, void* user)
 {
+    // The client hands over its copy of the name.
+    const std::unique_ptr<char[]> owned(name);
     CPluginMenu* menu = static_cast<CPluginMenu*>(user);
     if (menu == nullptr || name == nullptr || !menu->IsInRange(id))
     {

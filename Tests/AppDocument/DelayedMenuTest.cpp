@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,13 @@ std::vector<tqUint32> ids(const std::vector<FakeItem>& items)
     return out;
 }
 
+// The client hands the callback a copy of the name that the callback owns.
 void registerViewer(CPluginMenu& menu, const char* name, tqUint32 id)
 {
-    std::string text(name);
-    CPluginMenu::OnViewerRegisteredCallback(text.data(), id, &menu);
+    const size_t length = std::strlen(name);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    CPluginMenu::OnViewerRegisteredCallback(copy, id, &menu);
 }
 } // namespace
 

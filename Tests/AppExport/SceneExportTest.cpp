@@ -57,7 +57,15 @@ struct ReadObject
 {
     std::vector<int> sectionVertices;
     std::vector<Triangle> triangles;
-    std::vector<const tqxMaterial*> materials;
+    // Copied out: the file's objects are gone once it has been read back. The address tells shared
+    // materials apart.
+    struct Material
+    {
+        const void* address;
+        std::string name;
+        float green;
+    };
+    std::vector<Material> materials;
     std::array<float, 16> transform;
 };
 
@@ -116,7 +124,12 @@ std::vector<ReadObject> readScene(const tqRootLevelContainer* container)
             object.sectionVertices.push_back(section.m_vertexBuffer->m_numVertexData);
             const std::vector<Triangle> triangles = readSection(section);
             object.triangles.insert(object.triangles.end(), triangles.begin(), triangles.end());
-            object.materials.push_back(section.m_material);
+            const tqxMaterial* material = section.m_material;
+            object.materials.push_back({material,
+                                        material != nullptr && material->m_name != nullptr
+                                            ? std::string(material->m_name)
+                                            : std::string(),
+                                        material != nullptr ? float(material->m_diffuseColor(1)) : 0.0f});
         }
         objects.push_back(object);
     }
@@ -180,8 +193,8 @@ TEST_F(SceneExportTest, CubeReadsBackWithItsTrianglesInBothForms)
         EXPECT_EQ(objects[0].transform[14], 7.0f);
         EXPECT_EQ(objects[0].transform[15], 1.0f);
         ASSERT_EQ(objects[0].materials.size(), 1u);
-        EXPECT_STREQ(objects[0].materials[0]->m_name, "material");
-        EXPECT_EQ(objects[0].materials[0]->m_diffuseColor(1), 1.0f);
+        EXPECT_EQ(objects[0].materials[0].name, "material");
+        EXPECT_EQ(objects[0].materials[0].green, 1.0f);
     }
 }
 
@@ -250,8 +263,8 @@ TEST_F(SceneExportTest, OneFileSharesMaterialsAndFiltersByTheSelectedColour)
     EXPECT_EQ(tqSaveAllToOneFile(*world, all, false, -1).m_text, "Wrote 3 objects of the 3 objects");
     std::vector<ReadObject> objects = readBack(all, false);
     ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ(objects[0].materials[0], objects[2].materials[0]);
-    EXPECT_NE(objects[0].materials[0], objects[1].materials[0]);
+    EXPECT_EQ(objects[0].materials[0].address, objects[2].materials[0].address);
+    EXPECT_NE(objects[0].materials[0].address, objects[1].materials[0].address);
     EXPECT_EQ(objects[1].transform[12], 2.0f);
 
     const std::string selected = path("red.tqx");
