@@ -50,14 +50,7 @@ protected:
     }
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        tqGuiDump dump = m_session->dump();
-        while (!ok(dump) && std::chrono::steady_clock::now() < end)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            dump = m_session->dump();
-        }
-        return dump;
+        return m_session->waitDump(ok, timeoutMs);
     }
     static const tqDumpLine* field(const tqGuiDump& dump, const char* id) { return dump.find("field", id); }
 

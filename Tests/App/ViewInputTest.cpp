@@ -76,14 +76,7 @@ protected:
     }
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        tqGuiDump dump = m_session->dump();
-        while (!ok(dump) && std::chrono::steady_clock::now() < end)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            dump = m_session->dump();
-        }
-        return dump;
+        return m_session->waitDump(ok, timeoutMs);
     }
     // Events at client pixels of the view; each waits until the program has handled it.
     void moveTo(int x, int y) { xdo({"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)}); }

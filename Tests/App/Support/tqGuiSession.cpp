@@ -236,6 +236,18 @@ bool tqGuiSession::waitForFile(const std::string& path, int timeoutMs) const
     return false;
 }
 
+tqGuiDump tqGuiSession::waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    tqGuiDump last = dump();
+    while (!ok(last) && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        last = dump();
+    }
+    return last;
+}
+
 tqGuiDump tqGuiSession::dump(int timeoutMs)
 {
     const std::string path = m_folder + "/dump" + std::to_string(++m_dumps);

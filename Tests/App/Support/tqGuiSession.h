@@ -3,6 +3,7 @@
 // our own when DISPLAY is unset), with a settings folder and a working folder of its own, driven
 // through the program's automation file and through real pointer and key events from xdotool.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     void send(const std::string& line);
     // Asks for a dump and waits for it; an empty dump after the timeout.
     tqGuiDump dump(int timeoutMs = 20000);
+    // Dumps every 100 ms until ok holds or timeoutMs have passed; the last dump either way.
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000);
     bool screenshot(const std::string& path, int timeoutMs = 20000);
     // Quits through the automation and waits for the exit; the exit status, or -1 when it hung.
     int quit(int timeoutMs = 20000);
