@@ -27,18 +27,18 @@ namespace
 typedef std::array<float, 6> Corner; // position, normal
 typedef std::array<Corner, 3> Triangle;
 
-// The triangles of a spec's primitives as corner values, face set after face set.
+// The triangles of a face set's primitives as corner values, face set after face set.
 std::vector<Triangle> trianglesOf(const std::vector<tqExportTestFaceSet>& faceSets)
 {
     std::vector<Triangle> out;
-    for (const tqExportTestFaceSet& spec : faceSets)
+    for (const tqExportTestFaceSet& shape : faceSets)
     {
         auto corner = [&](tqUint32 i)
         {
-            const tqExportTestVertex& v = spec.vertices[i];
+            const tqExportTestVertex& v = shape.vertices[i];
             return Corner{v.p[0], v.p[1], v.p[2], v.n[0], v.n[1], v.n[2]};
         };
-        for (const tqExportTestPrimitive& p : spec.primitives)
+        for (const tqExportTestPrimitive& p : shape.primitives)
         {
             const size_t count = p.indices.empty() ? size_t(p.count) : p.indices.size();
             auto at = [&](size_t j) { return p.indices.empty() ? tqUint32(j) : tqUint32(p.indices[j]); };
@@ -165,20 +165,20 @@ protected:
     // A triangle list over count consecutive vertices, vertex i at (i, i mod 7, -i) with normal (0, 0, 1).
     static tqExportTestFaceSet consecutive(int count)
     {
-        tqExportTestFaceSet spec;
+        tqExportTestFaceSet shape;
         for (int i = 0; i < count; ++i)
         {
-            spec.vertices.push_back({{float(i), float(i % 7), -float(i)}, {0, 0, 1}});
+            shape.vertices.push_back({{float(i), float(i % 7), -float(i)}, {0, 0, 1}});
         }
-        spec.primitives.push_back({tqgPrimitive::TYPE_TRIANGLE_LIST, {}, count});
-        return spec;
+        shape.primitives.push_back({tqgPrimitive::TYPE_TRIANGLE_LIST, {}, count});
+        return shape;
     }
 };
 
 TEST_F(SceneExportTest, CubeReadsBackWithItsTrianglesInBothForms)
 {
-    const std::vector<tqExportTestFaceSet> spec = {cube()};
-    tqgDisplayObject* object = makeObject(spec, {0, 1, 0, 1}, {5, 6, 7});
+    const std::vector<tqExportTestFaceSet> shape = {cube()};
+    tqgDisplayObject* object = makeObject(shape, {0, 1, 0, 1}, {5, 6, 7});
     for (bool xml : {false, true})
     {
         SCOPED_TRACE(xml ? "xml" : "binary");
@@ -187,7 +187,7 @@ TEST_F(SceneExportTest, CubeReadsBackWithItsTrianglesInBothForms)
         const std::vector<ReadObject> objects = readBack(file, xml);
         ASSERT_EQ(objects.size(), 1u);
         EXPECT_EQ(objects[0].sectionVertices, std::vector<int>{24});
-        EXPECT_EQ(objects[0].triangles, trianglesOf(spec));
+        EXPECT_EQ(objects[0].triangles, trianglesOf(shape));
         EXPECT_EQ(objects[0].triangles.size(), 12u);
         EXPECT_EQ(objects[0].transform[12], 5.0f);
         EXPECT_EQ(objects[0].transform[14], 7.0f);
@@ -208,8 +208,8 @@ TEST_F(SceneExportTest, ManyVerticesAreCutIntoWholeSections)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.vertices);
-        const std::vector<tqExportTestFaceSet> spec = {consecutive(c.vertices)};
-        tqgDisplayObject* object = makeObject(spec);
+        const std::vector<tqExportTestFaceSet> shape = {consecutive(c.vertices)};
+        tqgDisplayObject* object = makeObject(shape);
         for (bool xml : {false, true})
         {
             if (xml && c.vertices != 70000)
@@ -222,7 +222,7 @@ TEST_F(SceneExportTest, ManyVerticesAreCutIntoWholeSections)
             ASSERT_EQ(objects.size(), 1u);
             EXPECT_EQ(objects[0].sectionVertices, c.sections);
             EXPECT_EQ(objects[0].triangles.size(), size_t(c.vertices / 3));
-            EXPECT_TRUE(objects[0].triangles == trianglesOf(spec));
+            EXPECT_TRUE(objects[0].triangles == trianglesOf(shape));
         }
     }
 }
@@ -235,14 +235,14 @@ TEST_F(SceneExportTest, TriangleAcrossASectionBorderKeepsItsCorners)
     const tqExportTestFaceSet second = {
         {{{1, 2, 3}, {1, 0, 0}}, {{4, 5, 6}, {0, 1, 0}}, {{7, 8, 9}, {0, 0, 1}}},
         {{tqgPrimitive::TYPE_TRIANGLE_LIST, {0, 1, 2}, 0}}};
-    const std::vector<tqExportTestFaceSet> spec = {first, second};
-    tqgDisplayObject* object = makeObject(spec);
+    const std::vector<tqExportTestFaceSet> shape = {first, second};
+    tqgDisplayObject* object = makeObject(shape);
     const std::string file = path("border.tqx");
     ASSERT_EQ(ExportDisplayObject(object, file.c_str(), false), TQ_SUCCESS);
     const std::vector<ReadObject> objects = readBack(file, false);
     ASSERT_EQ(objects.size(), 1u);
     std::multiset<Triangle> read(objects[0].triangles.begin(), objects[0].triangles.end());
-    const std::vector<Triangle> expected = trianglesOf(spec);
+    const std::vector<Triangle> expected = trianglesOf(shape);
     EXPECT_EQ(read, std::multiset<Triangle>(expected.begin(), expected.end()));
 }
 

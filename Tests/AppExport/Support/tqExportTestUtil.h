@@ -93,22 +93,22 @@ protected:
 
     std::string path(const std::string& name) const { return m_folder + "/" + name; }
 
-    tqgFaceSet* makeFaceSet(const tqExportTestFaceSet& spec)
+    tqgFaceSet* makeFaceSet(const tqExportTestFaceSet& shape)
     {
         tqgFaceSet* faceSet = tqgFaceSet::s_create(m_context);
         tqgVertexSet* set = tqgVertexSet::s_create(m_context);
-        set->allocate(tqInt32(spec.vertices.size()),
+        set->allocate(tqInt32(shape.vertices.size()),
                       tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_NORMAL, false);
         set->lock(tqgVertexSet::LOCK_DISCARD, 0, -1);
-        for (size_t i = 0; i < spec.vertices.size(); ++i)
+        for (size_t i = 0; i < shape.vertices.size(); ++i)
         {
-            set->setVertexComponent(tqgVertexSet::COMPONENT_POSITION, tqInt32(i), spec.vertices[i].p);
-            set->setVertexComponent(tqgVertexSet::COMPONENT_NORMAL, tqInt32(i), spec.vertices[i].n);
+            set->setVertexComponent(tqgVertexSet::COMPONENT_POSITION, tqInt32(i), shape.vertices[i].p);
+            set->setVertexComponent(tqgVertexSet::COMPONENT_NORMAL, tqInt32(i), shape.vertices[i].n);
         }
         set->unlock(0, -1);
         faceSet->setVertexSet(set);
         set->removeReference();
-        for (const tqExportTestPrimitive& p : spec.primitives)
+        for (const tqExportTestPrimitive& p : shape.primitives)
         {
             tqgPrimitive* primitive = new tqgPrimitive();
             primitive->m_type = p.type;
@@ -139,9 +139,9 @@ protected:
         material->setDiffuseColor(c[0], c[1], c[2], c[3]);
         materialFaceSet->setMaterial(material);
         material->removeReference();
-        for (const tqExportTestFaceSet& spec : faceSets)
+        for (const tqExportTestFaceSet& shape : faceSets)
         {
-            tqgFaceSet* faceSet = makeFaceSet(spec);
+            tqgFaceSet* faceSet = makeFaceSet(shape);
             materialFaceSet->addFaceSet(faceSet);
             faceSet->removeReference();
         }
@@ -159,7 +159,7 @@ protected:
     // The unit cube: 24 vertices (four per face, face normals) and a 36-index list.
     static tqExportTestFaceSet cube()
     {
-        tqExportTestFaceSet spec;
+        tqExportTestFaceSet shape;
         const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
         for (int f = 0; f < 6; ++f)
         {
@@ -173,7 +173,7 @@ protected:
                 vertex.p[axis] = faces[f][axis] > 0 ? 1.0f : 0.0f;
                 vertex.p[u] = corner[0];
                 vertex.p[v] = corner[1];
-                spec.vertices.push_back(vertex);
+                shape.vertices.push_back(vertex);
             }
         }
         tqExportTestPrimitive list = {tqgPrimitive::TYPE_TRIANGLE_LIST, {}, 0};
@@ -184,8 +184,8 @@ protected:
                 list.indices.push_back(tqUint16(f * 4 + i));
             }
         }
-        spec.primitives.push_back(list);
-        return spec;
+        shape.primitives.push_back(list);
+        return shape;
     }
 
     enum
