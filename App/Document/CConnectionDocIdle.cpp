@@ -50,7 +50,6 @@ tqBool CConnectionDoc::StepIdle(tqBool)
     const tqBool visible = m_frame.IsFrameVisible();
     tqBool changed = false;
     FlushMenus();
-    DrawOwedFrame(visible);
 
     const tqInt32 movieState = tqLumoGetMovieState();
     const tqInt32 networkState = tqLumoGetNetworkState();
