@@ -454,16 +454,32 @@ static std::string cursorLine(const tqDumpLine& text)
     return std::string();
 }
 
-// Clicks into the text bar's text, so that its keys go there.
-static void focusStatText(tqGuiSession& session)
+// Clicks into the middle of the text bar's text with a mouse button ("1" left, "3" right).
+static void clickStatText(tqGuiSession& session, const char* button)
 {
     const tqGuiDump dump = session.dump();
     const tqDumpLine* pane = dump.find("pane", "59617");
     ASSERT_NE(pane, nullptr);
     const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
     const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", button}), 0);
+}
+
+// Clicks into the text bar's text, so that its keys go there.
+static void focusStatText(tqGuiSession& session)
+{
+    clickStatText(session, "1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// Chooses "&Save" from the text bar's own menu and waits for its file dialog.
+static void openStatTextSave(tqGuiSession& session)
+{
+    focusStatText(session);
+    clickStatText(session, "3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0);
+    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
 }
 
 TEST_F(StatBar, TheTextBarShowsTheTimersWithACursorThatTheKeysMove)
@@ -581,16 +597,11 @@ TEST_F(StatBar, TheTextBarRecordsInLightRedAndWritesTheNextFrames)
                               { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
                   .size(),
               9u);
-    focusStatText(session);
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* pane = dump.find("pane", "59617");
-    ASSERT_NE(pane, nullptr);
-    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
-    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0); // "&Save"
-    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    openStatTextSave(session);
+    if (HasFatalFailure())
+    {
+        return;
+    }
     // "Next :" 150 frames: three seconds of the server's frames.
     const std::string path = m_folder + "/next.txt";
     session.send("answer\t5100\t59580=" + path + "\t59616=150");
@@ -655,16 +666,11 @@ TEST_F(StatBar, TheTextBarReportsAFailedSaveOnceTheClientIsDone)
                               { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
                   .size(),
               9u);
-    focusStatText(session);
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* pane = dump.find("pane", "59617");
-    ASSERT_NE(pane, nullptr);
-    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
-    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0); // "&Save"
-    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    openStatTextSave(session);
+    if (HasFatalFailure())
+    {
+        return;
+    }
     const std::string path = m_folder + "/no-such-folder/text.txt";
     session.send("answer\t5100\t59580=" + path);
     const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
