@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
@@ -49,7 +50,10 @@ wxString tqFileDialog(wxWindow* parent, const wxString& title, const wxString& d
         return wxString();
     }
     wxString chosen = path->GetValue();
-    if (!chosen.empty() && !defaultExtension.empty() && chosen.AfterLast('/').Find('.') == wxNOT_FOUND)
+    // A name that exists as typed (a device such as /dev/full, a file without an extension) is the
+    // one chosen, as in the toolkit's dialog; only a new name without an extension gets the default.
+    if (!chosen.empty() && !defaultExtension.empty() && chosen.AfterLast('/').Find('.') == wxNOT_FOUND &&
+        !wxFileName::Exists(chosen))
     {
         chosen += defaultExtension;
     }
