@@ -320,6 +320,7 @@ void tqPoolMemory::deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClas
     (void)memoryClass;
     if (block != nullptr && static_cast<tqUint32>(size) > MAX_SMALL_BLOCK_SIZE)
     {
+        // Counted out under the lock, given back to the system outside it, as on allocation.
         {
             Lock lock(m_criticalSection);
             m_bigBlockBytes = saturatingSub(m_bigBlockBytes, tqUint64(size));
