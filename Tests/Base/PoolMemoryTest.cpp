@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -1262,6 +1263,83 @@ TEST(PoolMemoryThreads, ThreadMemoriesAndBatchesShareOnePool)
         EXPECT_EQ(0, Access::handedOut(*pool, row)) << row;
     }
     pool->removeReference();
+}
+
+// While the system serves or takes back a big block, another thread's small allocation from the same
+// pool must go through: the pool's lock is not held across the system call.
+struct SystemCallWatch
+{
+    static inline tqPoolMemory* pool = nullptr;
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<int> servedMeanwhile{0};
+    // Joined by the test once the pool call returned: a thread held up by the lock finishes only then.
+    static inline std::vector<std::thread> others;
+    static inline std::atomic<int> done{0};
+
+    static void smallAllocationMeanwhile()
+    {
+        const int before = done;
+        others.emplace_back(
+            []
+            {
+                void* p = pool->allocateChunk(16, 24);
+                pool->deallocateChunk(p, 16, 24);
+                done++;
+            });
+        // Long enough for any machine; a held lock would keep the other thread waiting all of it.
+        for (int i = 0; i < 2000 && done == before; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (done != before)
+        {
+            servedMeanwhile++;
+        }
+    }
+    static void* allocate(tqInt32 size, tqInt32 alignment)
+    {
+        if (armed)
+        {
+            smallAllocationMeanwhile();
+        }
+        return tqDefaultSystemMalloc(size, alignment);
+    }
+    static void release(void* block)
+    {
+        if (armed)
+        {
+            smallAllocationMeanwhile();
+        }
+        tqDefaultSystemFree(block);
+    }
+};
+
+TEST(PoolMemoryThreads, OtherThreadsUseThePoolWhileTheSystemServesABigBlock)
+{
+    SystemCallWatch::servedMeanwhile = 0;
+    tqMemory::s_systemMalloc = SystemCallWatch::allocate;
+    tqMemory::s_systemFree = SystemCallWatch::release;
+    tqPoolMemory* pool = new tqPoolMemory(16);
+    SystemCallWatch::pool = pool;
+    // The row of 16 bytes gets its page now, so that the other thread needs no system memory.
+    void* small = pool->allocateChunk(16, 24);
+
+    SystemCallWatch::armed = true;
+    void* big = pool->allocateChunk(9000, 24);
+    pool->deallocateChunk(big, 9000, 24);
+    SystemCallWatch::armed = false;
+    for (std::thread& other : SystemCallWatch::others)
+    {
+        other.join();
+    }
+    SystemCallWatch::others.clear();
+
+    EXPECT_EQ(2, SystemCallWatch::servedMeanwhile.load());
+    EXPECT_EQ(0u, tqPoolMemoryTestAccess::bigBlockBytes(*pool));
+    pool->deallocateChunk(small, 16, 24);
+    pool->removeReference();
+    tqMemory::s_systemMalloc = tqDefaultSystemMalloc;
+    tqMemory::s_systemFree = tqDefaultSystemFree;
 }
 
 } // namespace

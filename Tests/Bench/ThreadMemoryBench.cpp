@@ -13,6 +13,7 @@
 namespace
 {
 const int BLOCKS_PER_ROUND = 64;
+const int CHURN_SIZE = 32;
 
 const tqInt32 s_sizes[BLOCKS_PER_ROUND] = {
     16, 24,  32,   40,   48,  64,  80,  96,  112, 128, 160, 192, 256, 320, 400, 512,  16, 32, 48, 64, 16, 32,
@@ -83,6 +84,7 @@ void BM_ThreadMemoryHeaded(benchmark::State& state)
 }
 
 // Allocation in one order, release in another, so that rows fill and drain across the batch limits.
+// Headed blocks, since free is not told the size either.
 void BM_ThreadMemoryChurn(benchmark::State& state)
 {
     ThreadMemoryScope scope;
@@ -92,12 +94,12 @@ void BM_ThreadMemoryChurn(benchmark::State& state)
     {
         for (int i = 0; i < BLOCKS_PER_ROUND; ++i)
         {
-            blocks[i] = tm.allocateChunk(32, 24);
+            blocks[i] = tm.allocate(CHURN_SIZE, 24);
         }
         benchmark::DoNotOptimize(blocks);
         for (int i = 0; i < BLOCKS_PER_ROUND; ++i)
         {
-            tm.deallocateChunk(blocks[i], 32, 24);
+            tm.deallocate(blocks[i]);
         }
     }
     state.SetItemsProcessed(state.iterations() * BLOCKS_PER_ROUND);
@@ -115,7 +117,7 @@ void BM_MallocChurn(benchmark::State& state)
     {
         for (int i = 0; i < BLOCKS_PER_ROUND; ++i)
         {
-            blocks[i] = std::malloc(32);
+            blocks[i] = std::malloc(CHURN_SIZE);
         }
         benchmark::DoNotOptimize(blocks);
         for (int i = 0; i < BLOCKS_PER_ROUND; ++i)

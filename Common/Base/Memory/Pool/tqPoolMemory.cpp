@@ -104,14 +104,20 @@ tqPoolMemory::~tqPoolMemory()
 void* tqPoolMemory::systemAllocate(tqInt32 size, tqInt32 alignment)
 {
     void* block = s_systemMalloc(size, alignment);
-    if (block == nullptr && m_listener != nullptr)
+    return block != nullptr ? block : retryRefused(size, alignment);
+}
+
+void* tqPoolMemory::retryRefused(tqInt32 size, tqInt32 alignment)
+{
+    if (m_listener == nullptr)
     {
-        m_listener->cannotAllocate(this, size);
-        block = s_systemMalloc(size, alignment);
-        if (block == nullptr)
-        {
-            m_listener->allocationFailed(this, size);
-        }
+        return nullptr;
+    }
+    m_listener->cannotAllocate(this, size);
+    void* block = s_systemMalloc(size, alignment);
+    if (block == nullptr)
+    {
+        m_listener->allocationFailed(this, size);
     }
     return block;
 }
@@ -289,6 +295,22 @@ void tqPoolMemory::deallocateChunkUnlocked(void* block, tqInt32 size)
 void* tqPoolMemory::allocateChunk(tqInt32 size, tqInt32 memoryClass)
 {
     (void)memoryClass;
+    if (static_cast<tqUint32>(size) > MAX_SMALL_BLOCK_SIZE)
+    {
+        // The system allocator locks for itself: asked outside our lock, a big block does not hold up
+        // every other thread's batches. Only the count, and a refusal for the listener, need the lock.
+        void* block = s_systemMalloc(size, PAGE_ALIGNMENT);
+        Lock lock(m_criticalSection);
+        if (block == nullptr)
+        {
+            block = retryRefused(size, PAGE_ALIGNMENT);
+        }
+        if (block != nullptr)
+        {
+            m_bigBlockBytes = saturate(tqUint64(m_bigBlockBytes) + tqUint64(size));
+        }
+        return block;
+    }
     Lock lock(m_criticalSection);
     return allocateChunkUnlocked(size);
 }
@@ -296,6 +318,16 @@ void* tqPoolMemory::allocateChunk(tqInt32 size, tqInt32 memoryClass)
 void tqPoolMemory::deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClass)
 {
     (void)memoryClass;
+    if (block != nullptr && static_cast<tqUint32>(size) > MAX_SMALL_BLOCK_SIZE)
+    {
+        // Counted out under the lock, given back to the system outside it, as on allocation.
+        {
+            Lock lock(m_criticalSection);
+            m_bigBlockBytes = saturatingSub(m_bigBlockBytes, tqUint64(size));
+        }
+        s_systemFree(block);
+        return;
+    }
     Lock lock(m_criticalSection);
     deallocateChunkUnlocked(block, size);
 }
@@ -303,12 +335,13 @@ void tqPoolMemory::deallocateChunk(void* block, tqInt32 size, tqInt32 memoryClas
 void tqPoolMemory::allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 size, tqInt32 memoryClass)
 {
     (void)memoryClass;
-    Lock lock(m_criticalSection);
     if (static_cast<tqUint32>(size) <= MAX_SMALL_BLOCK_SIZE && count > 0)
     {
         // The usual case, a row with blocks enough on its list: the same blocks in the same order as
-        // one allocation at a time, with the row found once.
+        // one allocation at a time, with the row found once. The row tables never change, so the row
+        // is found before the lock is taken.
         Row& row = m_rows[getRow(size)];
+        Lock lock(m_criticalSection);
         void* block = row.m_freeList;
         tqInt32 n = 0;
         for (; n < count && block != nullptr; ++n)
@@ -326,7 +359,16 @@ void tqPoolMemory::allocateChunkBatch(void** blocksOut, tqInt32 count, tqInt32 s
             }
             return;
         }
+        // Too few on the list: the general path below, under this same taking of the lock.
+        allocateChunkBatchUnlocked(blocksOut, count, size);
+        return;
     }
+    Lock lock(m_criticalSection);
+    allocateChunkBatchUnlocked(blocksOut, count, size);
+}
+
+void tqPoolMemory::allocateChunkBatchUnlocked(void** blocksOut, tqInt32 count, tqInt32 size)
+{
     tqInt32 i = 0;
     for (; i < count; ++i)
     {

@@ -80,8 +80,12 @@ protected:
     // Unlocked bodies of the public operations; the callers hold the lock.
     void* allocateChunkUnlocked(tqInt32 size);
     void deallocateChunkUnlocked(void* block, tqInt32 size);
+    void allocateChunkBatchUnlocked(void** blocksOut, tqInt32 count, tqInt32 size);
     // System memory with the listener told before the one retry and after it failed.
     void* systemAllocate(tqInt32 size, tqInt32 alignment);
+    // After the system refused once: the listener is told, the system asked once more, and the
+    // listener told again when it refused again. Null without a listener.
+    void* retryRefused(tqInt32 size, tqInt32 alignment);
     // A free page if one is kept, else a new one from the system; null when refused.
     char* takePage();
     // Gives a page back to the system.
