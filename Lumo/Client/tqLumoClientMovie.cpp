@@ -109,6 +109,8 @@ tqBool tqLumoRestartMoviePlayback(const char* file)
     g_lumoDeserializer->m_continuousTime = 0.0f;
     g_lumoDeserializer->m_frameCount = 0;
     tqLumoResetDisplay();
+    // The indexing pass left each object in its last colour; playback starts from the first.
+    g_lumoDeserializer->restoreAddedColors();
     return tqLumoOpenMovieForRead(file);
 }
 

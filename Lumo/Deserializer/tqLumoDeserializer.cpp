@@ -427,22 +427,115 @@ void tqLumoDeserializer::readUpdateColor(tqDisplaySerializeIStream& in)
     const tqUint32 color = in.read32u();
     const tqUint64 id = in.read64u();
     const tqUint32 tag = in.read32u();
-    if (!in.isOk() || !passesTagFilter(tag) || m_displayHandler == nullptr)
+    if (!in.isOk() || !passesTagFilter(tag))
     {
         return;
     }
     if (m_mode == MODE_LIVE)
     {
-        m_displayHandler->updateGeometryColor(color, id, tag);
+        if (m_displayHandler != nullptr)
+        {
+            m_displayHandler->updateGeometryColor(color, id, tag);
+        }
         return;
     }
+    applyMovieColor(color, id, tag);
+}
+
+namespace
+{
+// How many of the record's colour changes came before the frame.
+tqInt32 colorChangesBefore(const tqLumoMovieGeometryRecord& record, tqInt32 frame)
+{
+    const tqInt32 n = record.m_colorFrames.getSize() < record.m_colors.getSize()
+                          ? record.m_colorFrames.getSize()
+                          : record.m_colors.getSize();
+    return tqInt32(std::lower_bound(record.m_colorFrames.begin(), record.m_colorFrames.begin() + n, frame) -
+                   record.m_colorFrames.begin());
+}
+
+// The last change read in a frame is the one the frame ends with, so one change per frame is kept.
+void recordColorChange(tqLumoMovieGeometryRecord& record, tqInt32 frame, tqUint32 color)
+{
+    if (!record.m_colorFrames.isEmpty() && record.m_colorFrames.back() == frame &&
+        record.m_colors.getSize() == record.m_colorFrames.getSize())
+    {
+        record.m_colors.back() = color;
+        return;
+    }
+    // Both arrays grow together, or neither does.
+    if (record.m_colorFrames.tryPushBack(frame) != TQ_SUCCESS)
+    {
+        return;
+    }
+    if (record.m_colors.tryPushBack(color) != TQ_SUCCESS)
+    {
+        record.m_colorFrames.popBack();
+    }
+}
+} // namespace
+
+void tqLumoDeserializer::applyMovieColor(tqUint32 color, tqUint64 id, tqUint32 tag)
+{
     // Indexing meets the records as they are made, so the newest is the live one; playback has every
     // record of the movie, and an id the server reused has one per life.
-    const tqLumoMovieGeometryRecord* record =
+    tqLumoMovieGeometryRecord* record =
         m_mode == MODE_MOVIE_PLAYBACK ? findMovieRecordAlive(id, m_frameCount) : findMovieRecord(id);
-    if (record != nullptr)
+    if (record == nullptr)
+    {
+        return;
+    }
+    if (m_mode == MODE_MOVIE_INDEXING)
+    {
+        recordColorChange(*record, m_frameCount, color);
+        record->m_shownColor = record->m_colors.getSize();
+    }
+    else
+    {
+        // Played in its frame, the command shows the changes up to and with that frame.
+        record->m_shownColor = colorChangesBefore(*record, m_frameCount + 1);
+    }
+    if (m_displayHandler != nullptr)
     {
         m_displayHandler->updateGeometryColor(color, record->getDisplayId(), tag);
+    }
+}
+
+void tqLumoDeserializer::showColorAt(tqLumoMovieGeometryRecord& record, tqInt32 frame)
+{
+    showColorChanges(record, colorChangesBefore(record, frame));
+}
+
+void tqLumoDeserializer::showColorChanges(tqLumoMovieGeometryRecord& record, tqInt32 changes)
+{
+    if (changes == record.m_shownColor)
+    {
+        return;
+    }
+    record.m_shownColor = changes;
+    if (changes == 0)
+    {
+        m_displayHandler->restoreGeometryColor(record.getDisplayId(), record.m_tag);
+    }
+    else
+    {
+        m_displayHandler->updateGeometryColor(record.m_colors[changes - 1], record.getDisplayId(),
+                                              record.m_tag);
+    }
+}
+
+void tqLumoDeserializer::restoreAddedColors()
+{
+    if (m_displayHandler == nullptr)
+    {
+        return;
+    }
+    for (tqLumoMovieGeometryRecord& record : m_movieRecords)
+    {
+        if (!record.m_colorFrames.isEmpty())
+        {
+            showColorChanges(record, 0);
+        }
     }
 }
 
@@ -813,7 +906,7 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
     {
         return;
     }
-    for (const tqLumoMovieGeometryRecord& record : m_movieRecords)
+    for (tqLumoMovieGeometryRecord& record : m_movieRecords)
     {
         const tqInt32 first = record.m_firstFrame;
         const tqInt32 last = record.m_lastFrame;
@@ -839,6 +932,11 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
             {
                 m_displayHandler->showGeometry(displayId);
             }
+        }
+        // Like the transform below, the colour of a hidden object too: it may show before it changes.
+        if (!record.m_colorFrames.isEmpty())
+        {
+            showColorAt(record, toFrame);
         }
         if (record.m_transforms.isEmpty())
         {
@@ -921,17 +1019,29 @@ void tqLumoDeserializer::resetDisplay(tqInt32 flag)
     }
 }
 
-const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame) const
+tqInt32 tqLumoDeserializer::indexOfRecordAlive(tqUint64 id, tqInt32 frame) const
 {
     for (tqInt32 i = m_movieRecords.getSize() - 1; i >= 0; --i)
     {
         const tqLumoMovieGeometryRecord& r = m_movieRecords[i];
         if (r.m_id == id && r.m_firstFrame <= frame && (r.m_lastFrame == -1 || frame <= r.m_lastFrame))
         {
-            return &r;
+            return i;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame) const
+{
+    const tqInt32 i = indexOfRecordAlive(id, frame);
+    return i >= 0 ? &m_movieRecords[i] : nullptr;
+}
+
+tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame)
+{
+    const tqInt32 i = indexOfRecordAlive(id, frame);
+    return i >= 0 ? &m_movieRecords[i] : nullptr;
 }
 
 namespace
