@@ -39,7 +39,10 @@ enum
     WIRE_U32 = 4,
     // Key frames a record makes room for when its object first moves: a moving object usually moves on,
     // and this saves the first doublings; objects that never move keep their one key frame.
-    KEY_FRAMES_FIRST_ROOM = 16
+    KEY_FRAMES_FIRST_ROOM = 16,
+    // A full record grows to at most this many times its size, so that an object that stops moving
+    // (a body that falls asleep) leaves at most this much room unused.
+    KEY_FRAMES_MOST_GROWTH = 4
 };
 
 const tqReal DEFAULT_FRAME_TIME = 16.6666f;
@@ -130,6 +133,43 @@ tqBool readGeometryList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reade
     return ok;
 }
 
+// The room a full record of the indexing pass grows to. Growing copies every key frame so far and
+// touches new memory, and a movie's objects mostly move at a steady rate, so the room is projected
+// from the record's rate so far over the frames the movie is expected to hold: an object that moves
+// every frame grows once. The projection is at least one more and at most KEY_FRAMES_MOST_GROWTH times
+// the size, and never more than one key frame per frame left; without an expectation the room doubles.
+tqInt32 keyFrameRoom(const tqLumoMovieGeometryRecord& record, tqInt32 frameCount, tqInt32 expectedFrames)
+{
+    const tqInt64 size = record.m_frames.getSize();
+    if (size < KEY_FRAMES_FIRST_ROOM)
+    {
+        return KEY_FRAMES_FIRST_ROOM;
+    }
+    const tqInt64 framesLeft = tqInt64(expectedFrames) - frameCount;
+    const tqInt64 age = tqInt64(frameCount) - record.m_firstFrame + 1;
+    tqInt64 room = 2 * size;
+    if (framesLeft > 0 && age > 0)
+    {
+        const tqInt64 projected = size + size * framesLeft / age;
+        // A little over the projection, as the expectation is itself an estimate.
+        room = projected + projected / 16 + 1;
+        room = room < size + framesLeft + 1 ? room : size + framesLeft + 1;
+    }
+    room = room < KEY_FRAMES_MOST_GROWTH * size ? room : KEY_FRAMES_MOST_GROWTH * size;
+    room = room > size + 1 ? room : size + 1;
+    return room < 0x3FFFFFFF ? tqInt32(room) : 0x3FFFFFFF;
+}
+
+// An array with no more room than its elements; left as it was when the copy cannot be made.
+template <typename T> void fitToSize(tqArray<T>& a)
+{
+    tqArray<T> tight(a);
+    if (tight.getSize() == a.getSize())
+    {
+        a.swap(tight);
+    }
+}
+
 void toFloats(const tqVector4& v, tqReal out[3])
 {
     out[0] = v.m_quad[0];
@@ -147,10 +187,11 @@ tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
                                        tqLumoListCallbacks* listCallbacks)
     : m_mode(MODE_CREATED), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
       m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
-      m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
-      m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
-      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler), m_newestRecordOfComplete(true),
-      m_packetReader(nullptr, 0), m_packetStream(&m_packetReader), m_processing(false)
+      m_expectedMovieFrames(0), m_viewerHandler(viewerHandler), m_displayHandler(displayHandler),
+      m_perfStatsHandler(perfStatsHandler), m_memStatsHandler(memStatsHandler), m_cameraList(cameraList),
+      m_listCallbacks(listCallbacks), m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler),
+      m_newestRecordOfComplete(true), m_packetReader(nullptr, 0), m_packetStream(&m_packetReader),
+      m_processing(false)
 {
 }
 
@@ -400,11 +441,12 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
     }
     if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)
     {
-        if (record->m_frames.getCapacity() < KEY_FRAMES_FIRST_ROOM)
+        if (record->m_frames.getSize() == record->m_frames.getCapacity() ||
+            record->m_transforms.getSize() == record->m_transforms.getCapacity())
         {
-            // Without the room the pushes below still grow the arrays one doubling at a time.
-            (void)record->m_frames.reserve(KEY_FRAMES_FIRST_ROOM);
-            (void)record->m_transforms.reserve(KEY_FRAMES_FIRST_ROOM);
+            const tqInt32 room = keyFrameRoom(*record, m_frameCount, m_expectedMovieFrames);
+            (void)record->m_frames.reserveExactly(room);
+            (void)record->m_transforms.reserveExactly(room);
         }
         // Both arrays grow together, or neither does.
         if (record->m_frames.tryPushBack(m_frameCount) != TQ_SUCCESS)
@@ -521,6 +563,19 @@ void tqLumoDeserializer::showColorChanges(tqLumoMovieGeometryRecord& record, tqI
     {
         m_displayHandler->updateGeometryColor(record.m_colors[changes - 1], record.getDisplayId(),
                                               record.m_tag);
+    }
+}
+
+void tqLumoDeserializer::fitMovieRecords()
+{
+    for (tqLumoMovieGeometryRecord& record : m_movieRecords)
+    {
+        // Projected room that the object did not use: more than a quarter is given back.
+        if (record.m_frames.getCapacity() - record.m_frames.getSize() > record.m_frames.getCapacity() / 4)
+        {
+            fitToSize(record.m_frames);
+            fitToSize(record.m_transforms);
+        }
     }
 }
 

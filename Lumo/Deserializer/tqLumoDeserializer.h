@@ -63,6 +63,8 @@ public:
     // Every movie object whose colour the indexing pass changed takes the colour it was added with again,
     // the colour it has at the movie's start.
     void restoreAddedColors();
+    // After the indexing pass: key-frame room that the records did not use goes back.
+    void fitMovieRecords();
 
     // The tag lists. Adding a present tag or removing an absent one does nothing; removal moves the last
     // entry into the freed place.
@@ -97,6 +99,9 @@ public:
     tqInt32 m_remoteVersion;     // -1 until a version command has been read
     tqInt32 m_remoteMinimumCompatible;
     tqCharString m_platformString;
+    // Indexing: the frames the movie is expected to hold, from its length and its bytes per frame so
+    // far (0 unknown). The records' key-frame room is sized by it.
+    tqInt32 m_expectedMovieFrames;
 
     tqLumoPluginHandler* getViewerHandler() const { return m_viewerHandler; }
     tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }

@@ -956,6 +956,38 @@ TEST_F(LumoDeserializer, IndexingRecordsLivesAndKeyFrames)
     EXPECT_EQ(records.getSize(), 2);
 }
 
+// Key-frame room is projected from an object's rate over the frames the movie is expected to hold, so
+// an object that stops moving (a body falling asleep) holds at most four times its key frames while
+// indexing, and gives the rest back when indexing ends.
+TEST_F(LumoDeserializer, KeyFrameRoomOfAnObjectThatStopsIsBoundedAndGivenBack)
+{
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    m_deserializer->m_expectedMovieFrames = 100000;
+    process(tqLumoPacketBuilder(0x01).raw(aabbList(1)).transform(0, 0, 0).u64(1).u32(1).packet());
+    for (int frame = 1; frame < 40; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        if (frame < 20)
+        {
+            process(tqLumoPacketBuilder(0x02).transform(float(frame), 0, 0).u64(1).u32(1).packet());
+        }
+    }
+    const tqLumoMovieGeometryRecord& record = m_deserializer->getMovieRecords()[0];
+    ASSERT_EQ(record.m_frames.getSize(), 20);
+    ASSERT_EQ(record.m_transforms.getSize(), 20);
+    EXPECT_LE(record.m_frames.getCapacity(), 4 * 16);
+    EXPECT_LE(record.m_transforms.getCapacity(), 4 * 16);
+
+    m_deserializer->fitMovieRecords();
+    EXPECT_EQ(record.m_frames.getCapacity(), 20);
+    EXPECT_EQ(record.m_transforms.getCapacity(), 20);
+    for (int k = 0; k < 20; ++k)
+    {
+        EXPECT_EQ(record.m_frames[k], k);
+        EXPECT_EQ(record.m_transforms[k].getTranslation().m_quad[0], float(k));
+    }
+}
+
 TEST_F(LumoDeserializer, ReplayShowsHidesAndMovesFromTheRecords)
 {
     m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
