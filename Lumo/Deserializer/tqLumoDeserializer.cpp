@@ -456,6 +456,15 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
         if (record->m_transforms.tryPushBack(transform) != TQ_SUCCESS)
         {
             record->m_frames.popBack();
+            return;
+        }
+        // The object's next key frame comes a whole frame of packets later, into memory not touched
+        // yet; asking for it now lets it arrive meanwhile instead of stalling that store.
+        const tqInt32 next = record->m_transforms.getSize();
+        if (next < record->m_transforms.getCapacity() && next < record->m_frames.getCapacity())
+        {
+            __builtin_prefetch(record->m_transforms.begin() + next, 1);
+            __builtin_prefetch(record->m_frames.begin() + next, 1);
         }
     }
 }
