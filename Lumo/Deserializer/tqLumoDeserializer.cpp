@@ -41,7 +41,7 @@ enum
     // and this saves the first doublings; objects that never move keep their one key frame.
     KEY_FRAMES_FIRST_ROOM = 16,
     // A full record grows to at most this many times its size, so that an object that stops moving
-    // (a body that falls asleep) leaves at most this much room unused.
+    // (a body that falls asleep) holds at most this many times the room it uses.
     KEY_FRAMES_MOST_GROWTH = 4
 };
 
@@ -187,11 +187,10 @@ tqLumoDeserializer::tqLumoDeserializer(tqLumoPluginHandler* viewerHandler,
                                        tqLumoListCallbacks* listCallbacks)
     : m_mode(MODE_CREATED), m_continuousTime(0.0f), m_frameCount(0), m_currentFrameBytes(0),
       m_remoteVersion(TQ_LUMO_NO_REMOTE_VERSION), m_remoteMinimumCompatible(TQ_LUMO_NO_REMOTE_VERSION),
-      m_expectedMovieFrames(0), m_viewerHandler(viewerHandler), m_displayHandler(displayHandler),
-      m_perfStatsHandler(perfStatsHandler), m_memStatsHandler(memStatsHandler), m_cameraList(cameraList),
-      m_listCallbacks(listCallbacks), m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler),
-      m_newestRecordOfComplete(true), m_packetReader(nullptr, 0), m_packetStream(&m_packetReader),
-      m_processing(false)
+      m_viewerHandler(viewerHandler), m_displayHandler(displayHandler), m_perfStatsHandler(perfStatsHandler),
+      m_memStatsHandler(memStatsHandler), m_cameraList(cameraList), m_listCallbacks(listCallbacks),
+      m_textCallbacks(textCallbacks), m_inspectHandler(inspectHandler), m_newestRecordOfComplete(true),
+      m_packetReader(nullptr, 0), m_packetStream(&m_packetReader), m_processing(false)
 {
 }
 
@@ -463,7 +462,9 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
         const tqInt32 next = record->m_transforms.getSize();
         if (next < record->m_transforms.getCapacity() && next < record->m_frames.getCapacity())
         {
-            __builtin_prefetch(record->m_transforms.begin() + next, 1);
+            const char* slot = reinterpret_cast<const char*>(record->m_transforms.begin() + next);
+            __builtin_prefetch(slot, 1);
+            __builtin_prefetch(slot + sizeof(tqTransform) - 1, 1);
             __builtin_prefetch(record->m_frames.begin() + next, 1);
         }
     }

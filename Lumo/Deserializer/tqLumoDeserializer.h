@@ -101,7 +101,7 @@ public:
     tqCharString m_platformString;
     // Indexing: the frames the movie is expected to hold, from its length and its bytes per frame so
     // far (0 unknown). The records' key-frame room is sized by it.
-    tqInt32 m_expectedMovieFrames;
+    tqInt32 m_expectedMovieFrames = 0;
 
     tqLumoPluginHandler* getViewerHandler() const { return m_viewerHandler; }
     tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }
