@@ -13,6 +13,8 @@
 #include "Graphics/Common/Texture/tqgTexture.h"
 #include "Lumo/Client/tqLumoClient.h"
 
+#include <algorithm>
+
 namespace
 {
 // The context lock for one scope; re-entrant for the thread.
@@ -61,6 +63,7 @@ CTQGDisplayHandler::CTQGDisplayHandler(tqgDisplayWorld* world, tqgDisplayContext
     tqLumoSetHideGeometryCallback(&OnHideGeometryCallback, this);
     tqLumoSetResetDisplayCallback(&OnResetDisplayCallback, this);
     tqLumoSetUpdateColorCallback(&OnUpdateColorCallback, this);
+    tqLumoSetRestoreColorCallback(&OnRestoreColorCallback, this);
     tqLumoSetUpdateTransformCallback(&OnUpdateTransformCallback, this);
     tqLumoSetRemoveGeometryCallback(&OnRemoveGeometryCallback, this);
     // The immediates are read from the client's buffers while drawing.
@@ -75,6 +78,7 @@ CTQGDisplayHandler::~CTQGDisplayHandler()
     tqLumoSetHideGeometryCallback(nullptr, nullptr);
     tqLumoSetResetDisplayCallback(nullptr, nullptr);
     tqLumoSetUpdateColorCallback(nullptr, nullptr);
+    tqLumoSetRestoreColorCallback(nullptr, nullptr);
     tqLumoSetUpdateTransformCallback(nullptr, nullptr);
     tqLumoSetRemoveGeometryCallback(nullptr, nullptr);
     m_displayContext->removeReference();
@@ -112,6 +116,11 @@ void CTQGDisplayHandler::OnUpdateColorCallback(tqUint32 color, tqUint64 id, tqUi
     static_cast<CTQGDisplayHandler*>(user)->UpdateColor(color, id);
 }
 
+void CTQGDisplayHandler::OnRestoreColorCallback(tqUint64 id, tqUint32, void* user)
+{
+    static_cast<CTQGDisplayHandler*>(user)->RestoreColor(id);
+}
+
 void CTQGDisplayHandler::OnUpdateTransformCallback(const tqTransform* transform, tqUint64 id, tqUint32,
                                                    void* user)
 {
@@ -124,7 +133,7 @@ void CTQGDisplayHandler::OnRemoveGeometryCallback(tqUint64 id, tqUint32, void* u
 }
 
 tqgDisplayObject* CTQGDisplayHandler::MakeObject(const tqArray<tqDisplayGeometry*>* geometries,
-                                                 const tqTransform* transform)
+                                                 const tqTransform* transform, float color[3])
 {
     tqgDisplayObject* object = tqgDisplayObject::s_create();
     for (tqInt32 i = 0; geometries != nullptr && i < geometries->getSize(); ++i)
@@ -143,22 +152,28 @@ tqgDisplayObject* CTQGDisplayHandler::MakeObject(const tqArray<tqDisplayGeometry
     {
         setObjectTransform(object, transform);
     }
-    const float red = tqMath::randReal01();
-    const float green = tqMath::randReal01();
-    const float blue = tqMath::randReal01();
+    color[0] = tqMath::randReal01();
+    color[1] = tqMath::randReal01();
+    color[2] = tqMath::randReal01();
+    SetObjectMaterial(object, color[0], color[1], color[2], 1.0f);
+    return object;
+}
+
+void CTQGDisplayHandler::SetObjectMaterial(tqgDisplayObject* object, float red, float green, float blue,
+                                           float alpha)
+{
     if (tqgMaterial::s_create == nullptr)
     {
-        return object;
+        return;
     }
     tqgMaterial* material = tqgMaterial::s_create();
-    material->setDiffuseColor(red, green, blue, 1.0f);
+    material->setDiffuseColor(red, green, blue, alpha);
     if (m_materialTexture != nullptr)
     {
         material->addTexture(m_materialTexture);
     }
     object->setMaterial(material);
     material->removeReference();
-    return object;
 }
 
 void CTQGDisplayHandler::AddGeometry(const tqArray<tqDisplayGeometry*>* geometries,
@@ -166,17 +181,21 @@ void CTQGDisplayHandler::AddGeometry(const tqArray<tqDisplayGeometry*>* geometri
 {
     {
         ContextLock lock(m_displayContext);
-        tqgDisplayObject* object = MakeObject(geometries, transform);
+        float color[3];
+        tqgDisplayObject* object = MakeObject(geometries, transform, color);
         // Not put into the world: the client follows every add with a show.
-        if (Entry* entry = FindEntry(id))
+        Entry* entry = FindEntry(id);
+        if (entry != nullptr)
         {
             ReleaseEntryObject(*entry);
             entry->m_object = object;
         }
         else
         {
-            m_entries.push_back({id, object});
+            m_entries.push_back({id, object, {}});
+            entry = &m_entries.back();
         }
+        std::copy(color, color + 3, entry->m_addedColor);
     }
     if (m_addedHook)
     {
@@ -280,14 +299,13 @@ void CTQGDisplayHandler::SetObjectColor(tqgDisplayObject* object, tqUint32 argb)
     {
         return;
     }
-    tqgMaterial* material = tqgMaterial::s_create();
-    material->setDiffuseColor(float((argb >> 16) & 255) * scale, float((argb >> 8) & 255) * scale,
-                              float(argb & 255) * scale, float(argb >> 24) * scale);
-    if (m_materialTexture != nullptr)
-    {
-        material->addTexture(m_materialTexture);
-    }
-    object->setMaterial(material);
+    SetObjectMaterial(object, float((argb >> 16) & 255) * scale, float((argb >> 8) & 255) * scale,
+                      float(argb & 255) * scale, float(argb >> 24) * scale);
+    RefileObject(object);
+}
+
+void CTQGDisplayHandler::RefileObject(tqgDisplayObject* object)
+{
     // Filed again, so that it moves between the solid and the transparent list.
     const tqInt32 index = m_displayWorld->findDisplayObject(object);
     if (index >= 0)
@@ -296,7 +314,6 @@ void CTQGDisplayHandler::SetObjectColor(tqgDisplayObject* object, tqUint32 argb)
         m_displayWorld->addDisplayObject(removed);
         removed->removeReference();
     }
-    material->removeReference();
 }
 
 void CTQGDisplayHandler::UpdateColor(tqUint32 argb, tqUint64 id)
@@ -310,6 +327,24 @@ void CTQGDisplayHandler::UpdateColor(tqUint32 argb, tqUint64 id)
         }
     }
     // A recolour replaces the object's materials: the overrides kept by id are applied again.
+    if (m_addedHook)
+    {
+        m_addedHook();
+    }
+}
+
+void CTQGDisplayHandler::RestoreColor(tqUint64 id)
+{
+    ContextLock lock(m_displayContext);
+    for (Entry& entry : m_entries)
+    {
+        if (entry.m_id == id)
+        {
+            SetObjectMaterial(entry.m_object, entry.m_addedColor[0], entry.m_addedColor[1],
+                              entry.m_addedColor[2], 1.0f);
+            RefileObject(entry.m_object);
+        }
+    }
     if (m_addedHook)
     {
         m_addedHook();

@@ -35,12 +35,14 @@ public:
     {
         tqUint64 m_id;
         tqgDisplayObject* m_object;
+        // The colour the object was made with, which a seek in a movie may ask for again.
+        float m_addedColor[3];
     };
 
     // Built-in image of every material the bridge makes.
     static constexpr tqInt32 MATERIAL_TEXTURE_IMAGE = 8;
 
-    // Registers the seven display callbacks with the client, the bridge as user.
+    // Registers the eight display callbacks with the client, the bridge as user.
     CTQGDisplayHandler(tqgDisplayWorld* world, tqgDisplayContext* context);
     // Sets the callbacks to none. Objects still in the table are not released here: the document has
     // the client clear the display before the view lets the world go.
@@ -56,6 +58,7 @@ public:
     void ResetDisplay(tqBool discard);
     void ClearAll();
     void UpdateColor(tqUint32 argb, tqUint64 id);
+    void RestoreColor(tqUint64 id);
     void UpdateTransform(const tqTransform* transform, tqUint64 id);
 
     Entry* FindEntry(tqUint64 id);
@@ -92,12 +95,17 @@ private:
     static void OnHideGeometryCallback(tqUint64 id, void* user);
     static void OnResetDisplayCallback(tqInt32 discard, void* user);
     static void OnUpdateColorCallback(tqUint32 color, tqUint64 id, tqUint32 tag, void* user);
+    static void OnRestoreColorCallback(tqUint64 id, tqUint32 tag, void* user);
     static void OnUpdateTransformCallback(const tqTransform* transform, tqUint64 id, tqUint32 tag,
                                           void* user);
     static void OnRemoveGeometryCallback(tqUint64 id, tqUint32 tag, void* user);
 
-    tqgDisplayObject* MakeObject(const tqArray<tqDisplayGeometry*>* geometries, const tqTransform* transform);
+    tqgDisplayObject* MakeObject(const tqArray<tqDisplayGeometry*>* geometries, const tqTransform* transform,
+                                 float color[3]);
     void SetObjectColor(tqgDisplayObject* object, tqUint32 argb);
+    // A new material of the colour (alpha included), with the bridge's texture.
+    void SetObjectMaterial(tqgDisplayObject* object, float red, float green, float blue, float alpha);
+    void RefileObject(tqgDisplayObject* object);
     // Takes the entry's object out of the world when it is there and drops the one reference.
     void ReleaseEntryObject(Entry& entry);
     void NoteSelection();

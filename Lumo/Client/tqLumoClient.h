@@ -217,6 +217,8 @@ tqBool tqLumoSetShowGeometryCallback(tqLumoShowGeometryCallback function, void* 
 tqBool tqLumoSetHideGeometryCallback(tqLumoHideGeometryCallback function, void* user);
 tqBool tqLumoSetResetDisplayCallback(tqLumoResetDisplayCallback function, void* user);
 tqBool tqLumoSetUpdateColorCallback(tqLumoUpdateColorCallback function, void* user);
+// Called when a seek in a movie takes an object back to before its first colour change.
+tqBool tqLumoSetRestoreColorCallback(tqLumoRestoreColorCallback function, void* user);
 tqBool tqLumoSetUpdateTransformCallback(tqLumoUpdateTransformCallback function, void* user);
 tqBool tqLumoSetRemoveGeometryCallback(tqLumoRemoveGeometryCallback function, void* user);
 tqBool tqLumoSetImmPointCallback(tqLumoImmPointCallback function, void* user);

@@ -126,6 +126,8 @@ TQ_LUMO_DISPLAY_SETTER(tqLumoSetHideGeometryCallback, tqLumoHideGeometryCallback
 TQ_LUMO_DISPLAY_SETTER(tqLumoSetResetDisplayCallback, tqLumoResetDisplayCallback, m_resetDisplay,
                        m_resetDisplay)
 TQ_LUMO_DISPLAY_SETTER(tqLumoSetUpdateColorCallback, tqLumoUpdateColorCallback, m_updateColor, m_updateColor)
+TQ_LUMO_DISPLAY_SETTER(tqLumoSetRestoreColorCallback, tqLumoRestoreColorCallback, m_restoreColor,
+                       m_restoreColor)
 TQ_LUMO_DISPLAY_SETTER(tqLumoSetUpdateTransformCallback, tqLumoUpdateTransformCallback, m_updateTransform,
                        m_updateTransform)
 TQ_LUMO_DISPLAY_SETTER(tqLumoSetRemoveGeometryCallback, tqLumoRemoveGeometryCallback, m_removeGeometry,

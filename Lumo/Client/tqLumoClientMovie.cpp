@@ -8,6 +8,21 @@
 
 namespace
 {
+// The length of the movie being indexed, in bytes; -1 when unknown.
+tqInt64 s_indexedMovieLength = -1;
+
+// The frames the movie will hold if the rest is like what was read so far: the deserializer sizes
+// the room for key frames by it.
+void expectFrames(tqInt32 framesRead, tqInt32 bytesRead)
+{
+    if (g_lumoDeserializer == nullptr || framesRead <= 0 || bytesRead <= 0 || s_indexedMovieLength <= 0)
+    {
+        return;
+    }
+    const tqInt64 expected = tqInt64(framesRead) * s_indexedMovieLength / bytesRead;
+    g_lumoDeserializer->m_expectedMovieFrames = expected < 0x7FFFFFFF ? tqInt32(expected) : 0x7FFFFFFF;
+}
+
 void appendIndexEntry()
 {
     if (g_lumoMovieFrameIndex == nullptr || g_lumoDeserializer == nullptr || g_lumoMovie == nullptr)
@@ -64,10 +79,12 @@ void tqLumoStartMoviePlayback(const char* file, tqLumoMovieFrameIndex* index)
     }
     g_lumoMovieFrameIndex = index;
     g_lumoIndexedFrameCount = 0;
+    s_indexedMovieLength = g_lumoMovie != nullptr ? g_lumoMovie->getLength() : -1;
     tqLumoClearDisplay();
     if (g_lumoDeserializer != nullptr)
     {
         g_lumoDeserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+        g_lumoDeserializer->m_expectedMovieFrames = 0;
     }
     if (index != nullptr)
     {
@@ -91,6 +108,7 @@ tqBool tqLumoIndexMovieFrame()
     {
         ++g_lumoIndexedFrameCount;
         appendIndexEntry();
+        expectFrames(g_lumoIndexedFrameCount, g_lumoMovie != nullptr ? g_lumoMovie->tell() : -1);
         return true;
     }
     g_lumoIndexedFrameCount = 0;
@@ -109,6 +127,10 @@ tqBool tqLumoRestartMoviePlayback(const char* file)
     g_lumoDeserializer->m_continuousTime = 0.0f;
     g_lumoDeserializer->m_frameCount = 0;
     tqLumoResetDisplay();
+    // The indexing pass left each object in its last colour; playback starts from the first.
+    g_lumoDeserializer->restoreAddedColors();
+    g_lumoDeserializer->fitMovieRecords();
+    g_lumoDeserializer->m_expectedMovieFrames = 0;
     return tqLumoOpenMovieForRead(file);
 }
 

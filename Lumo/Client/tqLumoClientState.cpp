@@ -130,6 +130,7 @@ void tqLumoApplyCallbacks()
         d->m_hideGeometry = s.m_hideGeometry;
         d->m_resetDisplay = s.m_resetDisplay;
         d->m_updateColor = s.m_updateColor;
+        d->m_restoreColor = s.m_restoreColor;
         d->m_updateTransform = s.m_updateTransform;
         d->m_removeGeometry = s.m_removeGeometry;
         d->m_immPoint = s.m_immPoint;

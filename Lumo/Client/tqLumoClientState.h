@@ -42,6 +42,7 @@ struct tqLumoStoredCallbacks
     Pair<tqLumoHideGeometryCallback> m_hideGeometry;
     Pair<tqLumoResetDisplayCallback> m_resetDisplay;
     Pair<tqLumoUpdateColorCallback> m_updateColor;
+    Pair<tqLumoRestoreColorCallback> m_restoreColor;
     Pair<tqLumoUpdateTransformCallback> m_updateTransform;
     Pair<tqLumoRemoveGeometryCallback> m_removeGeometry;
     Pair<tqLumoImmPointCallback> m_immPoint;

@@ -39,7 +39,10 @@ enum
     WIRE_U32 = 4,
     // Key frames a record makes room for when its object first moves: a moving object usually moves on,
     // and this saves the first doublings; objects that never move keep their one key frame.
-    KEY_FRAMES_FIRST_ROOM = 16
+    KEY_FRAMES_FIRST_ROOM = 16,
+    // A full record grows to at most this many times its size, so that an object that stops moving
+    // (a body that falls asleep) holds at most this many times the room it uses.
+    KEY_FRAMES_MOST_GROWTH = 4
 };
 
 const tqReal DEFAULT_FRAME_TIME = 16.6666f;
@@ -128,6 +131,43 @@ tqBool readGeometryList(tqDisplaySerializeIStream& in, tqLumoPacketReader& reade
         releaseGeometries(geometries);
     }
     return ok;
+}
+
+// The room a full record of the indexing pass grows to. Growing copies every key frame so far and
+// touches new memory, and a movie's objects mostly move at a steady rate, so the room is projected
+// from the record's rate so far over the frames the movie is expected to hold: an object that moves
+// every frame grows once. The projection is at least one more and at most KEY_FRAMES_MOST_GROWTH times
+// the size, and never more than one key frame per frame left; without an expectation the room doubles.
+tqInt32 keyFrameRoom(const tqLumoMovieGeometryRecord& record, tqInt32 frameCount, tqInt32 expectedFrames)
+{
+    const tqInt64 size = record.m_frames.getSize();
+    if (size < KEY_FRAMES_FIRST_ROOM)
+    {
+        return KEY_FRAMES_FIRST_ROOM;
+    }
+    const tqInt64 framesLeft = tqInt64(expectedFrames) - frameCount;
+    const tqInt64 age = tqInt64(frameCount) - record.m_firstFrame + 1;
+    tqInt64 room = 2 * size;
+    if (framesLeft > 0 && age > 0)
+    {
+        const tqInt64 projected = size + size * framesLeft / age;
+        // A little over the projection, as the expectation is itself an estimate.
+        room = projected + projected / 16 + 1;
+        room = room < size + framesLeft + 1 ? room : size + framesLeft + 1;
+    }
+    room = room < KEY_FRAMES_MOST_GROWTH * size ? room : KEY_FRAMES_MOST_GROWTH * size;
+    room = room > size + 1 ? room : size + 1;
+    return room < 0x3FFFFFFF ? tqInt32(room) : 0x3FFFFFFF;
+}
+
+// An array with no more room than its elements; left as it was when the copy cannot be made.
+template <typename T> void fitToSize(tqArray<T>& a)
+{
+    tqArray<T> tight(a);
+    if (tight.getSize() == a.getSize())
+    {
+        a.swap(tight);
+    }
 }
 
 void toFloats(const tqVector4& v, tqReal out[3])
@@ -400,11 +440,12 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
     }
     if (record->m_frames.isEmpty() || record->m_frames.back() != m_frameCount)
     {
-        if (record->m_frames.getCapacity() < KEY_FRAMES_FIRST_ROOM)
+        if (record->m_frames.getSize() == record->m_frames.getCapacity() ||
+            record->m_transforms.getSize() == record->m_transforms.getCapacity())
         {
-            // Without the room the pushes below still grow the arrays one doubling at a time.
-            (void)record->m_frames.reserve(KEY_FRAMES_FIRST_ROOM);
-            (void)record->m_transforms.reserve(KEY_FRAMES_FIRST_ROOM);
+            const tqInt32 room = keyFrameRoom(*record, m_frameCount, m_expectedMovieFrames);
+            (void)record->m_frames.reserveExactly(room);
+            (void)record->m_transforms.reserveExactly(room);
         }
         // Both arrays grow together, or neither does.
         if (record->m_frames.tryPushBack(m_frameCount) != TQ_SUCCESS)
@@ -414,6 +455,17 @@ void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
         if (record->m_transforms.tryPushBack(transform) != TQ_SUCCESS)
         {
             record->m_frames.popBack();
+            return;
+        }
+        // The object's next key frame comes a whole frame of packets later, into memory not touched
+        // yet; asking for it now lets it arrive meanwhile instead of stalling that store.
+        const tqInt32 next = record->m_transforms.getSize();
+        if (next < record->m_transforms.getCapacity() && next < record->m_frames.getCapacity())
+        {
+            const char* slot = reinterpret_cast<const char*>(record->m_transforms.begin() + next);
+            __builtin_prefetch(slot, 1);
+            __builtin_prefetch(slot + sizeof(tqTransform) - 1, 1);
+            __builtin_prefetch(record->m_frames.begin() + next, 1);
         }
     }
 }
@@ -427,22 +479,128 @@ void tqLumoDeserializer::readUpdateColor(tqDisplaySerializeIStream& in)
     const tqUint32 color = in.read32u();
     const tqUint64 id = in.read64u();
     const tqUint32 tag = in.read32u();
-    if (!in.isOk() || !passesTagFilter(tag) || m_displayHandler == nullptr)
+    if (!in.isOk() || !passesTagFilter(tag))
     {
         return;
     }
     if (m_mode == MODE_LIVE)
     {
-        m_displayHandler->updateGeometryColor(color, id, tag);
+        if (m_displayHandler != nullptr)
+        {
+            m_displayHandler->updateGeometryColor(color, id, tag);
+        }
         return;
     }
+    applyMovieColor(color, id, tag);
+}
+
+namespace
+{
+// How many of the record's colour changes came before the frame.
+tqInt32 colorChangesBefore(const tqLumoMovieGeometryRecord& record, tqInt32 frame)
+{
+    const tqInt32 n = record.m_colorFrames.getSize() < record.m_colors.getSize()
+                          ? record.m_colorFrames.getSize()
+                          : record.m_colors.getSize();
+    return tqInt32(std::lower_bound(record.m_colorFrames.begin(), record.m_colorFrames.begin() + n, frame) -
+                   record.m_colorFrames.begin());
+}
+
+// The last change read in a frame is the one the frame ends with, so one change per frame is kept.
+void recordColorChange(tqLumoMovieGeometryRecord& record, tqInt32 frame, tqUint32 color)
+{
+    if (!record.m_colorFrames.isEmpty() && record.m_colorFrames.back() == frame &&
+        record.m_colors.getSize() == record.m_colorFrames.getSize())
+    {
+        record.m_colors.back() = color;
+        return;
+    }
+    // Both arrays grow together, or neither does.
+    if (record.m_colorFrames.tryPushBack(frame) != TQ_SUCCESS)
+    {
+        return;
+    }
+    if (record.m_colors.tryPushBack(color) != TQ_SUCCESS)
+    {
+        record.m_colorFrames.popBack();
+    }
+}
+} // namespace
+
+void tqLumoDeserializer::applyMovieColor(tqUint32 color, tqUint64 id, tqUint32 tag)
+{
     // Indexing meets the records as they are made, so the newest is the live one; playback has every
     // record of the movie, and an id the server reused has one per life.
-    const tqLumoMovieGeometryRecord* record =
+    tqLumoMovieGeometryRecord* record =
         m_mode == MODE_MOVIE_PLAYBACK ? findMovieRecordAlive(id, m_frameCount) : findMovieRecord(id);
-    if (record != nullptr)
+    if (record == nullptr)
+    {
+        return;
+    }
+    if (m_mode == MODE_MOVIE_INDEXING)
+    {
+        recordColorChange(*record, m_frameCount, color);
+        record->m_shownColor = record->m_colors.getSize();
+    }
+    else
+    {
+        // Played in its frame, the command shows the changes up to and with that frame.
+        record->m_shownColor = colorChangesBefore(*record, m_frameCount + 1);
+    }
+    if (m_displayHandler != nullptr)
     {
         m_displayHandler->updateGeometryColor(color, record->getDisplayId(), tag);
+    }
+}
+
+void tqLumoDeserializer::showColorAt(tqLumoMovieGeometryRecord& record, tqInt32 frame)
+{
+    showColorChanges(record, colorChangesBefore(record, frame));
+}
+
+void tqLumoDeserializer::showColorChanges(tqLumoMovieGeometryRecord& record, tqInt32 changes)
+{
+    if (changes == record.m_shownColor)
+    {
+        return;
+    }
+    record.m_shownColor = changes;
+    if (changes == 0)
+    {
+        m_displayHandler->restoreGeometryColor(record.getDisplayId(), record.m_tag);
+    }
+    else
+    {
+        m_displayHandler->updateGeometryColor(record.m_colors[changes - 1], record.getDisplayId(),
+                                              record.m_tag);
+    }
+}
+
+void tqLumoDeserializer::fitMovieRecords()
+{
+    for (tqLumoMovieGeometryRecord& record : m_movieRecords)
+    {
+        // Projected room that the object did not use: more than a quarter is given back.
+        if (record.m_frames.getCapacity() - record.m_frames.getSize() > record.m_frames.getCapacity() / 4)
+        {
+            fitToSize(record.m_frames);
+            fitToSize(record.m_transforms);
+        }
+    }
+}
+
+void tqLumoDeserializer::restoreAddedColors()
+{
+    if (m_displayHandler == nullptr)
+    {
+        return;
+    }
+    for (tqLumoMovieGeometryRecord& record : m_movieRecords)
+    {
+        if (!record.m_colorFrames.isEmpty())
+        {
+            showColorChanges(record, 0);
+        }
     }
 }
 
@@ -813,7 +971,7 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
     {
         return;
     }
-    for (const tqLumoMovieGeometryRecord& record : m_movieRecords)
+    for (tqLumoMovieGeometryRecord& record : m_movieRecords)
     {
         const tqInt32 first = record.m_firstFrame;
         const tqInt32 last = record.m_lastFrame;
@@ -839,6 +997,11 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
             {
                 m_displayHandler->showGeometry(displayId);
             }
+        }
+        // Like the transform below, the colour of a hidden object too: it may show before it changes.
+        if (!record.m_colorFrames.isEmpty())
+        {
+            showColorAt(record, toFrame);
         }
         if (record.m_transforms.isEmpty())
         {
@@ -921,17 +1084,29 @@ void tqLumoDeserializer::resetDisplay(tqInt32 flag)
     }
 }
 
-const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame) const
+tqInt32 tqLumoDeserializer::indexOfRecordAlive(tqUint64 id, tqInt32 frame) const
 {
     for (tqInt32 i = m_movieRecords.getSize() - 1; i >= 0; --i)
     {
         const tqLumoMovieGeometryRecord& r = m_movieRecords[i];
         if (r.m_id == id && r.m_firstFrame <= frame && (r.m_lastFrame == -1 || frame <= r.m_lastFrame))
         {
-            return &r;
+            return i;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+const tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame) const
+{
+    const tqInt32 i = indexOfRecordAlive(id, frame);
+    return i >= 0 ? &m_movieRecords[i] : nullptr;
+}
+
+tqLumoMovieGeometryRecord* tqLumoDeserializer::findMovieRecordAlive(tqUint64 id, tqInt32 frame)
+{
+    const tqInt32 i = indexOfRecordAlive(id, frame);
+    return i >= 0 ? &m_movieRecords[i] : nullptr;
 }
 
 namespace

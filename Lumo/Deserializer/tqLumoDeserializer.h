@@ -57,8 +57,14 @@ public:
     // The same for a block of known size: a block shorter than its length field says is unreadable.
     tqInt32 processPacket(const void* block, tqInt32 blockSize);
 
-    // Playback only: shows, hides and moves the movie's persistent objects from frame from to frame to.
+    // Playback only: shows, hides, moves and recolours the movie's persistent objects from frame from to
+    // frame to.
     void replayFrames(tqInt32 fromFrame, tqInt32 toFrame);
+    // Every movie object whose colour the indexing pass changed takes the colour it was added with again,
+    // the colour it has at the movie's start.
+    void restoreAddedColors();
+    // After the indexing pass: key-frame room that the records did not use goes back.
+    void fitMovieRecords();
 
     // The tag lists. Adding a present tag or removing an absent one does nothing; removal moves the last
     // entry into the freed place.
@@ -80,6 +86,7 @@ public:
     // The record of the id alive at the frame count: added at or before it and not removed before
     // it; the newest of such. Null between two lives of an id.
     const tqLumoMovieGeometryRecord* findMovieRecordAlive(tqUint64 id, tqInt32 frame) const;
+    tqLumoMovieGeometryRecord* findMovieRecordAlive(tqUint64 id, tqInt32 frame);
     const tqArray<tqLumoMovieGeometryRecord>& getMovieRecords() const { return m_movieRecords; }
 
     // Read and written directly by the client API.
@@ -92,6 +99,9 @@ public:
     tqInt32 m_remoteVersion;     // -1 until a version command has been read
     tqInt32 m_remoteMinimumCompatible;
     tqCharString m_platformString;
+    // Indexing: the frames the movie is expected to hold, from its length and its bytes per frame so
+    // far (0 unknown). The records' key-frame room is sized by it.
+    tqInt32 m_expectedMovieFrames = 0;
 
     tqLumoPluginHandler* getViewerHandler() const { return m_viewerHandler; }
     tqLumoDisplayHandler* getDisplayHandler() const { return m_displayHandler; }
@@ -99,6 +109,7 @@ public:
 protected:
     // The command of the packet in reader, read and applied.
     tqInt32 dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    tqInt32 indexOfRecordAlive(tqUint64 id, tqInt32 frame) const;
     // Records that the record at index is now the newest of its id.
     void noteNewestRecord(tqUint64 id, tqInt32 index);
 
@@ -106,6 +117,12 @@ protected:
     void readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readUpdateTransform(tqDisplaySerializeIStream& in);
     void readUpdateColor(tqDisplaySerializeIStream& in);
+    // A colour command of a movie: recorded while indexing, and applied to the record's display object.
+    void applyMovieColor(tqUint32 color, tqUint64 id, tqUint32 tag);
+    // Shows the record's colour at the frame: its last change before the frame, else its added colour.
+    void showColorAt(tqLumoMovieGeometryRecord& record, tqInt32 frame);
+    // Shows the colour after the first changes of the record (none: its added colour), unless shown.
+    void showColorChanges(tqLumoMovieGeometryRecord& record, tqInt32 changes);
     void readRemoveGeometry(tqDisplaySerializeIStream& in);
     void readImmediateGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
                                tqBool withTransform);

@@ -1,5 +1,6 @@
 #pragma once
-// One persistent display object met in the indexing pass of a movie: when it lived and how it moved.
+// One persistent display object met in the indexing pass of a movie: when it lived, how it moved and
+// how its colour changed.
 
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
@@ -7,7 +8,7 @@
 
 struct tqLumoMovieGeometryRecord
 {
-    tqLumoMovieGeometryRecord() : m_id(0), m_firstFrame(0), m_lastFrame(-1), m_tag(0) {}
+    tqLumoMovieGeometryRecord() : m_id(0), m_firstFrame(0), m_lastFrame(-1), m_tag(0), m_shownColor(0) {}
 
     // The id under which the client's display objects of a movie are known: an object id that the server
     // reuses in a later frame gives a new display object. Unsigned 64-bit arithmetic.
@@ -19,4 +20,11 @@ struct tqLumoMovieGeometryRecord
     tqUint32 m_tag;
     tqArray<tqInt32> m_frames;         // frame count of each key frame, rising
     tqArray<tqTransform> m_transforms; // one per key frame
+    // The colour changes: the frame count of each, rising, at most one per frame (the last one read in
+    // that frame), and the colour. Before the first, the object has the colour it was added with.
+    tqArray<tqInt32> m_colorFrames;
+    tqArray<tqUint32> m_colors;
+    // How many of the colour changes the display object shows (0: the colour it was added with), so that
+    // a seek recolours only the objects whose colour differs at the frame sought.
+    tqInt32 m_shownColor;
 };

@@ -32,6 +32,15 @@ tqInt32 tqLumoDisplayHandler::updateGeometryColor(tqUint32 color, tqUint64 id, t
     return 0;
 }
 
+tqInt32 tqLumoDisplayHandler::restoreGeometryColor(tqUint64 id, tqUint32 tag)
+{
+    if (m_restoreColor.m_function != nullptr)
+    {
+        m_restoreColor.m_function(id, tag, m_restoreColor.m_user);
+    }
+    return 0;
+}
+
 tqInt32 tqLumoDisplayHandler::updateGeometryTransform(const tqTransform* transform, tqUint64 id, tqUint32 tag)
 {
     if (m_updateTransform.m_function != nullptr)

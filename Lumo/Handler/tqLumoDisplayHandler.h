@@ -33,6 +33,9 @@ typedef void (*tqLumoAddGeometryCallback)(const tqArray<tqDisplayGeometry*>* geo
                                           const tqTransform* transform, tqUint64 id, tqUint32 tag,
                                           void* user);
 typedef void (*tqLumoUpdateColorCallback)(tqUint32 color, tqUint64 id, tqUint32 tag, void* user);
+// The object takes the colour it was added with again, as before its first colour change: the client
+// does not know that colour (the application chose it), so it can only ask for it back.
+typedef void (*tqLumoRestoreColorCallback)(tqUint64 id, tqUint32 tag, void* user);
 typedef void (*tqLumoUpdateTransformCallback)(const tqTransform* transform, tqUint64 id, tqUint32 tag,
                                               void* user);
 typedef void (*tqLumoRemoveGeometryCallback)(tqUint64 id, tqUint32 tag, void* user);
@@ -56,6 +59,7 @@ public:
     tqInt32 addGeometry(const tqArray<tqDisplayGeometry*>* geometries, const tqTransform* transform,
                         tqUint64 id, tqUint32 tag);
     tqInt32 updateGeometryColor(tqUint32 color, tqUint64 id, tqUint32 tag);
+    tqInt32 restoreGeometryColor(tqUint64 id, tqUint32 tag);
     tqInt32 updateGeometryTransform(const tqTransform* transform, tqUint64 id, tqUint32 tag);
     tqInt32 removeGeometry(tqUint64 id, tqUint32 tag);
     tqInt32 showGeometry(tqUint64 id);
@@ -80,6 +84,7 @@ public:
 
     tqLumoCallback<tqLumoAddGeometryCallback> m_addGeometry;
     tqLumoCallback<tqLumoUpdateColorCallback> m_updateColor;
+    tqLumoCallback<tqLumoRestoreColorCallback> m_restoreColor;
     tqLumoCallback<tqLumoUpdateTransformCallback> m_updateTransform;
     tqLumoCallback<tqLumoRemoveGeometryCallback> m_removeGeometry;
     tqLumoCallback<tqLumoShowGeometryCallback> m_showGeometry;

@@ -1,6 +1,6 @@
 // A recording of the test debug server's stream as a person makes and plays it: Record while
 // connected names the file in the status texts, Stop shows the connection again, and the movie then
-// shows at each frame the very scene the live stream showed at that frame.
+// shows at each frame the very scene the live stream showed at that frame, colours included.
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,29 @@ namespace
 {
 // The shown display objects of one dump by id, each with the window pixel and depth its centre
 // projects to ("object <id> <x> <y> <depth> <r> <g> <b> <a>"), and the view's screen rectangle that
-// the pixels depend on. The colours are left out: a movie replays the shapes' lives and key-framed
-// transforms, while a colour change is applied only when its own frame is read, so after a jump the
-// colours are those last read.
+// the pixels depend on. Colours are compared for the objects that the server has recoloured: the
+// test server's colours have every channel 0xE0 or 0x40, while an object not recoloured yet keeps the
+// colour the program picked for it at random, which differs from run to run.
 typedef std::map<std::string, std::vector<double>> Objects;
 struct Scene
 {
     std::string viewRect;
     Objects objects;
+    Objects colours;
+    Objects serverColours;
 };
+
+bool isServerColour(const std::vector<double>& rgb)
+{
+    for (double channel : rgb)
+    {
+        if (std::fabs(channel - 0xE0 / 255.0) > 0.001 && std::fabs(channel - 0x40 / 255.0) > 0.001)
+        {
+            return false;
+        }
+    }
+    return rgb.size() == 3;
+}
 
 Scene sceneOf(const tqGuiDump& dump)
 {
@@ -44,6 +58,16 @@ Scene sceneOf(const tqGuiDump& dump)
             values.push_back(std::stod(line[i]));
         }
         scene.objects[line[1]] = values;
+        std::vector<double> rgb;
+        for (size_t i = 5; i < line.size() && i < 8; ++i)
+        {
+            rgb.push_back(std::stod(line[i]));
+        }
+        scene.colours[line[1]] = rgb;
+        if (isServerColour(rgb))
+        {
+            scene.serverColours[line[1]] = rgb;
+        }
     }
     if (const tqDumpLine* rect = dump.find("viewrect"))
     {
@@ -200,6 +224,7 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
     EXPECT_EQ(field(dump, "playbackbar", "", 3), frames);
     EXPECT_EQ(field(dump, "status", "1", 2), "Playing from " + movie + " : PAUSED");
 
+    size_t comparedColours = 0;
     // Each sampled frame, typed into the frame edit as a person would; the bar is then hidden, so
     // that the view has its live size again.
     for (const auto& [frame, scene] : live)
@@ -222,6 +247,15 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
         const Scene played = sceneOf(hidden);
         ASSERT_EQ(played.viewRect, scene.viewRect);
         EXPECT_EQ(differences(scene.objects, played.objects), "") << "frame " << frame;
+        Objects playedColours;
+        for (const auto& entry : scene.serverColours)
+        {
+            const auto dumped = played.colours.find(entry.first);
+            playedColours[entry.first] =
+                dumped != played.colours.end() ? dumped->second : std::vector<double>{};
+        }
+        EXPECT_EQ(differences(scene.serverColours, playedColours), "") << "colours, frame " << frame;
+        comparedColours += scene.serverColours.size();
         if (frame == live.rbegin()->first)
         {
             EXPECT_TRUE(session.screenshot(m_folder + "/played.png"));
@@ -230,6 +264,7 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
         session.send("wait-idle");
         dump = session.dump();
     }
+    EXPECT_GT(comparedColours, 0u);
     EXPECT_EQ(session.quit(), 0);
 }
 

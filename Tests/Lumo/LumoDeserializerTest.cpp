@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -111,6 +112,9 @@ protected:
                                            << "color " << id << " " << tag << " " << std::hex << color;
                                    },
                                    this};
+        m_display.m_restoreColor = {[](tqUint64 id, tqUint32 tag, void* user)
+                                    { self(user)->note() << "restore " << id << " " << tag; },
+                                    this};
         m_display.m_removeGeometry = {[](tqUint64 id, tqUint32 tag, void* user)
                                       { self(user)->note() << "remove " << id << " " << tag; },
                                       this};
@@ -952,6 +956,38 @@ TEST_F(LumoDeserializer, IndexingRecordsLivesAndKeyFrames)
     EXPECT_EQ(records.getSize(), 2);
 }
 
+// Key-frame room is projected from an object's rate over the frames the movie is expected to hold, so
+// an object that stops moving (a body falling asleep) holds at most four times its key frames while
+// indexing, and gives the rest back when indexing ends.
+TEST_F(LumoDeserializer, KeyFrameRoomOfAnObjectThatStopsIsBoundedAndGivenBack)
+{
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    m_deserializer->m_expectedMovieFrames = 100000;
+    process(tqLumoPacketBuilder(0x01).raw(aabbList(1)).transform(0, 0, 0).u64(1).u32(1).packet());
+    for (int frame = 1; frame < 40; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        if (frame < 20)
+        {
+            process(tqLumoPacketBuilder(0x02).transform(float(frame), 0, 0).u64(1).u32(1).packet());
+        }
+    }
+    const tqLumoMovieGeometryRecord& record = m_deserializer->getMovieRecords()[0];
+    ASSERT_EQ(record.m_frames.getSize(), 20);
+    ASSERT_EQ(record.m_transforms.getSize(), 20);
+    EXPECT_LE(record.m_frames.getCapacity(), 4 * 16);
+    EXPECT_LE(record.m_transforms.getCapacity(), 4 * 16);
+
+    m_deserializer->fitMovieRecords();
+    EXPECT_EQ(record.m_frames.getCapacity(), 20);
+    EXPECT_EQ(record.m_transforms.getCapacity(), 20);
+    for (int k = 0; k < 20; ++k)
+    {
+        EXPECT_EQ(record.m_frames[k], k);
+        EXPECT_EQ(record.m_transforms[k].getTranslation().m_quad[0], float(k));
+    }
+}
+
 TEST_F(LumoDeserializer, ReplayShowsHidesAndMovesFromTheRecords)
 {
     m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
@@ -1063,6 +1099,84 @@ TEST_F(LumoDeserializer, PlayedBackColoursGoToTheRecordAliveAtTheFrame)
         process(color);
         EXPECT_EQ(takeLog(), c.expected) << "frame " << c.frame;
     }
+}
+
+// A movie in which object 5 changes colour once, in frame 5, and object 6 is coloured in frame 1, changes
+// in frame 5 and twice in frame 8. Frame f holds the packets read at frame count f - 1. A seek is what the
+// application does: the replay from the current frame, then frame f's packets played.
+TEST_F(LumoDeserializer, SeeksShowEachObjectInItsColourAtTheFrame)
+{
+    const std::string aabb = aabbList(1);
+    auto color = [](tqUint64 id, tqUint32 argb)
+    { return tqLumoPacketBuilder(0x03).u32(argb).u64(id).u32(1).packet(); };
+    std::vector<std::vector<std::string>> frames(10);
+    frames[1] = {tqLumoPacketBuilder(0x01).raw(aabb).transform(0, 0, 0).u64(5).u32(1).packet(),
+                 tqLumoPacketBuilder(0x01).raw(aabb).transform(0, 0, 0).u64(6).u32(1).packet(),
+                 color(6, 0xFF000001)};
+    frames[5] = {color(5, 0xFF112233), color(6, 0xFF000002)};
+    frames[8] = {color(6, 0xFF000003), color(6, 0xFF000004)};
+
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    for (int f = 1; f < 10; ++f)
+    {
+        m_deserializer->m_frameCount = f - 1;
+        for (const std::string& packet : frames[size_t(f)])
+        {
+            process(packet);
+        }
+    }
+    takeLog();
+
+    // The shown colour of each object, from what reached the display callbacks.
+    std::map<std::string, std::string> shown = {{"5", "added"}, {"6", "added"}};
+    auto follow = [&](const Log& log)
+    {
+        for (const std::string& line : log)
+        {
+            std::istringstream words(line);
+            std::string what, id, tag, argb;
+            words >> what >> id >> tag >> argb;
+            shown[id] = what == "restore" ? "added" : what == "color" ? argb : shown[id];
+        }
+    };
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_PLAYBACK;
+    m_deserializer->restoreAddedColors();
+    const Log restored = takeLog();
+    EXPECT_EQ(restored, Log({"restore 5 1", "restore 6 1"}));
+    int current = 0;
+    struct Case
+    {
+        int frame;
+        const char* five;
+        const char* six;
+    } cases[] = {
+        {3, "added", "ff000001"},    {7, "ff112233", "ff000002"}, {2, "added", "ff000001"},
+        {9, "ff112233", "ff000004"}, {8, "ff112233", "ff000004"}, {5, "ff112233", "ff000002"},
+        {4, "added", "ff000001"},    {0, "added", "added"},       {1, "added", "ff000001"},
+    };
+    for (const Case& c : cases)
+    {
+        m_deserializer->replayFrames(current, c.frame);
+        if (c.frame > 0)
+        {
+            m_deserializer->m_frameCount = c.frame - 1;
+            for (const std::string& packet : frames[size_t(c.frame)])
+            {
+                process(packet);
+            }
+        }
+        m_deserializer->m_frameCount = c.frame;
+        current = c.frame;
+        follow(takeLog());
+        EXPECT_EQ(shown["5"], c.five) << "frame " << c.frame;
+        EXPECT_EQ(shown["6"], c.six) << "frame " << c.frame;
+    }
+
+    // Only objects whose colour differs are recoloured: from 9 to 8 the frame's own packets do it.
+    m_deserializer->replayFrames(1, 9);
+    takeLog();
+    m_deserializer->replayFrames(9, 8);
+    EXPECT_EQ(takeLog(), Log({"transform 5 1 x0", "transform 6 1 x0"}));
 }
 
 TEST_F(LumoDeserializer, InspectionLayoutReachesTheInspectionHandler)
