@@ -540,6 +540,25 @@ TEST_F(ContainerHashMapTest, StringMapHashAndCase)
                                 "abc"),
               304946337u);
     EXPECT_EQ(tqStringMap::hash("\xe9t\xe9 \xe0 la plage"), 1319460122u);
+    // Every length from 0 to 40 (whole words, rests, short texts) with bytes of all values, each text
+    // at every start within a word, against the sum taken one signed byte at a time.
+    std::mt19937 rng(5);
+    for (size_t length = 0; length <= 40; length++)
+    {
+        for (size_t start = 0; start < 8; start++)
+        {
+            std::string text(start, 'x');
+            tqUint32 expected = 0;
+            for (size_t i = 0; i < length; i++)
+            {
+                const char c = char(1 + rng() % 255);
+                text += c;
+                expected = expected * 31 + tqUint32(tqInt32(static_cast<signed char>(c)));
+            }
+            ASSERT_EQ(tqStringMap::hash(text.c_str() + start), expected & 0x7FFFFFFFu)
+                << "length " << length << ", start " << start;
+        }
+    }
 
     tqStringMap map;
     map.insert("abc", 1);
