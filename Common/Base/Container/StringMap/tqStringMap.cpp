@@ -76,10 +76,6 @@ constexpr tqUint32 powerOf31(int k)
 }
 
 constexpr tqUint32 POWER_16 = powerOf31(16);
-constexpr tqUint32 POWERS[16] = {powerOf31(0),  powerOf31(1),  powerOf31(2),  powerOf31(3),
-                                 powerOf31(4),  powerOf31(5),  powerOf31(6),  powerOf31(7),
-                                 powerOf31(8),  powerOf31(9),  powerOf31(10), powerOf31(11),
-                                 powerOf31(12), powerOf31(13), powerOf31(14), powerOf31(15)};
 
 // A text of 4 to 7 bytes as the top bytes of a word with zeros below (zero bytes in front of a text
 // leave the sum at 0), from two loads of four that overlap.
@@ -101,37 +97,6 @@ inline __m128i leadingBytes(size_t count)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(LEADING_BYTES + 16 - count));
 }
 
-// The sums of the four groups of four bytes of x, b0 x 31^3 + b1 x 31^2 + b2 x 31 + b3 each, the bytes
-// signed: the first two groups in the low and high words of first, the other two in second. The
-// bytes become 16-bit numbers, and one multiply-add of pairs with 31^3, 31^2, 31, 1 leaves two sums of
-// two per group.
-inline void groupSums(__m128i x, tqUint64& first, tqUint64& second)
-{
-    const __m128i low = _mm_srai_epi16(_mm_unpacklo_epi8(x, x), 8);
-    const __m128i high = _mm_srai_epi16(_mm_unpackhi_epi8(x, x), 8);
-    const __m128i weights = _mm_setr_epi16(31 * 31 * 31, 31 * 31, 31, 1, 31 * 31 * 31, 31 * 31, 31, 1);
-    const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(low, weights));
-    const __m128 b = _mm_castsi128_ps(_mm_madd_epi16(high, weights));
-    const __m128i groups = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
-                                         _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
-    first = tqUint64(_mm_cvtsi128_si64(groups));
-    second = tqUint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(groups, groups)));
-}
-
-// The sum over eight bytes from the sums of their two groups.
-inline tqUint32 wordOfGroups(tqUint64 groups)
-{
-    return tqUint32(groups) * POWER_4 + tqUint32(groups >> 32);
-}
-
-inline tqUint32 blockSum(__m128i x)
-{
-    tqUint64 first;
-    tqUint64 second;
-    groupSums(x, first, second);
-    return wordOfGroups(first) * POWER_8 + wordOfGroups(second);
-}
-
 inline __m128i load16(const unsigned char* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -142,8 +107,70 @@ inline __m128i load8(const unsigned char* p)
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
 }
 
+// The sums of the four groups of four bytes of x, b0 x 31^3 + b1 x 31^2 + b2 x 31 + b3 each, the bytes
+// signed, in the four 32-bit lanes. The bytes become 16-bit numbers, and one multiply-add of pairs with
+// 31^3, 31^2, 31, 1 leaves two sums of two per group.
+inline __m128i groupSums(__m128i x)
+{
+    const __m128i low = _mm_srai_epi16(_mm_unpacklo_epi8(x, x), 8);
+    const __m128i high = _mm_srai_epi16(_mm_unpackhi_epi8(x, x), 8);
+    const __m128i weights = _mm_setr_epi16(31 * 31 * 31, 31 * 31, 31, 1, 31 * 31 * 31, 31 * 31, 31, 1);
+    const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(low, weights));
+    const __m128 b = _mm_castsi128_ps(_mm_madd_epi16(high, weights));
+    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Weights of the four group sums, as the multiplications of 32-bit lanes 0 and 2 take them: w0 and w2
+// in even, w1 and w3 in odd (the other lanes unused).
+struct GroupWeights
+{
+    tqUint32 m_even[4];
+    tqUint32 m_odd[4];
+};
+
+constexpr GroupWeights groupWeights(tqUint32 w0, tqUint32 w1, tqUint32 w2, tqUint32 w3)
+{
+    return GroupWeights{{w0, 0, w2, 0}, {w1, 0, w3, 0}};
+}
+
+// A block of 16 bytes: 31^12, 31^8, 31^4, 1; a rest of r bytes in front of the block (its groups
+// weighted as a block of its own, then stepped by 31^r instead of 31^16): those times 31^r.
+constexpr GroupWeights blockWeights(int rest)
+{
+    return groupWeights(powerOf31(12 + rest), powerOf31(8 + rest), powerOf31(4 + rest), powerOf31(rest));
+}
+
+// A rest of r bytes in the first 8 of a load and the last 8 bytes of a text in the others.
+constexpr GroupWeights shortWeights(int rest)
+{
+    return groupWeights(powerOf31(4 + rest), powerOf31(rest), powerOf31(4), 1);
+}
+
+alignas(16) constexpr GroupWeights BLOCK_WEIGHTS[16] = {
+    blockWeights(0),  blockWeights(1),  blockWeights(2),  blockWeights(3), blockWeights(4),  blockWeights(5),
+    blockWeights(6),  blockWeights(7),  blockWeights(8),  blockWeights(9), blockWeights(10), blockWeights(11),
+    blockWeights(12), blockWeights(13), blockWeights(14), blockWeights(15)};
+alignas(16) constexpr GroupWeights SHORT_WEIGHTS[8] = {shortWeights(0), shortWeights(1), shortWeights(2),
+                                                       shortWeights(3), shortWeights(4), shortWeights(5),
+                                                       shortWeights(6), shortWeights(7)};
+
+// The weighted group sums, two partial sums in the low 32 bits of the two 64-bit lanes.
+inline __m128i weighted(__m128i groups, const GroupWeights& w)
+{
+    const __m128i even = _mm_mul_epu32(groups, _mm_load_si128(reinterpret_cast<const __m128i*>(w.m_even)));
+    const __m128i odd =
+        _mm_mul_epu32(_mm_srli_epi64(groups, 32), _mm_load_si128(reinterpret_cast<const __m128i*>(w.m_odd)));
+    return _mm_add_epi64(even, odd);
+}
+
+inline tqUint32 total(__m128i partial)
+{
+    return tqUint32(_mm_cvtsi128_si32(_mm_add_epi64(partial, _mm_unpackhi_epi64(partial, partial))));
+}
+
 // Inlined into the lookups; hash() gives it to callers.
-inline tqUint32 textHash(const char* key)
+[[gnu::always_inline]] inline tqUint32 textHash(const char* key)
 {
     // The length comes first (the library's strlen looks at many bytes at once), so that the steps
     // below read only bytes of the text and test none of them for 0.
@@ -169,19 +196,17 @@ inline tqUint32 textHash(const char* key)
     {
         const size_t rest = n - 8;
         const __m128i x = _mm_unpacklo_epi64(_mm_and_si128(load8(p), leadingBytes(rest)), load8(p + rest));
-        tqUint64 first;
-        tqUint64 second;
-        groupSums(x, first, second);
-        return (wordOfGroups(first) * POWERS[rest] + wordOfGroups(second)) & 0x7FFFFFFFu;
+        return total(weighted(groupSums(x), SHORT_WEIGHTS[rest])) & 0x7FFFFFFFu;
     }
     const size_t rest = n % 16;
     const unsigned char* const end = p + n;
-    h = blockSum(_mm_and_si128(load16(p), leadingBytes(rest)));
-    tqUint32 step = POWERS[rest];
-    for (p += rest; p != end; p += 16)
+    const __m128i head = groupSums(_mm_and_si128(load16(p), leadingBytes(rest)));
+    p += rest;
+    h = total(
+        _mm_add_epi64(weighted(head, BLOCK_WEIGHTS[rest]), weighted(groupSums(load16(p)), BLOCK_WEIGHTS[0])));
+    for (p += 16; p != end; p += 16)
     {
-        h = h * step + blockSum(load16(p));
-        step = POWER_16;
+        h = h * POWER_16 + total(weighted(groupSums(load16(p)), BLOCK_WEIGHTS[0]));
     }
     return h & 0x7FFFFFFFu;
 }
@@ -195,13 +220,6 @@ tqInt32 tqStringMap::tableBytes(tqInt32 capacity)
 tqUint32 tqStringMap::hash(const char* key)
 {
     return textHash(key);
-}
-
-bool tqStringMap::sameKey(const char* stored, const char* key)
-{
-    // Equal texts are equal byte for byte whichever way they are compared; the library's strcmp compares
-    // many bytes at a time, and a caller that looks up the very text it stored needs no comparison.
-    return stored == key || std::strcmp(stored, key) == 0;
 }
 
 tqStringMap::tqStringMap()
@@ -237,7 +255,14 @@ void tqStringMap::freeTable()
     }
 }
 
-tqInt32 tqStringMap::findKey(const char* key) const
+inline bool tqStringMap::sameKey(const char* stored, const char* key)
+{
+    // Equal texts are equal byte for byte whichever way they are compared; the library's strcmp compares
+    // many bytes at a time, and a caller that looks up the very text it stored needs no comparison.
+    return stored == key || std::strcmp(stored, key) == 0;
+}
+
+[[gnu::always_inline]] inline tqInt32 tqStringMap::findSlot(const char* key) const
 {
     if (key == nullptr)
     {
@@ -258,9 +283,14 @@ tqInt32 tqStringMap::findKey(const char* key) const
     }
 }
 
+tqInt32 tqStringMap::findKey(const char* key) const
+{
+    return findSlot(key);
+}
+
 tqResult tqStringMap::get(const char* key, ValueType* valueOut) const
 {
-    const tqInt32 i = findKey(key);
+    const tqInt32 i = findSlot(key);
     if (i > m_hashMod)
     {
         return TQ_FAILURE;
@@ -271,7 +301,7 @@ tqResult tqStringMap::get(const char* key, ValueType* valueOut) const
 
 tqStringMap::ValueType tqStringMap::getWithDefault(const char* key, ValueType defaultValue) const
 {
-    const tqInt32 i = findKey(key);
+    const tqInt32 i = findSlot(key);
     return i > m_hashMod ? defaultValue : values()[i];
 }
 
