@@ -544,10 +544,10 @@ TEST_F(ContainerHashMapTest, StringMapHashAndCase)
                                 "abc"),
               304946337u);
     EXPECT_EQ(tqStringMap::hash("\xe9t\xe9 \xe0 la plage"), 1319460122u);
-    // Every length from 0 to 40 (whole words, rests, short texts) with bytes of all values, each text
-    // at every start within a word, against the sum taken one signed byte at a time.
+    // Every length from 0 to 72 (short texts, whole blocks, rests) with bytes of all values, each text at
+    // every start within a word, against the sum taken one signed byte at a time.
     std::mt19937 rng(5);
-    for (size_t length = 0; length <= 40; length++)
+    for (size_t length = 0; length <= 72; length++)
     {
         for (size_t start = 0; start < 8; start++)
         {

@@ -40,7 +40,6 @@ tqInt32 roundUpToPowerOfTwo(tqInt32 n)
 // b0 x 31^(k-1) + ... + b(k-1), and a text's sum steps a block at a time as h x 31^k + the block's sum.
 // The terms of a block do not wait for each other, where the byte loop waits a multiplication per byte.
 constexpr tqUint32 POWER_4 = 31u * 31u * 31u * 31u;
-constexpr tqUint32 POWER_8 = POWER_4 * POWER_4;
 
 // The sum over eight unsigned bytes (the first one the lowest in the word), a pair, then four, then
 // eight at a time: b0 x 31 + b1 stays below 2^16 and (b0 x 31 + b1) x 961 + b2 x 31 + b3 below 2^32,
