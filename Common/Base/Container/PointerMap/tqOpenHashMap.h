@@ -54,17 +54,18 @@ public:
         {
             return m_hashMod + 1;
         }
-        tqInt32 i = homeSlot(key);
-        const KeyType k = m_elem[i].m_key;
-        if (k == key)
+        for (tqInt32 i = homeSlot(key);; i = (i + 1) & m_hashMod)
         {
-            return i;
+            const KeyType k = m_elem[i].m_key;
+            if (k == key)
+            {
+                return i;
+            }
+            if (k == EMPTY_KEY)
+            {
+                return m_hashMod + 1;
+            }
         }
-        if (k == EMPTY_KEY)
-        {
-            return m_hashMod + 1;
-        }
-        return findInRun(key, (i + 1) & m_hashMod);
     }
 
     tqResult get(KeyType key, ValueType* valueOut) const
@@ -140,53 +141,6 @@ public:
 
 protected:
     tqInt32 homeSlot(KeyType key) const { return homeSlot(key, m_hashMod); }
-
-    // The rest of a probe run from slot i. Keys that share their low hash bits (addresses a page apart)
-    // make long runs, so four slots that do not wrap at the table's end are tested together, with one
-    // branch, before the one that stops the probe is looked for among them.
-    tqInt32 findInRun(KeyType key, tqInt32 i) const
-    {
-        for (;;)
-        {
-            if (i + 4 <= m_hashMod + 1)
-            {
-                const Pair* slots = m_elem + i;
-                const KeyType k0 = slots[0].m_key;
-                const KeyType k1 = slots[1].m_key;
-                const KeyType k2 = slots[2].m_key;
-                const KeyType k3 = slots[3].m_key;
-                if (((k0 == key) | (k0 == EMPTY_KEY) | (k1 == key) | (k1 == EMPTY_KEY) | (k2 == key) |
-                     (k2 == EMPTY_KEY) | (k3 == key) | (k3 == EMPTY_KEY)) == 0)
-                {
-                    i = (i + 4) & m_hashMod;
-                    continue;
-                }
-                // One of the four stops the probe.
-                for (;; i++)
-                {
-                    const KeyType k = m_elem[i].m_key;
-                    if (k == key)
-                    {
-                        return i;
-                    }
-                    if (k == EMPTY_KEY)
-                    {
-                        return m_hashMod + 1;
-                    }
-                }
-            }
-            const KeyType k = m_elem[i].m_key;
-            if (k == key)
-            {
-                return i;
-            }
-            if (k == EMPTY_KEY)
-            {
-                return m_hashMod + 1;
-            }
-            i = (i + 1) & m_hashMod;
-        }
-    }
     void insertNew(KeyType key, ValueType value);
     void initOwnedTable();
 
