@@ -66,6 +66,7 @@ enum KeyPool
     POOL_HIGH_BITS, // keys that differ only above bit 36 (one home slot for the pointer map)
     POOL_HIGH_WORD, // keys that differ only in the high 32-bit word (one home slot for the 64-bit map)
     POOL_POINTERS,  // heap-like addresses 16 bytes apart
+    POOL_PAGES,     // addresses a page apart: their hashes share the low eight bits, so runs grow long
     POOL_WIDE       // arbitrary 64-bit numbers, top bit included
 };
 
@@ -87,6 +88,9 @@ std::vector<tqUint64> makeKeys(KeyPool pool, std::mt19937_64& rng)
             break;
         case POOL_POINTERS:
             keys.push_back(0x000055D0C0DE0000ull + 16 * i);
+            break;
+        case POOL_PAGES:
+            keys.push_back(0x00007F0000000000ull + 4096 * i);
             break;
         case POOL_WIDE:
         {
@@ -170,7 +174,7 @@ struct DifferentialCase
 const DifferentialCase s_differentialCases[] = {
     {"lowBits", POOL_LOW_BITS, 1},   {"lowBits2", POOL_LOW_BITS, 77}, {"highBits", POOL_HIGH_BITS, 2},
     {"highWord", POOL_HIGH_WORD, 3}, {"pointers", POOL_POINTERS, 4},  {"wide", POOL_WIDE, 5},
-    {"wide2", POOL_WIDE, 991},
+    {"wide2", POOL_WIDE, 991},       {"pages", POOL_PAGES, 6},
 };
 
 class ContainerHashMapDifferentialTest : public ::testing::TestWithParam<DifferentialCase>
@@ -540,6 +544,25 @@ TEST_F(ContainerHashMapTest, StringMapHashAndCase)
                                 "abc"),
               304946337u);
     EXPECT_EQ(tqStringMap::hash("\xe9t\xe9 \xe0 la plage"), 1319460122u);
+    // Every length from 0 to 72 (short texts, whole blocks, rests) with bytes of all values, each text at
+    // every start within a word, against the sum taken one signed byte at a time.
+    std::mt19937 rng(5);
+    for (size_t length = 0; length <= 72; length++)
+    {
+        for (size_t start = 0; start < 8; start++)
+        {
+            std::string text(start, 'x');
+            tqUint32 expected = 0;
+            for (size_t i = 0; i < length; i++)
+            {
+                const char c = char(1 + rng() % 255);
+                text += c;
+                expected = expected * 31 + tqUint32(tqInt32(static_cast<signed char>(c)));
+            }
+            ASSERT_EQ(tqStringMap::hash(text.c_str() + start), expected & 0x7FFFFFFFu)
+                << "length " << length << ", start " << start;
+        }
+    }
 
     tqStringMap map;
     map.insert("abc", 1);

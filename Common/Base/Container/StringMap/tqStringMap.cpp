@@ -1,5 +1,7 @@
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "Common/Base/Container/String/tqCharString.h"
@@ -33,6 +35,180 @@ tqInt32 roundUpToPowerOfTwo(tqInt32 n)
     }
     return p;
 }
+
+// The sum h = h x 31 + b runs over signed bytes in 32-bit arithmetic; over a block of k bytes it is
+// b0 x 31^(k-1) + ... + b(k-1), and a text's sum steps a block at a time as h x 31^k + the block's sum.
+// The terms of a block do not wait for each other, where the byte loop waits a multiplication per byte.
+constexpr tqUint32 POWER_4 = 31u * 31u * 31u * 31u;
+
+// The sum over eight unsigned bytes (the first one the lowest in the word), a pair, then four, then
+// eight at a time: b0 x 31 + b1 stays below 2^16 and (b0 x 31 + b1) x 961 + b2 x 31 + b3 below 2^32,
+// so the lanes of one multiplication never carry into each other.
+inline tqUint32 unsignedWordSum(tqUint64 w)
+{
+    const tqUint64 pairs = (w & 0x00FF00FF00FF00FFull) * 31u + ((w >> 8) & 0x00FF00FF00FF00FFull);
+    const tqUint64 quads =
+        (pairs & 0x0000FFFF0000FFFFull) * (31u * 31u) + ((pairs >> 16) & 0x0000FFFF0000FFFFull);
+    return tqUint32(quads) * POWER_4 + tqUint32(quads >> 32);
+}
+
+// A byte of 128 or more counts as itself minus 256.
+inline tqUint32 wordSum(tqUint64 w)
+{
+    const tqUint64 high = w & 0x8080808080808080ull;
+    tqUint32 sum = unsignedWordSum(w);
+    if (high != 0)
+    {
+        sum -= unsignedWordSum(high >> 7) << 8;
+    }
+    return sum;
+}
+
+constexpr tqUint32 powerOf31(int k)
+{
+    tqUint32 p = 1;
+    for (int i = 0; i < k; i++)
+    {
+        p *= 31u;
+    }
+    return p;
+}
+
+constexpr tqUint32 POWER_16 = powerOf31(16);
+
+// A text of 4 to 7 bytes as the top bytes of a word with zeros below (zero bytes in front of a text
+// leave the sum at 0), from two loads of four that overlap.
+inline tqUint32 hashShort(const unsigned char* p, size_t n)
+{
+    tqUint32 first;
+    tqUint32 last;
+    std::memcpy(&first, p, sizeof(first));
+    std::memcpy(&last, p + n - 4, sizeof(last));
+    return wordSum((tqUint64(last) << 32) | (tqUint64(first) << (8 * (8 - n))));
+}
+
+// Loads of 16 bytes keep the first count of them, for count 0 to 16.
+alignas(16) const unsigned char LEADING_BYTES[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+inline __m128i leadingBytes(size_t count)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(LEADING_BYTES + 16 - count));
+}
+
+inline __m128i load16(const unsigned char* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline __m128i load8(const unsigned char* p)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// The sums of the four groups of four bytes of x, b0 x 31^3 + b1 x 31^2 + b2 x 31 + b3 each, the bytes
+// signed, in the four 32-bit lanes. The bytes become 16-bit numbers, and one multiply-add of pairs with
+// 31^3, 31^2, 31, 1 leaves two sums of two per group.
+inline __m128i groupSums(__m128i x)
+{
+    const __m128i low = _mm_srai_epi16(_mm_unpacklo_epi8(x, x), 8);
+    const __m128i high = _mm_srai_epi16(_mm_unpackhi_epi8(x, x), 8);
+    const __m128i weights = _mm_setr_epi16(31 * 31 * 31, 31 * 31, 31, 1, 31 * 31 * 31, 31 * 31, 31, 1);
+    const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(low, weights));
+    const __m128 b = _mm_castsi128_ps(_mm_madd_epi16(high, weights));
+    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Weights of the four group sums, as the multiplications of 32-bit lanes 0 and 2 take them: w0 and w2
+// in even, w1 and w3 in odd (the other lanes unused).
+struct GroupWeights
+{
+    tqUint32 m_even[4];
+    tqUint32 m_odd[4];
+};
+
+constexpr GroupWeights groupWeights(tqUint32 w0, tqUint32 w1, tqUint32 w2, tqUint32 w3)
+{
+    return GroupWeights{{w0, 0, w2, 0}, {w1, 0, w3, 0}};
+}
+
+// A block of 16 bytes: 31^12, 31^8, 31^4, 1; a rest of r bytes in front of the block (its groups
+// weighted as a block of its own, then stepped by 31^r instead of 31^16): those times 31^r.
+constexpr GroupWeights blockWeights(int rest)
+{
+    return groupWeights(powerOf31(12 + rest), powerOf31(8 + rest), powerOf31(4 + rest), powerOf31(rest));
+}
+
+// A rest of r bytes in the first 8 of a load and the last 8 bytes of a text in the others.
+constexpr GroupWeights shortWeights(int rest)
+{
+    return groupWeights(powerOf31(4 + rest), powerOf31(rest), powerOf31(4), 1);
+}
+
+alignas(16) constexpr GroupWeights BLOCK_WEIGHTS[16] = {
+    blockWeights(0),  blockWeights(1),  blockWeights(2),  blockWeights(3), blockWeights(4),  blockWeights(5),
+    blockWeights(6),  blockWeights(7),  blockWeights(8),  blockWeights(9), blockWeights(10), blockWeights(11),
+    blockWeights(12), blockWeights(13), blockWeights(14), blockWeights(15)};
+alignas(16) constexpr GroupWeights SHORT_WEIGHTS[8] = {shortWeights(0), shortWeights(1), shortWeights(2),
+                                                       shortWeights(3), shortWeights(4), shortWeights(5),
+                                                       shortWeights(6), shortWeights(7)};
+
+// The weighted group sums, two partial sums in the low 32 bits of the two 64-bit lanes.
+inline __m128i weighted(__m128i groups, const GroupWeights& w)
+{
+    const __m128i even = _mm_mul_epu32(groups, _mm_load_si128(reinterpret_cast<const __m128i*>(w.m_even)));
+    const __m128i odd =
+        _mm_mul_epu32(_mm_srli_epi64(groups, 32), _mm_load_si128(reinterpret_cast<const __m128i*>(w.m_odd)));
+    return _mm_add_epi64(even, odd);
+}
+
+inline tqUint32 total(__m128i partial)
+{
+    return tqUint32(_mm_cvtsi128_si32(_mm_add_epi64(partial, _mm_unpackhi_epi64(partial, partial))));
+}
+
+// Inlined into the lookups; hash() gives it to callers.
+[[gnu::always_inline]] inline tqUint32 textHash(const char* key)
+{
+    // The length comes first (the library's strlen looks at many bytes at once), so that the steps
+    // below read only bytes of the text and test none of them for 0.
+    const size_t n = std::strlen(key);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(key);
+    tqUint32 h = 0;
+    if (n < 4)
+    {
+        for (size_t i = 0; i < n; i++)
+        {
+            h = h * 31 + tqUint32(tqInt32(static_cast<signed char>(p[i])));
+        }
+        return h & 0x7FFFFFFFu;
+    }
+    if (n < 8)
+    {
+        return hashShort(p, n) & 0x7FFFFFFFu;
+    }
+    // A text that is not a whole number of blocks starts with the rest: the first bytes of a load with
+    // the others cleared, whose sum is then stepped by 31^rest instead of the block's power, as if the
+    // load had held only those bytes. Then whole blocks of 16 (below 16 bytes, the last 8).
+    if (n < 16)
+    {
+        const size_t rest = n - 8;
+        const __m128i x = _mm_unpacklo_epi64(_mm_and_si128(load8(p), leadingBytes(rest)), load8(p + rest));
+        return total(weighted(groupSums(x), SHORT_WEIGHTS[rest])) & 0x7FFFFFFFu;
+    }
+    const size_t rest = n % 16;
+    const unsigned char* const end = p + n;
+    const __m128i head = groupSums(_mm_and_si128(load16(p), leadingBytes(rest)));
+    p += rest;
+    h = total(
+        _mm_add_epi64(weighted(head, BLOCK_WEIGHTS[rest]), weighted(groupSums(load16(p)), BLOCK_WEIGHTS[0])));
+    for (p += 16; p != end; p += 16)
+    {
+        h = h * POWER_16 + total(weighted(groupSums(load16(p)), BLOCK_WEIGHTS[0]));
+    }
+    return h & 0x7FFFFFFFu;
+}
 } // namespace
 
 tqInt32 tqStringMap::tableBytes(tqInt32 capacity)
@@ -42,30 +218,7 @@ tqInt32 tqStringMap::tableBytes(tqInt32 capacity)
 
 tqUint32 tqStringMap::hash(const char* key)
 {
-    // The same sum as one byte at a time, four bytes a step: h x 31^4 + b0 x 31^3 + b1 x 31^2 + b2 x 31
-    // + b3 leaves one multiplication in the chain from step to step instead of four. The length comes
-    // first (the library's strlen looks at many bytes at once), so that the steps test no byte for 0.
-    const signed char* p = reinterpret_cast<const signed char*>(key);
-    const size_t n = std::strlen(key);
-    const signed char* const end = p + n;
-    tqUint32 h = 0;
-    for (; end - p >= 4; p += 4)
-    {
-        h = h * (31u * 31u * 31u * 31u) + tqUint32(tqInt32(p[0])) * (31u * 31u * 31u) +
-            tqUint32(tqInt32(p[1])) * (31u * 31u) + tqUint32(tqInt32(p[2])) * 31u + tqUint32(tqInt32(p[3]));
-    }
-    for (; p != end; p++)
-    {
-        h = h * 31 + tqUint32(tqInt32(*p));
-    }
-    return h & 0x7FFFFFFFu;
-}
-
-bool tqStringMap::sameKey(const char* stored, const char* key)
-{
-    // Equal texts are equal byte for byte whichever way they are compared; the library's strcmp compares
-    // many bytes at a time, and a caller that looks up the very text it stored needs no comparison.
-    return stored == key || std::strcmp(stored, key) == 0;
+    return textHash(key);
 }
 
 tqStringMap::tqStringMap()
@@ -101,13 +254,20 @@ void tqStringMap::freeTable()
     }
 }
 
-tqInt32 tqStringMap::findKey(const char* key) const
+inline bool tqStringMap::sameKey(const char* stored, const char* key)
+{
+    // Equal texts are equal byte for byte whichever way they are compared; the library's strcmp compares
+    // many bytes at a time, and a caller that looks up the very text it stored needs no comparison.
+    return stored == key || std::strcmp(stored, key) == 0;
+}
+
+[[gnu::always_inline]] inline tqInt32 tqStringMap::findSlot(const char* key) const
 {
     if (key == nullptr)
     {
         return m_hashMod + 1;
     }
-    const tqUint32 h = hash(key);
+    const tqUint32 h = textHash(key);
     const tqUint32* hs = hashes();
     for (tqInt32 i = tqInt32(h & tqUint32(m_hashMod));; i = (i + 1) & m_hashMod)
     {
@@ -122,9 +282,14 @@ tqInt32 tqStringMap::findKey(const char* key) const
     }
 }
 
+tqInt32 tqStringMap::findKey(const char* key) const
+{
+    return findSlot(key);
+}
+
 tqResult tqStringMap::get(const char* key, ValueType* valueOut) const
 {
-    const tqInt32 i = findKey(key);
+    const tqInt32 i = findSlot(key);
     if (i > m_hashMod)
     {
         return TQ_FAILURE;
@@ -135,7 +300,7 @@ tqResult tqStringMap::get(const char* key, ValueType* valueOut) const
 
 tqStringMap::ValueType tqStringMap::getWithDefault(const char* key, ValueType defaultValue) const
 {
-    const tqInt32 i = findKey(key);
+    const tqInt32 i = findSlot(key);
     return i > m_hashMod ? defaultValue : values()[i];
 }
 
@@ -163,7 +328,7 @@ tqStringMap::ValueType tqStringMap::insert(const char* key, ValueType value)
     {
         resizeTable(2 * getCapacity());
     }
-    const tqUint32 h = hash(key);
+    const tqUint32 h = textHash(key);
     tqInt32 i = tqInt32(h & tqUint32(m_hashMod));
     for (; hashes()[i] != EMPTY_HASH; i = (i + 1) & m_hashMod)
     {

@@ -66,6 +66,8 @@ private:
     static tqInt32 tableBytes(tqInt32 capacity);
     // Whether two texts are equal byte for byte.
     static bool sameKey(const char* stored, const char* key);
+    // findKey, inlined into the lookups of this map's own file.
+    tqInt32 findSlot(const char* key) const;
     void insertNew(tqUint32 h, const char* key, ValueType value);
     void freeTable();
 
