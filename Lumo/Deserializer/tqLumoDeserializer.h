@@ -104,13 +104,13 @@ protected:
 
     void readStep(tqDisplaySerializeIStream& in);
     void readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
-    void readUpdateTransform(tqDisplaySerializeIStream& in);
+    void readUpdateTransform(tqLumoPacketReader& reader);
     void readUpdateColor(tqDisplaySerializeIStream& in);
     void readRemoveGeometry(tqDisplaySerializeIStream& in);
     void readImmediateGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
                                tqBool withTransform);
-    void readPoint(tqDisplaySerializeIStream& in);
-    void readLine(tqDisplaySerializeIStream& in);
+    void readPoint(tqLumoPacketReader& reader);
+    void readLine(tqLumoPacketReader& reader);
     void readText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void read3dText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readCamera(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
