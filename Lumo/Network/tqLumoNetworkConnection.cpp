@@ -18,6 +18,25 @@ namespace
 const tqUint8 STEP_ACK = TQ_LUMO_STEP_ACK;
 const tqReal INTERFACE_CLOSE_WAIT_SECONDS = 0.1f;
 const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
+
+// The socket as the assembler's source, one receive per read. The socket's own reader receives again
+// until the request is filled, and the assembler asks for more than a frame usually brings, so that
+// every read would end with a receive that finds nothing.
+class OneReceive : public tqStreamReader
+{
+public:
+    explicit OneReceive(tqSocket* socket) : m_socket(socket)
+    {
+        // Lives on the stack: never heap-owned.
+        m_memSizeAndFlags = 0;
+        m_referenceCount = 1;
+    }
+    tqBool isOk() const override { return m_socket->isOk(); }
+    int read(void* buffer, int n) override { return n < 1 ? n : m_socket->read(buffer, n); }
+
+private:
+    tqSocket* m_socket;
+};
 } // namespace
 
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
@@ -97,7 +116,8 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         return nullptr;
     }
-    const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socket->getReader());
+    OneReceive source(m_socket);
+    const tqLumoPacketAssembler::Status status = m_receiver.receive(source);
     if (status == tqLumoPacketAssembler::PACKET_BAD_LENGTH)
     {
         close();

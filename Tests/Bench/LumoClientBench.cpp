@@ -162,6 +162,12 @@ void BM_LoopbackFrames(benchmark::State& state)
     const std::string start = sceneStart();
     const std::string frame = typicalFrame(1);
     server.send(start);
+    // The scene's objects are made off the clock: the figure is the frames'.
+    if (!app.runUntil([&]() { return app.m_objects.size() == size_t(OBJECTS); }))
+    {
+        state.SkipWithError("the scene did not arrive");
+        return;
+    }
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     // The server sends the next frame once the previous one is acknowledged.
@@ -184,12 +190,24 @@ void BM_LoopbackFrames(benchmark::State& state)
     for (auto _ : state)
     {
         const int target = app.m_steps + 1;
-        while (app.m_steps < target)
+        while (app.m_steps < target && tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
         {
             app.pumpMessages(1);
             app.idle();
         }
+        if (app.m_steps < target)
+        {
+            state.SkipWithError("the connection ended");
+            break;
+        }
         ++frames;
+        // The test application keeps every result it saw; emptied now and then (the storage stays), so
+        // that a growing list is not part of the figure.
+        if ((frames & 1023) == 0)
+        {
+            app.m_processResults.clear();
+            app.m_texts.clear();
+        }
     }
     stop = true;
     writer.join();
