@@ -166,21 +166,6 @@ tqLumoDeserializer::~tqLumoDeserializer()
     m_hiddenTags.clearAndDeallocate();
 }
 
-tqInt32 tqLumoDeserializer::processPacket(const tqUint8* block)
-{
-    if (block == nullptr)
-    {
-        return TQ_LUMO_RESULT_UNRECOGNISED;
-    }
-    const tqUint32 length = tqLumoGetPacketLength(block);
-    if (length > tqUint32(TQ_LUMO_MAX_PACKET_LENGTH))
-    {
-        // No block of that size can have been received.
-        return TQ_LUMO_RESULT_UNRECOGNISED;
-    }
-    return processPacket(block, tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE);
-}
-
 tqInt32 tqLumoDeserializer::processPacket(const void* block, tqInt32 blockSize)
 {
     if (block == nullptr || blockSize < TQ_LUMO_PACKET_HEADER_SIZE)

@@ -31,6 +31,8 @@ namespace
 {
 typedef tqLumoWire Wire;
 
+volatile float g_benchSink;
+
 const int OBJECTS = 300;
 const int LINES = 40;
 
@@ -168,6 +170,14 @@ void BM_LoopbackFrames(benchmark::State& state)
         state.SkipWithError("the scene did not arrive");
         return;
     }
+    // With argument 0 every move is a cheap callback, so that the figure is the client's; with 1 the test
+    // application's own bookkeeping (a map lookup and an angle per move, 300 per frame) is part of it.
+    if (state.range(0) == 0)
+    {
+        tqLumoSetUpdateTransformCallback([](const tqTransform* t, tqUint64, tqUint32, void*)
+                                         { g_benchSink = g_benchSink + t->getTranslation().m_quad[0]; },
+                                         nullptr);
+    }
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     // The server sends the next frame once the previous one is acknowledged.
@@ -214,7 +224,12 @@ void BM_LoopbackFrames(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(frames * tqInt64(frame.size()));
 }
-BENCHMARK(BM_LoopbackFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LoopbackFrames)
+    ->ArgName("app_callbacks")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The anchor of the loopback figure: the same server and frames, read by a plain blocking socket that
 // knows each frame's size and acknowledges it with one byte, nothing parsed.
