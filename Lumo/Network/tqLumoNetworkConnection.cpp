@@ -18,31 +18,12 @@ namespace
 const tqUint8 STEP_ACK = TQ_LUMO_STEP_ACK;
 const tqReal INTERFACE_CLOSE_WAIT_SECONDS = 0.1f;
 const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
-
-// The socket as the assembler's source, one receive per read. The socket's own reader receives again
-// until the request is filled, and the assembler asks for more than a frame usually brings, so that
-// every read would end with a receive that finds nothing.
-class OneReceive : public tqStreamReader
-{
-public:
-    explicit OneReceive(tqSocket* socket) : m_socket(socket)
-    {
-        // Lives on the stack: never heap-owned.
-        m_memSizeAndFlags = 0;
-        m_referenceCount = 1;
-    }
-    tqBool isOk() const override { return m_socket->isOk(); }
-    int read(void* buffer, int n) override { return n < 1 ? n : m_socket->read(buffer, n); }
-
-private:
-    tqSocket* m_socket;
-};
 } // namespace
 
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     : m_port(DEFAULT_PORT), m_host("localhost"), m_socket(nullptr),
       m_sendWriter(&m_sendBuffer, tqArrayStreamWriter::ARRAY_BORROW), m_failed(0), m_connecting(0),
-      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false)
+      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false), m_socketSource(this)
 {
     // Part of the connection, never counted.
     m_sendWriter.m_memSizeAndFlags = 0;
@@ -50,6 +31,24 @@ tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     {
         pair = {nullptr, nullptr};
     }
+}
+
+tqLumoNetworkConnection::SocketSource::SocketSource(tqLumoNetworkConnection* connection)
+    : m_connection(connection)
+{
+    // Part of the connection: never heap-owned.
+    m_memSizeAndFlags = 0;
+    m_referenceCount = 1;
+}
+
+tqBool tqLumoNetworkConnection::SocketSource::isOk() const
+{
+    return m_connection->m_socket != nullptr && m_connection->m_socket->isOk();
+}
+
+int tqLumoNetworkConnection::SocketSource::read(void* buffer, int n)
+{
+    return n < 1 || m_connection->m_socket == nullptr ? 0 : m_connection->m_socket->read(buffer, n);
 }
 
 tqLumoNetworkConnection::~tqLumoNetworkConnection()
@@ -116,8 +115,7 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         return nullptr;
     }
-    OneReceive source(m_socket);
-    const tqLumoPacketAssembler::Status status = m_receiver.receive(source);
+    const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socketSource);
     if (status == tqLumoPacketAssembler::PACKET_BAD_LENGTH)
     {
         close();
