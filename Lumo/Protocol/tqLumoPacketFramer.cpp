@@ -24,44 +24,11 @@ int readFully(tqStreamReader& source, char* buffer, int n)
 }
 } // namespace
 
-tqLumoPacketAssembler::Status tqLumoPacketAssembler::receive(tqStreamReader& source)
+tqLumoPacketAssembler::Status tqLumoPacketAssembler::receiveMore(tqStreamReader& source)
 {
-    m_begin += m_handedOut;
-    m_handedOut = 0;
-    m_readInLastCall = false;
-    Status status = cutPacket();
-    if (status == PACKET_INCOMPLETE)
-    {
-        readMore(source);
-        m_readInLastCall = true;
-        status = cutPacket();
-    }
-    return status;
-}
-
-tqLumoPacketAssembler::Status tqLumoPacketAssembler::cutPacket()
-{
-    const tqInt32 held = m_buffer.getSize() - m_begin;
-    m_packetStart = m_begin;
-    m_packetSize = held;
-    if (held < TQ_LUMO_PACKET_HEADER_SIZE)
-    {
-        return PACKET_INCOMPLETE;
-    }
-    const tqUint32 length = tqLumoGetPacketLength(m_buffer.begin() + m_begin);
-    if (!tqLumoIsPacketLengthValid(length))
-    {
-        reset();
-        return PACKET_BAD_LENGTH;
-    }
-    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
-    if (held < total)
-    {
-        return PACKET_INCOMPLETE;
-    }
-    m_packetSize = total;
-    m_handedOut = total;
-    return PACKET_COMPLETE;
+    readMore(source);
+    m_readInLastCall = true;
+    return cutPacket();
 }
 
 void tqLumoPacketAssembler::readMore(tqStreamReader& source)
