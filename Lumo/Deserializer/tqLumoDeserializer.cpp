@@ -7,6 +7,7 @@
 #include "Lumo/Handler/tqLumoDisplayHandler.h"
 #include "Lumo/Handler/tqLumoPluginHandler.h"
 #include "Lumo/Protocol/tqLumoCommand.h"
+#include "Lumo/Protocol/tqLumoFixedPayload.h"
 #include "Lumo/Protocol/tqLumoHandshake.h"
 #include "Lumo/Protocol/tqLumoPacketFramer.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
@@ -37,6 +38,10 @@ enum
     WIRE_PAIR = 8,
     WIRE_INDEXED_VECTOR = 4 + WIRE_VEC3,
     WIRE_U32 = 4,
+    // Whole payloads of the commands of a fixed size.
+    WIRE_UPDATE_TRANSFORM = WIRE_TRANSFORM + 8 + 4,
+    WIRE_POINT = WIRE_VEC3 + 4 + 4,
+    WIRE_LINE = WIRE_VEC3 + WIRE_VEC3 + 4 + 4,
     // Key frames a record makes room for when its object first moves: a moving object usually moves on,
     // and this saves the first doublings; objects that never move keep their one key frame.
     KEY_FRAMES_FIRST_ROOM = 16,
@@ -201,21 +206,6 @@ tqLumoDeserializer::~tqLumoDeserializer()
     m_hiddenTags.clearAndDeallocate();
 }
 
-tqInt32 tqLumoDeserializer::processPacket(const tqUint8* block)
-{
-    if (block == nullptr)
-    {
-        return TQ_LUMO_RESULT_UNRECOGNISED;
-    }
-    const tqUint32 length = tqLumoGetPacketLength(block);
-    if (length > tqUint32(TQ_LUMO_MAX_PACKET_LENGTH))
-    {
-        // No block of that size can have been received.
-        return TQ_LUMO_RESULT_UNRECOGNISED;
-    }
-    return processPacket(block, tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE);
-}
-
 tqInt32 tqLumoDeserializer::processPacket(const void* block, tqInt32 blockSize)
 {
     if (block == nullptr || blockSize < TQ_LUMO_PACKET_HEADER_SIZE)
@@ -251,7 +241,9 @@ tqInt32 tqLumoDeserializer::processPacket(const void* block, tqInt32 blockSize)
 
 tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
 {
-    const tqUint8 command = in.read8u();
+    // An empty packet fails the reader and reads as command 0, as a short read of the byte does.
+    const char* commandByte = reader.takeWhole(1);
+    const tqUint8 command = commandByte != nullptr ? tqUint8(*commandByte) : tqUint8(0);
 
     switch (command)
     {
@@ -262,7 +254,7 @@ tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLum
         readAddGeometry(in, reader);
         break;
     case TQ_LUMO_UPDATE_TRANSFORM:
-        readUpdateTransform(in);
+        readUpdateTransform(reader);
         break;
     case TQ_LUMO_UPDATE_COLOR:
         readUpdateColor(in);
@@ -277,10 +269,10 @@ tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLum
         readImmediateGeometry(in, reader, false);
         break;
     case TQ_LUMO_DISPLAY_POINT:
-        readPoint(in);
+        readPoint(reader);
         break;
     case TQ_LUMO_DISPLAY_LINE:
-        readLine(in);
+        readLine(reader);
         break;
     case TQ_LUMO_DISPLAY_TEXT:
         readText(in, reader);
@@ -409,20 +401,30 @@ void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPa
     releaseGeometries(geometries);
 }
 
-void tqLumoDeserializer::readUpdateTransform(tqDisplaySerializeIStream& in)
+void tqLumoDeserializer::readUpdateTransform(tqLumoPacketReader& reader)
 {
     if (m_mode != MODE_LIVE && m_mode != MODE_MOVIE_INDEXING)
     {
         return;
     }
-    tqTransform transform;
-    in.readTransform(transform);
-    const tqUint64 id = in.read64u();
-    const tqUint32 tag = in.read32u();
-    if (!in.isOk())
+    const char* payload = reader.takeWhole(WIRE_UPDATE_TRANSFORM);
+    if (payload == nullptr)
     {
         return;
     }
+    tqLumoFixedPayload fields(payload);
+    // Field by field, so that the floats go from the packet into registers.
+    const float x = fields.f32();
+    const float y = fields.f32();
+    const float z = fields.f32();
+    const float qx = fields.f32();
+    const float qy = fields.f32();
+    const float qz = fields.f32();
+    const float qw = fields.f32();
+    tqTransform transform;
+    tqDisplaySerializeIStream::setTransformFromWire(transform, x, y, z, tqQuaternion(qx, qy, qz, qw));
+    const tqUint64 id = fields.u64();
+    const tqUint32 tag = fields.u32();
     if (m_mode == MODE_LIVE)
     {
         if (m_displayHandler != nullptr)
@@ -664,17 +666,23 @@ void tqLumoDeserializer::readImmediateGeometry(tqDisplaySerializeIStream& in, tq
     releaseGeometries(geometries);
 }
 
-void tqLumoDeserializer::readPoint(tqDisplaySerializeIStream& in)
+void tqLumoDeserializer::readPoint(tqLumoPacketReader& reader)
 {
     if (!appliesImmediates())
     {
         return;
     }
+    const char* payload = reader.takeWhole(WIRE_POINT);
+    if (payload == nullptr)
+    {
+        return;
+    }
+    tqLumoFixedPayload fields(payload);
     tqVector4 position;
-    in.readVector3(position);
-    const tqUint32 color = in.read32u();
-    const tqUint32 tag = in.read32u();
-    if (!in.isOk() || (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag)))
+    fields.vec3(position);
+    const tqUint32 color = fields.u32();
+    const tqUint32 tag = fields.u32();
+    if (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag))
     {
         return;
     }
@@ -684,19 +692,25 @@ void tqLumoDeserializer::readPoint(tqDisplaySerializeIStream& in)
     }
 }
 
-void tqLumoDeserializer::readLine(tqDisplaySerializeIStream& in)
+void tqLumoDeserializer::readLine(tqLumoPacketReader& reader)
 {
     if (!appliesImmediates())
     {
         return;
     }
+    const char* payload = reader.takeWhole(WIRE_LINE);
+    if (payload == nullptr)
+    {
+        return;
+    }
+    tqLumoFixedPayload fields(payload);
     tqVector4 start;
     tqVector4 end;
-    in.readVector3(start);
-    in.readVector3(end);
-    const tqUint32 color = in.read32u();
-    const tqUint32 tag = in.read32u();
-    if (!in.isOk() || (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag)))
+    fields.vec3(start);
+    fields.vec3(end);
+    const tqUint32 color = fields.u32();
+    const tqUint32 tag = fields.u32();
+    if (m_mode == MODE_MOVIE_PLAYBACK && !passesTagFilter(tag))
     {
         return;
     }

@@ -17,6 +17,8 @@
 #include "Lumo/Deserializer/tqLumoDeserializerCallbacks.h"
 #include "Lumo/Deserializer/tqLumoMovieGeometryRecord.h"
 #include "Lumo/Display/tqDisplaySerializeIStream.h"
+#include "Lumo/Protocol/tqLumoHandshake.h"
+#include "Lumo/Protocol/tqLumoPacketFramer.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Util/tqLumoPlainAllocator.h"
 
@@ -53,7 +55,18 @@ public:
     // Dispatches one packet block: the u32 length L, then L bytes of command byte and payload. 0 handled
     // (also when the payload was too short), 1 unrecognised or unreadable, or the compatibility result of
     // a version command (2, 3 or 4). The block must hold L + 4 bytes.
-    tqInt32 processPacket(const tqUint8* block);
+    tqInt32 processPacket(const tqUint8* block)
+    {
+        if (block == nullptr)
+        {
+            return TQ_LUMO_RESULT_UNRECOGNISED;
+        }
+        const tqUint32 length = tqLumoGetPacketLength(block);
+        // No block of a greater size can have been received.
+        return length > tqUint32(TQ_LUMO_MAX_PACKET_LENGTH)
+                   ? TQ_LUMO_RESULT_UNRECOGNISED
+                   : processPacket(block, tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE);
+    }
     // The same for a block of known size: a block shorter than its length field says is unreadable.
     tqInt32 processPacket(const void* block, tqInt32 blockSize);
 
@@ -115,7 +128,7 @@ protected:
 
     void readStep(tqDisplaySerializeIStream& in);
     void readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
-    void readUpdateTransform(tqDisplaySerializeIStream& in);
+    void readUpdateTransform(tqLumoPacketReader& reader);
     void readUpdateColor(tqDisplaySerializeIStream& in);
     // A colour command of a movie: recorded while indexing, and applied to the record's display object.
     void applyMovieColor(tqUint32 color, tqUint64 id, tqUint32 tag);
@@ -126,8 +139,8 @@ protected:
     void readRemoveGeometry(tqDisplaySerializeIStream& in);
     void readImmediateGeometry(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
                                tqBool withTransform);
-    void readPoint(tqDisplaySerializeIStream& in);
-    void readLine(tqDisplaySerializeIStream& in);
+    void readPoint(tqLumoPacketReader& reader);
+    void readLine(tqLumoPacketReader& reader);
     void readText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void read3dText(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     void readCamera(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);

@@ -34,9 +34,7 @@ void tqDisplaySerializeIStream::readTransform(tqTransform& t)
         f[3] = f[4] = f[5] = 0.0f;
         f[6] = 1.0f;
     }
-    const tqQuaternion rotation(f[3], f[4], f[5], f[6]);
-    t.getRotation().setFromQuaternion(rotation);
-    t.setTranslation(tqVector4(f[0], f[1], f[2], 1.0f));
+    setTransformFromWire(t, f[0], f[1], f[2], tqQuaternion(f[3], f[4], f[5], f[6]));
 }
 
 void tqDisplaySerializeIStream::readTriangle(tqUint32 indices[3])

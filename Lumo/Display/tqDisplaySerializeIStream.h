@@ -5,6 +5,7 @@
 // created.
 
 #include "Common/Base/System/Io/Archive/tqIArchive.h"
+#include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Lumo/Display/tqDisplayGeometry.h"
 
@@ -20,6 +21,13 @@ public:
     // Three f32 translation (w becomes 1), four f32 quaternion x, y, z, w from which the rotation is
     // built.
     void readTransform(tqTransform& t);
+    // The transform that readTransform makes of the wire's translation and rotation, for payloads
+    // already in memory.
+    static void setTransformFromWire(tqTransform& t, float x, float y, float z, const tqQuaternion& rotation)
+    {
+        t.getRotation().setFromQuaternion(rotation);
+        t.setTranslation(tqVector4(x, y, z, 1.0f));
+    }
     void readTriangle(tqUint32 indices[3]);
 
     // Appends the counted vertices (w 0) and triangles. A count above TQ_DISPLAY_GEOMETRY_MAX_ELEMENTS

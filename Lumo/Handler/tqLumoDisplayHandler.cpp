@@ -41,15 +41,6 @@ tqInt32 tqLumoDisplayHandler::restoreGeometryColor(tqUint64 id, tqUint32 tag)
     return 0;
 }
 
-tqInt32 tqLumoDisplayHandler::updateGeometryTransform(const tqTransform* transform, tqUint64 id, tqUint32 tag)
-{
-    if (m_updateTransform.m_function != nullptr)
-    {
-        m_updateTransform.m_function(transform, id, tag, m_updateTransform.m_user);
-    }
-    return 0;
-}
-
 tqInt32 tqLumoDisplayHandler::removeGeometry(tqUint64 id, tqUint32 tag)
 {
     if (m_removeGeometry.m_function != nullptr)

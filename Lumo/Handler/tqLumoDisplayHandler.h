@@ -60,7 +60,15 @@ public:
                         tqUint64 id, tqUint32 tag);
     tqInt32 updateGeometryColor(tqUint32 color, tqUint64 id, tqUint32 tag);
     tqInt32 restoreGeometryColor(tqUint64 id, tqUint32 tag);
-    tqInt32 updateGeometryTransform(const tqTransform* transform, tqUint64 id, tqUint32 tag);
+    // Inline: a live stream moves every object every frame, so this is the most frequent forward.
+    tqInt32 updateGeometryTransform(const tqTransform* transform, tqUint64 id, tqUint32 tag)
+    {
+        if (m_updateTransform.m_function != nullptr)
+        {
+            m_updateTransform.m_function(transform, id, tag, m_updateTransform.m_user);
+        }
+        return 0;
+    }
     tqInt32 removeGeometry(tqUint64 id, tqUint32 tag);
     tqInt32 showGeometry(tqUint64 id);
     tqInt32 hideGeometry(tqUint64 id);

@@ -23,7 +23,7 @@ const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     : m_port(DEFAULT_PORT), m_host("localhost"), m_socket(nullptr),
       m_sendWriter(&m_sendBuffer, tqArrayStreamWriter::ARRAY_BORROW), m_failed(0), m_connecting(0),
-      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false)
+      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false), m_socketSource(this)
 {
     // Part of the connection, never counted.
     m_sendWriter.m_memSizeAndFlags = 0;
@@ -31,6 +31,24 @@ tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     {
         pair = {nullptr, nullptr};
     }
+}
+
+tqLumoNetworkConnection::SocketSource::SocketSource(tqLumoNetworkConnection* connection)
+    : m_connection(connection)
+{
+    // Part of the connection: never heap-owned.
+    m_memSizeAndFlags = 0;
+    m_referenceCount = 1;
+}
+
+tqBool tqLumoNetworkConnection::SocketSource::isOk() const
+{
+    return m_connection->m_socket != nullptr && m_connection->m_socket->isOk();
+}
+
+int tqLumoNetworkConnection::SocketSource::read(void* buffer, int n)
+{
+    return n < 1 || m_connection->m_socket == nullptr ? 0 : m_connection->m_socket->read(buffer, n);
 }
 
 tqLumoNetworkConnection::~tqLumoNetworkConnection()
@@ -97,7 +115,7 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         return nullptr;
     }
-    const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socket->getReader());
+    const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socketSource);
     if (status == tqLumoPacketAssembler::PACKET_BAD_LENGTH)
     {
         close();

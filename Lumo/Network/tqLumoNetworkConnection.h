@@ -10,6 +10,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/System/Io/Reader/tqStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Lumo/Protocol/tqLumoPacketFramer.h"
 #include "Lumo/Util/tqLumoPlainAllocator.h"
@@ -110,4 +111,19 @@ protected:
     int m_sendWaitMs;
     // The socket posts its events to the window.
     tqBool m_notifying;
+
+    // The socket as the assembler's source, one receive per read. The socket's own reader receives
+    // again until a request is filled, and the assembler asks for more than a frame usually brings, so
+    // that every read would end with a receive that finds nothing.
+    class SocketSource : public tqStreamReader
+    {
+    public:
+        explicit SocketSource(tqLumoNetworkConnection* connection);
+        tqBool isOk() const override;
+        int read(void* buffer, int n) override;
+
+    private:
+        tqLumoNetworkConnection* m_connection;
+    };
+    SocketSource m_socketSource;
 };

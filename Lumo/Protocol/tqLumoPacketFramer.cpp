@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
 namespace
@@ -23,44 +24,11 @@ int readFully(tqStreamReader& source, char* buffer, int n)
 }
 } // namespace
 
-tqLumoPacketAssembler::Status tqLumoPacketAssembler::receive(tqStreamReader& source)
+tqLumoPacketAssembler::Status tqLumoPacketAssembler::receiveMore(tqStreamReader& source)
 {
-    m_begin += m_handedOut;
-    m_handedOut = 0;
-    m_readInLastCall = false;
-    Status status = cutPacket();
-    if (status == PACKET_INCOMPLETE)
-    {
-        readMore(source);
-        m_readInLastCall = true;
-        status = cutPacket();
-    }
-    return status;
-}
-
-tqLumoPacketAssembler::Status tqLumoPacketAssembler::cutPacket()
-{
-    const tqInt32 held = m_buffer.getSize() - m_begin;
-    m_packetStart = m_begin;
-    m_packetSize = held;
-    if (held < TQ_LUMO_PACKET_HEADER_SIZE)
-    {
-        return PACKET_INCOMPLETE;
-    }
-    const tqUint32 length = tqLumoGetPacketLength(m_buffer.begin() + m_begin);
-    if (!tqLumoIsPacketLengthValid(length))
-    {
-        reset();
-        return PACKET_BAD_LENGTH;
-    }
-    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
-    if (held < total)
-    {
-        return PACKET_INCOMPLETE;
-    }
-    m_packetSize = total;
-    m_handedOut = total;
-    return PACKET_COMPLETE;
+    readMore(source);
+    m_readInLastCall = true;
+    return cutPacket();
 }
 
 void tqLumoPacketAssembler::readMore(tqStreamReader& source)
@@ -113,9 +81,42 @@ void tqLumoPacketAssembler::reset()
     m_packetSize = 0;
 }
 
+namespace
+{
+// A memory reader that holds the whole of a sound packet hands it over in one copy, without the calls
+// of the piecewise reads; anything else (a truncated or bad packet, another reader) is false, with
+// nothing read, and goes the general way.
+tqBool takeWholeFromMemory(tqStreamReader& source, tqArray<char>& buffer)
+{
+    tqMemoryStreamReader* memory = source.getMemoryReader();
+    const char* data = nullptr;
+    const int left = memory != nullptr ? memory->peek(data) : 0;
+    if (left < TQ_LUMO_PACKET_HEADER_SIZE)
+    {
+        return false;
+    }
+    const tqUint32 length = tqLumoGetPacketLength(data);
+    if (!tqLumoIsPacketLengthValid(length) || tqInt64(length) + TQ_LUMO_PACKET_HEADER_SIZE > left)
+    {
+        return false;
+    }
+    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
+    if (buffer.setSize(total) != TQ_SUCCESS || !memory->readWhole(buffer.begin(), total))
+    {
+        buffer.clear();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 tqLumoPacketReadResult tqLumoReadWholePacket(tqStreamReader& source, tqArray<char>& buffer)
 {
     buffer.clear();
+    if (takeWholeFromMemory(source, buffer))
+    {
+        return TQ_LUMO_PACKET_READ_OK;
+    }
     if (!source.isOk() || buffer.setSize(TQ_LUMO_PACKET_HEADER_SIZE) != TQ_SUCCESS)
     {
         return TQ_LUMO_PACKET_READ_END;

@@ -64,7 +64,16 @@ public:
     // TQ_LUMO_MAX_RECEIVE_PER_CALL; what comes past the packet is kept for the next calls. A source that
     // gives fewer bytes than asked (0 when nothing is waiting) leaves the packet incomplete for a later
     // call.
-    Status receive(tqStreamReader& source);
+    // Inline: a frame's packets mostly come from bytes one read brought, so that handing one out is a
+    // length check, not a call.
+    Status receive(tqStreamReader& source)
+    {
+        m_begin += m_handedOut;
+        m_handedOut = 0;
+        m_readInLastCall = false;
+        const Status status = cutPacket();
+        return status == PACKET_INCOMPLETE ? receiveMore(source) : status;
+    }
 
     // The last complete packet: length field then body, getPacketSize() bytes. While a packet is
     // incomplete, the bytes held of it.
@@ -87,7 +96,32 @@ public:
 
 private:
     // Hands out the packet at m_begin when it is whole.
-    Status cutPacket();
+    Status cutPacket()
+    {
+        const tqInt32 held = m_buffer.getSize() - m_begin;
+        m_packetStart = m_begin;
+        m_packetSize = held;
+        if (held < TQ_LUMO_PACKET_HEADER_SIZE)
+        {
+            return PACKET_INCOMPLETE;
+        }
+        const tqUint32 length = tqLumoGetPacketLength(m_buffer.begin() + m_begin);
+        if (!tqLumoIsPacketLengthValid(length))
+        {
+            reset();
+            return PACKET_BAD_LENGTH;
+        }
+        const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
+        if (held < total)
+        {
+            return PACKET_INCOMPLETE;
+        }
+        m_packetSize = total;
+        m_handedOut = total;
+        return PACKET_COMPLETE;
+    }
+    // The read of a receive step that found no whole packet held, and the cut after it.
+    Status receiveMore(tqStreamReader& source);
     // Moves the unread bytes to the front and reads once behind them.
     void readMore(tqStreamReader& source);
 

@@ -22,6 +22,22 @@ public:
         m_failed = false;
     }
 
+    // The next n bytes in place, the reader moved past them, when the packet holds them all; else null,
+    // with the reader failed at the end as a short read leaves it. A command of a fixed size checks its
+    // payload once this way and then loads its fields without a check each (tqLumoFixedPayload).
+    const char* takeWhole(int n)
+    {
+        if (n > m_size - m_position || m_failed)
+        {
+            m_position = m_size;
+            m_failed = true;
+            return nullptr;
+        }
+        const char* at = m_data + m_position;
+        m_position += n;
+        return at;
+    }
+
     int getBytesLeft() const { return m_size - m_position; }
     int getSize() const { return m_size; }
 };

@@ -48,7 +48,7 @@ tqBool isConnected(int fd)
 
 tqSocketEventDispatcher::tqSocketEventDispatcher()
     : m_nextId(1), m_posted(0), m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), m_stopThread(false),
-      m_installed(false)
+      m_installed(false), m_pumpWaiting(false)
 {
 }
 
@@ -83,6 +83,16 @@ tqSocketEventDispatcher::Entry* tqSocketEventDispatcher::find(int fd)
 {
     auto it = m_entries.find(fd);
     return it != m_entries.end() ? &it->second : nullptr;
+}
+
+void tqSocketEventDispatcher::wakeWaitingPump()
+{
+    // A pump that is not waiting builds its poll list from the entries as they are when it starts, so
+    // only one blocked in poll on another thread needs the nudge.
+    if (m_pumpWaiting)
+    {
+        wake();
+    }
 }
 
 void tqSocketEventDispatcher::wake()
@@ -151,7 +161,7 @@ tqResult tqSocketEventDispatcher::select(int fd, tqSocketMessageSink* sink, tqUi
         entry->m_readArmed = true;
         entry->m_writeArmed = true;
     }
-    wake();
+    wakeWaitingPump();
     return TQ_SUCCESS;
 }
 
@@ -164,7 +174,7 @@ void tqSocketEventDispatcher::connectStarted(int fd)
         entry->m_state = STATE_CONNECTING;
         entry->m_readArmed = false;
         entry->m_writeArmed = false;
-        wake();
+        wakeWaitingPump();
     }
 }
 
@@ -185,7 +195,7 @@ void tqSocketEventDispatcher::connectFinished(int fd, int error)
     {
         entry->m_state = STATE_DONE;
     }
-    wake();
+    wakeWaitingPump();
 }
 
 void tqSocketEventDispatcher::received(int fd, int result, int error)
@@ -202,7 +212,7 @@ void tqSocketEventDispatcher::received(int fd, int result, int error)
         if (!entry->m_readArmed)
         {
             entry->m_readArmed = true;
-            wake();
+            wakeWaitingPump();
         }
         return;
     }
@@ -224,7 +234,7 @@ void tqSocketEventDispatcher::sendFailed(int fd, int error)
         if (!entry->m_writeArmed)
         {
             entry->m_writeArmed = true;
-            wake();
+            wakeWaitingPump();
         }
         return;
     }
@@ -237,12 +247,19 @@ void tqSocketEventDispatcher::closing(int fd)
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_entries.erase(fd) != 0)
     {
-        wake();
+        wakeWaitingPump();
     }
 }
 
-void tqSocketEventDispatcher::handleReadable(Entry& entry)
+void tqSocketEventDispatcher::handleReadable(Entry& entry, short revents)
 {
+    // Readable with the peer's side still open and no error: data is waiting, no peek needed to say so.
+    if ((revents & POLLIN) != 0 && (revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0)
+    {
+        post(entry, tqSocketMessageSink::EVENT_READ, 0);
+        entry.m_readArmed = false;
+        return;
+    }
     char byte;
     ssize_t got;
     do
@@ -300,9 +317,9 @@ void tqSocketEventDispatcher::handlePolled(Entry& entry, short revents)
         post(entry, tqSocketMessageSink::EVENT_WRITE, 0);
         entry.m_writeArmed = false;
     }
-    if (entry.m_readArmed && (revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+    if (entry.m_readArmed && (revents & (POLLIN | POLLRDHUP | POLLERR | POLLHUP)) != 0)
     {
-        handleReadable(entry);
+        handleReadable(entry, revents);
     }
 }
 
@@ -316,6 +333,7 @@ int tqSocketEventDispatcher::pump(int timeoutMs)
     ids.clear();
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        m_pumpWaiting = true;
         polled.reserve(m_entries.size() + 1);
         ids.reserve(m_entries.size() + 1);
         if (m_wakeFd >= 0)
@@ -333,7 +351,8 @@ int tqSocketEventDispatcher::pump(int timeoutMs)
             }
             else if (entry.m_state == STATE_CONNECTED)
             {
-                events = short((entry.m_readArmed ? POLLIN : 0) | (entry.m_writeArmed ? POLLOUT : 0));
+                events =
+                    short((entry.m_readArmed ? POLLIN | POLLRDHUP : 0) | (entry.m_writeArmed ? POLLOUT : 0));
             }
             // Sockets with nothing to wait for stay out of the poll: a hang-up would be reported over and
             // over although no event may be posted for it yet.
@@ -345,11 +364,12 @@ int tqSocketEventDispatcher::pump(int timeoutMs)
         }
     }
     const int ready = ::poll(polled.data(), nfds_t(polled.size()), timeoutMs);
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_pumpWaiting = false;
     if (ready <= 0)
     {
         return 0;
     }
-    std::lock_guard<std::mutex> hold(m_lock);
     const int before = m_posted;
     for (size_t i = 0; i < polled.size(); ++i)
     {

@@ -82,10 +82,13 @@ private:
 
     void post(Entry& entry, tqUint32 event, int error);
     void enterConnected(Entry& entry);
-    // Decides from a peek what a readable connected socket means.
-    void handleReadable(Entry& entry);
+    // Decides from the poll result, and from a peek once the peer has shut its side, what a readable
+    // connected socket means.
+    void handleReadable(Entry& entry, short revents);
     void handlePolled(Entry& entry, short revents);
     void wake();
+    // wake when a pump waits in poll; called with the lock held.
+    void wakeWaitingPump();
     Entry* find(int fd);
 
     std::mutex m_lock;
@@ -100,4 +103,6 @@ private:
     std::vector<pollfd> m_polled;
     std::vector<tqUint64> m_polledIds;
     tqBool m_installed;
+    // A pump has built its poll list and not yet taken the lock again after the poll; under the lock.
+    tqBool m_pumpWaiting;
 };

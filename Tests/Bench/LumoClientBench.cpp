@@ -31,6 +31,8 @@ namespace
 {
 typedef tqLumoWire Wire;
 
+volatile float g_benchSink;
+
 const int OBJECTS = 300;
 const int LINES = 40;
 
@@ -162,6 +164,20 @@ void BM_LoopbackFrames(benchmark::State& state)
     const std::string start = sceneStart();
     const std::string frame = typicalFrame(1);
     server.send(start);
+    // The scene's objects are made off the clock: the figure is the frames'.
+    if (!app.runUntil([&]() { return app.m_objects.size() == size_t(OBJECTS); }))
+    {
+        state.SkipWithError("the scene did not arrive");
+        return;
+    }
+    // With argument 0 every move is a cheap callback, so that the figure is the client's; with 1 the test
+    // application's own bookkeeping (a map lookup and an angle per move, 300 per frame) is part of it.
+    if (state.range(0) == 0)
+    {
+        tqLumoSetUpdateTransformCallback([](const tqTransform* t, tqUint64, tqUint32, void*)
+                                         { g_benchSink = g_benchSink + t->getTranslation().m_quad[0]; },
+                                         nullptr);
+    }
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     // The server sends the next frame once the previous one is acknowledged.
@@ -184,19 +200,36 @@ void BM_LoopbackFrames(benchmark::State& state)
     for (auto _ : state)
     {
         const int target = app.m_steps + 1;
-        while (app.m_steps < target)
+        while (app.m_steps < target && tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
         {
             app.pumpMessages(1);
             app.idle();
         }
+        if (app.m_steps < target)
+        {
+            state.SkipWithError("the connection ended");
+            break;
+        }
         ++frames;
+        // The test application keeps every result it saw; emptied now and then (the storage stays), so
+        // that a growing list is not part of the figure.
+        if ((frames & 1023) == 0)
+        {
+            app.m_processResults.clear();
+            app.m_texts.clear();
+        }
     }
     stop = true;
     writer.join();
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(frames * tqInt64(frame.size()));
 }
-BENCHMARK(BM_LoopbackFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LoopbackFrames)
+    ->ArgName("app_callbacks")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The anchor of the loopback figure: the same server and frames, read by a plain blocking socket that
 // knows each frame's size and acknowledges it with one byte, nothing parsed.

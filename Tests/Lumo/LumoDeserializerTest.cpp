@@ -562,6 +562,77 @@ TEST_F(LumoDeserializer, TruncatedPayloadsTakeNoEffect)
     }
 }
 
+// The commands of a fixed size take every field from its place, and bytes a packet has past them are
+// left alone, as a packet from a newer server may have.
+TEST_F(LumoDeserializer, FixedSizeCommandsReadEveryFieldAndNothingPastThem)
+{
+    struct Seen
+    {
+        tqTransform transform;
+        tqUint64 id = 0;
+        tqUint32 tag = 0;
+    } seen;
+    m_display.m_updateTransform = {[](const tqTransform* t, tqUint64 id, tqUint32 tag, void* user)
+                                   {
+                                       Seen* s = static_cast<Seen*>(user);
+                                       s->transform = *t;
+                                       s->id = id;
+                                       s->tag = tag;
+                                   },
+                                   &seen};
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_LIVE;
+    // A quarter turn about z: x goes to y, y to -x.
+    const float half = 0.70710678f;
+    const float columns[3][4] = {{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}};
+    for (const std::string& past : {std::string(), std::string("\x01\x02\x03", 3)})
+    {
+        const std::string transform = tqLumoPacketBuilder(0x02)
+                                          .transform(1.5f, -2, 3, 0, 0, half, half)
+                                          .u64(0x0102030405060708ull)
+                                          .u32(0x90A0B0C0u)
+                                          .raw(past)
+                                          .packet();
+        EXPECT_EQ(process(transform), 0);
+        EXPECT_EQ(seen.id, 0x0102030405060708ull);
+        EXPECT_EQ(seen.tag, 0x90A0B0C0u);
+        const tqVector4& t = seen.transform.getTranslation();
+        EXPECT_EQ(t.m_quad[0], 1.5f);
+        EXPECT_EQ(t.m_quad[1], -2.0f);
+        EXPECT_EQ(t.m_quad[2], 3.0f);
+        EXPECT_EQ(t.m_quad[3], 1.0f);
+        for (int c = 0; c < 3; ++c)
+        {
+            for (int r = 0; r < 4; ++r)
+            {
+                EXPECT_NEAR(seen.transform.getRotation().getColumn(c).m_quad[r], columns[c][r], 1e-6f)
+                    << c << "," << r;
+            }
+        }
+
+        m_lines = 0;
+        EXPECT_EQ(process(tqLumoPacketBuilder(0x08)
+                              .vec3(1, 2, 3)
+                              .vec3(4, 5, 6)
+                              .u32(0xFF0000FFu)
+                              .u32(7)
+                              .raw(past)
+                              .packet()),
+                  0);
+        ASSERT_EQ(m_lines, 1);
+        const tqLumoImmLine& l = m_lastLine;
+        EXPECT_EQ(std::vector<float>({l.m_startX, l.m_startY, l.m_startZ, l.m_endX, l.m_endY, l.m_endZ}),
+                  std::vector<float>({1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(l.m_color, 0xFF0000FFu);
+        EXPECT_EQ(m_lastLineTag, 7u);
+
+        takeLog();
+        EXPECT_EQ(
+            process(tqLumoPacketBuilder(0x07).vec3(-1, 0.5f, 8).u32(0xFFFF0000u).u32(3).raw(past).packet()),
+            0);
+        EXPECT_EQ(takeLog(), Log({"point 3 -1,0.5,8 ffff0000"}));
+    }
+}
+
 TEST_F(LumoDeserializer, CountsBeyondThePacketAllocateNothing)
 {
     m_deserializer->m_mode = tqLumoDeserializer::MODE_LIVE;
