@@ -34,17 +34,21 @@ protected:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         m_server.reset(new tqLumoServerProgram(LUMO_TEST_SERVER, arguments));
         ASSERT_TRUE(m_server->started());
+        // The connect's own passes may already end the first frame.
+        m_stepsBefore = m_app.m_steps;
+        m_framesAsked = 0;
         const int port = m_server->readPort();
         ASSERT_GT(port, 0);
         ASSERT_TRUE(m_app.connect(port));
         ASSERT_TRUE(m_server->waitFor("connected"));
     }
 
-    // Runs the client until the given number of frames has ended, checking that no processing call
-    // handles more than one.
+    // Runs the client until the given number of further frames of this server has ended, checking that
+    // no processing call handles more than one.
     void runFrames(int frames)
     {
-        const int target = m_app.m_steps + frames;
+        m_framesAsked += frames;
+        const int target = m_stepsBefore + m_framesAsked;
         for (int pass = 0; pass < 200000 && m_app.m_steps < target && tqLumoGetNetworkState() == 2; ++pass)
         {
             m_app.pumpMessages(2);
@@ -64,6 +68,8 @@ protected:
 
     tqLumoTestApp m_app;
     std::unique_ptr<tqLumoServerProgram> m_server;
+    int m_stepsBefore = 0;
+    int m_framesAsked = 0;
 };
 
 TEST_F(LumoClientServer, SceneFramesArriveOnePerCallWithOneAcknowledgementEach)
