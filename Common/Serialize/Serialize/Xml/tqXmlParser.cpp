@@ -62,6 +62,53 @@ int indexOf(const char* buffer, int n, char c, int start = 0)
     return found != nullptr ? int(static_cast<const char*>(found) - buffer) : -1;
 }
 
+tqBool isBlankBytes(const char* bytes, int n)
+{
+    for (int i = 0; i < n; i++)
+    {
+        if (!isSpace(bytes[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Markup at buffer, n bytes, opens a comment.
+tqBool isCommentStart(const char* buffer, int n)
+{
+    return n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-';
+}
+
+// The index of the '>' that ends a comment within buffer, or -1 with matched carrying the progress
+// into the next block. A byte equal to the next expected one advances the match, a byte that is not
+// '-' resets it and a '-' that does not match keeps it, so any number of dashes may precede the '>'.
+int commentEnd(const char* buffer, int n, int& matched)
+{
+    static const char closing[3] = {'-', '-', '>'};
+    for (int i = 0; i < n; i++)
+    {
+        if (buffer[i] == closing[matched])
+        {
+            if (++matched == 3)
+            {
+                return i;
+            }
+        }
+        else if (buffer[i] != '-')
+        {
+            matched = 0;
+        }
+    }
+    return -1;
+}
+
+int commentEnd(const char* buffer, int n)
+{
+    int matched = 0;
+    return commentEnd(buffer, n, matched);
+}
+
 // Appends raw bytes (0 bytes included) to a byte accumulator.
 tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 {
@@ -104,22 +151,23 @@ tqResult assignBytes(tqCharString& s, const char* bytes, int n)
     return TQ_SUCCESS;
 }
 
-tqBool holdsNul(const char* bytes, int n)
-{
-    return n > 0 && std::memchr(bytes, 0, size_t(n)) != nullptr;
-}
-
-// A node of these bytes. Bytes without a NUL are built into the string as the node is made, with one
-// allocation; the others are assigned afterwards, since the string's constructor stops at a NUL.
+// A node of these bytes, 0 bytes included, kept in the node's own storage when they fit.
 template <typename N> N* makeNode(const char* bytes, int n)
 {
-    N* node = holdsNul(bytes, n) ? new N() : new N(bytes, n);
-    if (node != nullptr && node->m_name.getLength() != n && assignBytes(node->m_name, bytes, n) != TQ_SUCCESS)
+    N* node = new N();
+    if (node != nullptr && assignBytes(node->m_name, bytes, n) != TQ_SUCCESS)
     {
         delete node;
         node = nullptr;
     }
     return node;
+}
+
+// A start tag's strings share the node's storage.
+tqResult assignPlaced(tqXmlParser::StartElement& start, tqCharString& s, const char* bytes, int n)
+{
+    start.placeString(s, n + 1);
+    return assignBytes(s, bytes, n);
 }
 
 // Names may hold 0 bytes, so they are compared by length and bytes.
@@ -143,15 +191,8 @@ const NamedEntity s_entities[] = {
 // Parses the attributes of a tag from its first blank on. Parsing stops quietly at the first thing
 // that is not a complete name="value" pair; what came before is kept. TQ_FAILURE when an attribute
 // could not be stored for want of memory.
-tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
+tqResult parseAttributes(const char* text, int n, tqXmlParser::StartElement& start)
 {
-    // Every attribute has two quotes: room for the usual few at once instead of a move per growth step
-    // (more than a few grow as before, so that a tag of quotes reserves nothing out of proportion).
-    const int pairs = std::min(int(std::count(text, text + n, '"')) / 2, 8);
-    if (pairs > 0 && attributes.reserve(attributes.getSize() + pairs) != TQ_SUCCESS)
-    {
-        return TQ_FAILURE;
-    }
     int i = 0;
     for (;;)
     {
@@ -192,35 +233,17 @@ tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute
         }
         i++;
         const int valueStart = i;
-        while (i < n && text[i] != '"')
-        {
-            i++;
-        }
-        if (i >= n)
+        const int valueEnd = indexOf(text, n, '"', i);
+        if (valueEnd < 0)
         {
             return TQ_SUCCESS;
         }
-        const int valueEnd = i;
-        i++; // the closing quote
+        i = valueEnd + 1; // past the closing quote
 
-        const char* name = text + nameStart;
-        const char* value = text + valueStart;
-        const int nameLength = nameEnd - nameStart;
-        const int valueLength = valueEnd - valueStart;
-        if (!holdsNul(name, nameLength) && !holdsNul(value, valueLength))
-        {
-            // Built in place and moved in: one allocation per string.
-            tqXmlParser::Attribute made = {tqCharString(name, nameLength), tqCharString(value, valueLength)};
-            if (made.m_name.getLength() != nameLength || made.m_value.getLength() != valueLength ||
-                attributes.tryPushBack(std::move(made)) != TQ_SUCCESS)
-            {
-                return TQ_FAILURE;
-            }
-            continue;
-        }
-        tqXmlParser::Attribute* a = attributes.expandBy(1);
-        if (a == nullptr || assignBytes(a->m_name, name, nameLength) != TQ_SUCCESS ||
-            assignBytes(a->m_value, value, valueLength) != TQ_SUCCESS)
+        tqXmlParser::Attribute* a = start.m_attributes.expandBy(1);
+        if (a == nullptr ||
+            assignPlaced(start, a->m_name, text + nameStart, nameEnd - nameStart) != TQ_SUCCESS ||
+            assignPlaced(start, a->m_value, text + valueStart, valueEnd - valueStart) != TQ_SUCCESS)
         {
             return TQ_FAILURE;
         }
@@ -347,6 +370,16 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         return TQ_FAILURE;
     }
 
+    tqMemoryStreamReader* memory = reader->getMemoryReader();
+    if (memory != nullptr)
+    {
+        const InPlaceResult inPlace = readInPlace(memory, node);
+        if (inPlace != IN_PLACE_GO_ON)
+        {
+            return inPlace == IN_PLACE_DONE ? TQ_SUCCESS : TQ_FAILURE;
+        }
+    }
+
     // Every block is read at a mark, so that a reader can step back to where its markup ends.
     tqArray<char>& text = m_text;
     text.clear();
@@ -380,7 +413,7 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             }
             continue;
         }
-        if (n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-')
+        if (isCommentStart(buffer, n))
         {
             if (skipComment(reader, storage, buffer, n) != TQ_SUCCESS)
             {
@@ -401,6 +434,78 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         }
         return readTag(reader, storage, buffer, n, node);
     }
+}
+
+tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory, Node*& node)
+{
+    for (;;)
+    {
+        const char* data = nullptr;
+        const int n = memory->peek(data);
+        if (n < 2)
+        {
+            return IN_PLACE_GO_ON;
+        }
+        if (data[0] != '<')
+        {
+            const int lt = indexOf(data, n, '<');
+            // Text before a comment or processing instruction joins the text after it.
+            if (lt < 0 || lt + 1 >= n || data[lt + 1] == '?' || isCommentStart(data + lt, n - lt))
+            {
+                return IN_PLACE_GO_ON;
+            }
+            if (isBlankBytes(data, lt))
+            {
+                memory->skip(lt);
+                continue;
+            }
+            return charactersInPlace(memory, data, lt, node);
+        }
+        if (data[1] == '?' || isCommentStart(data, n))
+        {
+            const int end = data[1] == '?' ? indexOf(data, n, '>') : commentEnd(data, n);
+            if (end < 0)
+            {
+                return IN_PLACE_GO_ON;
+            }
+            memory->skip(end + 1);
+            continue;
+        }
+        const int gt = indexOf(data, n, '>');
+        if (gt < 0 || std::memchr(data, '&', size_t(gt)) != nullptr)
+        {
+            return IN_PLACE_GO_ON;
+        }
+        // Taken before the node is made, as the block-wise reading does: the bytes stay in place.
+        memory->skip(gt + 1);
+        return makeTag(data, gt, node) == TQ_SUCCESS ? IN_PLACE_DONE : IN_PLACE_FAILED;
+    }
+}
+
+// Text up to a tag at length, a copy of it with its references expanded; a malformed reference is left
+// to the block-wise reading, which reports it.
+tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(tqMemoryStreamReader* memory, const char* data,
+                                                          int length, Node*& node)
+{
+    Characters* characters = makeNode<Characters>(data, length);
+    if (characters == nullptr)
+    {
+        memory->skip(length);
+        outOfMemory();
+        return IN_PLACE_FAILED;
+    }
+    tqArray<char>& text = characters->m_name.getArray();
+    const tqInt32 expanded = expandEntities(text.begin(), length);
+    if (expanded < 0)
+    {
+        delete characters;
+        return IN_PLACE_GO_ON;
+    }
+    text.setSize(expanded + 1); // never longer
+    text[expanded] = 0;
+    memory->skip(length);
+    node = characters;
+    return IN_PLACE_DONE;
 }
 
 tqBool tqXmlParser::refill(tqStreamReader* reader, char* storage, const char*& buffer, int& n)
@@ -449,38 +554,18 @@ tqResult tqXmlParser::skipProcessingInstruction(tqStreamReader* reader, char* st
     return TQ_SUCCESS;
 }
 
-// A comment: skipped through its "-->". The counter survives block boundaries; a '-' that does not
-// match keeps it, so any number of dashes may precede the final '>'.
+// A comment: skipped through its "-->", whose match survives block boundaries.
 tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* storage, const char* buffer, int n)
 {
-    static const char closing[3] = {'-', '-', '>'};
     int matched = 0;
-    int end = -1;
-    for (;;)
+    int end = commentEnd(buffer, n, matched);
+    while (end < 0)
     {
-        for (int i = 0; i < n; i++)
-        {
-            if (buffer[i] == closing[matched])
-            {
-                if (++matched == 3)
-                {
-                    end = i;
-                    break;
-                }
-            }
-            else if (buffer[i] != '-')
-            {
-                matched = 0;
-            }
-        }
-        if (end >= 0)
-        {
-            break;
-        }
         if (!refill(reader, storage, buffer, n))
         {
             return TQ_FAILURE;
         }
+        end = commentEnd(buffer, n, matched);
     }
     reader->rewindToMark();
     reader->skip(end + 1);
@@ -489,14 +574,7 @@ tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* storage, const c
 
 tqBool tqXmlParser::isBlank(const tqArray<char>& text)
 {
-    for (char c : text)
-    {
-        if (!isSpace(c))
-        {
-            return false;
-        }
-    }
-    return true;
+    return isBlankBytes(text.begin(), text.getSize());
 }
 
 // The gathered text, its references expanded, as a character data node.
@@ -546,13 +624,18 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char*
     {
         return outOfMemory();
     }
-    tqInt32 length = expandEntities(tag.begin(), tag.getSize());
+    const tqInt32 length = expandEntities(tag.begin(), tag.getSize());
     if (length < 0)
     {
         setError("Bad tag");
         return TQ_FAILURE;
     }
-    const char* t = tag.begin();
+    return makeTag(tag.begin(), length, node);
+}
+
+// The node of a tag's bytes (its '<' included, its '>' not, references expanded).
+tqResult tqXmlParser::makeTag(const char* t, tqInt32 length, Node*& node)
+{
     if (length >= 2 && t[1] == '/')
     {
         EndElement* end = makeNode<EndElement>(t + 2, length - 2);
@@ -574,12 +657,13 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char*
     {
         nameEnd = length;
     }
-    StartElement* start = makeNode<StartElement>(t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0);
+    StartElement* start = new StartElement();
     if (start == nullptr)
     {
         return outOfMemory();
     }
-    if (parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes) != TQ_SUCCESS)
+    if (assignPlaced(*start, start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0) != TQ_SUCCESS ||
+        parseAttributes(t + nameEnd, length - nameEnd, *start) != TQ_SUCCESS)
     {
         delete start;
         return outOfMemory();

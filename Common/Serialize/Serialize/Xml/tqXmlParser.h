@@ -15,6 +15,7 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
 
+class tqMemoryStreamReader;
 class tqStreamReader;
 
 class tqXmlParser : public tqReferencedObject
@@ -46,37 +47,81 @@ public:
 
         tqInt32 m_type;
         tqCharString m_name;
+
+    protected:
+        // The name starts empty over bytes of the node's own, so that the parser fills a short one with
+        // no allocation besides the node's.
+        Node(NodeType type, tqCharString::InBuffer in, char* buffer, tqInt32 capacity)
+            : m_type(type), m_name(in, buffer, capacity)
+        {
+        }
     };
 
     struct Attribute
     {
-        tqCharString m_name;
-        tqCharString m_value;
+        // Empty without storage until filled, so that a record made in place costs no allocation.
+        tqCharString m_name{tqCharString::InBuffer(), nullptr, 0};
+        tqCharString m_value{tqCharString::InBuffer(), nullptr, 0};
     };
 
+    // The parser's nodes keep their name, text and the usual few attributes in the node itself: a node
+    // is one block from the thread memory, where a string of its own per name and value would cost an
+    // allocation and a release each. Longer contents move to storage of their own.
     class StartElement : public Node
     {
     public:
-        StartElement() : Node(START_ELEMENT) {}
+        StartElement()
+            : Node(START_ELEMENT, tqCharString::InBuffer(), nullptr, 0),
+              m_attributes(reinterpret_cast<Attribute*>(m_inlineAttributes), 0, INLINE_ATTRIBUTES)
+        {
+        }
         StartElement(const char* name, tqInt32 length) : Node(START_ELEMENT, name, length) {}
 
         // The value of the first attribute of exactly that name, else defaultValue.
         const char* getAttribute(const char* name, const char* defaultValue) const;
 
+        // Points s, which must hold no storage of its own yet, at n bytes of the node's storage when
+        // that many are left, so that filling it with up to n - 1 bytes allocates nothing.
+        void placeString(tqCharString& s, tqInt32 n)
+        {
+            if (n <= INLINE_BYTES - m_bytesUsed)
+            {
+                s.getArray().setDataUserFree(m_bytes + m_bytesUsed, 0, n);
+                m_bytesUsed += n;
+            }
+        }
+
         tqArray<Attribute> m_attributes; // in document order
+
+    private:
+        enum
+        {
+            INLINE_ATTRIBUTES = 4,
+            INLINE_BYTES = 96
+        };
+        alignas(Attribute) unsigned char m_inlineAttributes[INLINE_ATTRIBUTES * sizeof(Attribute)];
+        char m_bytes[INLINE_BYTES];
+        tqInt32 m_bytesUsed = 0;
     };
 
     class EndElement : public Node
     {
     public:
-        EndElement() : Node(END_ELEMENT) {}
+        EndElement() : Node(END_ELEMENT, tqCharString::InBuffer(), m_bytes, INLINE_BYTES) {}
         EndElement(const char* name, tqInt32 length) : Node(END_ELEMENT, name, length) {}
+
+    private:
+        enum
+        {
+            INLINE_BYTES = 24
+        };
+        char m_bytes[INLINE_BYTES];
     };
 
     class Characters : public Node
     {
     public:
-        Characters() : Node(CHARACTERS) {}
+        Characters() : Node(CHARACTERS, tqCharString::InBuffer(), m_bytes, INLINE_BYTES) {}
         Characters(const char* text, tqInt32 length) : Node(CHARACTERS, text, length) {}
 
         // The text may hold 0 bytes (a reference such as "&#0;" stores one); its length is the array's.
@@ -87,6 +132,13 @@ public:
         // be null) becomes one blank; leading ones vanish and a trailing blank is removed. Always
         // succeeds.
         tqResult canonicalize(const char* separators);
+
+    private:
+        enum
+        {
+            INLINE_BYTES = 80
+        };
+        char m_bytes[INLINE_BYTES];
     };
 
     // A tree of values of one size. Each node is one block: the links, then the value bytes. The
@@ -202,6 +254,20 @@ protected:
     tqResult skipComment(tqStreamReader* reader, char* storage, const char* buffer, int n);
     tqResult makeCharacters(tqArray<char>& text, Node*& node);
     tqResult readTag(tqStreamReader* reader, char* storage, const char* buffer, int n, Node*& node);
+    tqResult makeTag(const char* tag, tqInt32 length, Node*& node);
+
+    // The common markup of a memory reader read where it lies, without marks: DONE with the node, or
+    // GO_ON after taking at most skipped blanks, comments and processing instructions, which leaves
+    // the stream where the block-wise reading starts in the same state (anything rarer, and every
+    // failure, is left to it), or FAILED for want of memory.
+    enum InPlaceResult
+    {
+        IN_PLACE_DONE,
+        IN_PLACE_GO_ON,
+        IN_PLACE_FAILED
+    };
+    InPlaceResult readInPlace(tqMemoryStreamReader* memory, Node*& node);
+    InPlaceResult charactersInPlace(tqMemoryStreamReader* memory, const char* data, int length, Node*& node);
     static tqBool isBlank(const tqArray<char>& text);
 
     tqArray<Node*> m_putBack;
