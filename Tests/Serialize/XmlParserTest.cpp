@@ -190,6 +190,12 @@ const NodeCase s_nodeCases[] = {
     {"0 bytes in names and values are kept", "<a&#0;b x&#0;y=\"1&#0;2\"/>",
      std::string("S:a") + '\0' + "b[x" + '\0' + "y=1" + '\0' + "2]|E:a" + '\0' + "b|" + END},
     {"0 byte in an end tag is kept", "</a&#0;>", std::string("E:a") + '\0' + "|" + END},
+    {"blank text before a comment joins what follows", "<a> <!--c-->x</a>", "S:a|C: x|E:a|" + END},
+    {"blank text around a comment is dropped", "<a> <!--c--> <b/></a>", "S:a|S:b|E:b|E:a|" + END},
+    {"more attributes than a node holds inline", "<a p=\"1\" q=\"2\" r=\"3\" s=\"4\" t=\"5\" u=\"6\"/>",
+     "S:a[p=1,q=2,r=3,s=4,t=5,u=6]|E:a|" + END},
+    {"long end tag name", "</abcdefghijklmnopqrstuvwxyz0123456789>",
+     "E:abcdefghijklmnopqrstuvwxyz0123456789|" + END},
     {"empty document", "", END},
     {"text only", "abc", END},
 };
