@@ -8,6 +8,7 @@
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlObjectReaderInternal.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 #include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
@@ -15,8 +16,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +273,81 @@ TEST_F(XmlObjectReaderTest, ValuesThatDoNotParseAreNoError)
     EXPECT_FALSE(a.m_bool);
     // A bad token takes its place and the next value still reads.
     EXPECT_EQ(std::vector<float>(a.m_reals, a.m_reals + 3), (std::vector<float>{1, -1, 3}));
+}
+
+// Every real is the C library's conversion of its text to double, made a float, to the bit: plain
+// decimals of every length around the 15 digits that have a short way, and forms that have none.
+TEST_F(XmlObjectReaderTest, RealsAreTheNearestDoubleMadeAFloat)
+{
+    std::vector<std::string> tokens = {"0.500000",
+                                       "-0.000000",
+                                       "0",
+                                       "-0",
+                                       "1.000000",
+                                       "0.1",
+                                       "0.3",
+                                       "123456789012345",
+                                       "1234567890123456",
+                                       "12345678.9012345",
+                                       "0.000000000000001",
+                                       "0.0000000000000001",
+                                       "9007199254740993",
+                                       "3.4028236e38",
+                                       "1e-46",
+                                       "1.5e3",
+                                       "+2.5",
+                                       ".5",
+                                       "1.",
+                                       "-",
+                                       "1.2.3",
+                                       "16777217",
+                                       "0.1000000000000000055511151231257827"};
+    std::mt19937 random(19);
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string t = random() % 3 == 0 ? "-" : "";
+        const int whole = int(random() % 10);
+        const int fraction = int(random() % 12);
+        for (int d = 0; d < whole || (d == 0 && fraction == 0); ++d)
+        {
+            t += char('0' + random() % 10);
+        }
+        if (fraction > 0)
+        {
+            t += whole == 0 ? "0." : ".";
+            for (int d = 0; d < fraction; ++d)
+            {
+                t += char('0' + random() % 10);
+            }
+        }
+        tokens.push_back(t);
+    }
+    std::string text;
+    int plain = 0;
+    for (const std::string& t : tokens)
+    {
+        text += t + " ";
+        double value = 0;
+        if (tqXmlObjectReaderDetail::readPlainDecimal(t.data(), int(t.size()), value))
+        {
+            plain++;
+            const double expected = std::strtod(t.c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t;
+        }
+    }
+    EXPECT_GT(plain, 1000);
+    tqXmlObjectReaderDetail::ValueReader values(text.data(), int(text.size()));
+    for (const std::string& t : tokens)
+    {
+        float got = 0;
+        values.readElement(M::TYPE_REAL, reinterpret_cast<char*>(&got), 4);
+        const float expected = float(std::strtod(t.c_str(), nullptr));
+        tqUint32 gotBits = 0;
+        tqUint32 expectedBits = 0;
+        std::memcpy(&gotBits, &got, 4);
+        std::memcpy(&expectedBits, &expected, 4);
+        EXPECT_EQ(gotBits, expectedBits) << t;
+    }
 }
 
 TEST_F(XmlObjectReaderTest, StringsNullAndEmpty)

@@ -99,6 +99,11 @@ private:
     int m_position;
 };
 
+// A token of the form [-]digits[.digits] with at most 15 digits as the nearest double, the value the
+// stream reads for it. False for every other token, which the stream reads: exponents, signs other
+// than one '-', lone points, longer digit strings.
+tqBool readPlainDecimal(const char* token, int length, double& value);
+
 // Reads scalar values (one member element of the given type) from the tokens of a canonical text into
 // dst, which holds the type's size; missing tokens read as tqIstream reads an empty text.
 class ValueReader
@@ -114,6 +119,8 @@ private:
     // The next token parsed as T; each value takes one token whether or not it parses, so that a bad
     // token can never stall the reading.
     template <typename T> T readNumber(T initial);
+    // readNumber<float>(0.0f), with the common plain decimals read without the stream.
+    float readReal();
     // One value of the integer type T, stored in its own size.
     template <typename T> void readScalar(char* dst, int elementSize)
     {

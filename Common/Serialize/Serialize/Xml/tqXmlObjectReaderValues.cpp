@@ -223,6 +223,67 @@ template <typename T> T ValueReader::readNumber(T initial)
     return value;
 }
 
+// The digits form an integer below 2^53 and the point a power of ten up to 10^15, both exact in a
+// double, so that the one rounding of their quotient gives the nearest double to the decimal, as the
+// stream's conversion does.
+tqBool readPlainDecimal(const char* s, int n, double& value)
+{
+    static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const tqBool negative = n > 0 && s[0] == '-';
+    int i = negative ? 1 : 0;
+    tqUint64 digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, -1 without one
+    for (; i < n; i++)
+    {
+        const char c = s[i];
+        if (c >= '0' && c <= '9')
+        {
+            digits = digits * 10 + tqUint64(c - '0');
+            count++;
+            fraction += fraction >= 0 ? 1 : 0;
+        }
+        else if (c == '.' && fraction < 0 && count > 0)
+        {
+            fraction = 0;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || fraction == 0)
+    {
+        return false;
+    }
+    const double magnitude = double(digits) / powersOfTen[fraction > 0 ? fraction : 0];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+float ValueReader::readReal()
+{
+    const char* start;
+    int length;
+    if (!m_tokens.next(start, length))
+    {
+        m_reader.seek(m_length, tqStreamReader::STREAM_SET);
+    }
+    else
+    {
+        double value = 0.0;
+        if (readPlainDecimal(start, length, value))
+        {
+            return float(value);
+        }
+        m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
+    }
+    float value = 0.0f;
+    m_stream >> value;
+    return value;
+}
+
 void ValueReader::put(char* dst, int elementSize, int at, const void* value, int size)
 {
     if (at + size <= elementSize)
@@ -235,7 +296,7 @@ void ValueReader::putReals(char* dst, int elementSize, int at, int count)
 {
     for (int i = 0; i < count; i++)
     {
-        const float f = readNumber<float>(0.0f);
+        const float f = readReal();
         put(dst, elementSize, at + 4 * i, &f, 4);
     }
 }
