@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -399,6 +401,46 @@ TEST_F(XmlParserTest, CanonicalizeJoinsRunsOfBlanksAndSeparators)
     chars.getText() = big.c_str();
     chars.canonicalize("(),");
     EXPECT_EQ(bytes(chars.getText()), expected);
+}
+
+// The rule written out word by word: the pieces between separators, joined by single blanks.
+std::string canonicalWords(const std::string& text, const std::string& separators)
+{
+    std::string out;
+    std::string word;
+    for (char c : text + " ")
+    {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || separators.find(c) != std::string::npos)
+        {
+            out += word.empty() ? "" : (out.empty() ? "" : " ") + word;
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    return out;
+}
+
+TEST_F(XmlParserTest, CanonicalizeAgreesWithTheRuleOnRandomTexts)
+{
+    const char alphabet[] = {' ', '\t', '\n', '\r', '(', ')', ',', 'a', '1', '.', '-', '\0'};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text(random() % 140, ' ');
+        for (char& c : text)
+        {
+            c = alphabet[random() % sizeof alphabet];
+        }
+        // Short texts stay in the node, long ones have storage of their own.
+        tqXmlParser::Characters* chars = new tqXmlParser::Characters();
+        chars->getText().getArray().setSize(int(text.size()) + 1);
+        std::memcpy(chars->getText().getArray().begin(), text.data(), text.size());
+        chars->getText().getArray()[int(text.size())] = 0;
+        chars->canonicalize("(),");
+        EXPECT_EQ(bytes(chars->getText()), canonicalWords(text, "(),")) << round;
+        delete chars;
+    }
 }
 
 int s_destroyed = 0;

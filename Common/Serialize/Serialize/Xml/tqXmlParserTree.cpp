@@ -146,50 +146,40 @@ void tqXmlParser::TreeWithDestroy::clear()
 
 tqResult tqXmlParser::Characters::canonicalize(const char* separators)
 {
+    tqArray<char>& a = m_name.getArray();
     const tqInt32 length = m_name.getLength();
-    const tqInt32 scratchSize = ((length + 15) & ~15) + 16;
-    tqThreadMemory& memory = tqThreadMemory::getInstance();
-    char* scratch = static_cast<char*>(memory.allocateStack(scratchSize));
-    if (scratch == nullptr)
+    if (length == 0)
     {
         return TQ_SUCCESS;
     }
 
     // What separates, as a table looked up once a byte instead of a search of separators every byte.
-    tqBool isSeparator[256] = {};
+    tqUint8 isSeparator[256] = {};
     isSeparator[tqUint8(' ')] = isSeparator[tqUint8('\t')] = isSeparator[tqUint8('\n')] =
-        isSeparator[tqUint8('\r')] = true;
+        isSeparator[tqUint8('\r')] = 1;
     for (const char* s = separators; s != nullptr && *s != 0; ++s)
     {
-        isSeparator[tqUint8(*s)] = true;
+        isSeparator[tqUint8(*s)] = 1;
     }
 
-    const char* text = m_name.cString();
+    // In place, since the result is never longer: the write position never passes the byte being
+    // read. Without branches, as separators come every few bytes in the texts of numbers: a blank is
+    // written ahead of every byte and kept only where a run of separators ended after earlier output,
+    // and the byte is kept only when it separates nothing, so runs, leading and trailing ones vanish.
+    char* text = a.begin();
     tqInt32 out = 0;
-    tqBool pendingBlank = false;
+    tqInt32 pendingBlank = 0;
     for (tqInt32 i = 0; i < length; i++)
     {
         const char c = text[i];
-        const tqBool separator = isSeparator[tqUint8(c)];
-        if (separator)
-        {
-            pendingBlank = out > 0;
-            continue;
-        }
-        if (pendingBlank)
-        {
-            scratch[out++] = ' ';
-            pendingBlank = false;
-        }
-        scratch[out++] = c;
+        const tqInt32 separator = isSeparator[tqUint8(c)];
+        text[out] = ' ';
+        out += pendingBlank & (separator ^ 1);
+        text[out] = c;
+        out += separator ^ 1;
+        pendingBlank = separator & tqInt32(out > 0);
     }
-
-    tqArray<char>& a = m_name.getArray();
-    if (a.setSize(out + 1) == TQ_SUCCESS)
-    {
-        std::memcpy(a.begin(), scratch, size_t(out));
-        a[out] = 0;
-    }
-    memory.deallocateStack(scratch);
+    a.setSize(out + 1); // never larger
+    a[out] = 0;
     return TQ_SUCCESS;
 }
