@@ -162,22 +162,45 @@ tqResult tqXmlParser::Characters::canonicalize(const char* separators)
         isSeparator[tqUint8(*s)] = 1;
     }
 
-    // In place, since the result is never longer: the write position never passes the byte being
-    // read. Without branches, as separators come every few bytes in the texts of numbers: a blank is
-    // written ahead of every byte and kept only where a run of separators ended after earlier output,
-    // and the byte is kept only when it separates nothing, so runs, leading and trailing ones vanish.
+    // Into scratch memory (the result is never longer) and back, so that no write can stand in the way
+    // of the reads. Without branches, as separators come every few bytes in the texts of numbers: once
+    // the leading ones are gone, a blank is written ahead of every byte and kept where a run of
+    // separators ends, and the byte is kept when it separates nothing; a trailing run thus leaves no
+    // blank. Each step's advance depends on the bytes alone, not on the previous position.
     char* text = a.begin();
+    tqInt32 i = 0;
+    while (i < length && isSeparator[tqUint8(text[i])] != 0)
+    {
+        i++;
+    }
+    char local[512];
+    tqThreadMemory* memory = nullptr;
+    char* scratch = local;
+    if (length - i + 1 > tqInt32(sizeof local))
+    {
+        memory = &tqThreadMemory::getInstance();
+        scratch = static_cast<char*>(memory->allocateStack(((length + 15) & ~15) + 16));
+        if (scratch == nullptr)
+        {
+            return TQ_SUCCESS;
+        }
+    }
     tqInt32 out = 0;
-    tqInt32 pendingBlank = 0;
-    for (tqInt32 i = 0; i < length; i++)
+    tqInt32 previousSeparates = 0;
+    for (; i < length; i++)
     {
         const char c = text[i];
-        const tqInt32 separator = isSeparator[tqUint8(c)];
-        text[out] = ' ';
-        out += pendingBlank & (separator ^ 1);
-        text[out] = c;
-        out += separator ^ 1;
-        pendingBlank = separator & tqInt32(out > 0);
+        const tqInt32 kept = isSeparator[tqUint8(c)] ^ 1;
+        scratch[out] = ' ';
+        out += previousSeparates & kept;
+        scratch[out] = c;
+        out += kept;
+        previousSeparates = kept ^ 1;
+    }
+    std::memcpy(text, scratch, size_t(out));
+    if (memory != nullptr)
+    {
+        memory->deallocateStack(scratch);
     }
     a.setSize(out + 1); // never larger
     a[out] = 0;
