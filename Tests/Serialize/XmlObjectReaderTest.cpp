@@ -275,6 +275,23 @@ TEST_F(XmlObjectReaderTest, ValuesThatDoNotParseAreNoError)
     EXPECT_EQ(std::vector<float>(a.m_reals, a.m_reals + 3), (std::vector<float>{1, -1, 3}));
 }
 
+// Reals come from the tokens the canonical text would have, whatever stands between them; a token
+// that is no plain decimal reads as it would there, where a blank ends it (a comma after it is no
+// decimal point), and trailing separators add no element.
+TEST_F(XmlObjectReaderTest, RealsReadTheTokensOfTheCanonicalText)
+{
+    const ReadResult r =
+        read(object(param("vector", "\n\t( +1,5\r2e1 ,(3)") + param("real", " (,0.25),") +
+                    param("vectors", "(1,2,3,4)\n\t\t(5 6 7 +8),,\n\t", " numelements=\"2\"")));
+    ASSERT_EQ(r.m_result, TQ_SUCCESS);
+    const AllTypes& a = r.all();
+    EXPECT_EQ(std::vector<float>(a.m_vector, a.m_vector + 4), (std::vector<float>{1, 5, 20, 3}));
+    EXPECT_EQ(a.m_real, 0.25f);
+    ASSERT_EQ(a.m_vectors.m_size, 2);
+    const float* v = static_cast<const float*>(a.m_vectors.m_data);
+    EXPECT_EQ(std::vector<float>(v, v + 8), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // Every real is the C library's conversion of its text to double, made a float, to the bit: plain
 // decimals of every length around the 15 digits that have a short way, and forms that have none.
 TEST_F(XmlObjectReaderTest, RealsAreTheNearestDoubleMadeAFloat)

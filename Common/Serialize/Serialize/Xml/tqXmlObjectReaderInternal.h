@@ -83,20 +83,35 @@ private:
     char* m_text;
 };
 
-// The blank-separated tokens of a canonical text.
+// The tokens of a text: separated by single blanks in a canonical text, or in a raw one by runs of
+// blanks, tabs, line feeds, carriage returns, parentheses and commas, which gives the tokens that
+// making it canonical would leave.
 class Tokens
 {
 public:
-    Tokens(const char* text, int length) : m_text(text), m_length(length), m_position(0) {}
+    enum Form
+    {
+        CANONICAL,
+        RAW
+    };
+    Tokens(const char* text, int length, Form form = CANONICAL);
     // The next token; false at the end.
     tqBool next(const char*& start, int& length);
+    // Whether a token follows.
+    tqBool hasMore();
+    // The next token read as a number in the same pass when it is a plain decimal (readPlainDecimal):
+    // 1 with its value, 0 when the next token is another one (next gives it), -1 at the end.
+    int nextPlainDecimal(double& value);
     int count() const;
     int position() const { return m_position; }
 
 private:
+    tqBool separates(char c) const { return m_separators[tqUint8(c)] != 0; }
+
     const char* m_text;
     int m_length;
     int m_position;
+    const tqUint8* m_separators;
 };
 
 // A token of the form [-]digits[.digits] with at most 15 digits as the nearest double, the value the
@@ -109,8 +124,9 @@ tqBool readPlainDecimal(const char* token, int length, double& value);
 class ValueReader
 {
 public:
-    ValueReader(const char* text, int length);
-    tqBool atEnd() const { return m_tokens.position() >= m_length; }
+    // A raw text is read by element types that read reals only (readsRealsOnly).
+    ValueReader(const char* text, int length, Tokens::Form form = Tokens::CANONICAL);
+    tqBool atEnd() { return !m_tokens.hasMore(); }
     // Reads one element of a scalar type (TYPE_BOOL to TYPE_TRANSFORM, TYPE_ULONG) into elementSize
     // bytes at dst (the low bytes of wider reads).
     void readElement(int type, char* dst, int elementSize);
@@ -136,7 +152,11 @@ private:
     tqIstream m_stream;
     Tokens m_tokens;
     int m_length;
+    Tokens::Form m_form;
 };
+
+// Element types whose values are reals and nothing else, whose texts need not be made canonical first.
+tqBool readsRealsOnly(int type);
 
 // Member values by type, at memberOffset of an object whose region ends at regionEnd.
 tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,

@@ -167,18 +167,50 @@ TokenText::~TokenText()
     }
 }
 
-tqBool Tokens::next(const char*& start, int& length)
+namespace
 {
-    while (m_position < m_length && m_text[m_position] == ' ')
+// What separates tokens in each form of text.
+struct SeparatorTables
+{
+    SeparatorTables() : m_canonical(), m_raw()
+    {
+        m_canonical[tqUint8(' ')] = 1;
+        for (const char* c = " \t\n\r(),"; *c != 0; ++c)
+        {
+            m_raw[tqUint8(*c)] = 1;
+        }
+    }
+    tqUint8 m_canonical[256];
+    tqUint8 m_raw[256];
+};
+const SeparatorTables s_separators;
+
+int plainDecimalPrefix(const char* s, int n, double& value);
+} // namespace
+
+Tokens::Tokens(const char* text, int length, Form form)
+    : m_text(text), m_length(length), m_position(0),
+      m_separators(form == RAW ? s_separators.m_raw : s_separators.m_canonical)
+{
+}
+
+tqBool Tokens::hasMore()
+{
+    while (m_position < m_length && separates(m_text[m_position]))
     {
         m_position++;
     }
-    if (m_position >= m_length)
+    return m_position < m_length;
+}
+
+tqBool Tokens::next(const char*& start, int& length)
+{
+    if (!hasMore())
     {
         return false;
     }
     const int begin = m_position;
-    while (m_position < m_length && m_text[m_position] != ' ')
+    while (m_position < m_length && !separates(m_text[m_position]))
     {
         m_position++;
     }
@@ -187,9 +219,26 @@ tqBool Tokens::next(const char*& start, int& length)
     return true;
 }
 
+int Tokens::nextPlainDecimal(double& value)
+{
+    if (!hasMore())
+    {
+        return -1;
+    }
+    // A plain decimal ends the token only where a separator or the text's end follows it.
+    const int n = plainDecimalPrefix(m_text + m_position, m_length - m_position, value);
+    if (n <= 0 || (m_position + n < m_length && !separates(m_text[m_position + n])))
+    {
+        return 0;
+    }
+    m_position += n;
+    return 1;
+}
+
 int Tokens::count() const
 {
-    Tokens copy(m_text, m_length);
+    Tokens copy = *this;
+    copy.m_position = 0;
     const char* start;
     int length;
     int n = 0;
@@ -200,14 +249,34 @@ int Tokens::count() const
     return n;
 }
 
-ValueReader::ValueReader(const char* text, int length)
+tqBool readsRealsOnly(int type)
+{
+    switch (type)
+    {
+    case tqClassMember::TYPE_REAL:
+    case tqClassMember::TYPE_VECTOR4:
+    case tqClassMember::TYPE_QUATERNION:
+    case tqClassMember::TYPE_MATRIX3:
+    case tqClassMember::TYPE_ROTATION:
+    case tqClassMember::TYPE_QSTRANSFORM:
+    case tqClassMember::TYPE_MATRIX4:
+    case tqClassMember::TYPE_TRANSFORM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ValueReader::ValueReader(const char* text, int length, Tokens::Form form)
     : m_reader(text, length, tqMemoryStreamReader::MEMORY_REFERENCE), m_stream(&m_reader),
-      m_tokens(text, length), m_length(length)
+      m_tokens(text, length, form), m_length(length), m_form(form)
 {
 }
 
 template <typename T> T ValueReader::readNumber(T initial)
 {
+    // The stream reads on past a token: only a canonical text ends each one with a blank.
+    TQ_DEBUG_ASSERT(m_form == Tokens::CANONICAL);
     const char* start;
     int length;
     T value = initial;
@@ -223,10 +292,13 @@ template <typename T> T ValueReader::readNumber(T initial)
     return value;
 }
 
-// The digits form an integer below 2^53 and the point a power of ten up to 10^15, both exact in a
-// double, so that the one rounding of their quotient gives the nearest double to the decimal, as the
-// stream's conversion does.
-tqBool readPlainDecimal(const char* s, int n, double& value)
+namespace
+{
+// How many bytes at s, n of them, form a plain decimal, its value stored; -1 when they form none. The
+// digits form an integer below 2^53 and the point a power of ten up to 10^15, both exact in a double,
+// so that the one rounding of their quotient gives the nearest double to the decimal, as the stream's
+// conversion does.
+int plainDecimalPrefix(const char* s, int n, double& value)
 {
     static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -250,37 +322,63 @@ tqBool readPlainDecimal(const char* s, int n, double& value)
         }
         else
         {
-            return false;
+            break;
         }
     }
     if (count == 0 || count > 15 || fraction == 0)
     {
-        return false;
+        return -1;
     }
     const double magnitude = double(digits) / powersOfTen[fraction > 0 ? fraction : 0];
     value = negative ? -magnitude : magnitude;
+    return i;
+}
+} // namespace
+
+tqBool readPlainDecimal(const char* s, int n, double& value)
+{
+    double parsed = 0.0;
+    if (plainDecimalPrefix(s, n, parsed) != n)
+    {
+        return false;
+    }
+    value = parsed;
     return true;
 }
 
 float ValueReader::readReal()
 {
-    const char* start;
-    int length;
-    if (!m_tokens.next(start, length))
+    double plain = 0.0;
+    const int found = m_tokens.nextPlainDecimal(plain);
+    if (found > 0)
+    {
+        return float(plain);
+    }
+    const char* start = nullptr;
+    int length = 0;
+    float value = 0.0f;
+    if (found < 0 || !m_tokens.next(start, length))
     {
         m_reader.seek(m_length, tqStreamReader::STREAM_SET);
+        m_stream >> value;
+        return value;
     }
-    else
+    if (m_form == Tokens::CANONICAL)
     {
-        double value = 0.0;
-        if (readPlainDecimal(start, length, value))
-        {
-            return float(value);
-        }
         m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
+        m_stream >> value;
+        return value;
     }
-    float value = 0.0f;
-    m_stream >> value;
+    // A raw token is read alone, ended by a blank as in a canonical text: the stream's run of number
+    // characters would take a comma after it as a decimal point. Longer tokens than the stream looks
+    // at are cut where its look-ahead ends anyway.
+    char alone[258];
+    const int kept = length < 256 ? length : 256;
+    std::memcpy(alone, start, size_t(kept));
+    alone[kept] = ' ';
+    tqMemoryStreamReader reader(alone, kept + 1, tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqIstream stream(&reader);
+    stream >> value;
     return value;
 }
 
@@ -432,8 +530,10 @@ tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset
         return TQ_FAILURE;
     }
     const int elementSize = size / n;
+    // Reals are read from the tokens of the text as it stands, which are the tokens of its canonical form.
+    const Tokens::Form form = readsRealsOnly(member.getType()) ? Tokens::RAW : Tokens::CANONICAL;
     tqXmlParser::Characters* text = nullptr;
-    if (takeCanonicalText(ctx, text) != TQ_SUCCESS)
+    if ((form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text)) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -449,7 +549,7 @@ tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset
     }
     else
     {
-        ValueReader values(bytes, length);
+        ValueReader values(bytes, length, form);
         tqInplaceArray<char, 64> element;
         if (element.setSize(elementSize) == TQ_SUCCESS)
         {
