@@ -237,14 +237,14 @@ int Tokens::nextPlainDecimal(double& value)
 
 int Tokens::count() const
 {
-    Tokens copy = *this;
-    copy.m_position = 0;
-    const char* start;
-    int length;
+    // Where a token starts, a separator or the text's start stands before a byte that is none.
     int n = 0;
-    while (copy.next(start, length))
+    int previousSeparates = 1;
+    for (int i = 0; i < m_length; i++)
     {
-        n++;
+        const int separatesHere = m_separators[tqUint8(m_text[i])];
+        n += previousSeparates & (separatesHere ^ 1);
+        previousSeparates = separatesHere;
     }
     return n;
 }
@@ -305,31 +305,33 @@ int plainDecimalPrefix(const char* s, int n, double& value)
     const tqBool negative = n > 0 && s[0] == '-';
     int i = negative ? 1 : 0;
     tqUint64 digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the point, -1 without one
-    for (; i < n; i++)
+    const int wholeStart = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9')
     {
-        const char c = s[i];
-        if (c >= '0' && c <= '9')
+        digits = digits * 10 + tqUint64(s[i] - '0');
+        i++;
+    }
+    const int whole = i - wholeStart;
+    int fraction = 0;
+    if (whole > 0 && i < n && s[i] == '.')
+    {
+        const int fractionStart = ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9')
         {
-            digits = digits * 10 + tqUint64(c - '0');
-            count++;
-            fraction += fraction >= 0 ? 1 : 0;
+            digits = digits * 10 + tqUint64(s[i] - '0');
+            i++;
         }
-        else if (c == '.' && fraction < 0 && count > 0)
+        fraction = i - fractionStart;
+        if (fraction == 0)
         {
-            fraction = 0;
-        }
-        else
-        {
-            break;
+            return -1; // a point needs digits after it
         }
     }
-    if (count == 0 || count > 15 || fraction == 0)
+    if (whole == 0 || whole + fraction > 15)
     {
         return -1;
     }
-    const double magnitude = double(digits) / powersOfTen[fraction > 0 ? fraction : 0];
+    const double magnitude = double(digits) / powersOfTen[fraction];
     value = negative ? -magnitude : magnitude;
     return i;
 }
