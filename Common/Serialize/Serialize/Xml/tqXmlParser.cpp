@@ -126,6 +126,27 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 }
 
 // Makes the string hold exactly these bytes, 0 bytes included.
+// Copies the n bytes of a name or short text and its NUL: the short ones, most of them, with a few
+// fixed-size moves instead of a call.
+void copyTerminated(char* dst, const char* src, int n)
+{
+    if (n >= 8 && n <= 16)
+    {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    }
+    else if (n >= 4 && n < 8)
+    {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    }
+    else if (n > 0)
+    {
+        std::memcpy(dst, src, size_t(n));
+    }
+    dst[n] = 0;
+}
+
 tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();
@@ -143,11 +164,7 @@ tqResult assignBytes(tqCharString& s, const char* bytes, int n)
         s = "";
         return TQ_FAILURE;
     }
-    if (n > 0)
-    {
-        std::memcpy(a.begin(), bytes, size_t(n));
-    }
-    a[n] = 0;
+    copyTerminated(a.begin(), bytes, n);
     return TQ_SUCCESS;
 }
 
@@ -166,8 +183,14 @@ template <typename N> N* makeNode(const char* bytes, int n)
 // A start tag's strings share the node's storage.
 tqResult assignPlaced(tqXmlParser::StartElement& start, tqCharString& s, const char* bytes, int n)
 {
-    start.placeString(s, n + 1);
-    return assignBytes(s, bytes, n);
+    char* placed = start.takeBytes(n + 1);
+    if (placed == nullptr)
+    {
+        return assignBytes(s, bytes, n);
+    }
+    copyTerminated(placed, bytes, n);
+    s.getArray().setDataUserFree(placed, n + 1, n + 1);
+    return TQ_SUCCESS;
 }
 
 // Names may hold 0 bytes, so they are compared by length and bytes.

@@ -80,15 +80,16 @@ public:
         // The value of the first attribute of exactly that name, else defaultValue.
         const char* getAttribute(const char* name, const char* defaultValue) const;
 
-        // Points s, which must hold no storage of its own yet, at n bytes of the node's storage when
-        // that many are left, so that filling it with up to n - 1 bytes allocates nothing.
-        void placeString(tqCharString& s, tqInt32 n)
+        // n bytes of the node's own storage for its strings, or null when fewer are left.
+        char* takeBytes(tqInt32 n)
         {
-            if (n <= INLINE_BYTES - m_bytesUsed)
+            if (n > INLINE_BYTES - m_bytesUsed)
             {
-                s.getArray().setDataUserFree(m_bytes + m_bytesUsed, 0, n);
-                m_bytesUsed += n;
+                return nullptr;
             }
+            char* bytes = m_bytes + m_bytesUsed;
+            m_bytesUsed += n;
+            return bytes;
         }
 
         tqArray<Attribute> m_attributes; // in document order
