@@ -348,6 +348,26 @@ TEST_F(XmlParserTest, UnexpectedEndTagWhenTheStartIsNoElement)
     EXPECT_EQ(m_memory.liveBlocks(), 0);
 }
 
+TEST_F(XmlParserTest, NodesMadeWithNewRecordTheirSizeAndOthersNone)
+{
+    const auto live = m_memory.liveBlocks();
+    tqXmlParser::Characters* text = new tqXmlParser::Characters();
+    tqXmlParser::StartElement* start = new tqXmlParser::StartElement("a", 1);
+    EXPECT_EQ(text->m_memSizeAndFlags, sizeof(tqXmlParser::Characters));
+    EXPECT_EQ(start->m_memSizeAndFlags, sizeof(tqXmlParser::StartElement));
+    // The last reference frees a node like any referenced object.
+    text->removeReference();
+    start->removeReference();
+    EXPECT_EQ(m_memory.liveBlocks(), live);
+
+    tqXmlParser::EndElement onStack;
+    EXPECT_EQ(onStack.m_memSizeAndFlags, 0);
+    alignas(tqXmlParser::Characters) unsigned char place[sizeof(tqXmlParser::Characters)];
+    tqXmlParser::Characters* placed = new (place) tqXmlParser::Characters();
+    EXPECT_EQ(placed->m_memSizeAndFlags, 0);
+    placed->~Characters();
+}
+
 TEST_F(XmlParserTest, GetAttributeTakesTheFirstExactMatch)
 {
     tqChunkedStreamReader reader("<a name=\"1\" Name=\"2\" name=\"3\">", {5});

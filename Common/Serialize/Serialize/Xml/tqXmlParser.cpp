@@ -1,5 +1,6 @@
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
 
+#include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
@@ -273,6 +274,49 @@ tqResult parseAttributes(const char* text, int n, tqXmlParser::StartElement& sta
     }
 }
 } // namespace
+
+namespace
+{
+// The block the node allocator handed out last, and its size, until the node built in it claims them.
+thread_local void* t_newNodeBlock = nullptr;
+thread_local std::size_t t_newNodeSize = 0;
+} // namespace
+
+void* tqXmlParser::Node::operator new(std::size_t size) noexcept
+{
+    tqThreadMemory* memory = tqThreadMemory::s_tlsIndex;
+    if (memory == nullptr)
+    {
+        return nullptr;
+    }
+    void* block = memory->allocateChunk(tqInt32(size), TQ_MEMORY_CLASS_BASE);
+    t_newNodeBlock = block;
+    t_newNodeSize = size;
+    return block;
+}
+
+void tqXmlParser::Node::operator delete(void* p, std::size_t size) noexcept
+{
+    if (p == nullptr)
+    {
+        return;
+    }
+    if (p == t_newNodeBlock)
+    {
+        t_newNodeBlock = nullptr; // never claimed
+    }
+    tqThreadMemory::getInstance().deallocateChunk(p, tqInt32(size), TQ_MEMORY_CLASS_BASE);
+}
+
+void tqXmlParser::Node::claimBlock()
+{
+    if (static_cast<void*>(this) == t_newNodeBlock)
+    {
+        // The field has 16 bits; nodes are far smaller.
+        m_memSizeAndFlags = tqUint16(t_newNodeSize);
+        t_newNodeBlock = nullptr;
+    }
+}
 
 const char* tqXmlParser::StartElement::getAttribute(const char* name, const char* defaultValue) const
 {

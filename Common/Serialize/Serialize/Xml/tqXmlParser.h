@@ -35,11 +35,21 @@ public:
     class Node : public tqReferencedObject
     {
     public:
-        TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_BASE);
+        // Nodes come and go by the hundred thousand in a file, so new takes their blocks from the
+        // calling thread's thread memory (memory class 1) itself, and a node built in such a block
+        // records its size, as the class allocator would, without the bookkeeping that lets any
+        // referenced object find its block while it is built. Null when the thread memory refuses.
+        static void* operator new(std::size_t size) noexcept;
+        static void operator delete(void* p, std::size_t size) noexcept;
+        static void* operator new(std::size_t, void* place) noexcept { return place; }
+        static void operator delete(void*, void*) noexcept {}
 
-        explicit Node(NodeType type) : m_type(type) {}
+        explicit Node(NodeType type) : m_type(type) { claimBlock(); }
         // The name from bytes that hold no NUL (the string's constructor stops at one).
-        Node(NodeType type, const char* name, tqInt32 length) : m_type(type), m_name(name, length) {}
+        Node(NodeType type, const char* name, tqInt32 length) : m_type(type), m_name(name, length)
+        {
+            claimBlock();
+        }
 
         NodeType getType() const { return NodeType(m_type); }
         // The element name, or the text of character data.
@@ -54,7 +64,12 @@ public:
         Node(NodeType type, tqCharString::InBuffer in, char* buffer, tqInt32 capacity)
             : m_type(type), m_name(in, buffer, capacity)
         {
+            claimBlock();
         }
+
+    private:
+        // Records the size of the block new handed out for this node, if it did.
+        void claimBlock();
     };
 
     struct Attribute
