@@ -6,6 +6,7 @@
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
+#include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReaderInternal.h"
@@ -290,6 +291,118 @@ TEST_F(XmlObjectReaderTest, RealsReadTheTokensOfTheCanonicalText)
     ASSERT_EQ(a.m_vectors.m_size, 2);
     const float* v = static_cast<const float*>(a.m_vectors.m_data);
     EXPECT_EQ(std::vector<float>(v, v + 8), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Integers of every width read as the stream reads each token alone (its general path, which takes
+// the base from a prefix and saturates), plain decimals and every other form alike.
+TEST_F(XmlObjectReaderTest, IntegersReadAsTheStreamReadsThem)
+{
+    std::vector<std::string> tokens = {"0",
+                                       "-0",
+                                       "+7",
+                                       "7",
+                                       "-1",
+                                       "65535",
+                                       "65536",
+                                       "-32768",
+                                       "-32769",
+                                       "4294967295",
+                                       "4294967296",
+                                       "-2147483649",
+                                       "999999999999999999",
+                                       "-999999999999999999",
+                                       "9999999999999999999",
+                                       "18446744073709551615",
+                                       "18446744073709551616",
+                                       "-9223372036854775808",
+                                       "007",
+                                       "0x1F",
+                                       "08",
+                                       "0",
+                                       "12a",
+                                       "-",
+                                       "+",
+                                       "--1"};
+    std::mt19937 random(23);
+    for (int i = 0; i < 500; ++i)
+    {
+        std::string t = random() % 4 == 0 ? "-" : "";
+        t += char('1' + random() % 9);
+        for (int d = int(random() % 20); d > 0; --d)
+        {
+            t += char('0' + random() % 10);
+        }
+        tokens.push_back(t);
+    }
+    std::string text;
+    for (const std::string& t : tokens)
+    {
+        text += t + " ";
+    }
+    text.pop_back();
+    struct Width
+    {
+        int m_type;
+        int m_size;
+    };
+    const Width widths[] = {{M::TYPE_INT16, 2},  {M::TYPE_UINT16, 2}, {M::TYPE_INT32, 4},
+                            {M::TYPE_UINT32, 4}, {M::TYPE_INT64, 8},  {M::TYPE_UINT64, 8}};
+    for (const Width& w : widths)
+    {
+        tqXmlObjectReaderDetail::ValueReader values(text.data(), int(text.size()));
+        for (const std::string& t : tokens)
+        {
+            tqUint64 got = 0;
+            values.readElement(w.m_type, reinterpret_cast<char*>(&got), w.m_size);
+            const std::string alone = t + " ";
+            tqMemoryStreamReader reader(alone.data(), int(alone.size()),
+                                        tqMemoryStreamReader::MEMORY_REFERENCE);
+            tqIstream stream(&reader);
+            tqUint64 expected = 0;
+            switch (w.m_type)
+            {
+            case M::TYPE_INT16:
+            {
+                tqInt16 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 2);
+                break;
+            }
+            case M::TYPE_UINT16:
+            {
+                tqUint16 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 2);
+                break;
+            }
+            case M::TYPE_INT32:
+            {
+                tqInt32 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 4);
+                break;
+            }
+            case M::TYPE_UINT32:
+            {
+                tqUint32 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 4);
+                break;
+            }
+            case M::TYPE_INT64:
+            {
+                tqInt64 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 8);
+                break;
+            }
+            default:
+                stream >> expected;
+                break;
+            }
+            EXPECT_EQ(got, expected) << t << " as type " << w.m_type;
+        }
+    }
 }
 
 // Every real is the C library's conversion of its text to double, made a float, to the bit: plain

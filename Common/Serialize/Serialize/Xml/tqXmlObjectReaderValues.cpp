@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace tqXmlObjectReaderDetail
 {
@@ -273,6 +275,46 @@ ValueReader::ValueReader(const char* text, int length, Tokens::Form form)
 {
 }
 
+namespace
+{
+// A token of the form [+-]digits, its first digit not 0 (the stream would take a base from it) unless
+// it is the only one, and at most 18 digits, stored in T as the stream stores what it reads: the
+// nearest bound of T for a magnitude beyond it, else the low bits. False for every other token.
+template <typename T> tqBool readPlainInteger(const char* s, int n, T& value)
+{
+    typedef typename std::make_signed<T>::type Signed;
+    typedef typename std::make_unsigned<T>::type Unsigned;
+    const tqBool negative = n > 0 && s[0] == '-';
+    const int first = n > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    const int digits = n - first;
+    if (digits <= 0 || digits > 18 || (s[first] == '0' && digits > 1))
+    {
+        return false;
+    }
+    tqUint64 magnitude = 0;
+    for (int i = first; i < n; i++)
+    {
+        if (s[i] < '0' || s[i] > '9')
+        {
+            return false;
+        }
+        magnitude = magnitude * 10 + tqUint64(s[i] - '0');
+    }
+    const tqUint64 unsignedMax = tqUint64(std::numeric_limits<Unsigned>::max());
+    const tqUint64 signedMinMagnitude = tqUint64(std::numeric_limits<Signed>::max()) + 1;
+    if (negative)
+    {
+        value = magnitude > signedMinMagnitude ? T(std::numeric_limits<Signed>::min())
+                                               : T(Unsigned(tqUint64(0) - magnitude));
+    }
+    else
+    {
+        value = magnitude > unsignedMax ? std::numeric_limits<T>::max() : T(Unsigned(magnitude));
+    }
+    return true;
+}
+} // namespace
+
 template <typename T> T ValueReader::readNumber(T initial)
 {
     // The stream reads on past a token: only a canonical text ends each one with a blank.
@@ -282,6 +324,13 @@ template <typename T> T ValueReader::readNumber(T initial)
     T value = initial;
     if (m_tokens.next(start, length))
     {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        {
+            if (readPlainInteger(start, length, value))
+            {
+                return value;
+            }
+        }
         m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
     }
     else
