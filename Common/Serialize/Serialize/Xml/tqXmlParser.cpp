@@ -505,59 +505,66 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
 
 tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory, Node*& node)
 {
-    for (;;)
+    const char* data = nullptr;
+    const int n = memory->peek(data);
+    // What is taken, stepped over once at the end.
+    int taken = 0;
+    InPlaceResult result = IN_PLACE_GO_ON;
+    while (n - taken >= 2)
     {
-        const char* data = nullptr;
-        const int n = memory->peek(data);
-        if (n < 2)
+        const char* at = data + taken;
+        const int left = n - taken;
+        if (at[0] != '<')
         {
-            return IN_PLACE_GO_ON;
-        }
-        if (data[0] != '<')
-        {
-            const int lt = indexOf(data, n, '<');
+            const int lt = indexOf(at, left, '<');
             // Text before a comment or processing instruction joins the text after it.
-            if (lt < 0 || lt + 1 >= n || data[lt + 1] == '?' || isCommentStart(data + lt, n - lt))
+            if (lt < 0 || lt + 1 >= left || at[lt + 1] == '?' || isCommentStart(at + lt, left - lt))
             {
-                return IN_PLACE_GO_ON;
+                break;
             }
-            if (isBlankBytes(data, lt))
+            if (isBlankBytes(at, lt))
             {
-                memory->skip(lt);
+                taken += lt;
                 continue;
             }
-            return charactersInPlace(memory, data, lt, node);
+            result = charactersInPlace(at, lt, node);
+            taken += result != IN_PLACE_GO_ON ? lt : 0;
+            break;
         }
-        if (data[1] == '?' || isCommentStart(data, n))
+        if (at[1] == '?' || isCommentStart(at, left))
         {
-            const int end = data[1] == '?' ? indexOf(data, n, '>') : commentEnd(data, n);
+            const int end = at[1] == '?' ? indexOf(at, left, '>') : commentEnd(at, left);
             if (end < 0)
             {
-                return IN_PLACE_GO_ON;
+                break;
             }
-            memory->skip(end + 1);
+            taken += end + 1;
             continue;
         }
-        const int gt = indexOf(data, n, '>');
-        if (gt < 0 || std::memchr(data, '&', size_t(gt)) != nullptr)
+        const int gt = indexOf(at, left, '>');
+        if (gt < 0 || std::memchr(at, '&', size_t(gt)) != nullptr)
         {
-            return IN_PLACE_GO_ON;
+            break;
         }
-        // Taken before the node is made, as the block-wise reading does: the bytes stay in place.
-        memory->skip(gt + 1);
-        return makeTag(data, gt, node) == TQ_SUCCESS ? IN_PLACE_DONE : IN_PLACE_FAILED;
+        // Taken whether or not the node can be made, as the block-wise reading does.
+        taken += gt + 1;
+        result = makeTag(at, gt, node) == TQ_SUCCESS ? IN_PLACE_DONE : IN_PLACE_FAILED;
+        break;
     }
+    if (taken > 0)
+    {
+        memory->skip(taken);
+    }
+    return result;
 }
 
 // Text up to a tag at length, a copy of it with its references expanded; a malformed reference is left
-// to the block-wise reading, which reports it.
-tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(tqMemoryStreamReader* memory, const char* data,
-                                                          int length, Node*& node)
+// to the block-wise reading, which reports it. The text is taken unless it is left.
+tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(const char* data, int length, Node*& node)
 {
     Characters* characters = makeNode<Characters>(data, length);
     if (characters == nullptr)
     {
-        memory->skip(length);
         outOfMemory();
         return IN_PLACE_FAILED;
     }
@@ -570,7 +577,6 @@ tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(tqMemoryStreamReader* 
     }
     text.setSize(expanded + 1); // never longer
     text[expanded] = 0;
-    memory->skip(length);
     node = characters;
     return IN_PLACE_DONE;
 }

@@ -283,7 +283,7 @@ protected:
         IN_PLACE_FAILED
     };
     InPlaceResult readInPlace(tqMemoryStreamReader* memory, Node*& node);
-    InPlaceResult charactersInPlace(tqMemoryStreamReader* memory, const char* data, int length, Node*& node);
+    InPlaceResult charactersInPlace(const char* data, int length, Node*& node);
     static tqBool isBlank(const tqArray<char>& text);
 
     tqArray<Node*> m_putBack;
