@@ -2,6 +2,8 @@
 // Shared by the parts of the XML object reader: the state of one read and the helpers that place bytes
 // in the growing buffer. Offsets only: the buffer moves whenever it grows.
 
+#include <optional>
+
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Reflection/Member/tqClassMember.h"
 #include "Common/Base/System/Io/IStream/tqIstream.h"
@@ -148,8 +150,13 @@ private:
     void putReals(char* dst, int elementSize, int at, int count);
     void putColumns(char* dst, int elementSize, tqBool withTranslation);
 
-    tqMemoryStreamReader m_reader;
-    tqIstream m_stream;
+    // The stream's reading of the value at position of the text, for the tokens that have no short way.
+    template <typename T> void readAt(int position, T& value);
+
+    const char* m_text;
+    // Made for the first value that needs them: most texts never do.
+    std::optional<tqMemoryStreamReader> m_reader;
+    std::optional<tqIstream> m_stream;
     Tokens m_tokens;
     int m_length;
     Tokens::Form m_form;

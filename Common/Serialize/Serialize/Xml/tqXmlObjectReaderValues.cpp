@@ -270,9 +270,19 @@ tqBool readsRealsOnly(int type)
 }
 
 ValueReader::ValueReader(const char* text, int length, Tokens::Form form)
-    : m_reader(text, length, tqMemoryStreamReader::MEMORY_REFERENCE), m_stream(&m_reader),
-      m_tokens(text, length, form), m_length(length), m_form(form)
+    : m_text(text), m_tokens(text, length, form), m_length(length), m_form(form)
 {
+}
+
+template <typename T> void ValueReader::readAt(int position, T& value)
+{
+    if (!m_stream)
+    {
+        m_reader.emplace(m_text, m_length, tqMemoryStreamReader::MEMORY_REFERENCE);
+        m_stream.emplace(&*m_reader);
+    }
+    m_reader->seek(position, tqStreamReader::STREAM_SET);
+    *m_stream >> value;
 }
 
 namespace
@@ -331,13 +341,10 @@ template <typename T> T ValueReader::readNumber(T initial)
                 return value;
             }
         }
-        m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
+        readAt(m_tokens.position() - length, value);
+        return value;
     }
-    else
-    {
-        m_reader.seek(m_length, tqStreamReader::STREAM_SET);
-    }
-    m_stream >> value;
+    readAt(m_length, value);
     return value;
 }
 
@@ -410,14 +417,12 @@ float ValueReader::readReal()
     float value = 0.0f;
     if (found < 0 || !m_tokens.next(start, length))
     {
-        m_reader.seek(m_length, tqStreamReader::STREAM_SET);
-        m_stream >> value;
+        readAt(m_length, value);
         return value;
     }
     if (m_form == Tokens::CANONICAL)
     {
-        m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
-        m_stream >> value;
+        readAt(m_tokens.position() - length, value);
         return value;
     }
     // A raw token is read alone, ended by a blank as in a canonical text: the stream's run of number
