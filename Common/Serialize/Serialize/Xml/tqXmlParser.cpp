@@ -4,6 +4,8 @@
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -51,6 +53,33 @@ int nextBlock(tqStreamReader* reader, char* storage, const char*& buffer)
 tqBool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The index of the first of two bytes in [start, n), or -1. Sixteen bytes a step where that many are
+// left, inline: most names, values and tags are short, where a library call costs more than the search.
+int indexOfEither(const char* buffer, int n, char a, char b, int start = 0)
+{
+    int i = start;
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)));
+        if (found != 0)
+        {
+            return i + __builtin_ctz(unsigned(found));
+        }
+    }
+    for (; i < n; i++)
+    {
+        if (buffer[i] == a || buffer[i] == b)
+        {
+            return i;
+        }
+    }
+    return -1;
 }
 
 int indexOf(const char* buffer, int n, char c, int start = 0)
@@ -257,7 +286,7 @@ tqResult parseAttributes(const char* text, int n, tqXmlParser::StartElement& sta
         }
         i++;
         const int valueStart = i;
-        const int valueEnd = indexOf(text, n, '"', i);
+        const int valueEnd = indexOfEither(text, n, '"', '"', i);
         if (valueEnd < 0)
         {
             return TQ_SUCCESS;
@@ -516,7 +545,12 @@ tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory
         const int left = n - taken;
         if (at[0] != '<')
         {
-            const int lt = indexOf(at, left, '<');
+            int lt = indexOfEither(at, left, '<', '&');
+            const tqBool references = lt >= 0 && at[lt] == '&';
+            if (references)
+            {
+                lt = indexOf(at, left, '<', lt);
+            }
             // Text before a comment or processing instruction joins the text after it.
             if (lt < 0 || lt + 1 >= left || at[lt + 1] == '?' || isCommentStart(at + lt, left - lt))
             {
@@ -527,7 +561,7 @@ tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory
                 taken += lt;
                 continue;
             }
-            result = charactersInPlace(at, lt, node);
+            result = charactersInPlace(at, lt, references, node);
             taken += result != IN_PLACE_GO_ON ? lt : 0;
             break;
         }
@@ -541,8 +575,9 @@ tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory
             taken += end + 1;
             continue;
         }
-        const int gt = indexOf(at, left, '>');
-        if (gt < 0 || std::memchr(at, '&', size_t(gt)) != nullptr)
+        // A reference in the tag is left to the block-wise reading, which expands it.
+        const int gt = indexOfEither(at, left, '>', '&');
+        if (gt < 0 || at[gt] == '&')
         {
             break;
         }
@@ -560,13 +595,19 @@ tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory
 
 // Text up to a tag at length, a copy of it with its references expanded; a malformed reference is left
 // to the block-wise reading, which reports it. The text is taken unless it is left.
-tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(const char* data, int length, Node*& node)
+tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(const char* data, int length, tqBool references,
+                                                          Node*& node)
 {
     Characters* characters = makeNode<Characters>(data, length);
     if (characters == nullptr)
     {
         outOfMemory();
         return IN_PLACE_FAILED;
+    }
+    if (!references)
+    {
+        node = characters;
+        return IN_PLACE_DONE;
     }
     tqArray<char>& text = characters->m_name.getArray();
     const tqInt32 expanded = expandEntities(text.begin(), length);
@@ -725,7 +766,7 @@ tqResult tqXmlParser::makeTag(const char* t, tqInt32 length, Node*& node)
         selfClosing = true;
         length--;
     }
-    int nameEnd = indexOf(t, length, ' ', 1);
+    int nameEnd = indexOfEither(t, length, ' ', ' ', 1);
     if (nameEnd < 0)
     {
         nameEnd = length;

@@ -283,7 +283,8 @@ protected:
         IN_PLACE_FAILED
     };
     InPlaceResult readInPlace(tqMemoryStreamReader* memory, Node*& node);
-    InPlaceResult charactersInPlace(const char* data, int length, Node*& node);
+    // references: whether the text holds an '&'.
+    InPlaceResult charactersInPlace(const char* data, int length, tqBool references, Node*& node);
     static tqBool isBlank(const tqArray<char>& text);
 
     tqArray<Node*> m_putBack;
