@@ -1,6 +1,8 @@
 // XML packfiles of arbitrary bytes, read as the statistics graph reads its colour table from the
 // working folder: format detection, the whole load, and for files of the current release the finished
-// contents, used and destroyed. The parser also reads the bytes as one document.
+// contents, used and destroyed. The parser also reads the bytes as one document, and node by node both
+// from memory and through reads that come back short, which must give the same nodes and errors: a
+// memory reader is read in place, other readers block by block.
 //
 // Memory comes from the runtime heap block by block, so that the leak checker sees every block a load
 // leaves behind.
@@ -16,11 +18,13 @@
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Tests/Base/Support/tqHeapMemory.h"
+#include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -74,6 +78,49 @@ void parseAsDocument(const std::uint8_t* data, std::size_t size)
     parser->removeReference();
 }
 
+// Every node up to the first failure, then the failure's text.
+std::string readNodes(tqStreamReader* stream)
+{
+    tqXmlParser* parser = new tqXmlParser();
+    std::string out;
+    for (;;)
+    {
+        tqXmlParser::Node* node = nullptr;
+        if (parser->nextNode(node, stream) != TQ_SUCCESS)
+        {
+            out += "!";
+            out += parser->getLastError();
+            break;
+        }
+        out += char('0' + node->getType());
+        out.append(node->getName().cString(), size_t(node->getName().getLength()));
+        if (node->getType() == tqXmlParser::START_ELEMENT)
+        {
+            for (const tqXmlParser::Attribute& a :
+                 static_cast<tqXmlParser::StartElement*>(node)->m_attributes)
+            {
+                out += "|" + std::string(a.m_name.cString(), size_t(a.m_name.getLength())) + "=" +
+                       std::string(a.m_value.cString(), size_t(a.m_value.getLength()));
+            }
+        }
+        out += '\n';
+        delete node;
+    }
+    parser->removeReference();
+    return out;
+}
+
+void compareStreams(const std::uint8_t* data, std::size_t size)
+{
+    tqMemoryStreamReader memory(data, int(size), tqMemoryStreamReader::MEMORY_REFERENCE);
+    memory.m_memSizeAndFlags = 0;
+    tqChunkedStreamReader chunked(std::string(reinterpret_cast<const char*>(data), size), {3, 1, 7, 32});
+    if (readNodes(&memory) != readNodes(&chunked))
+    {
+        std::abort();
+    }
+}
+
 void load(const std::uint8_t* data, std::size_t size)
 {
     tqMemoryStreamReader stream(data, int(size), tqMemoryStreamReader::MEMORY_REFERENCE);
@@ -120,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     parseAsDocument(data, size);
+    compareStreams(data, size);
     load(data, size);
     return 0;
 }

@@ -6,8 +6,10 @@
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
+#include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Serialize/Serialize/Xml/tqXmlObjectReader.h"
+#include "Common/Serialize/Serialize/Xml/tqXmlObjectReaderInternal.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 #include "Tests/Serialize/Support/tqChunkedStreamReader.h"
 
@@ -15,8 +17,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +274,210 @@ TEST_F(XmlObjectReaderTest, ValuesThatDoNotParseAreNoError)
     EXPECT_FALSE(a.m_bool);
     // A bad token takes its place and the next value still reads.
     EXPECT_EQ(std::vector<float>(a.m_reals, a.m_reals + 3), (std::vector<float>{1, -1, 3}));
+}
+
+// Reals come from the tokens the canonical text would have, whatever stands between them; a token
+// that is no plain decimal reads as it would there, where a blank ends it (a comma after it is no
+// decimal point), and trailing separators add no element.
+TEST_F(XmlObjectReaderTest, RealsReadTheTokensOfTheCanonicalText)
+{
+    const ReadResult r =
+        read(object(param("vector", "\n\t( +1,5\r2e1 ,(3)") + param("real", " (,0.25),") +
+                    param("vectors", "(1,2,3,4)\n\t\t(5 6 7 +8),,\n\t", " numelements=\"2\"")));
+    ASSERT_EQ(r.m_result, TQ_SUCCESS);
+    const AllTypes& a = r.all();
+    EXPECT_EQ(std::vector<float>(a.m_vector, a.m_vector + 4), (std::vector<float>{1, 5, 20, 3}));
+    EXPECT_EQ(a.m_real, 0.25f);
+    ASSERT_EQ(a.m_vectors.m_size, 2);
+    const float* v = static_cast<const float*>(a.m_vectors.m_data);
+    EXPECT_EQ(std::vector<float>(v, v + 8), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Integers of every width read as the stream reads each token alone (its general path, which takes
+// the base from a prefix and saturates), plain decimals and every other form alike.
+TEST_F(XmlObjectReaderTest, IntegersReadAsTheStreamReadsThem)
+{
+    std::vector<std::string> tokens = {"0",
+                                       "-0",
+                                       "+7",
+                                       "7",
+                                       "-1",
+                                       "65535",
+                                       "65536",
+                                       "-32768",
+                                       "-32769",
+                                       "4294967295",
+                                       "4294967296",
+                                       "-2147483649",
+                                       "999999999999999999",
+                                       "-999999999999999999",
+                                       "9999999999999999999",
+                                       "18446744073709551615",
+                                       "18446744073709551616",
+                                       "-9223372036854775808",
+                                       "007",
+                                       "0x1F",
+                                       "08",
+                                       "0",
+                                       "12a",
+                                       "-",
+                                       "+",
+                                       "--1"};
+    std::mt19937 random(23);
+    for (int i = 0; i < 500; ++i)
+    {
+        std::string t = random() % 4 == 0 ? "-" : "";
+        t += char('1' + random() % 9);
+        for (int d = int(random() % 20); d > 0; --d)
+        {
+            t += char('0' + random() % 10);
+        }
+        tokens.push_back(t);
+    }
+    std::string text;
+    for (const std::string& t : tokens)
+    {
+        text += t + " ";
+    }
+    text.pop_back();
+    struct Width
+    {
+        int m_type;
+        int m_size;
+    };
+    const Width widths[] = {{M::TYPE_INT16, 2},  {M::TYPE_UINT16, 2}, {M::TYPE_INT32, 4},
+                            {M::TYPE_UINT32, 4}, {M::TYPE_INT64, 8},  {M::TYPE_UINT64, 8}};
+    for (const Width& w : widths)
+    {
+        tqXmlObjectReaderDetail::ValueReader values(text.data(), int(text.size()));
+        for (const std::string& t : tokens)
+        {
+            tqUint64 got = 0;
+            values.readElement(w.m_type, reinterpret_cast<char*>(&got), w.m_size);
+            const std::string alone = t + " ";
+            tqMemoryStreamReader reader(alone.data(), int(alone.size()),
+                                        tqMemoryStreamReader::MEMORY_REFERENCE);
+            tqIstream stream(&reader);
+            tqUint64 expected = 0;
+            switch (w.m_type)
+            {
+            case M::TYPE_INT16:
+            {
+                tqInt16 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 2);
+                break;
+            }
+            case M::TYPE_UINT16:
+            {
+                tqUint16 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 2);
+                break;
+            }
+            case M::TYPE_INT32:
+            {
+                tqInt32 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 4);
+                break;
+            }
+            case M::TYPE_UINT32:
+            {
+                tqUint32 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 4);
+                break;
+            }
+            case M::TYPE_INT64:
+            {
+                tqInt64 v = 0;
+                stream >> v;
+                std::memcpy(&expected, &v, 8);
+                break;
+            }
+            default:
+                stream >> expected;
+                break;
+            }
+            EXPECT_EQ(got, expected) << t << " as type " << w.m_type;
+        }
+    }
+}
+
+// Every real is the C library's conversion of its text to double, made a float, to the bit: plain
+// decimals of every length around the 15 digits that have a short way, and forms that have none.
+TEST_F(XmlObjectReaderTest, RealsAreTheNearestDoubleMadeAFloat)
+{
+    std::vector<std::string> tokens = {"0.500000",
+                                       "-0.000000",
+                                       "0",
+                                       "-0",
+                                       "1.000000",
+                                       "0.1",
+                                       "0.3",
+                                       "123456789012345",
+                                       "1234567890123456",
+                                       "12345678.9012345",
+                                       "0.000000000000001",
+                                       "0.0000000000000001",
+                                       "9007199254740993",
+                                       "3.4028236e38",
+                                       "1e-46",
+                                       "1.5e3",
+                                       "+2.5",
+                                       ".5",
+                                       "1.",
+                                       "-",
+                                       "1.2.3",
+                                       "16777217",
+                                       "0.1000000000000000055511151231257827"};
+    std::mt19937 random(19);
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string t = random() % 3 == 0 ? "-" : "";
+        const int whole = int(random() % 10);
+        const int fraction = int(random() % 12);
+        for (int d = 0; d < whole || (d == 0 && fraction == 0); ++d)
+        {
+            t += char('0' + random() % 10);
+        }
+        if (fraction > 0)
+        {
+            t += whole == 0 ? "0." : ".";
+            for (int d = 0; d < fraction; ++d)
+            {
+                t += char('0' + random() % 10);
+            }
+        }
+        tokens.push_back(t);
+    }
+    std::string text;
+    int plain = 0;
+    for (const std::string& t : tokens)
+    {
+        text += t + " ";
+        double value = 0;
+        if (tqXmlObjectReaderDetail::readPlainDecimal(t.data(), int(t.size()), value))
+        {
+            plain++;
+            const double expected = std::strtod(t.c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t;
+        }
+    }
+    EXPECT_GT(plain, 1000);
+    tqXmlObjectReaderDetail::ValueReader values(text.data(), int(text.size()));
+    for (const std::string& t : tokens)
+    {
+        float got = 0;
+        values.readElement(M::TYPE_REAL, reinterpret_cast<char*>(&got), 4);
+        const float expected = float(std::strtod(t.c_str(), nullptr));
+        tqUint32 gotBits = 0;
+        tqUint32 expectedBits = 0;
+        std::memcpy(&gotBits, &got, 4);
+        std::memcpy(&expectedBits, &expected, 4);
+        EXPECT_EQ(gotBits, expectedBits) << t;
+    }
 }
 
 TEST_F(XmlObjectReaderTest, StringsNullAndEmpty)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,12 @@ const NodeCase s_nodeCases[] = {
     {"0 bytes in names and values are kept", "<a&#0;b x&#0;y=\"1&#0;2\"/>",
      std::string("S:a") + '\0' + "b[x" + '\0' + "y=1" + '\0' + "2]|E:a" + '\0' + "b|" + END},
     {"0 byte in an end tag is kept", "</a&#0;>", std::string("E:a") + '\0' + "|" + END},
+    {"blank text before a comment joins what follows", "<a> <!--c-->x</a>", "S:a|C: x|E:a|" + END},
+    {"blank text around a comment is dropped", "<a> <!--c--> <b/></a>", "S:a|S:b|E:b|E:a|" + END},
+    {"more attributes than a node holds inline", "<a p=\"1\" q=\"2\" r=\"3\" s=\"4\" t=\"5\" u=\"6\"/>",
+     "S:a[p=1,q=2,r=3,s=4,t=5,u=6]|E:a|" + END},
+    {"long end tag name", "</abcdefghijklmnopqrstuvwxyz0123456789>",
+     "E:abcdefghijklmnopqrstuvwxyz0123456789|" + END},
     {"empty document", "", END},
     {"text only", "abc", END},
 };
@@ -340,6 +348,26 @@ TEST_F(XmlParserTest, UnexpectedEndTagWhenTheStartIsNoElement)
     EXPECT_EQ(m_memory.liveBlocks(), 0);
 }
 
+TEST_F(XmlParserTest, NodesMadeWithNewRecordTheirSizeAndOthersNone)
+{
+    const auto live = m_memory.liveBlocks();
+    tqXmlParser::Characters* text = new tqXmlParser::Characters();
+    tqXmlParser::StartElement* start = new tqXmlParser::StartElement("a", 1);
+    EXPECT_EQ(text->m_memSizeAndFlags, sizeof(tqXmlParser::Characters));
+    EXPECT_EQ(start->m_memSizeAndFlags, sizeof(tqXmlParser::StartElement));
+    // The last reference frees a node like any referenced object.
+    text->removeReference();
+    start->removeReference();
+    EXPECT_EQ(m_memory.liveBlocks(), live);
+
+    tqXmlParser::EndElement onStack;
+    EXPECT_EQ(onStack.m_memSizeAndFlags, 0);
+    alignas(tqXmlParser::Characters) unsigned char place[sizeof(tqXmlParser::Characters)];
+    tqXmlParser::Characters* placed = new (place) tqXmlParser::Characters();
+    EXPECT_EQ(placed->m_memSizeAndFlags, 0);
+    placed->~Characters();
+}
+
 TEST_F(XmlParserTest, GetAttributeTakesTheFirstExactMatch)
 {
     tqChunkedStreamReader reader("<a name=\"1\" Name=\"2\" name=\"3\">", {5});
@@ -393,6 +421,46 @@ TEST_F(XmlParserTest, CanonicalizeJoinsRunsOfBlanksAndSeparators)
     chars.getText() = big.c_str();
     chars.canonicalize("(),");
     EXPECT_EQ(bytes(chars.getText()), expected);
+}
+
+// The rule written out word by word: the pieces between separators, joined by single blanks.
+std::string canonicalWords(const std::string& text, const std::string& separators)
+{
+    std::string out;
+    std::string word;
+    for (char c : text + " ")
+    {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || separators.find(c) != std::string::npos)
+        {
+            out += word.empty() ? "" : (out.empty() ? "" : " ") + word;
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    return out;
+}
+
+TEST_F(XmlParserTest, CanonicalizeAgreesWithTheRuleOnRandomTexts)
+{
+    const char alphabet[] = {' ', '\t', '\n', '\r', '(', ')', ',', 'a', '1', '.', '-', '\0'};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text(random() % 140, ' ');
+        for (char& c : text)
+        {
+            c = alphabet[random() % sizeof alphabet];
+        }
+        // Short texts stay in the node, long ones have storage of their own.
+        tqXmlParser::Characters* chars = new tqXmlParser::Characters();
+        chars->getText().getArray().setSize(int(text.size()) + 1);
+        std::memcpy(chars->getText().getArray().begin(), text.data(), text.size());
+        chars->getText().getArray()[int(text.size())] = 0;
+        chars->canonicalize("(),");
+        EXPECT_EQ(bytes(chars->getText()), canonicalWords(text, "(),")) << round;
+        delete chars;
+    }
 }
 
 int s_destroyed = 0;

@@ -27,6 +27,14 @@ public:
     tqCharString(const char* s, tqInt32 length); // the first length bytes of s
     tqCharString(const tqCharString& other);
     tqCharString(tqCharString&& other);
+    // An empty string whose bytes go to a buffer of the caller's (capacity bytes, the NUL included; may
+    // be null and 0) that the caller keeps alive as long as the string: records that keep short names
+    // next to themselves build them without an allocation. Contents that outgrow the buffer move to
+    // storage of the string's own; copies and moves never share the buffer.
+    struct InBuffer
+    {
+    };
+    tqCharString(InBuffer, char* buffer, tqInt32 capacity) : m_string(buffer, 0, capacity) {}
     ~tqCharString() {}
 
     tqCharString& operator=(const tqCharString& other);

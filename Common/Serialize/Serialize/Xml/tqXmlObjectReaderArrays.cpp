@@ -134,8 +134,11 @@ tqResult readTextElements(Context& ctx, const tqClassMember& member, int& dataOf
 {
     dataOffset = 0;
     count = 0;
+    const int subtype = member.getSubType();
+    // Reals are read from the tokens of the text as it stands, which are the tokens of its canonical form.
+    const Tokens::Form form = readsRealsOnly(subtype) ? Tokens::RAW : Tokens::CANONICAL;
     tqXmlParser::Characters* text = nullptr;
-    if (takeCanonicalText(ctx, text) != TQ_SUCCESS)
+    if ((form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text)) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -145,8 +148,7 @@ tqResult readTextElements(Context& ctx, const tqClassMember& member, int& dataOf
     }
     const char* bytes = text->getText().cString();
     const int length = text->getText().getLength();
-    const int subtype = member.getSubType();
-    Tokens tokens(bytes, length);
+    Tokens tokens(bytes, length, form);
     tqResult result = TQ_SUCCESS;
 
     if (isScalarType(subtype))
@@ -166,7 +168,7 @@ tqResult readTextElements(Context& ctx, const tqClassMember& member, int& dataOf
             delete text;
             return TQ_FAILURE;
         }
-        ValueReader values(bytes, length);
+        ValueReader values(bytes, length, form);
         tqInplaceArray<char, 64> element;
         if (element.setSize(elementSize) != TQ_SUCCESS)
         {

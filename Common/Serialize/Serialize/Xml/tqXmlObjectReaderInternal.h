@@ -2,6 +2,8 @@
 // Shared by the parts of the XML object reader: the state of one read and the helpers that place bytes
 // in the growing buffer. Offsets only: the buffer moves whenever it grows.
 
+#include <optional>
+
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Reflection/Member/tqClassMember.h"
 #include "Common/Base/System/Io/IStream/tqIstream.h"
@@ -83,29 +85,50 @@ private:
     char* m_text;
 };
 
-// The blank-separated tokens of a canonical text.
+// The tokens of a text: separated by single blanks in a canonical text, or in a raw one by runs of
+// blanks, tabs, line feeds, carriage returns, parentheses and commas, which gives the tokens that
+// making it canonical would leave.
 class Tokens
 {
 public:
-    Tokens(const char* text, int length) : m_text(text), m_length(length), m_position(0) {}
+    enum Form
+    {
+        CANONICAL,
+        RAW
+    };
+    Tokens(const char* text, int length, Form form = CANONICAL);
     // The next token; false at the end.
     tqBool next(const char*& start, int& length);
+    // Whether a token follows.
+    tqBool hasMore();
+    // The next token read as a number in the same pass when it is a plain decimal (readPlainDecimal):
+    // 1 with its value, 0 when the next token is another one (next gives it), -1 at the end.
+    int nextPlainDecimal(double& value);
     int count() const;
     int position() const { return m_position; }
 
 private:
+    tqBool separates(char c) const { return m_separators[tqUint8(c)] != 0; }
+
     const char* m_text;
     int m_length;
     int m_position;
+    const tqUint8* m_separators;
 };
+
+// A token of the form [-]digits[.digits] with at most 15 digits as the nearest double, the value the
+// stream reads for it. False for every other token, which the stream reads: exponents, signs other
+// than one '-', lone points, longer digit strings.
+tqBool readPlainDecimal(const char* token, int length, double& value);
 
 // Reads scalar values (one member element of the given type) from the tokens of a canonical text into
 // dst, which holds the type's size; missing tokens read as tqIstream reads an empty text.
 class ValueReader
 {
 public:
-    ValueReader(const char* text, int length);
-    tqBool atEnd() const { return m_tokens.position() >= m_length; }
+    // A raw text is read by element types that read reals only (readsRealsOnly).
+    ValueReader(const char* text, int length, Tokens::Form form = Tokens::CANONICAL);
+    tqBool atEnd() { return !m_tokens.hasMore(); }
     // Reads one element of a scalar type (TYPE_BOOL to TYPE_TRANSFORM, TYPE_ULONG) into elementSize
     // bytes at dst (the low bytes of wider reads).
     void readElement(int type, char* dst, int elementSize);
@@ -114,6 +137,8 @@ private:
     // The next token parsed as T; each value takes one token whether or not it parses, so that a bad
     // token can never stall the reading.
     template <typename T> T readNumber(T initial);
+    // readNumber<float>(0.0f), with the common plain decimals read without the stream.
+    float readReal();
     // One value of the integer type T, stored in its own size.
     template <typename T> void readScalar(char* dst, int elementSize)
     {
@@ -125,11 +150,20 @@ private:
     void putReals(char* dst, int elementSize, int at, int count);
     void putColumns(char* dst, int elementSize, tqBool withTranslation);
 
-    tqMemoryStreamReader m_reader;
-    tqIstream m_stream;
+    // The stream's reading of the value at position of the text, for the tokens that have no short way.
+    template <typename T> void readAt(int position, T& value);
+
+    const char* m_text;
+    // Made for the first value that needs them: most texts never do.
+    std::optional<tqMemoryStreamReader> m_reader;
+    std::optional<tqIstream> m_stream;
     Tokens m_tokens;
     int m_length;
+    Tokens::Form m_form;
 };
+
+// Element types whose values are reals and nothing else, whose texts need not be made canonical first.
+tqBool readsRealsOnly(int type);
 
 // Member values by type, at memberOffset of an object whose region ends at regionEnd.
 tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,

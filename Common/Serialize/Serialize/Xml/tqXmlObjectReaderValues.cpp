@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace tqXmlObjectReaderDetail
 {
@@ -167,18 +169,50 @@ TokenText::~TokenText()
     }
 }
 
-tqBool Tokens::next(const char*& start, int& length)
+namespace
 {
-    while (m_position < m_length && m_text[m_position] == ' ')
+// What separates tokens in each form of text.
+struct SeparatorTables
+{
+    SeparatorTables() : m_canonical(), m_raw()
+    {
+        m_canonical[tqUint8(' ')] = 1;
+        for (const char* c = " \t\n\r(),"; *c != 0; ++c)
+        {
+            m_raw[tqUint8(*c)] = 1;
+        }
+    }
+    tqUint8 m_canonical[256];
+    tqUint8 m_raw[256];
+};
+const SeparatorTables s_separators;
+
+int plainDecimalPrefix(const char* s, int n, double& value);
+} // namespace
+
+Tokens::Tokens(const char* text, int length, Form form)
+    : m_text(text), m_length(length), m_position(0),
+      m_separators(form == RAW ? s_separators.m_raw : s_separators.m_canonical)
+{
+}
+
+tqBool Tokens::hasMore()
+{
+    while (m_position < m_length && separates(m_text[m_position]))
     {
         m_position++;
     }
-    if (m_position >= m_length)
+    return m_position < m_length;
+}
+
+tqBool Tokens::next(const char*& start, int& length)
+{
+    if (!hasMore())
     {
         return false;
     }
     const int begin = m_position;
-    while (m_position < m_length && m_text[m_position] != ' ')
+    while (m_position < m_length && !separates(m_text[m_position]))
     {
         m_position++;
     }
@@ -187,39 +221,220 @@ tqBool Tokens::next(const char*& start, int& length)
     return true;
 }
 
+int Tokens::nextPlainDecimal(double& value)
+{
+    if (!hasMore())
+    {
+        return -1;
+    }
+    // A plain decimal ends the token only where a separator or the text's end follows it.
+    const int n = plainDecimalPrefix(m_text + m_position, m_length - m_position, value);
+    if (n <= 0 || (m_position + n < m_length && !separates(m_text[m_position + n])))
+    {
+        return 0;
+    }
+    m_position += n;
+    return 1;
+}
+
 int Tokens::count() const
 {
-    Tokens copy(m_text, m_length);
-    const char* start;
-    int length;
+    // Where a token starts, a separator or the text's start stands before a byte that is none.
     int n = 0;
-    while (copy.next(start, length))
+    int previousSeparates = 1;
+    for (int i = 0; i < m_length; i++)
     {
-        n++;
+        const int separatesHere = m_separators[tqUint8(m_text[i])];
+        n += previousSeparates & (separatesHere ^ 1);
+        previousSeparates = separatesHere;
     }
     return n;
 }
 
-ValueReader::ValueReader(const char* text, int length)
-    : m_reader(text, length, tqMemoryStreamReader::MEMORY_REFERENCE), m_stream(&m_reader),
-      m_tokens(text, length), m_length(length)
+tqBool readsRealsOnly(int type)
+{
+    switch (type)
+    {
+    case tqClassMember::TYPE_REAL:
+    case tqClassMember::TYPE_VECTOR4:
+    case tqClassMember::TYPE_QUATERNION:
+    case tqClassMember::TYPE_MATRIX3:
+    case tqClassMember::TYPE_ROTATION:
+    case tqClassMember::TYPE_QSTRANSFORM:
+    case tqClassMember::TYPE_MATRIX4:
+    case tqClassMember::TYPE_TRANSFORM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ValueReader::ValueReader(const char* text, int length, Tokens::Form form)
+    : m_text(text), m_tokens(text, length, form), m_length(length), m_form(form)
 {
 }
 
+template <typename T> void ValueReader::readAt(int position, T& value)
+{
+    if (!m_stream)
+    {
+        m_reader.emplace(m_text, m_length, tqMemoryStreamReader::MEMORY_REFERENCE);
+        m_stream.emplace(&*m_reader);
+    }
+    m_reader->seek(position, tqStreamReader::STREAM_SET);
+    *m_stream >> value;
+}
+
+namespace
+{
+// A token of the form [+-]digits, its first digit not 0 (the stream would take a base from it) unless
+// it is the only one, and at most 18 digits, stored in T as the stream stores what it reads: the
+// nearest bound of T for a magnitude beyond it, else the low bits. False for every other token.
+template <typename T> tqBool readPlainInteger(const char* s, int n, T& value)
+{
+    typedef typename std::make_signed<T>::type Signed;
+    typedef typename std::make_unsigned<T>::type Unsigned;
+    const tqBool negative = n > 0 && s[0] == '-';
+    const int first = n > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    const int digits = n - first;
+    if (digits <= 0 || digits > 18 || (s[first] == '0' && digits > 1))
+    {
+        return false;
+    }
+    tqUint64 magnitude = 0;
+    for (int i = first; i < n; i++)
+    {
+        if (s[i] < '0' || s[i] > '9')
+        {
+            return false;
+        }
+        magnitude = magnitude * 10 + tqUint64(s[i] - '0');
+    }
+    const tqUint64 unsignedMax = tqUint64(std::numeric_limits<Unsigned>::max());
+    const tqUint64 signedMinMagnitude = tqUint64(std::numeric_limits<Signed>::max()) + 1;
+    if (negative)
+    {
+        value = magnitude > signedMinMagnitude ? T(std::numeric_limits<Signed>::min())
+                                               : T(Unsigned(tqUint64(0) - magnitude));
+    }
+    else
+    {
+        value = magnitude > unsignedMax ? std::numeric_limits<T>::max() : T(Unsigned(magnitude));
+    }
+    return true;
+}
+} // namespace
+
 template <typename T> T ValueReader::readNumber(T initial)
 {
+    // The stream reads on past a token: only a canonical text ends each one with a blank.
+    TQ_DEBUG_ASSERT(m_form == Tokens::CANONICAL);
     const char* start;
     int length;
     T value = initial;
     if (m_tokens.next(start, length))
     {
-        m_reader.seek(int(m_tokens.position() - length), tqStreamReader::STREAM_SET);
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        {
+            if (readPlainInteger(start, length, value))
+            {
+                return value;
+            }
+        }
+        readAt(m_tokens.position() - length, value);
+        return value;
     }
-    else
+    readAt(m_length, value);
+    return value;
+}
+
+namespace
+{
+// How many bytes at s, n of them, form a plain decimal, its value stored; -1 when they form none. The
+// digits form an integer below 2^53 and the point a power of ten up to 10^15, both exact in a double,
+// so that the one rounding of their quotient gives the nearest double to the decimal, as the stream's
+// conversion does.
+int plainDecimalPrefix(const char* s, int n, double& value)
+{
+    static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const tqBool negative = n > 0 && s[0] == '-';
+    int i = negative ? 1 : 0;
+    tqUint64 digits = 0;
+    const int wholeStart = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9')
     {
-        m_reader.seek(m_length, tqStreamReader::STREAM_SET);
+        digits = digits * 10 + tqUint64(s[i] - '0');
+        i++;
     }
-    m_stream >> value;
+    const int whole = i - wholeStart;
+    int fraction = 0;
+    if (whole > 0 && i < n && s[i] == '.')
+    {
+        const int fractionStart = ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9')
+        {
+            digits = digits * 10 + tqUint64(s[i] - '0');
+            i++;
+        }
+        fraction = i - fractionStart;
+        if (fraction == 0)
+        {
+            return -1; // a point needs digits after it
+        }
+    }
+    if (whole == 0 || whole + fraction > 15)
+    {
+        return -1;
+    }
+    const double magnitude = double(digits) / powersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return i;
+}
+} // namespace
+
+tqBool readPlainDecimal(const char* s, int n, double& value)
+{
+    double parsed = 0.0;
+    if (plainDecimalPrefix(s, n, parsed) != n)
+    {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+float ValueReader::readReal()
+{
+    double plain = 0.0;
+    const int found = m_tokens.nextPlainDecimal(plain);
+    if (found > 0)
+    {
+        return float(plain);
+    }
+    const char* start = nullptr;
+    int length = 0;
+    float value = 0.0f;
+    if (found < 0 || !m_tokens.next(start, length))
+    {
+        readAt(m_length, value);
+        return value;
+    }
+    if (m_form == Tokens::CANONICAL)
+    {
+        readAt(m_tokens.position() - length, value);
+        return value;
+    }
+    // A raw token is read alone, ended by a blank as in a canonical text: the stream's run of number
+    // characters would take a comma after it as a decimal point. Longer tokens than the stream looks
+    // at are cut where its look-ahead ends anyway.
+    char alone[258];
+    const int kept = length < 256 ? length : 256;
+    std::memcpy(alone, start, size_t(kept));
+    alone[kept] = ' ';
+    tqMemoryStreamReader reader(alone, kept + 1, tqMemoryStreamReader::MEMORY_REFERENCE);
+    tqIstream stream(&reader);
+    stream >> value;
     return value;
 }
 
@@ -235,7 +450,7 @@ void ValueReader::putReals(char* dst, int elementSize, int at, int count)
 {
     for (int i = 0; i < count; i++)
     {
-        const float f = readNumber<float>(0.0f);
+        const float f = readReal();
         put(dst, elementSize, at + 4 * i, &f, 4);
     }
 }
@@ -371,8 +586,10 @@ tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset
         return TQ_FAILURE;
     }
     const int elementSize = size / n;
+    // Reals are read from the tokens of the text as it stands, which are the tokens of its canonical form.
+    const Tokens::Form form = readsRealsOnly(member.getType()) ? Tokens::RAW : Tokens::CANONICAL;
     tqXmlParser::Characters* text = nullptr;
-    if (takeCanonicalText(ctx, text) != TQ_SUCCESS)
+    if ((form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text)) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -388,7 +605,7 @@ tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset
     }
     else
     {
-        ValueReader values(bytes, length);
+        ValueReader values(bytes, length, form);
         tqInplaceArray<char, 64> element;
         if (element.setSize(elementSize) == TQ_SUCCESS)
         {

@@ -1,7 +1,10 @@
 #include "Common/Serialize/Serialize/Xml/tqXmlParser.h"
 
+#include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +55,33 @@ tqBool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The index of the first of two bytes in [start, n), or -1. Sixteen bytes a step where that many are
+// left, inline: most names, values and tags are short, where a library call costs more than the search.
+int indexOfEither(const char* buffer, int n, char a, char b, int start = 0)
+{
+    int i = start;
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)));
+        if (found != 0)
+        {
+            return i + __builtin_ctz(unsigned(found));
+        }
+    }
+    for (; i < n; i++)
+    {
+        if (buffer[i] == a || buffer[i] == b)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
 int indexOf(const char* buffer, int n, char c, int start = 0)
 {
     if (start >= n)
@@ -60,6 +90,53 @@ int indexOf(const char* buffer, int n, char c, int start = 0)
     }
     const void* found = std::memchr(buffer + start, c, size_t(n - start));
     return found != nullptr ? int(static_cast<const char*>(found) - buffer) : -1;
+}
+
+tqBool isBlankBytes(const char* bytes, int n)
+{
+    for (int i = 0; i < n; i++)
+    {
+        if (!isSpace(bytes[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Markup at buffer, n bytes, opens a comment.
+tqBool isCommentStart(const char* buffer, int n)
+{
+    return n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-';
+}
+
+// The index of the '>' that ends a comment within buffer, or -1 with matched carrying the progress
+// into the next block. A byte equal to the next expected one advances the match, a byte that is not
+// '-' resets it and a '-' that does not match keeps it, so any number of dashes may precede the '>'.
+int commentEnd(const char* buffer, int n, int& matched)
+{
+    static const char closing[3] = {'-', '-', '>'};
+    for (int i = 0; i < n; i++)
+    {
+        if (buffer[i] == closing[matched])
+        {
+            if (++matched == 3)
+            {
+                return i;
+            }
+        }
+        else if (buffer[i] != '-')
+        {
+            matched = 0;
+        }
+    }
+    return -1;
+}
+
+int commentEnd(const char* buffer, int n)
+{
+    int matched = 0;
+    return commentEnd(buffer, n, matched);
 }
 
 // Appends raw bytes (0 bytes included) to a byte accumulator.
@@ -79,6 +156,27 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
 }
 
 // Makes the string hold exactly these bytes, 0 bytes included.
+// Copies the n bytes of a name or short text and its NUL: the short ones, most of them, with a few
+// fixed-size moves instead of a call.
+void copyTerminated(char* dst, const char* src, int n)
+{
+    if (n >= 8 && n <= 16)
+    {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    }
+    else if (n >= 4 && n < 8)
+    {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    }
+    else if (n > 0)
+    {
+        std::memcpy(dst, src, size_t(n));
+    }
+    dst[n] = 0;
+}
+
 tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();
@@ -96,30 +194,33 @@ tqResult assignBytes(tqCharString& s, const char* bytes, int n)
         s = "";
         return TQ_FAILURE;
     }
-    if (n > 0)
-    {
-        std::memcpy(a.begin(), bytes, size_t(n));
-    }
-    a[n] = 0;
+    copyTerminated(a.begin(), bytes, n);
     return TQ_SUCCESS;
 }
 
-tqBool holdsNul(const char* bytes, int n)
-{
-    return n > 0 && std::memchr(bytes, 0, size_t(n)) != nullptr;
-}
-
-// A node of these bytes. Bytes without a NUL are built into the string as the node is made, with one
-// allocation; the others are assigned afterwards, since the string's constructor stops at a NUL.
+// A node of these bytes, 0 bytes included, kept in the node's own storage when they fit.
 template <typename N> N* makeNode(const char* bytes, int n)
 {
-    N* node = holdsNul(bytes, n) ? new N() : new N(bytes, n);
-    if (node != nullptr && node->m_name.getLength() != n && assignBytes(node->m_name, bytes, n) != TQ_SUCCESS)
+    N* node = new N();
+    if (node != nullptr && assignBytes(node->m_name, bytes, n) != TQ_SUCCESS)
     {
         delete node;
         node = nullptr;
     }
     return node;
+}
+
+// A start tag's strings share the node's storage.
+tqResult assignPlaced(tqXmlParser::StartElement& start, tqCharString& s, const char* bytes, int n)
+{
+    char* placed = start.takeBytes(n + 1);
+    if (placed == nullptr)
+    {
+        return assignBytes(s, bytes, n);
+    }
+    copyTerminated(placed, bytes, n);
+    s.getArray().setDataUserFree(placed, n + 1, n + 1);
+    return TQ_SUCCESS;
 }
 
 // Names may hold 0 bytes, so they are compared by length and bytes.
@@ -143,15 +244,8 @@ const NamedEntity s_entities[] = {
 // Parses the attributes of a tag from its first blank on. Parsing stops quietly at the first thing
 // that is not a complete name="value" pair; what came before is kept. TQ_FAILURE when an attribute
 // could not be stored for want of memory.
-tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute>& attributes)
+tqResult parseAttributes(const char* text, int n, tqXmlParser::StartElement& start)
 {
-    // Every attribute has two quotes: room for the usual few at once instead of a move per growth step
-    // (more than a few grow as before, so that a tag of quotes reserves nothing out of proportion).
-    const int pairs = std::min(int(std::count(text, text + n, '"')) / 2, 8);
-    if (pairs > 0 && attributes.reserve(attributes.getSize() + pairs) != TQ_SUCCESS)
-    {
-        return TQ_FAILURE;
-    }
     int i = 0;
     for (;;)
     {
@@ -192,41 +286,66 @@ tqResult parseAttributes(const char* text, int n, tqArray<tqXmlParser::Attribute
         }
         i++;
         const int valueStart = i;
-        while (i < n && text[i] != '"')
-        {
-            i++;
-        }
-        if (i >= n)
+        const int valueEnd = indexOfEither(text, n, '"', '"', i);
+        if (valueEnd < 0)
         {
             return TQ_SUCCESS;
         }
-        const int valueEnd = i;
-        i++; // the closing quote
+        i = valueEnd + 1; // past the closing quote
 
-        const char* name = text + nameStart;
-        const char* value = text + valueStart;
-        const int nameLength = nameEnd - nameStart;
-        const int valueLength = valueEnd - valueStart;
-        if (!holdsNul(name, nameLength) && !holdsNul(value, valueLength))
-        {
-            // Built in place and moved in: one allocation per string.
-            tqXmlParser::Attribute made = {tqCharString(name, nameLength), tqCharString(value, valueLength)};
-            if (made.m_name.getLength() != nameLength || made.m_value.getLength() != valueLength ||
-                attributes.tryPushBack(std::move(made)) != TQ_SUCCESS)
-            {
-                return TQ_FAILURE;
-            }
-            continue;
-        }
-        tqXmlParser::Attribute* a = attributes.expandBy(1);
-        if (a == nullptr || assignBytes(a->m_name, name, nameLength) != TQ_SUCCESS ||
-            assignBytes(a->m_value, value, valueLength) != TQ_SUCCESS)
+        tqXmlParser::Attribute* a = start.m_attributes.expandBy(1);
+        if (a == nullptr ||
+            assignPlaced(start, a->m_name, text + nameStart, nameEnd - nameStart) != TQ_SUCCESS ||
+            assignPlaced(start, a->m_value, text + valueStart, valueEnd - valueStart) != TQ_SUCCESS)
         {
             return TQ_FAILURE;
         }
     }
 }
 } // namespace
+
+namespace
+{
+// The block the node allocator handed out last, and its size, until the node built in it claims them.
+thread_local void* t_newNodeBlock = nullptr;
+thread_local std::size_t t_newNodeSize = 0;
+} // namespace
+
+void* tqXmlParser::Node::operator new(std::size_t size) noexcept
+{
+    tqThreadMemory* memory = tqThreadMemory::s_tlsIndex;
+    if (memory == nullptr)
+    {
+        return nullptr;
+    }
+    void* block = memory->allocateChunk(tqInt32(size), TQ_MEMORY_CLASS_BASE);
+    t_newNodeBlock = block;
+    t_newNodeSize = size;
+    return block;
+}
+
+void tqXmlParser::Node::operator delete(void* p, std::size_t size) noexcept
+{
+    if (p == nullptr)
+    {
+        return;
+    }
+    if (p == t_newNodeBlock)
+    {
+        t_newNodeBlock = nullptr; // never claimed
+    }
+    tqThreadMemory::getInstance().deallocateChunk(p, tqInt32(size), TQ_MEMORY_CLASS_BASE);
+}
+
+void tqXmlParser::Node::claimBlock()
+{
+    if (static_cast<void*>(this) == t_newNodeBlock)
+    {
+        // The field has 16 bits; nodes are far smaller.
+        m_memSizeAndFlags = tqUint16(t_newNodeSize);
+        t_newNodeBlock = nullptr;
+    }
+}
 
 const char* tqXmlParser::StartElement::getAttribute(const char* name, const char* defaultValue) const
 {
@@ -347,6 +466,16 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         return TQ_FAILURE;
     }
 
+    tqMemoryStreamReader* memory = reader->getMemoryReader();
+    if (memory != nullptr)
+    {
+        const InPlaceResult inPlace = readInPlace(memory, node);
+        if (inPlace != IN_PLACE_GO_ON)
+        {
+            return inPlace == IN_PLACE_DONE ? TQ_SUCCESS : TQ_FAILURE;
+        }
+    }
+
     // Every block is read at a mark, so that a reader can step back to where its markup ends.
     tqArray<char>& text = m_text;
     text.clear();
@@ -380,7 +509,7 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
             }
             continue;
         }
-        if (n >= 4 && buffer[1] == '!' && buffer[2] == '-' && buffer[3] == '-')
+        if (isCommentStart(buffer, n))
         {
             if (skipComment(reader, storage, buffer, n) != TQ_SUCCESS)
             {
@@ -401,6 +530,96 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         }
         return readTag(reader, storage, buffer, n, node);
     }
+}
+
+tqXmlParser::InPlaceResult tqXmlParser::readInPlace(tqMemoryStreamReader* memory, Node*& node)
+{
+    const char* data = nullptr;
+    const int n = memory->peek(data);
+    // What is taken, stepped over once at the end.
+    int taken = 0;
+    InPlaceResult result = IN_PLACE_GO_ON;
+    while (n - taken >= 2)
+    {
+        const char* at = data + taken;
+        const int left = n - taken;
+        if (at[0] != '<')
+        {
+            int lt = indexOfEither(at, left, '<', '&');
+            const tqBool references = lt >= 0 && at[lt] == '&';
+            if (references)
+            {
+                lt = indexOf(at, left, '<', lt);
+            }
+            // Text before a comment or processing instruction joins the text after it.
+            if (lt < 0 || lt + 1 >= left || at[lt + 1] == '?' || isCommentStart(at + lt, left - lt))
+            {
+                break;
+            }
+            if (isBlankBytes(at, lt))
+            {
+                taken += lt;
+                continue;
+            }
+            result = charactersInPlace(at, lt, references, node);
+            taken += result != IN_PLACE_GO_ON ? lt : 0;
+            break;
+        }
+        if (at[1] == '?' || isCommentStart(at, left))
+        {
+            const int end = at[1] == '?' ? indexOf(at, left, '>') : commentEnd(at, left);
+            if (end < 0)
+            {
+                break;
+            }
+            taken += end + 1;
+            continue;
+        }
+        // A reference in the tag is left to the block-wise reading, which expands it.
+        const int gt = indexOfEither(at, left, '>', '&');
+        if (gt < 0 || at[gt] == '&')
+        {
+            break;
+        }
+        // Taken whether or not the node can be made, as the block-wise reading does.
+        taken += gt + 1;
+        result = makeTag(at, gt, node) == TQ_SUCCESS ? IN_PLACE_DONE : IN_PLACE_FAILED;
+        break;
+    }
+    if (taken > 0)
+    {
+        memory->skip(taken);
+    }
+    return result;
+}
+
+// Text up to a tag at length, a copy of it with its references expanded; a malformed reference is left
+// to the block-wise reading, which reports it. The text is taken unless it is left.
+tqXmlParser::InPlaceResult tqXmlParser::charactersInPlace(const char* data, int length, tqBool references,
+                                                          Node*& node)
+{
+    Characters* characters = makeNode<Characters>(data, length);
+    if (characters == nullptr)
+    {
+        outOfMemory();
+        return IN_PLACE_FAILED;
+    }
+    if (!references)
+    {
+        node = characters;
+        return IN_PLACE_DONE;
+    }
+    tqArray<char>& text = characters->m_name.getArray();
+    const tqInt32 expanded = expandEntities(text.begin(), length);
+    if (expanded < 0)
+    {
+        delete characters;
+        return IN_PLACE_GO_ON;
+    }
+    text.setSize(expanded + 1); // never longer
+    text[expanded] = 0;
+    node = characters;
+    return IN_PLACE_DONE;
 }
 
 tqBool tqXmlParser::refill(tqStreamReader* reader, char* storage, const char*& buffer, int& n)
@@ -449,38 +668,18 @@ tqResult tqXmlParser::skipProcessingInstruction(tqStreamReader* reader, char* st
     return TQ_SUCCESS;
 }
 
-// A comment: skipped through its "-->". The counter survives block boundaries; a '-' that does not
-// match keeps it, so any number of dashes may precede the final '>'.
+// A comment: skipped through its "-->", whose match survives block boundaries.
 tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* storage, const char* buffer, int n)
 {
-    static const char closing[3] = {'-', '-', '>'};
     int matched = 0;
-    int end = -1;
-    for (;;)
+    int end = commentEnd(buffer, n, matched);
+    while (end < 0)
     {
-        for (int i = 0; i < n; i++)
-        {
-            if (buffer[i] == closing[matched])
-            {
-                if (++matched == 3)
-                {
-                    end = i;
-                    break;
-                }
-            }
-            else if (buffer[i] != '-')
-            {
-                matched = 0;
-            }
-        }
-        if (end >= 0)
-        {
-            break;
-        }
         if (!refill(reader, storage, buffer, n))
         {
             return TQ_FAILURE;
         }
+        end = commentEnd(buffer, n, matched);
     }
     reader->rewindToMark();
     reader->skip(end + 1);
@@ -489,14 +688,7 @@ tqResult tqXmlParser::skipComment(tqStreamReader* reader, char* storage, const c
 
 tqBool tqXmlParser::isBlank(const tqArray<char>& text)
 {
-    for (char c : text)
-    {
-        if (!isSpace(c))
-        {
-            return false;
-        }
-    }
-    return true;
+    return isBlankBytes(text.begin(), text.getSize());
 }
 
 // The gathered text, its references expanded, as a character data node.
@@ -546,13 +738,18 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char*
     {
         return outOfMemory();
     }
-    tqInt32 length = expandEntities(tag.begin(), tag.getSize());
+    const tqInt32 length = expandEntities(tag.begin(), tag.getSize());
     if (length < 0)
     {
         setError("Bad tag");
         return TQ_FAILURE;
     }
-    const char* t = tag.begin();
+    return makeTag(tag.begin(), length, node);
+}
+
+// The node of a tag's bytes (its '<' included, its '>' not, references expanded).
+tqResult tqXmlParser::makeTag(const char* t, tqInt32 length, Node*& node)
+{
     if (length >= 2 && t[1] == '/')
     {
         EndElement* end = makeNode<EndElement>(t + 2, length - 2);
@@ -569,17 +766,18 @@ tqResult tqXmlParser::readTag(tqStreamReader* reader, char* storage, const char*
         selfClosing = true;
         length--;
     }
-    int nameEnd = indexOf(t, length, ' ', 1);
+    int nameEnd = indexOfEither(t, length, ' ', ' ', 1);
     if (nameEnd < 0)
     {
         nameEnd = length;
     }
-    StartElement* start = makeNode<StartElement>(t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0);
+    StartElement* start = new StartElement();
     if (start == nullptr)
     {
         return outOfMemory();
     }
-    if (parseAttributes(t + nameEnd, length - nameEnd, start->m_attributes) != TQ_SUCCESS)
+    if (assignPlaced(*start, start->m_name, t + 1, nameEnd - 1 > 0 ? nameEnd - 1 : 0) != TQ_SUCCESS ||
+        parseAttributes(t + nameEnd, length - nameEnd, *start) != TQ_SUCCESS)
     {
         delete start;
         return outOfMemory();

@@ -15,6 +15,7 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
 
+class tqMemoryStreamReader;
 class tqStreamReader;
 
 class tqXmlParser : public tqReferencedObject
@@ -34,11 +35,21 @@ public:
     class Node : public tqReferencedObject
     {
     public:
-        TQ_DECLARE_CLASS_ALLOCATOR(TQ_MEMORY_CLASS_BASE);
+        // Nodes come and go by the hundred thousand in a file, so new takes their blocks from the
+        // calling thread's thread memory (memory class 1) itself, and a node built in such a block
+        // records its size, as the class allocator would, without the bookkeeping that lets any
+        // referenced object find its block while it is built. Null when the thread memory refuses.
+        static void* operator new(std::size_t size) noexcept;
+        static void operator delete(void* p, std::size_t size) noexcept;
+        static void* operator new(std::size_t, void* place) noexcept { return place; }
+        static void operator delete(void*, void*) noexcept {}
 
-        explicit Node(NodeType type) : m_type(type) {}
+        explicit Node(NodeType type) : m_type(type) { claimBlock(); }
         // The name from bytes that hold no NUL (the string's constructor stops at one).
-        Node(NodeType type, const char* name, tqInt32 length) : m_type(type), m_name(name, length) {}
+        Node(NodeType type, const char* name, tqInt32 length) : m_type(type), m_name(name, length)
+        {
+            claimBlock();
+        }
 
         NodeType getType() const { return NodeType(m_type); }
         // The element name, or the text of character data.
@@ -46,37 +57,87 @@ public:
 
         tqInt32 m_type;
         tqCharString m_name;
+
+    protected:
+        // The name starts empty over bytes of the node's own, so that the parser fills a short one with
+        // no allocation besides the node's.
+        Node(NodeType type, tqCharString::InBuffer in, char* buffer, tqInt32 capacity)
+            : m_type(type), m_name(in, buffer, capacity)
+        {
+            claimBlock();
+        }
+
+    private:
+        // Records the size of the block new handed out for this node, if it did.
+        void claimBlock();
     };
 
     struct Attribute
     {
-        tqCharString m_name;
-        tqCharString m_value;
+        // Empty without storage until filled, so that a record made in place costs no allocation.
+        tqCharString m_name{tqCharString::InBuffer(), nullptr, 0};
+        tqCharString m_value{tqCharString::InBuffer(), nullptr, 0};
     };
 
+    // The parser's nodes keep their name, text and the usual few attributes in the node itself: a node
+    // is one block from the thread memory, where a string of its own per name and value would cost an
+    // allocation and a release each. Longer contents move to storage of their own.
     class StartElement : public Node
     {
     public:
-        StartElement() : Node(START_ELEMENT) {}
+        StartElement()
+            : Node(START_ELEMENT, tqCharString::InBuffer(), nullptr, 0),
+              m_attributes(reinterpret_cast<Attribute*>(m_inlineAttributes), 0, INLINE_ATTRIBUTES)
+        {
+        }
         StartElement(const char* name, tqInt32 length) : Node(START_ELEMENT, name, length) {}
 
         // The value of the first attribute of exactly that name, else defaultValue.
         const char* getAttribute(const char* name, const char* defaultValue) const;
 
+        // n bytes of the node's own storage for its strings, or null when fewer are left.
+        char* takeBytes(tqInt32 n)
+        {
+            if (n > INLINE_BYTES - m_bytesUsed)
+            {
+                return nullptr;
+            }
+            char* bytes = m_bytes + m_bytesUsed;
+            m_bytesUsed += n;
+            return bytes;
+        }
+
         tqArray<Attribute> m_attributes; // in document order
+
+    private:
+        enum
+        {
+            INLINE_ATTRIBUTES = 4,
+            INLINE_BYTES = 96
+        };
+        alignas(Attribute) unsigned char m_inlineAttributes[INLINE_ATTRIBUTES * sizeof(Attribute)];
+        char m_bytes[INLINE_BYTES];
+        tqInt32 m_bytesUsed = 0;
     };
 
     class EndElement : public Node
     {
     public:
-        EndElement() : Node(END_ELEMENT) {}
+        EndElement() : Node(END_ELEMENT, tqCharString::InBuffer(), m_bytes, INLINE_BYTES) {}
         EndElement(const char* name, tqInt32 length) : Node(END_ELEMENT, name, length) {}
+
+    private:
+        enum
+        {
+            INLINE_BYTES = 24
+        };
+        char m_bytes[INLINE_BYTES];
     };
 
     class Characters : public Node
     {
     public:
-        Characters() : Node(CHARACTERS) {}
+        Characters() : Node(CHARACTERS, tqCharString::InBuffer(), m_bytes, INLINE_BYTES) {}
         Characters(const char* text, tqInt32 length) : Node(CHARACTERS, text, length) {}
 
         // The text may hold 0 bytes (a reference such as "&#0;" stores one); its length is the array's.
@@ -87,6 +148,13 @@ public:
         // be null) becomes one blank; leading ones vanish and a trailing blank is removed. Always
         // succeeds.
         tqResult canonicalize(const char* separators);
+
+    private:
+        enum
+        {
+            INLINE_BYTES = 80
+        };
+        char m_bytes[INLINE_BYTES];
     };
 
     // A tree of values of one size. Each node is one block: the links, then the value bytes. The
@@ -202,6 +270,21 @@ protected:
     tqResult skipComment(tqStreamReader* reader, char* storage, const char* buffer, int n);
     tqResult makeCharacters(tqArray<char>& text, Node*& node);
     tqResult readTag(tqStreamReader* reader, char* storage, const char* buffer, int n, Node*& node);
+    tqResult makeTag(const char* tag, tqInt32 length, Node*& node);
+
+    // The common markup of a memory reader read where it lies, without marks: DONE with the node, or
+    // GO_ON after taking at most skipped blanks, comments and processing instructions, which leaves
+    // the stream where the block-wise reading starts in the same state (anything rarer, and every
+    // failure, is left to it), or FAILED for want of memory.
+    enum InPlaceResult
+    {
+        IN_PLACE_DONE,
+        IN_PLACE_GO_ON,
+        IN_PLACE_FAILED
+    };
+    InPlaceResult readInPlace(tqMemoryStreamReader* memory, Node*& node);
+    // references: whether the text holds an '&'.
+    InPlaceResult charactersInPlace(const char* data, int length, tqBool references, Node*& node);
     static tqBool isBlank(const tqArray<char>& text);
 
     tqArray<Node*> m_putBack;

@@ -146,50 +146,63 @@ void tqXmlParser::TreeWithDestroy::clear()
 
 tqResult tqXmlParser::Characters::canonicalize(const char* separators)
 {
+    tqArray<char>& a = m_name.getArray();
     const tqInt32 length = m_name.getLength();
-    const tqInt32 scratchSize = ((length + 15) & ~15) + 16;
-    tqThreadMemory& memory = tqThreadMemory::getInstance();
-    char* scratch = static_cast<char*>(memory.allocateStack(scratchSize));
-    if (scratch == nullptr)
+    if (length == 0)
     {
         return TQ_SUCCESS;
     }
 
     // What separates, as a table looked up once a byte instead of a search of separators every byte.
-    tqBool isSeparator[256] = {};
+    tqUint8 isSeparator[256] = {};
     isSeparator[tqUint8(' ')] = isSeparator[tqUint8('\t')] = isSeparator[tqUint8('\n')] =
-        isSeparator[tqUint8('\r')] = true;
+        isSeparator[tqUint8('\r')] = 1;
     for (const char* s = separators; s != nullptr && *s != 0; ++s)
     {
-        isSeparator[tqUint8(*s)] = true;
+        isSeparator[tqUint8(*s)] = 1;
     }
 
-    const char* text = m_name.cString();
+    // Into scratch memory (the result is never longer) and back, so that no write can stand in the way
+    // of the reads. Without branches, as separators come every few bytes in the texts of numbers: once
+    // the leading ones are gone, a blank is written ahead of every byte and kept where a run of
+    // separators ends, and the byte is kept when it separates nothing; a trailing run thus leaves no
+    // blank. Each step's advance depends on the bytes alone, not on the previous position.
+    char* text = a.begin();
+    tqInt32 i = 0;
+    while (i < length && isSeparator[tqUint8(text[i])] != 0)
+    {
+        i++;
+    }
+    char local[512];
+    tqThreadMemory* memory = nullptr;
+    char* scratch = local;
+    if (length - i + 1 > tqInt32(sizeof local))
+    {
+        memory = &tqThreadMemory::getInstance();
+        scratch = static_cast<char*>(memory->allocateStack(((length + 15) & ~15) + 16));
+        if (scratch == nullptr)
+        {
+            return TQ_SUCCESS;
+        }
+    }
     tqInt32 out = 0;
-    tqBool pendingBlank = false;
-    for (tqInt32 i = 0; i < length; i++)
+    tqInt32 previousSeparates = 0;
+    for (; i < length; i++)
     {
         const char c = text[i];
-        const tqBool separator = isSeparator[tqUint8(c)];
-        if (separator)
-        {
-            pendingBlank = out > 0;
-            continue;
-        }
-        if (pendingBlank)
-        {
-            scratch[out++] = ' ';
-            pendingBlank = false;
-        }
-        scratch[out++] = c;
+        const tqInt32 kept = isSeparator[tqUint8(c)] ^ 1;
+        scratch[out] = ' ';
+        out += previousSeparates & kept;
+        scratch[out] = c;
+        out += kept;
+        previousSeparates = kept ^ 1;
     }
-
-    tqArray<char>& a = m_name.getArray();
-    if (a.setSize(out + 1) == TQ_SUCCESS)
+    std::memcpy(text, scratch, size_t(out));
+    if (memory != nullptr)
     {
-        std::memcpy(a.begin(), scratch, size_t(out));
-        a[out] = 0;
+        memory->deallocateStack(scratch);
     }
-    memory.deallocateStack(scratch);
+    a.setSize(out + 1); // never larger
+    a[out] = 0;
     return TQ_SUCCESS;
 }
