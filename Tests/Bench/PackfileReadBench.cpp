@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,21 +46,24 @@ std::string writeGraph(const tqBench::Graph& graph)
     return std::string(text.begin(), size_t(text.getSize()));
 }
 
-const std::string& fileText()
+// Files of 3000 objects (5.6 MB, in the caches of this machine) and of 30000 (56 MB, read from memory).
+const std::string& fileText(tqInt64 objects)
 {
-    static const std::string text = []
+    static std::map<tqInt64, std::string> texts;
+    std::string& text = texts[objects];
+    if (text.empty())
     {
         tqTestMemory memory;
-        const tqBench::Graph graph(3000, READ_SHAPE);
-        return writeGraph(graph);
-    }();
+        const tqBench::Graph graph(int(objects), READ_SHAPE);
+        text = writeGraph(graph);
+    }
     return text;
 }
 
 void BM_PlainRead(benchmark::State& state)
 {
     tqTestMemory memory;
-    const std::string& text = fileText();
+    const std::string& text = fileText(state.range(0));
     std::vector<char> buffer(4096);
     for (auto _ : state)
     {
@@ -77,7 +81,7 @@ void BM_PlainRead(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * long(text.size()));
 }
-BENCHMARK(BM_PlainRead);
+BENCHMARK(BM_PlainRead)->Arg(3000)->Arg(30000);
 
 #ifdef LUMO_WITH_LIBXML2
 // The anchor of the parsing figures: a reference parser's SAX2 parse of the same bytes from memory, its
@@ -103,7 +107,7 @@ void saxCharacters(void* user, const xmlChar*, int n)
 
 void BM_LibXml2Sax2Parse(benchmark::State& state)
 {
-    const std::string& text = fileText();
+    const std::string& text = fileText(state.range(0));
     xmlSAXHandler handler = {};
     handler.initialized = XML_SAX2_MAGIC;
     handler.startElementNs = saxStart;
@@ -120,13 +124,13 @@ void BM_LibXml2Sax2Parse(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * long(text.size()));
 }
-BENCHMARK(BM_LibXml2Sax2Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibXml2Sax2Parse)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_XmlParseNodes(benchmark::State& state)
 {
     tqTestMemory memory;
-    const std::string& text = fileText();
+    const std::string& text = fileText(state.range(0));
     for (auto _ : state)
     {
         tqMemoryStreamReader stream(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
@@ -143,12 +147,12 @@ void BM_XmlParseNodes(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * long(text.size()));
 }
-BENCHMARK(BM_XmlParseNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParseNodes)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_XmlPackfileRead(benchmark::State& state)
 {
     tqTestMemory memory;
-    const std::string& text = fileText();
+    const std::string& text = fileText(state.range(0));
     tqDynamicClassNameRegistry* registry = new tqDynamicClassNameRegistry();
     registry->registerClass(&s_nodeClass);
     registry->registerClass(&s_vertexClass);
@@ -157,7 +161,7 @@ void BM_XmlPackfileRead(benchmark::State& state)
         tqMemoryStreamReader stream(text.data(), int(text.size()), tqMemoryStreamReader::MEMORY_REFERENCE);
         tqXmlPackfileReader* reader = new tqXmlPackfileReader();
         if (reader->loadEntireFileWithRegistry(&stream, registry) != TQ_SUCCESS ||
-            reader->getLoadedObjects().getSize() != 3000)
+            reader->getLoadedObjects().getSize() != state.range(0))
         {
             state.SkipWithError("the file did not load");
         }
@@ -167,5 +171,5 @@ void BM_XmlPackfileRead(benchmark::State& state)
     registry->removeReference();
     state.SetBytesProcessed(state.iterations() * long(text.size()));
 }
-BENCHMARK(BM_XmlPackfileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlPackfileRead)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 } // namespace
