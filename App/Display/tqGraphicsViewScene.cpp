@@ -27,10 +27,7 @@ void setVector(float out[3], float x, float y, float z)
     out[1] = y;
     out[2] = z;
 }
-} // namespace
 
-namespace
-{
 // The scene that receives the client's 3-D texts: the last one made.
 tqGraphicsViewScene* s_textReceiver = nullptr;
 } // namespace
