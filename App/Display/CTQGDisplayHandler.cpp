@@ -4,6 +4,7 @@
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Graphics/Common/Convert/tqgConvertDisplayGeometry.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/DisplayContext/tqgDisplayContextLock.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
@@ -17,19 +18,6 @@
 
 namespace
 {
-// The context lock for one scope; re-entrant for the thread.
-class ContextLock
-{
-public:
-    explicit ContextLock(tqgDisplayContext* context) : m_context(context) { m_context->lock(); }
-    ~ContextLock() { m_context->unlock(); }
-    ContextLock(const ContextLock&) = delete;
-    ContextLock& operator=(const ContextLock&) = delete;
-
-private:
-    tqgDisplayContext* m_context;
-};
-
 void setObjectTransform(tqgDisplayObject* object, const tqTransform* transform)
 {
     float matrix[16];
@@ -43,7 +31,7 @@ CTQGDisplayHandler::CTQGDisplayHandler(tqgDisplayWorld* world, tqgDisplayContext
 {
     m_displayContext->addReference();
     m_displayWorld->addReference();
-    ContextLock lock(m_displayContext);
+    tqgDisplayContextLock lock(m_displayContext);
     if (m_displayWorld->m_materialManager == nullptr && tqgMaterial::s_create != nullptr)
     {
         tqgMaterialManager* manager = tqgMaterialManager::s_create(m_displayContext);
@@ -180,7 +168,7 @@ void CTQGDisplayHandler::AddGeometry(const tqArray<tqDisplayGeometry*>* geometri
                                      const tqTransform* transform, tqUint64 id)
 {
     {
-        ContextLock lock(m_displayContext);
+        tqgDisplayContextLock lock(m_displayContext);
         float color[3];
         tqgDisplayObject* object = MakeObject(geometries, transform, color);
         // Not put into the world: the client follows every add with a show.
@@ -245,7 +233,7 @@ void CTQGDisplayHandler::HideGeometry(tqUint64 id)
 
 void CTQGDisplayHandler::RemoveGeometry(tqUint64 id)
 {
-    ContextLock lock(m_displayContext);
+    tqgDisplayContextLock lock(m_displayContext);
     Entry* entry = FindEntry(id);
     if (entry == nullptr)
     {
@@ -318,13 +306,11 @@ void CTQGDisplayHandler::RefileObject(tqgDisplayObject* object)
 
 void CTQGDisplayHandler::UpdateColor(tqUint32 argb, tqUint64 id)
 {
-    ContextLock lock(m_displayContext);
-    for (Entry& entry : m_entries)
+    tqgDisplayContextLock lock(m_displayContext);
+    Entry* entry = FindEntry(id);
+    if (entry != nullptr)
     {
-        if (entry.m_id == id)
-        {
-            SetObjectColor(entry.m_object, argb);
-        }
+        SetObjectColor(entry->m_object, argb);
     }
     // A recolour replaces the object's materials: the overrides kept by id are applied again.
     if (m_addedHook)
@@ -335,15 +321,13 @@ void CTQGDisplayHandler::UpdateColor(tqUint32 argb, tqUint64 id)
 
 void CTQGDisplayHandler::RestoreColor(tqUint64 id)
 {
-    ContextLock lock(m_displayContext);
-    for (Entry& entry : m_entries)
+    tqgDisplayContextLock lock(m_displayContext);
+    Entry* entry = FindEntry(id);
+    if (entry != nullptr)
     {
-        if (entry.m_id == id)
-        {
-            SetObjectMaterial(entry.m_object, entry.m_addedColor[0], entry.m_addedColor[1],
-                              entry.m_addedColor[2], 1.0f);
-            RefileObject(entry.m_object);
-        }
+        SetObjectMaterial(entry->m_object, entry->m_addedColor[0], entry->m_addedColor[1],
+                          entry->m_addedColor[2], 1.0f);
+        RefileObject(entry->m_object);
     }
     if (m_addedHook)
     {
@@ -353,7 +337,7 @@ void CTQGDisplayHandler::RestoreColor(tqUint64 id)
 
 void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 id)
 {
-    ContextLock lock(m_displayContext);
+    tqgDisplayContextLock lock(m_displayContext);
     const tqInt32 count = tqInt32(m_entries.size());
     if (m_transformCursor >= count)
     {
@@ -361,18 +345,22 @@ void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 
     }
     // The server sends the transforms of a frame in the same order every frame: searching from the
     // cursor finds each at once after the first frame.
-    tqInt32 found = -1;
-    for (tqInt32 i = m_transformCursor; i < count && found < 0; ++i)
+    auto findFrom = [&](tqInt32 first)
     {
-        found = m_entries[size_t(i)].m_id == id ? i : -1;
-    }
+        for (tqInt32 i = first; i < count; ++i)
+        {
+            if (m_entries[size_t(i)].m_id == id)
+            {
+                return i;
+            }
+        }
+        return tqInt32(-1);
+    };
+    tqInt32 found = findFrom(m_transformCursor);
     if (found < 0 && m_transformCursor > 0)
     {
         m_transformCursor = 0;
-        for (tqInt32 i = 0; i < count && found < 0; ++i)
-        {
-            found = m_entries[size_t(i)].m_id == id ? i : -1;
-        }
+        found = findFrom(0);
     }
     if (found < 0 || transform == nullptr)
     {

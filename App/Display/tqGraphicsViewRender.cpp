@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdio>
 #include <cstring>
 
 #include "App/Display/CTQGDisplayHandler.h"
@@ -271,12 +270,11 @@ void tqGraphicsViewScene::RecordCamera(const ViewportState& state, const tqgCame
 void tqGraphicsViewScene::RenderWorld(const ViewportState& state, tqgCamera* camera)
 {
     DC* context = m_window->m_displayContext;
+    m_displayWorld->render(context, true, false, false);
     if (!state.outlinedFaces || state.wireframe)
     {
-        m_displayWorld->render(context, true, false, false);
         return;
     }
-    m_displayWorld->render(context, true, false, false);
     const tqUint16 bits = context->m_stateBits;
     context->setCurrentState(tqUint16((bits & ~DC::STATE_LIGHTING) | DC::STATE_WIREFRAME), 1, 1);
     // The outline is drawn from a hair nearer the target, so that it wins the depth test.
@@ -359,7 +357,7 @@ void tqGraphicsViewScene::DrawLights(tqgViewport* viewport)
         float billboard[16];
         const float distance = camera->computeBillboardMatrix(light.position, billboard);
         context->multMatrix(billboard);
-        const float s = PixelsToWorld(camera, viewport, distance, 32.0f);
+        const float s = PixelsToWorld(camera, viewport, distance, BULB_PIXELS);
         context->setCurrentColorPacked(light.enabled ? (0xC0000000u | (light.colour & 0xFFFFFFu))
                                                      : 0x7F3F3F3Fu);
         context->beginGroup(DC::GROUP_TRIANGLE_STRIP);

@@ -5,6 +5,7 @@
 #include "App/Display/CTQGDisplayHandler.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/DisplayContext/tqgDisplayContextLock.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Font/tqgFont.h"
 #include "Graphics/Common/Light/tqgLight.h"
@@ -20,28 +21,13 @@ namespace
 constexpr tqInt32 FONT_IMAGE = 2;
 constexpr tqInt32 NUM_SCENE_LIGHTS = 8; // the flashlight and the seven of the settings
 
-class ContextLock
-{
-public:
-    explicit ContextLock(tqgDisplayContext* context) : m_context(context) { m_context->lock(); }
-    ~ContextLock() { m_context->unlock(); }
-    ContextLock(const ContextLock&) = delete;
-    ContextLock& operator=(const ContextLock&) = delete;
-
-private:
-    tqgDisplayContext* m_context;
-};
-
 void setVector(float out[3], float x, float y, float z)
 {
     out[0] = x;
     out[1] = y;
     out[2] = z;
 }
-} // namespace
 
-namespace
-{
 // The scene that receives the client's 3-D texts: the last one made.
 tqGraphicsViewScene* s_textReceiver = nullptr;
 } // namespace
@@ -96,7 +82,7 @@ void tqGraphicsViewScene::Create(tqgWindow* window, const std::string& iconFolde
     m_window = window;
     m_window->addReference();
     tqgDisplayContext* context = m_window->m_displayContext;
-    ContextLock lock(context);
+    tqgDisplayContextLock lock(context);
     m_window->m_edgeDragEnabled = false;
     m_window->m_showViewportBorders = true;
     m_window->m_bevelledBorders = true;
@@ -158,7 +144,7 @@ void tqGraphicsViewScene::CreateDisplayHandler()
         return;
     }
     tqgDisplayContext* context = m_window->m_displayContext;
-    ContextLock lock(context);
+    tqgDisplayContextLock lock(context);
     if (m_displayWorld == nullptr)
     {
         m_displayWorld = tqgDisplayWorld::s_create();

@@ -59,6 +59,8 @@ public:
     // Images of the overlay, found in the program's folder.
     static constexpr const char* OPTIONS_ICON_FILE = "OPTIONS_BITMAP.BMP";
     static constexpr const char* BULB_ICON_FILE = "BULB.BMP";
+    // The on-screen size of a light bulb's quad, which the picking of the bulbs hits.
+    static constexpr float BULB_PIXELS = 32.0f;
 
     // Loads the "Display" settings and registers for the client's 3-D texts (the last scene made
     // receives them).

@@ -42,18 +42,6 @@ tqgTexture* refile(tqgGeometry& geometry, tqgMaterial* material)
     combined->removeReference();
     return texture;
 }
-
-tqBool listed(const tqgDisplayWorld& world, const tqgMaterial* material)
-{
-    for (tqInt32 i = 0; i < world.m_materials.getSize(); ++i)
-    {
-        if (world.m_materials[i] == material)
-        {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 void tqMaterialOverrides::Set(CTQGDisplayHandler* bridge, tqgDisplayWorld* world, tqgDisplayObject* object,
@@ -118,7 +106,7 @@ void tqMaterialOverrides::Apply(CTQGDisplayHandler* bridge, tqgDisplayWorld* wor
         material->addTexture(texture);
     }
     taken->setMaterial(material);
-    if (!listed(*world, material))
+    if (world->m_materials.indexOf(material) < 0)
     {
         world->addMaterial(material);
     }

@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr float BULB_PIXELS = 32.0f;
-
 tqInt32 viewportWidth(const tqgViewport* viewport)
 {
     return viewport->m_x1 - viewport->m_x0;
@@ -174,7 +172,8 @@ tqInt32 tqViewPicking::RayCastLightBulbs(const float ray[6], tqgViewport* viewpo
     {
         float billboard[16];
         const float distance = camera->computeBillboardMatrix(model.m_lights[i].position, billboard);
-        const float size = tqGraphicsViewScene::PixelsToWorld(camera, viewport, distance, BULB_PIXELS);
+        const float size =
+            tqGraphicsViewScene::PixelsToWorld(camera, viewport, distance, tqGraphicsViewScene::BULB_PIXELS);
         float c[4][3];
         for (int k = 0; k < 4; ++k)
         {

@@ -105,15 +105,7 @@ tqInt32 tqAnnouncedTriangleCount(const tqgFaceSet& faceSet)
     tqInt32 triangles = 0;
     for (tqInt32 p = 0; p < faceSet.m_primitives.getSize(); ++p)
     {
-        const tqgPrimitive& primitive = *faceSet.m_primitives[p];
-        if (primitive.m_type == tqgPrimitive::TYPE_TRIANGLE_STRIP)
-        {
-            triangles += std::max<tqInt32>(primitive.m_numIndices - 2, 0);
-        }
-        else
-        {
-            triangles += std::max<tqInt32>(primitive.m_numIndices, 0) / 3;
-        }
+        triangles += faceSet.m_primitives[p]->getNumTriangles();
     }
     return triangles;
 }

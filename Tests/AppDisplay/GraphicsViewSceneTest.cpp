@@ -16,39 +16,13 @@
 #include "Graphics/Common/Light/tqgLight.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
-#include "Support/tqDisplayTestUtil.h"
+#include "Support/tqDisplaySceneTestUtil.h"
 
 namespace
 {
-class GraphicsViewSceneTest : public tqDisplayTest
+class GraphicsViewSceneTest : public tqDisplaySceneTest
 {
 protected:
-    void SetUp() override
-    {
-        tqDisplayTest::SetUp();
-        std::string folder = tqTestTempPattern("lumoScene");
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override
-    {
-        m_scene.reset();
-        std::filesystem::remove_all(m_folder);
-        tqDisplayTest::TearDown();
-    }
-    // A scene made on the fixture's window, from the settings the profile holds.
-    void make(const tqGraphicsViewScene::Host& host = {})
-    {
-        tqAppProfile profile((m_folder / "Registry").string());
-        profile.load();
-        makeFrom(profile, host);
-    }
-    void makeFrom(const tqAppProfile& profile, const tqGraphicsViewScene::Host& host)
-    {
-        m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
-        m_scene->Create(m_window, m_folder.string());
-        calls();
-    }
     tqgLightManager* lights() { return m_scene->GetDisplayWorld()->m_lightManager; }
     std::vector<bool> activeLights()
     {
@@ -59,9 +33,6 @@ protected:
         }
         return out;
     }
-
-    std::filesystem::path m_folder;
-    std::unique_ptr<tqGraphicsViewScene> m_scene;
 };
 } // namespace
 

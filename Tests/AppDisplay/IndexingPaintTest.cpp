@@ -11,7 +11,7 @@
 #include "App/Display/tqGraphicsViewScene.h"
 #include "Base/Support/tqTestTempPath.h"
 #include "Lumo/Client/tqLumoClient.h"
-#include "Support/tqDisplayTestUtil.h"
+#include "Support/tqDisplaySceneTestUtil.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
 
@@ -26,31 +26,19 @@ public:
 };
 const ::testing::Environment* const s_baseSystem = ::testing::AddGlobalTestEnvironment(new BaseSystem);
 
-class IndexingPaint : public tqDisplayTest
+class IndexingPaint : public tqDisplaySceneTest
 {
 protected:
     void SetUp() override
     {
-        tqDisplayTest::SetUp();
-        std::string folder = tqTestTempPattern("lumoIndexPaint");
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        m_folder = folder;
-        tqAppProfile profile((m_folder / "Registry").string());
-        profile.load();
-        m_scene = std::make_unique<tqGraphicsViewScene>(profile, tqGraphicsViewScene::Host{});
-        m_scene->Create(m_window, m_folder.string());
-        calls();
+        ASSERT_NO_FATAL_FAILURE(tqDisplaySceneTest::SetUp());
+        make();
     }
     void TearDown() override
     {
         tqLumoCloseMovie();
-        m_scene.reset();
-        std::filesystem::remove_all(m_folder);
-        tqDisplayTest::TearDown();
+        tqDisplaySceneTest::TearDown();
     }
-
-    std::filesystem::path m_folder;
-    std::unique_ptr<tqGraphicsViewScene> m_scene;
 };
 } // namespace
 

@@ -21,23 +21,17 @@
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Lumo/Display/Kinds/tqDisplayBox.h"
-#include "Support/tqDisplayTestUtil.h"
+#include "Support/tqDisplaySceneTestUtil.h"
 
 namespace
 {
-class ViewPickingTest : public tqDisplayTest
+class ViewPickingTest : public tqDisplaySceneTest
 {
 protected:
     void SetUp() override
     {
-        tqDisplayTest::SetUp();
-        std::string folder = tqTestTempPattern("lumoPick");
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        m_folder = folder;
-        tqAppProfile profile((m_folder / "Registry").string());
-        profile.load();
-        m_scene = std::make_unique<tqGraphicsViewScene>(profile, tqGraphicsViewScene::Host());
-        m_scene->Create(m_window, m_folder.string());
+        ASSERT_NO_FATAL_FAILURE(tqDisplaySceneTest::SetUp());
+        make();
         if (m_scene->GetDisplayHandler() == nullptr)
         {
             m_scene->CreateDisplayHandler();
@@ -63,9 +57,7 @@ protected:
     {
         m_picking.reset();
         m_scene->GetDisplayHandler()->ClearAll();
-        m_scene.reset();
-        std::filesystem::remove_all(m_folder);
-        tqDisplayTest::TearDown();
+        tqDisplaySceneTest::TearDown();
     }
 
     static std::string point(const float p[3])
@@ -97,8 +89,6 @@ protected:
     float* light(int i) { return m_scene->GetModel().m_lights[i].position; }
 
     static constexpr float ORIGIN[3] = {0.0f, 0.0f, 0.0f};
-    std::filesystem::path m_folder;
-    std::unique_ptr<tqGraphicsViewScene> m_scene;
     std::unique_ptr<tqViewPicking> m_picking;
     std::vector<std::string> m_sent;
     float m_centre[3];

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -87,8 +88,7 @@ protected:
         }
         tqThreadMemory::getInstance().setStackArea(nullptr, 0);
         tqThreadMemory::getInstance().deallocate(m_stackArea);
-        const std::string command = "rm -rf '" + m_folder + "'";
-        (void)std::system(command.c_str());
+        std::filesystem::remove_all(m_folder);
     }
 
     std::string path(const std::string& name) const { return m_folder + "/" + name; }
