@@ -1,6 +1,6 @@
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Graphics/Common/Convert/tqgConvertDisplayGeometry.h"
-#include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
+#include "Graphics/Common/DisplayContext/tqgDisplayContextLock.h"
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
@@ -13,19 +13,6 @@ namespace
 const tqUint16 s_format =
     tqgVertexSet::FORMAT_POSITION | tqgVertexSet::FORMAT_TEXCOORD0 | tqgVertexSet::FORMAT_NORMAL;
 const float s_degenerateTolerance = 1e-10f;
-
-// Holds the display context's lock for the whole of a build, so that every way out unlocks it.
-class ContextLock
-{
-public:
-    explicit ContextLock(tqgDisplayContext* context) : m_context(context) { m_context->lock(); }
-    ~ContextLock() { m_context->unlock(); }
-    ContextLock(const ContextLock&) = delete;
-    ContextLock& operator=(const ContextLock&) = delete;
-
-private:
-    tqgDisplayContext* m_context;
-};
 
 // Every index of every triangle names a vertex of the mesh, and the counts fit what a vertex set and a
 // primitive can address (verticesPerTriangle vertices per triangle in the built set).
@@ -97,7 +84,7 @@ void attachPrimitive(tqgFaceSet* faceSet, tqgPrimitive* primitive)
 tqgGeometry* tqgBuildFlatGeometry(const tqTriangleGeometry& mesh, tqgDisplayContext* context,
                                   const tqTransform* transform, float textureScale, tqBool cornerTexCoords)
 {
-    ContextLock lock(context);
+    tqgDisplayContextLock lock(context);
     const tqInt32 n = mesh.m_triangles.getSize();
     if (n < 1 || !isUsableMesh(mesh, 3))
     {
@@ -145,7 +132,7 @@ tqgGeometry* tqgBuildFlatGeometry(const tqTriangleGeometry& mesh, tqgDisplayCont
 tqgGeometry* tqgBuildSmoothGeometry(const tqTriangleGeometry& mesh, tqgDisplayContext* context,
                                     const tqTransform* transform, float textureScale, tqBool cornerTexCoords)
 {
-    ContextLock lock(context);
+    tqgDisplayContextLock lock(context);
     const tqInt32 nv = mesh.m_vertices.getSize();
     const tqInt32 n = mesh.m_triangles.getSize();
     // The index list is 16-bit: a mesh of more vertices could not be addressed without wrapping.
