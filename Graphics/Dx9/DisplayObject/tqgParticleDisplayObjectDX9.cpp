@@ -345,10 +345,22 @@ tqBool tqgParticleDisplayObjectDX9::makeQuadIndices()
     return true;
 }
 
+void tqgParticleDisplayObjectDX9::drawPointList(tqBool allThree)
+{
+    tqUint32 first = 0;
+    const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(allThree, first));
+    if (count > 0)
+    {
+        beginRenderToVertexBuffer();
+        m_d3dDevice->DrawPrimitive(D3DPT_POINTLIST, first, count);
+        endRenderToVertexBuffer();
+    }
+    unbindStreams();
+}
+
 void tqgParticleDisplayObjectDX9::draw(tqgDisplayContext* context, tqgShader* vertexShader,
                                        tqgShader* pixelShader)
 {
-    tqUint32 first = 0;
     if (m_renderMode == DRAW_POINTS || m_renderMode == DRAW_POINTS_SIZED)
     {
         const tqBool shaded = vertexShader != nullptr;
@@ -357,14 +369,7 @@ void tqgParticleDisplayObjectDX9::draw(tqgDisplayContext* context, tqgShader* ve
             setViewConstants(context, vertexShader);
         }
         m_d3dDevice->SetVertexDeclaration(shaded ? m_particleDeclaration : m_positionDeclaration);
-        const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(shaded, first));
-        if (count > 0)
-        {
-            beginRenderToVertexBuffer();
-            m_d3dDevice->DrawPrimitive(D3DPT_POINTLIST, first, count);
-            endRenderToVertexBuffer();
-        }
-        unbindStreams();
+        drawPointList(shaded);
     }
     else if (m_renderMode == DRAW_ALPHA_TESTED_POINTS)
     {
@@ -381,19 +386,13 @@ void tqgParticleDisplayObjectDX9::draw(tqgDisplayContext* context, tqgShader* ve
         setConstant(pixelShader, "time", m_time);
         setConstant(pixelShader, "life_time", m_lifeTime);
         m_d3dDevice->SetVertexDeclaration(m_particleDeclaration);
-        const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(true, first));
-        if (count > 0)
-        {
-            beginRenderToVertexBuffer();
-            m_d3dDevice->DrawPrimitive(D3DPT_POINTLIST, first, count);
-            endRenderToVertexBuffer();
-        }
-        unbindStreams();
+        drawPointList(true);
         m_d3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     }
     else if (m_renderMode == DRAW_QUADS)
     {
         m_d3dDevice->SetVertexDeclaration(m_particleDeclaration);
+        tqUint32 first = 0;
         const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(true, first));
         if (vertexShader != nullptr && pixelShader != nullptr)
         {
