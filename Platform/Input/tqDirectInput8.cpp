@@ -99,12 +99,9 @@ public:
             return DIERR_INVALIDPARAM;
         }
         *out = nullptr;
-        GUID stem = instance;
-        stem.Data1 = 0;
-        stem.Data2 = INSTANCE_STEM.Data2;
         const tqUint32 index = instance.Data1;
-        if (!(stem == INSTANCE_STEM) || instance.Data2 != tqUint16(0x7000 | (m_generation & 0xFFF)) ||
-            index >= m_found.size() || m_found[index] == nullptr)
+        if (!(instance == instanceGuid(m_generation, index)) || index >= m_found.size() ||
+            m_found[index] == nullptr)
         {
             return DIERR_DEVICENOTREG;
         }

@@ -1,7 +1,5 @@
 // The Direct3D 9 billboard drawn through the context's immediate drawing onto the recording device.
 
-#include <sstream>
-
 #include "Dx9/Support/tqgDX9ObjectTestUtil.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
@@ -226,12 +224,7 @@ TEST_F(BillboardTest, ModeTwoAloneTiltsTheQuadsFacingTowardsTheCamera)
             continue;
         }
         // "SetTransform(256,m0,...,m15)": the third column is where +Z goes.
-        std::vector<float> m;
-        std::stringstream in(loads[0].substr(loads[0].find(',') + 1));
-        for (std::string item; std::getline(in, item, ',');)
-        {
-            m.push_back(std::stof(item));
-        }
+        const std::vector<float> m = tqgDX9FloatsOf(loads[0].substr(loads[0].find(',') + 1));
         ASSERT_EQ(m.size(), 16u);
         for (int k = 0; k < 3; ++k)
         {

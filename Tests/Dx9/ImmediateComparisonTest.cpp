@@ -6,8 +6,6 @@
 // The recording side is read from the core's calls, with a matrix stack of the test's own; the device
 // side from the render states, world transforms and vertex bytes the device received.
 
-#include <sstream>
-
 #include "Dx9/Support/tqgDX9TestUtil.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/SkyBox/tqgSkyBox.h"
@@ -278,18 +276,6 @@ void startValues(C* context)
     context->setCurrentTextureCoord(uv);
 }
 
-std::vector<float> realsOf(const std::string& text)
-{
-    std::vector<float> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-    {
-        out.push_back(std::stof(item));
-    }
-    return out;
-}
-
 class ImmediateComparisonTest : public tqgDX9RecordingTest
 {
 protected:
@@ -354,7 +340,7 @@ protected:
             const std::vector<float> args =
                 name == "SetRenderState" || name == "SetTransform" || name == "SetTextureStageState" ||
                         name == "DrawPrimitiveUP"
-                    ? realsOf(call.substr(name.size() + 1, call.size() - name.size() - 2))
+                    ? tqgDX9FloatsOf(call.substr(name.size() + 1, call.size() - name.size() - 2))
                     : std::vector<float>();
             if (name == "SetRenderState")
             {

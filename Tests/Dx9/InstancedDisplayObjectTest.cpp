@@ -109,6 +109,13 @@ protected:
         }
         return out;
     }
+    // The triangle as the object's one geometry, held by the object alone.
+    void addTriangle()
+    {
+        tqgGeometry* geometry = triangle(m_context);
+        m_object->addGeometry(geometry);
+        geometry->removeReference();
+    }
     // A vertex buffer of the test's own, rows x 16 bytes.
     IDirect3DVertexBuffer9* callerBuffer(tqUint32 rows)
     {
@@ -216,9 +223,7 @@ TEST_F(InstancedTest, OwnBuffersGrowWithTheCapacityAndKeepTheirRows)
 
 TEST_F(InstancedTest, RenderSetsTheInstanceStreamsAndTheRowTextureCommands)
 {
-    tqgGeometry* geometry = triangle(m_context);
-    m_object->addGeometry(geometry);
-    geometry->removeReference();
+    addTriangle();
     m_object->setMaxInstances(4, true);
     const std::vector<float> one = transformAt(1, 0, 0);
     m_object->addInstance(one.data());
@@ -293,9 +298,7 @@ TEST_F(InstancedTest, RenderSetsTheInstanceStreamsAndTheRowTextureCommands)
 
 TEST_F(InstancedTest, NoDrawOrWriteReachesPastTheCallersRows)
 {
-    tqgGeometry* geometry = triangle(m_context);
-    m_object->addGeometry(geometry);
-    geometry->removeReference();
+    addTriangle();
     m_object->setMaxInstances(8, true);
     IDirect3DVertexBuffer9* rows[3] = {callerBuffer(5), callerBuffer(4), callerBuffer(5)};
     m_object->setInstanceBuffers(rows[0], rows[1], rows[2], nullptr, nullptr, nullptr);
@@ -365,9 +368,7 @@ TEST_F(InstancedTest, SoftwareModeKeepsTransformsInMemory)
 
 TEST_F(InstancedTest, TheRayTestSkipsFarInstancesAndNamesTheNearest)
 {
-    tqgGeometry* geometry = triangle(m_context);
-    m_object->addGeometry(geometry);
-    geometry->removeReference();
+    addTriangle();
     m_object->setMaxInstances(4, true);
     // Instance 0 is the own transform at (7, 8, 9), far from the ray; 1 and 3 lie on it, 3 nearer.
     const std::vector<float> near = transformAt(0, 0, -2), nearer = transformAt(0, 0, -1),
@@ -392,9 +393,7 @@ TEST_F(InstancedTest, TheRayTestSkipsFarInstancesAndNamesTheNearest)
 
 TEST_F(InstancedTest, RowTexturesAreReadWithinTheLockedLevel)
 {
-    tqgGeometry* geometry = triangle(m_context);
-    m_object->addGeometry(geometry);
-    geometry->removeReference();
+    addTriangle();
     m_object->setMaxInstances(4, true);
     IDirect3DVertexBuffer9* rows[3] = {callerBuffer(4), callerBuffer(4), callerBuffer(4)};
     IDirect3DTexture9* textures[3] = {};

@@ -86,6 +86,18 @@ TEST_F(DirectInputTest, NoControllerEnumeratesNoneAndEveryOneAttachedIsFound)
     IDirectInputDevice8A* device = nullptr;
     EXPECT_LT(m_input->CreateDevice(unknown, &device, nullptr), 0);
     EXPECT_EQ(device, nullptr);
+    GUID foreign = found[0].guidInstance;
+    foreign.Data4[7] ^= 0x01;
+    EXPECT_LT(m_input->CreateDevice(foreign, &device, nullptr), 0);
+    EXPECT_EQ(device, nullptr);
+    // An identifier of an earlier enumeration names no pad of a later one.
+    const std::vector<DIDEVICEINSTANCEA> again = enumerate();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_LT(m_input->CreateDevice(found[0].guidInstance, &device, nullptr), 0);
+    EXPECT_EQ(device, nullptr);
+    ASSERT_EQ(m_input->CreateDevice(again[0].guidInstance, &device, nullptr), DI_OK);
+    ASSERT_NE(device, nullptr);
+    device->Release();
 }
 
 TEST_F(DirectInputTest, ObjectsAreTheAxesTheHatAndTheButtons)

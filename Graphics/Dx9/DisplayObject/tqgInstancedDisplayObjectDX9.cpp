@@ -9,6 +9,7 @@
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
 #include "Graphics/Common/Math/tqgMathHelpers.h"
 #include "Graphics/Common/Shader/tqgShaderContext.h"
+#include "Graphics/Dx9/Device/tqgDX9References.h"
 #include "Graphics/Dx9/FaceSet/tqgFaceSetDX9.h"
 #include "Graphics/Dx9/Window/tqgWindowDX9.h"
 
@@ -40,25 +41,6 @@ void matrixFromRows(const float* r0, const float* r1, const float* r2, float out
         out[4 * c + 2] = r2[c];
         out[4 * c + 3] = c == 3 ? 1.0f : 0.0f;
     }
-}
-
-template <typename T> void releaseAndClear(T*& object)
-{
-    if (object != nullptr)
-    {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-template <typename T> void replace(T*& slot, T* object)
-{
-    if (object != nullptr)
-    {
-        object->AddRef();
-    }
-    releaseAndClear(slot);
-    slot = object;
 }
 
 tqUint32 rowsOf(IDirect3DVertexBuffer9* buffer)
@@ -166,7 +148,7 @@ void tqgInstancedDisplayObjectDX9::makeOwnBuffers(tqUint32 rows)
     {
         for (IDirect3DVertexBuffer9*& buffer : made)
         {
-            releaseAndClear(buffer);
+            tqgDX9ReleaseAndClear(buffer);
         }
         return;
     }
@@ -185,7 +167,7 @@ void tqgInstancedDisplayObjectDX9::makeOwnBuffers(tqUint32 rows)
             }
             m_instanceBuffers[r]->Unlock();
         }
-        releaseAndClear(m_instanceBuffers[r]);
+        tqgDX9ReleaseAndClear(m_instanceBuffers[r]);
         m_instanceBuffers[r] = made[r];
     }
     m_bufferRows = rows;
@@ -341,7 +323,7 @@ void tqgInstancedDisplayObjectDX9::flushQueue()
     // Transforms from the processor replace those the graphics processor wrote into textures.
     for (IDirect3DTexture9*& texture : m_instanceTextures)
     {
-        releaseAndClear(texture);
+        tqgDX9ReleaseAndClear(texture);
     }
 }
 
@@ -562,8 +544,8 @@ tqBool tqgInstancedDisplayObjectDX9::readRowsFromTextures(tqArray<float>& rows, 
             {
                 m_d3dDevice->GetRenderTargetData(from, to);
             }
-            releaseAndClear(from);
-            releaseAndClear(to);
+            tqgDX9ReleaseAndClear(from);
+            tqgDX9ReleaseAndClear(to);
             source = m_stagingTextures[r];
         }
         D3DSURFACE_DESC level = {};
@@ -689,7 +671,7 @@ void tqgInstancedDisplayObjectDX9::releaseBuffers()
 {
     for (IDirect3DVertexBuffer9*& buffer : m_instanceBuffers)
     {
-        releaseAndClear(buffer);
+        tqgDX9ReleaseAndClear(buffer);
     }
     m_bufferRows = 0;
 }
@@ -699,11 +681,11 @@ void tqgInstancedDisplayObjectDX9::onDeviceLost()
     releaseBuffers();
     for (tqInt32 r = 0; r < 3; ++r)
     {
-        releaseAndClear(m_instanceTextures[r]);
-        releaseAndClear(m_stagingTextures[r]);
+        tqgDX9ReleaseAndClear(m_instanceTextures[r]);
+        tqgDX9ReleaseAndClear(m_stagingTextures[r]);
     }
-    releaseAndClear(m_extraStreamBuffer);
-    releaseAndClear(m_extraStreamTexture);
+    tqgDX9ReleaseAndClear(m_extraStreamBuffer);
+    tqgDX9ReleaseAndClear(m_extraStreamTexture);
     m_extraStreamRows = 0;
 }
 
@@ -726,7 +708,7 @@ void tqgInstancedDisplayObjectDX9::setInstanceBuffers(
         IDirect3DVertexBuffer9* given[3] = {row0, row1, row2};
         for (tqInt32 r = 0; r < 3; ++r)
         {
-            replace(m_instanceBuffers[r], given[r]);
+            tqgDX9Replace(m_instanceBuffers[r], given[r]);
         }
         m_ownsInstanceBuffers = false;
         m_bufferRows = std::min({rowsOf(row0), rowsOf(row1), rowsOf(row2)});
@@ -735,7 +717,7 @@ void tqgInstancedDisplayObjectDX9::setInstanceBuffers(
             IDirect3DTexture9* textures[3] = {texture0, texture1, texture2};
             for (tqInt32 r = 0; r < 3; ++r)
             {
-                replace(m_instanceTextures[r], textures[r]);
+                tqgDX9Replace(m_instanceTextures[r], textures[r]);
             }
         }
         return;
@@ -759,10 +741,10 @@ void tqgInstancedDisplayObjectDX9::setExtraInstanceStream(IDirect3DVertexBuffer9
     {
         return;
     }
-    replace(m_extraStreamBuffer, buffer);
+    tqgDX9Replace(m_extraStreamBuffer, buffer);
     m_extraStreamRows = rowsOf(buffer);
     if (texture != nullptr)
     {
-        replace(m_extraStreamTexture, texture);
+        tqgDX9Replace(m_extraStreamTexture, texture);
     }
 }

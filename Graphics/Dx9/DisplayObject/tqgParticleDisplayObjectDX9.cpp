@@ -8,6 +8,7 @@
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Shader/tqgShader.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
+#include "Graphics/Dx9/Device/tqgDX9References.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 
 namespace
@@ -28,25 +29,6 @@ enum DrawMode
     DRAW_NOTHING = 3,
     DRAW_QUADS = 4
 };
-
-template <typename T> void releaseAndClear(T*& object)
-{
-    if (object != nullptr)
-    {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-template <typename T> void replace(T*& slot, T* object)
-{
-    if (object != nullptr)
-    {
-        object->AddRef();
-    }
-    releaseAndClear(slot);
-    slot = object;
-}
 
 tqUint32 entriesOf(IDirect3DVertexBuffer9* buffer)
 {
@@ -102,16 +84,16 @@ tqgParticleDisplayObjectDX9::tqgParticleDisplayObjectDX9(tqgDisplayContext* cont
 
 tqgParticleDisplayObjectDX9::~tqgParticleDisplayObjectDX9()
 {
-    releaseAndClear(m_positionDeclaration);
-    releaseAndClear(m_particleDeclaration);
+    tqgDX9ReleaseAndClear(m_positionDeclaration);
+    tqgDX9ReleaseAndClear(m_particleDeclaration);
     for (tqInt32 a = 0; a < 3; ++a)
     {
-        releaseAndClear(m_attributeBuffers[a]);
-        releaseAndClear(m_externalBuffers[a]);
-        releaseAndClear(m_externalTextures[a]);
+        tqgDX9ReleaseAndClear(m_attributeBuffers[a]);
+        tqgDX9ReleaseAndClear(m_externalBuffers[a]);
+        tqgDX9ReleaseAndClear(m_externalTextures[a]);
         m_pendingAttributes[a].clearAndDeallocate();
     }
-    releaseAndClear(m_quadIndexBuffer);
+    tqgDX9ReleaseAndClear(m_quadIndexBuffer);
 }
 
 tqgParticleDisplayObject* tqgParticleDisplayObjectDX9::create(tqgDisplayContext* context)
@@ -129,7 +111,7 @@ void tqgParticleDisplayObjectDX9::setMaxParticles(tqInt32 count, tqBool createBu
     }
     for (IDirect3DVertexBuffer9*& buffer : m_attributeBuffers)
     {
-        releaseAndClear(buffer);
+        tqgDX9ReleaseAndClear(buffer);
     }
     m_ownEntries = 0;
     if (count > 0 && tqUint32(count) <= 0xFFFFFFFFu / ENTRY_BYTES)
@@ -194,8 +176,8 @@ const float* tqgParticleDisplayObjectDX9::getParticleData2(tqInt32)
 void tqgParticleDisplayObjectDX9::setExternalStream(tqInt32 attribute, IDirect3DVertexBuffer9* buffer,
                                                     IDirect3DTexture9* texture)
 {
-    replace(m_externalBuffers[attribute], buffer);
-    replace(m_externalTextures[attribute], texture);
+    tqgDX9Replace(m_externalBuffers[attribute], buffer);
+    tqgDX9Replace(m_externalTextures[attribute], texture);
     m_useExternalStreams = buffer != nullptr;
 }
 
@@ -337,7 +319,7 @@ tqBool tqgParticleDisplayObjectDX9::makeQuadIndices()
     {
         return true;
     }
-    releaseAndClear(m_quadIndexBuffer);
+    tqgDX9ReleaseAndClear(m_quadIndexBuffer);
     m_quadIndexCount = 0;
     if (quads == 0 || m_d3dDevice->CreateIndexBuffer(tqUint32(quads) * 12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
                                                      &m_quadIndexBuffer, nullptr) != D3D_OK)
@@ -363,10 +345,22 @@ tqBool tqgParticleDisplayObjectDX9::makeQuadIndices()
     return true;
 }
 
+void tqgParticleDisplayObjectDX9::drawPointList(tqBool allThree)
+{
+    tqUint32 first = 0;
+    const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(allThree, first));
+    if (count > 0)
+    {
+        beginRenderToVertexBuffer();
+        m_d3dDevice->DrawPrimitive(D3DPT_POINTLIST, first, count);
+        endRenderToVertexBuffer();
+    }
+    unbindStreams();
+}
+
 void tqgParticleDisplayObjectDX9::draw(tqgDisplayContext* context, tqgShader* vertexShader,
                                        tqgShader* pixelShader)
 {
-    tqUint32 first = 0;
     if (m_renderMode == DRAW_POINTS || m_renderMode == DRAW_POINTS_SIZED)
     {
         const tqBool shaded = vertexShader != nullptr;
@@ -375,14 +369,7 @@ void tqgParticleDisplayObjectDX9::draw(tqgDisplayContext* context, tqgShader* ve
             setViewConstants(context, vertexShader);
         }
         m_d3dDevice->SetVertexDeclaration(shaded ? m_particleDeclaration : m_positionDeclaration);
-        const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(shaded, first));
-        if (count > 0)
-        {
-            beginRenderToVertexBuffer();
-            m_d3dDevice->DrawPrimitive(D3DPT_POINTLIST, first, count);
-            endRenderToVertexBuffer();
-        }
-        unbindStreams();
+        drawPointList(shaded);
     }
     else if (m_renderMode == DRAW_ALPHA_TESTED_POINTS)
     {
@@ -399,19 +386,13 @@ void tqgParticleDisplayObjectDX9::draw(tqgDisplayContext* context, tqgShader* ve
         setConstant(pixelShader, "time", m_time);
         setConstant(pixelShader, "life_time", m_lifeTime);
         m_d3dDevice->SetVertexDeclaration(m_particleDeclaration);
-        const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(true, first));
-        if (count > 0)
-        {
-            beginRenderToVertexBuffer();
-            m_d3dDevice->DrawPrimitive(D3DPT_POINTLIST, first, count);
-            endRenderToVertexBuffer();
-        }
-        unbindStreams();
+        drawPointList(true);
         m_d3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     }
     else if (m_renderMode == DRAW_QUADS)
     {
         m_d3dDevice->SetVertexDeclaration(m_particleDeclaration);
+        tqUint32 first = 0;
         const tqUint32 count = std::min(tqUint32(m_numParticles), bindStreams(true, first));
         if (vertexShader != nullptr && pixelShader != nullptr)
         {

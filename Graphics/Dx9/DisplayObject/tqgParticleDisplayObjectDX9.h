@@ -67,5 +67,7 @@ private:
     void endRenderToVertexBuffer();
     void setViewConstants(tqgDisplayContext* context, tqgShader* vertexShader);
     tqBool makeQuadIndices();
+    // Up to m_numParticles points from the bound streams, with the vertex declaration already set.
+    void drawPointList(tqBool allThree);
     void draw(tqgDisplayContext* context, tqgShader* vertexShader, tqgShader* pixelShader);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "Graphics/Common/Window/tqgWindow.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
@@ -16,8 +17,8 @@ constexpr float DEAD_ZONE = 0.2f;
 constexpr float GENERIC_STICK_CHANGE = 0.005f;
 constexpr float DEGREES_TO_RADIANS = 3.14159265f / 180.0f;
 
-const tqUint32 DUAL_STICK_MASKS[12] = {0x0002, 0x0001, 0x0008, 0x0004, 0x1000, 0x2000,
-                                       0x0400, 0x0800, 0x0100, 0x0200, 0x4000, 0x8000};
+const tqUint32 DUAL_STICK_MASKS[tqgPadDX9::DUAL_STICK_BUTTONS] = {
+    0x0002, 0x0001, 0x0008, 0x0004, 0x1000, 0x2000, 0x0400, 0x0800, 0x0100, 0x0200, 0x4000, 0x8000};
 const tqUint32 GENERIC_MASKS[16] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0200, 0x0100, 0x0010, 0x0080,
                                     0x0020, 0x0040, 0x0400, 0x0800, 0x1000, 0x2000, 0,      0};
 
@@ -68,7 +69,7 @@ float deadZone(float v)
     return std::fabs(v) < DEAD_ZONE ? 0.0f : v;
 }
 
-tqBool pressed(const DIJOYSTATE2& s, tqInt32 button)
+tqBool pressed(const DIJOYSTATE2& s, tqUint32 button)
 {
     return (s.rgbButtons[button] & 0x80) != 0;
 }
@@ -271,7 +272,7 @@ void updateDualStick(tqgWindow& window, tqUint16 slot, const tqgPadDX9& pad)
                     : (pad.m_objectFlags & tqgPadDX9::HAS_SLIDER0) != 0 ? float(s.rglSlider[0]) * AXIS_SCALE
                                                                         : 0.0f;
     window.processPadStick(slot, 0, deadZone(x), deadZone(float(s.lRz) * -AXIS_SCALE));
-    for (tqInt32 b = 0; b < 12; ++b)
+    for (tqUint32 b = 0; b < tqgPadDX9::DUAL_STICK_BUTTONS; ++b)
     {
         if (pressed(s, b) != pressed(pad.m_previousState, b))
         {
@@ -312,7 +313,7 @@ void updateGeneric(tqgWindow& window, tqUint16 slot, const tqgPadDX9& pad)
             window.processPadStick(slot, 1, std::sin(a), std::cos(a));
         }
     }
-    for (tqInt32 b = 0; b < 16; ++b)
+    for (tqUint32 b = 0; b < std::size(GENERIC_MASKS); ++b)
     {
         if (pressed(s, b) != pressed(pad.m_previousState, b))
         {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Graphics/Dx9/Device/tqgDX9References.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Util/tqgDX9ReadStream.h"
@@ -12,15 +13,6 @@ namespace
 {
 constexpr std::string_view COLOUR_TARGET = "RenderColorTarget";
 constexpr std::string_view DEPTH_TARGET = "RenderDepthStencilTarget";
-
-template <typename T> void releaseAndClear(T*& object)
-{
-    if (object != nullptr)
-    {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 // A size times a ratio, truncated; a product that is no size at all (negative, huge or NaN) gives 0,
 // which no texture is made of.
@@ -48,7 +40,7 @@ tqgPostEffectDX9::tqgPostEffectDX9(tqgDisplayContext* context)
 
 tqgPostEffectDX9::~tqgPostEffectDX9()
 {
-    releaseAndClear(m_effect);
+    tqgDX9ReleaseAndClear(m_effect);
     releaseTargets();
     if (m_colourTargetSet && m_savedRenderTarget != nullptr)
     {
@@ -58,8 +50,8 @@ tqgPostEffectDX9::~tqgPostEffectDX9()
     {
         m_device->SetDepthStencilSurface(m_savedDepthStencil);
     }
-    releaseAndClear(m_savedRenderTarget);
-    releaseAndClear(m_savedDepthStencil);
+    tqgDX9ReleaseAndClear(m_savedRenderTarget);
+    tqgDX9ReleaseAndClear(m_savedDepthStencil);
     m_targets.clearAndDeallocate();
 }
 
@@ -365,7 +357,7 @@ void tqgPostEffectDX9::releaseTargets()
 {
     for (tqInt32 i = 0; i < m_targets.getSize(); ++i)
     {
-        releaseAndClear(m_targets[i].m_texture);
+        tqgDX9ReleaseAndClear(m_targets[i].m_texture);
     }
     m_targets.clear();
 }
@@ -386,14 +378,14 @@ void tqgPostEffectDX9::invalidateDeviceObjects()
     {
         m_device->SetDepthStencilSurface(nullptr);
     }
-    releaseAndClear(m_savedRenderTarget);
-    releaseAndClear(m_savedDepthStencil);
+    tqgDX9ReleaseAndClear(m_savedRenderTarget);
+    tqgDX9ReleaseAndClear(m_savedDepthStencil);
 }
 
 void tqgPostEffectDX9::detachFromDevice()
 {
     invalidateDeviceObjects();
-    releaseAndClear(m_effect);
+    tqgDX9ReleaseAndClear(m_effect);
     m_device = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/System/Io/IStream/tqIstream.h"
 #include "Graphics/Common/Shader/tqgKnownShaderConstants.h"
+#include "Graphics/Dx9/Device/tqgDX9References.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Util/tqgDX9DebugOutput.h"
@@ -44,15 +45,6 @@ void outputErrors(ID3DXBuffer* errors)
         tqgDX9OutputDebugString(std::string(text, strnlen(text, errors->GetBufferSize())).c_str());
     }
 }
-
-template <typename T> void releaseAndClear(T*& object)
-{
-    if (object != nullptr)
-    {
-        object->Release();
-        object = nullptr;
-    }
-}
 } // namespace
 
 tqgShaderDX9::tqgShaderDX9(tqgDisplayContext* context)
@@ -62,7 +54,7 @@ tqgShaderDX9::tqgShaderDX9(tqgDisplayContext* context)
 
 tqgShaderDX9::~tqgShaderDX9()
 {
-    releaseAndClear(m_constantTable);
+    tqgDX9ReleaseAndClear(m_constantTable);
 }
 
 const char* tqgShaderDX9::getDefaultFileExtension()
@@ -173,18 +165,18 @@ tqBool tqgShaderDX9::finishCompile(HRESULT result, ID3DXBuffer* code, ID3DXBuffe
         {
             outputErrors(errors);
         }
-        releaseAndClear(errors);
-        releaseAndClear(code);
-        releaseAndClear(m_constantTable);
+        tqgDX9ReleaseAndClear(errors);
+        tqgDX9ReleaseAndClear(code);
+        tqgDX9ReleaseAndClear(m_constantTable);
         m_bound = false;
         return false;
     }
-    releaseAndClear(errors);
+    tqgDX9ReleaseAndClear(errors);
     if (code != nullptr && code->GetBufferPointer() != nullptr)
     {
         createDeviceShader(static_cast<const tqUint32*>(code->GetBufferPointer()));
     }
-    releaseAndClear(code);
+    tqgDX9ReleaseAndClear(code);
     registerKnownConstants();
     m_bound = false;
     return hasDeviceShader();
@@ -253,7 +245,7 @@ void tqgShaderDX9::release()
         unbind();
     }
     releaseDeviceShader();
-    releaseAndClear(m_constantTable);
+    tqgDX9ReleaseAndClear(m_constantTable);
 }
 
 void tqgShaderDX9::setShaderConstants(tqInt32 entryIndex, const float* data)
@@ -336,7 +328,7 @@ tqgD3DXGetShaderProfileFunction tqgVertexShaderDX9::getProfileFunction() const
 
 void tqgVertexShaderDX9::releaseDeviceShader()
 {
-    releaseAndClear(m_shader);
+    tqgDX9ReleaseAndClear(m_shader);
 }
 
 tqgPixelShaderDX9::~tqgPixelShaderDX9()
@@ -371,5 +363,5 @@ tqgD3DXGetShaderProfileFunction tqgPixelShaderDX9::getProfileFunction() const
 
 void tqgPixelShaderDX9::releaseDeviceShader()
 {
-    releaseAndClear(m_shader);
+    tqgDX9ReleaseAndClear(m_shader);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Common/Base/Memory/tqThreadMemory.h"
+#include "Graphics/Dx9/Device/tqgDX9References.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 
 namespace
@@ -16,15 +17,6 @@ enum
     // The first usage index of the per-instance streams, above every coordinate set a vertex may use.
     FIRST_INSTANCE_USAGE_INDEX = 5
 };
-
-template <typename T> void releaseAndClear(T*& object)
-{
-    if (object != nullptr)
-    {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 D3DVERTEXELEMENT9 element(tqUint32 offset, tqUint8 type, tqUint8 usage, tqUint8 usageIndex,
                           tqUint16 stream = 0)
@@ -59,9 +51,9 @@ IDirect3DDevice9* tqgVertexSetDX9::getDevice() const
 
 void tqgVertexSetDX9::releaseAll()
 {
-    releaseAndClear(m_vertexBuffer);
-    releaseAndClear(m_declaration);
-    releaseAndClear(m_instancingDeclaration);
+    tqgDX9ReleaseAndClear(m_vertexBuffer);
+    tqgDX9ReleaseAndClear(m_declaration);
+    tqgDX9ReleaseAndClear(m_instancingDeclaration);
     if (m_systemCopy != nullptr)
     {
         tqThreadMemory::getInstance().alignedDeallocate(m_systemCopy);
@@ -308,7 +300,7 @@ void tqgVertexSetDX9::releaseDeviceBuffer()
     {
         m_context->setCurrentVertexSet(nullptr);
     }
-    releaseAndClear(m_vertexBuffer);
+    tqgDX9ReleaseAndClear(m_vertexBuffer);
 }
 
 void tqgVertexSetDX9::recreateDeviceBuffer()

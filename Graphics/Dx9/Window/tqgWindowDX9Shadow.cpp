@@ -3,6 +3,7 @@
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Shader/tqgShader.h"
 #include "Graphics/Dx9/Camera/tqgCameraDX9.h"
+#include "Graphics/Dx9/Device/tqgDX9References.h"
 #include "Graphics/Dx9/DisplayContext/tqgDisplayContextDX9.h"
 
 namespace
@@ -13,15 +14,6 @@ const float s_shadowViewDistance = 10.0f;
 const float s_shadowDepthBias = 32.0f;
 const float s_shadowSlopeScaledDepthBias = 1.5f;
 const tqUint32 s_allColourChannels = 0xF;
-
-template <typename T> void releaseAndNull(T*& object)
-{
-    if (object != nullptr)
-    {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 tqUint32 roundUpToPowerOfTwo(tqUint32 value)
 {
@@ -148,10 +140,10 @@ void tqgWindowDX9::createShadowMap()
 
 void tqgWindowDX9::releaseShadowMap()
 {
-    releaseAndNull(m_shadowColourSurface);
-    releaseAndNull(m_shadowDepthSurface);
-    releaseAndNull(m_shadowColourTexture);
-    releaseAndNull(m_shadowDepthTexture);
+    tqgDX9ReleaseAndClear(m_shadowColourSurface);
+    tqgDX9ReleaseAndClear(m_shadowDepthSurface);
+    tqgDX9ReleaseAndClear(m_shadowColourTexture);
+    tqgDX9ReleaseAndClear(m_shadowDepthTexture);
     if (m_displayContext != nullptr)
     {
         m_displayContext->setSoleTexture(nullptr, 1);
@@ -179,7 +171,7 @@ void tqgWindowDX9::beginShadowMapPass(tqgDisplayWorld* world, tqgCamera* camera,
     if (tqgDX9Failed(m_d3dDevice->GetRenderTarget(0, &m_savedRenderTarget)))
     {
         m_savedRenderTarget = nullptr;
-        releaseAndNull(m_savedDepthStencil);
+        tqgDX9ReleaseAndClear(m_savedDepthStencil);
         return;
     }
     m_shadowUtils.setCameraMatrices(camera, s_shadowViewDistance);
@@ -229,12 +221,12 @@ tqInt32 tqgWindowDX9::endShadowMapPass(tqInt32 stage, tqBool shaderDriven)
     if (m_savedDepthStencil != nullptr)
     {
         m_d3dDevice->SetDepthStencilSurface(m_savedDepthStencil);
-        releaseAndNull(m_savedDepthStencil);
+        tqgDX9ReleaseAndClear(m_savedDepthStencil);
     }
     if (m_savedRenderTarget != nullptr)
     {
         m_d3dDevice->SetRenderTarget(0, m_savedRenderTarget);
-        releaseAndNull(m_savedRenderTarget);
+        tqgDX9ReleaseAndClear(m_savedRenderTarget);
     }
     const tqUint32 s = tqUint32(stage);
     m_d3dDevice->SetTexture(s, m_shadowDepthTexture);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,18 @@
 #include "Tests/Dx9/Recording/tqgDX9RecordingSeam.h"
 
 typedef std::vector<std::string> tqgDX9Calls;
+
+// The numbers of a recorded call's comma-separated arguments, "1,0.5,-2" as {1, 0.5, -2}.
+inline std::vector<float> tqgDX9FloatsOf(const std::string& text)
+{
+    std::vector<float> out;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+    {
+        out.push_back(std::stof(item));
+    }
+    return out;
+}
 
 // Every creator pointer of the graphics library and the light limit, to compare byte for byte.
 struct tqgCreatorTable
