@@ -1,5 +1,9 @@
 #include "Graphics/Common/DisplayObject/tqgInstancedDisplayObject.h"
 
+#include <cmath>
+
+#include "Graphics/Common/Geometry/tqgGeometry.h"
+
 tqgInstancedDisplayObject* (*tqgInstancedDisplayObject::s_create)(tqgDisplayContext*) = nullptr;
 
 tqgInstancedDisplayObject::tqgInstancedDisplayObject()
@@ -38,4 +42,20 @@ void tqgInstancedDisplayObject::setNumInstances(tqInt32 count)
 void tqgInstancedDisplayObject::setInstance(const float matrix[16], tqInt32 index)
 {
     setInstanceTransform(matrix, index);
+}
+
+float tqgInstancedDisplayObject::instanceRadius(tqgGeometry& geometry)
+{
+    if (m_instanceRadius <= 0.0f)
+    {
+        if (!geometry.m_aabbValid)
+        {
+            geometry.computeAABB();
+        }
+        const float dx = geometry.m_aabbMax[0] - geometry.m_aabbMin[0];
+        const float dy = geometry.m_aabbMax[1] - geometry.m_aabbMin[1];
+        const float dz = geometry.m_aabbMax[2] - geometry.m_aabbMin[2];
+        m_instanceRadius = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    return m_instanceRadius;
 }

@@ -43,6 +43,10 @@ public:
     tqInt32 getInstanceOffset() const { return m_instanceOffset; }
     void setInstanceOffset(tqInt32 offset) { m_instanceOffset = offset; }
 
+    // Picking's bounding radius of one instance, the diagonal of geometry's box, worked out on the first
+    // ask and kept in m_instanceRadius.
+    float instanceRadius(tqgGeometry& geometry);
+
     // The back end's creator, for the display context the object draws with.
     static tqgInstancedDisplayObject* (*s_create)(tqgDisplayContext* context);
 

@@ -612,22 +612,12 @@ tqInt32 tqgInstancedDisplayObjectDX9::intersectRay(const float ray[6], tqInt32 m
     {
         return 0;
     }
-    if (m_instanceRadius <= 0.0f)
+    tqgGeometry* geometry = firstGeometry();
+    if (geometry == nullptr)
     {
-        tqgGeometry* geometry = firstGeometry();
-        if (geometry == nullptr)
-        {
-            return 0;
-        }
-        if (!geometry->m_aabbValid)
-        {
-            geometry->computeAABB();
-        }
-        const float d[3] = {geometry->m_aabbMax[0] - geometry->m_aabbMin[0],
-                            geometry->m_aabbMax[1] - geometry->m_aabbMin[1],
-                            geometry->m_aabbMax[2] - geometry->m_aabbMin[2]};
-        m_instanceRadius = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        return 0;
     }
+    const float radius = instanceRadius(*geometry);
     tqArray<float> matrices;
     tqInt32 count = 0;
     if (!gatherTransforms(matrices, count))
@@ -643,7 +633,7 @@ tqInt32 tqgInstancedDisplayObjectDX9::intersectRay(const float ray[6], tqInt32 m
     for (tqInt32 i = 0; i < count; ++i)
     {
         const float* matrix = matrices.begin() + 16 * i;
-        if (!tqgRayHitsSphere(ray, ray + 3, matrix + 12, m_instanceRadius))
+        if (!tqgRayHitsSphere(ray, ray + 3, matrix + 12, radius))
         {
             continue;
         }

@@ -249,23 +249,13 @@ tqInt32 tqgInstancedDisplayObjectOGL::intersectRay(const float ray[6], tqInt32 m
     {
         return 0;
     }
-    if (m_instanceRadius <= 0.0f)
-    {
-        if (!geometry->m_aabbValid)
-        {
-            geometry->computeAABB();
-        }
-        const float dx = geometry->m_aabbMax[0] - geometry->m_aabbMin[0];
-        const float dy = geometry->m_aabbMax[1] - geometry->m_aabbMin[1];
-        const float dz = geometry->m_aabbMax[2] - geometry->m_aabbMin[2];
-        m_instanceRadius = std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
+    const float radius = instanceRadius(*geometry);
     float nearest = LARGEST_FLOAT;
     tqInt32 hits = 0;
     for (tqInt32 i = 0; i < count; ++i)
     {
         const float* m = m_transforms.begin() + i * FLOATS_PER_INSTANCE;
-        if (!tqgRayHitsSphere(ray, ray + 3, m + 12, m_instanceRadius))
+        if (!tqgRayHitsSphere(ray, ray + 3, m + 12, radius))
         {
             continue;
         }
