@@ -3,9 +3,9 @@
 #include <memory>
 
 #include <algorithm>
-#include <cctype>
 
 #include "App/Document/CConnectionDocHost.h"
+#include "Common/Base/Container/String/tqCharString.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace
@@ -14,18 +14,6 @@ const tqUint32 VIEWERS_FIRST_ID = 400;
 const tqUint32 VIEWERS_LAST_ID = 500;
 const tqUint32 CAMERAS_FIRST_ID = 33800;
 const tqUint32 CAMERAS_LAST_ID = 33831;
-
-tqBool EqualsNoCase(const char* a, const char* b)
-{
-    for (; *a != 0 && *b != 0; ++a, ++b)
-    {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-        {
-            return false;
-        }
-    }
-    return *a == *b;
-}
 } // namespace
 
 std::unique_ptr<tqMenuSurface> CConnectionDocHost::CreateDynamicMenu(DynamicMenu)
@@ -227,7 +215,7 @@ void CPluginMenu::OnViewerRegisteredCallback(char* name, tqUint32 id, void* user
     {
         return;
     }
-    if (EqualsNoCase(name, "Shapes"))
+    if (tqCharString::strCasecmp(name, "Shapes") == 0)
     {
         menu->m_shapesViewerId = id;
     }
