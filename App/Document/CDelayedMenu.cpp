@@ -26,6 +26,10 @@ void CDelayedMenu::Attach(CConnectionDocHost& frame, std::unique_ptr<tqMenuSurfa
     m_frame = &frame;
     m_popup = std::move(popup);
     m_built = true;
+    if (m_popup != nullptr)
+    {
+        m_popup->RefreshMenuBar();
+    }
 }
 
 tqBool CDelayedMenu::InMenuLoop() const
@@ -178,10 +182,6 @@ CPluginMenu::~CPluginMenu()
 void CPluginMenu::Build(CConnectionDocHost& frame)
 {
     Attach(frame, frame.CreateDynamicMenu(CConnectionDocHost::MENU_VIEWERS));
-    if (m_popup != nullptr)
-    {
-        m_popup->RefreshMenuBar();
-    }
     tqLumoSetViewerRegisteredCallback(&CPluginMenu::OnViewerRegisteredCallback, this);
     tqLumoSetViewerActiveCallback(&CPluginMenu::OnViewerActiveCallback, this);
 }
@@ -251,10 +251,6 @@ CCameraMenu::~CCameraMenu()
 void CCameraMenu::Build(CConnectionDocHost& frame)
 {
     Attach(frame, frame.CreateDynamicMenu(CConnectionDocHost::MENU_USER_CAMERAS));
-    if (m_popup != nullptr)
-    {
-        m_popup->RefreshMenuBar();
-    }
     tqLumoSetCameraAddedCallback(&CCameraMenu::OnCameraAddedCallback, this);
     tqLumoSetCameraUpdatedCallback(nullptr, nullptr); // an updated record needs no menu change
 }
