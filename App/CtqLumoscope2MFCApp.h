@@ -48,7 +48,7 @@ public:
 private:
     void OnIdle(wxIdleEvent& event);
     void PlaceOnMonitor();
-    // Start-up step 9: Direct3D 9 when asked for and usable, else OpenGL.
+    // At start-up, before the first document opens: Direct3D 9 when asked for and usable, else OpenGL.
     void SelectRenderer();
     void ReportSettingsFile();
 

@@ -1,7 +1,5 @@
 #include "App/Automation/tqAutomation.h"
 
-#include <wx/stattext.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -149,8 +147,7 @@ private:
         }
         if (verb == "wait-frame")
         {
-            const CTQGraphicsView* view =
-                dynamic_cast<const CTQGraphicsView*>(m_frame->GetActiveGraphicsView());
+            const CTQGraphicsView* view = m_frame->GetActiveGraphicsView();
             return view != nullptr && view->GetScene()->GetFramesDrawn() > 0 ? DONE : WAIT;
         }
         if (verb == "visual-select")
@@ -158,7 +155,7 @@ private:
             if (CConnectionDoc* document = m_frame->GetActiveConnectionDoc())
             {
                 const tqUint64 id = std::strtoull(argument.c_str(), nullptr, 0);
-                if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+                if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
                 {
                     view->SelectDisplayId(id);
                 }
@@ -170,7 +167,7 @@ private:
         if (verb == "object-dialog")
         {
             // What a double-click on the shape does: select it, then open its dialog.
-            if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+            if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
             {
                 view->SelectDisplayId(std::strtoull(argument.c_str(), nullptr, 0));
                 view->CallAfter([view] { view->ShowDisplayObjectDialog(); });
@@ -201,7 +198,7 @@ private:
         }
         if (verb == "grab")
         {
-            if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+            if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
             {
                 view->GrabFrame(argument);
             }
@@ -329,8 +326,7 @@ private:
     {
         std::ostringstream out;
         m_frame->DumpState(out);
-        if (const CTQGraphicsView* view =
-                dynamic_cast<const CTQGraphicsView*>(m_frame->GetActiveGraphicsView()))
+        if (const CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
         {
             view->DumpState(out);
         }

@@ -70,10 +70,9 @@ void CConnectionDoc::ReadProfile()
     {
         if (m_profile.getInt(s_viewers, numbered("Viewer", i).c_str(), 0) != 0)
         {
-            m_selectedViewers.push_back(tqUint32(i));
+            m_pluginMenu->m_checkedIds.push_back(tqUint32(i));
         }
     }
-    m_pluginMenu->m_checkedIds = m_selectedViewers;
     m_bAutoReconnect = m_profile.getInt(s_connections, "AutoReconnect", 1) != 0;
 }
 
@@ -87,11 +86,9 @@ void CConnectionDoc::WriteProfile()
                            tqUint32(m_mruConnections[size_t(i)].m_port));
     }
     m_profile.writeInt(s_connections, "AutoReconnect", m_bAutoReconnect ? 1 : 0);
-    m_selectedViewers = m_pluginMenu->m_checkedIds;
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
-        const bool selected = std::find(m_selectedViewers.begin(), m_selectedViewers.end(), tqUint32(i)) !=
-                              m_selectedViewers.end();
+        const bool selected = m_pluginMenu->IsChecked(tqUint32(i));
         m_profile.writeInt(s_viewers, numbered("Viewer", i).c_str(), selected ? 1 : 0);
     }
 }

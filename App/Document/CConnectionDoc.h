@@ -186,7 +186,6 @@ private:
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;
     std::vector<MRUConnection> m_mruConnections;
-    std::vector<tqUint32> m_selectedViewers; // menu positions of the viewers selected last time
     std::unique_ptr<tqStopwatch> m_pReconnectClock;
     float m_reconnectInterval = 0.0f;
     // A connection of ours is open (from tqLumoInitNetwork until Disconnect): messages about it mean

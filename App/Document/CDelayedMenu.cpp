@@ -3,9 +3,9 @@
 #include <memory>
 
 #include <algorithm>
-#include <cctype>
 
 #include "App/Document/CConnectionDocHost.h"
+#include "Common/Base/Container/String/tqCharString.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace
@@ -14,18 +14,6 @@ const tqUint32 VIEWERS_FIRST_ID = 400;
 const tqUint32 VIEWERS_LAST_ID = 500;
 const tqUint32 CAMERAS_FIRST_ID = 33800;
 const tqUint32 CAMERAS_LAST_ID = 33831;
-
-tqBool EqualsNoCase(const char* a, const char* b)
-{
-    for (; *a != 0 && *b != 0; ++a, ++b)
-    {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-        {
-            return false;
-        }
-    }
-    return *a == *b;
-}
 } // namespace
 
 std::unique_ptr<tqMenuSurface> CConnectionDocHost::CreateDynamicMenu(DynamicMenu)
@@ -38,6 +26,10 @@ void CDelayedMenu::Attach(CConnectionDocHost& frame, std::unique_ptr<tqMenuSurfa
     m_frame = &frame;
     m_popup = std::move(popup);
     m_built = true;
+    if (m_popup != nullptr)
+    {
+        m_popup->RefreshMenuBar();
+    }
 }
 
 tqBool CDelayedMenu::InMenuLoop() const
@@ -190,10 +182,6 @@ CPluginMenu::~CPluginMenu()
 void CPluginMenu::Build(CConnectionDocHost& frame)
 {
     Attach(frame, frame.CreateDynamicMenu(CConnectionDocHost::MENU_VIEWERS));
-    if (m_popup != nullptr)
-    {
-        m_popup->RefreshMenuBar();
-    }
     tqLumoSetViewerRegisteredCallback(&CPluginMenu::OnViewerRegisteredCallback, this);
     tqLumoSetViewerActiveCallback(&CPluginMenu::OnViewerActiveCallback, this);
 }
@@ -227,7 +215,7 @@ void CPluginMenu::OnViewerRegisteredCallback(char* name, tqUint32 id, void* user
     {
         return;
     }
-    if (EqualsNoCase(name, "Shapes"))
+    if (tqCharString::strCasecmp(name, "Shapes") == 0)
     {
         menu->m_shapesViewerId = id;
     }
@@ -263,10 +251,6 @@ CCameraMenu::~CCameraMenu()
 void CCameraMenu::Build(CConnectionDocHost& frame)
 {
     Attach(frame, frame.CreateDynamicMenu(CConnectionDocHost::MENU_USER_CAMERAS));
-    if (m_popup != nullptr)
-    {
-        m_popup->RefreshMenuBar();
-    }
     tqLumoSetCameraAddedCallback(&CCameraMenu::OnCameraAddedCallback, this);
     tqLumoSetCameraUpdatedCallback(nullptr, nullptr); // an updated record needs no menu change
 }

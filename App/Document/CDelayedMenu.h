@@ -74,6 +74,7 @@ public:
     std::vector<PendingMenuOperation> m_pendingOperations;
 
 protected:
+    // Takes the popup the frame made and shows it in the menu bar.
     void Attach(CConnectionDocHost& frame, std::unique_ptr<tqMenuSurface> popup);
     tqBool InMenuLoop() const;
     void AppendNow(const std::string& text, tqInt32 relativeId);

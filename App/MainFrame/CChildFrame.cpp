@@ -37,6 +37,11 @@ CChildFrame::~CChildFrame()
     m_document->SetFrame(nullptr);
 }
 
+CTQGraphicsView* CChildFrame::GetGraphicsView() const
+{
+    return dynamic_cast<CTQGraphicsView*>(m_view);
+}
+
 void CChildFrame::SetView(wxWindow* view)
 {
     if (m_view != nullptr)

@@ -9,6 +9,7 @@
 #include "App/Document/CDocument.h"
 
 class CMainFrame;
+class CTQGraphicsView;
 
 class CChildFrame : public wxPanel, public CDocumentFrame
 {
@@ -19,6 +20,8 @@ public:
     CDocument* GetActiveDocument() const { return m_document.get(); }
     // The document's view: the 3-D view of a connection document.
     wxWindow* GetActiveView() const { return m_view; }
+    // The view as the 3-D view; null for any other document's.
+    CTQGraphicsView* GetGraphicsView() const;
     void SetView(wxWindow* view);
 
     // Called by the document when its title changes.

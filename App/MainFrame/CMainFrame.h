@@ -29,6 +29,7 @@ class CConnectionDoc;
 class CConsoleBar;
 class CInspectObjectBar;
 class CInspectTreeBar;
+class CTQGraphicsView;
 class wxThreadEvent;
 class tqAppProfile;
 class wxAuiNotebook;
@@ -58,7 +59,7 @@ public:
 
     CChildFrame* GetActiveFrame() const;
     CConnectionDoc* GetActiveConnectionDoc() const;
-    wxWindow* GetActiveGraphicsView() const;
+    CTQGraphicsView* GetActiveGraphicsView() const;
 
     wxAuiNotebook* GetChildNotebook() const { return m_childNotebook; }
     void AddChildFrame(CChildFrame* frame, tqBool makeVisible);

@@ -25,10 +25,10 @@ CConnectionDoc* CMainFrame::GetActiveConnectionDoc() const
     return frame != nullptr ? dynamic_cast<CConnectionDoc*>(frame->GetActiveDocument()) : nullptr;
 }
 
-wxWindow* CMainFrame::GetActiveGraphicsView() const
+CTQGraphicsView* CMainFrame::GetActiveGraphicsView() const
 {
     CChildFrame* frame = GetActiveFrame();
-    return frame != nullptr ? frame->GetActiveView() : nullptr;
+    return frame != nullptr ? frame->GetGraphicsView() : nullptr;
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* frame, tqBool makeVisible)

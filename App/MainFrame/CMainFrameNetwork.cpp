@@ -163,7 +163,7 @@ tqBool CMainFrame::IsFrameVisible() const
 
 void CMainFrame::InvalidateViews()
 {
-    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
+    if (CTQGraphicsView* view = GetActiveGraphicsView())
     {
         view->Invalidate();
     }
@@ -172,7 +172,7 @@ void CMainFrame::InvalidateViews()
 void CMainFrame::UpdateViews()
 {
     // The frame is painted at once, not through a deferred expose.
-    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
+    if (CTQGraphicsView* view = GetActiveGraphicsView())
     {
         view->DrawNow();
     }
@@ -183,8 +183,7 @@ void CMainFrame::ForEachGraphicsView(const CDocument& document, ViewOperation op
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         CChildFrame* frame = dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(page));
-        CTQGraphicsView* view =
-            frame != nullptr ? dynamic_cast<CTQGraphicsView*>(frame->GetActiveView()) : nullptr;
+        CTQGraphicsView* view = frame != nullptr ? frame->GetGraphicsView() : nullptr;
         if (view == nullptr || frame->GetActiveDocument() != &document)
         {
             continue;
@@ -220,12 +219,12 @@ void CMainFrame::WakeIdleAfter(double seconds)
 
 CTQGDisplayHandler* CMainFrame::GetActiveDisplayHandler() const
 {
-    const CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView());
+    const CTQGraphicsView* view = GetActiveGraphicsView();
     return view != nullptr ? view->GetDisplayHandler() : nullptr;
 }
 
 tqgDisplayWorld* CMainFrame::GetActiveDisplayWorld() const
 {
-    const CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView());
+    const CTQGraphicsView* view = GetActiveGraphicsView();
     return view != nullptr ? view->GetScene()->GetDisplayWorld() : nullptr;
 }

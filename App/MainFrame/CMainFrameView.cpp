@@ -203,7 +203,7 @@ void CMainFrame::BindView()
 
 void CMainFrame::OnViewCommand(wxCommandEvent& event)
 {
-    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
+    if (CTQGraphicsView* view = GetActiveGraphicsView())
     {
         view->OnViewCommand(event.GetId());
     }
@@ -211,7 +211,7 @@ void CMainFrame::OnViewCommand(wxCommandEvent& event)
 
 void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event)
 {
-    if (CTQGraphicsView* view = dynamic_cast<CTQGraphicsView*>(GetActiveGraphicsView()))
+    if (CTQGraphicsView* view = GetActiveGraphicsView())
     {
         view->OnUpdateViewCommand(event);
     }
@@ -247,8 +247,7 @@ void CMainFrame::ApplyNavigationSpeeds()
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         CChildFrame* frame = dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(page));
-        CTQGraphicsView* view =
-            frame != nullptr ? dynamic_cast<CTQGraphicsView*>(frame->GetActiveView()) : nullptr;
+        CTQGraphicsView* view = frame != nullptr ? frame->GetGraphicsView() : nullptr;
         tqgWindow* window = view != nullptr ? view->GetScene()->GetWindow() : nullptr;
         if (window != nullptr)
         {

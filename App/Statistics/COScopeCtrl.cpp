@@ -5,15 +5,11 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 
+#include "App/Framework/tqColourConvert.h"
 #include "App/Resource.h"
 
 namespace
 {
-wxColour colourOf(tqColorRef c)
-{
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 wxImage imageOf(const std::vector<tqColorRef>& pixels, int width, int height)
 {
     wxImage image(width, height, false);
@@ -48,8 +44,8 @@ void COScopeCtrl::drawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>
         wxMemoryDC dc(bitmap);
         dc.SetFont(
             wxFont(wxFontInfo(wxSize(0, 14)).FaceName("DejaVu Sans").Family(wxFONTFAMILY_SWISS).Light()));
-        dc.SetTextForeground(colourOf(text));
-        dc.SetTextBackground(colourOf(background));
+        dc.SetTextForeground(tqColourFromColorRef(text));
+        dc.SetTextBackground(tqColourFromColorRef(background));
         dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
         for (const tqScopeLabel& label : labels)
         {

@@ -3,6 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "App/Framework/tqColourConvert.h"
+
 CStatColorLegend::CStatColorLegend(wxWindow* parent, const std::vector<tqStatLegendRow>& rows,
                                    tqColorRef background)
     : wxDialog(parent, 253, "Statistics Legend")
@@ -17,10 +19,8 @@ CStatColorLegend::CStatColorLegend(wxWindow* parent, const std::vector<tqStatLeg
                                       wxDefaultPosition, wxSize(220, -1), wxST_NO_AUTORESIZE);
         if (rows[i].assigned)
         {
-            const tqColorRef c = rows[i].colour;
-            text->SetForegroundColour(wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-            text->SetBackgroundColour(
-                wxColour(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF));
+            text->SetForegroundColour(tqColourFromColorRef(rows[i].colour));
+            text->SetBackgroundColour(tqColourFromColorRef(background));
         }
         grid->Add(text, 1, wxEXPAND);
     }

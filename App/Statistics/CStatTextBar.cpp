@@ -8,6 +8,7 @@
 
 #include "App/Core/tqDumpText.h"
 #include "App/Core/tqStatDialogs.h"
+#include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Statistics/CStatSaveDialog.h"
 #include "Lumo/Client/tqLumoClient.h"
@@ -25,11 +26,6 @@ wxString latin1(const std::string& text)
         out += wxUniChar(unsigned(static_cast<unsigned char>(c)));
     }
     return out;
-}
-
-wxColour colourOf(tqUint32 bgr)
-{
-    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 // The caret stays hidden: the report's own cursor is the '>' the arrow keys move. The toolkit has no
@@ -98,13 +94,14 @@ void CStatTextBar::ShowModel()
     if (newBackground)
     {
         m_shownBackground = m_model.background();
-        m_edit->SetBackgroundColour(colourOf(m_shownBackground));
+        m_edit->SetBackgroundColour(tqColourFromColorRef(m_shownBackground));
     }
     if (newBackground || m_edit->GetValue() != text)
     {
         m_edit->ChangeValue(text);
         // The lines paint their own background over the control's: theirs follows it.
-        m_edit->SetStyle(0, m_edit->GetLastPosition(), wxTextAttr(*wxBLACK, colourOf(m_shownBackground)));
+        m_edit->SetStyle(0, m_edit->GetLastPosition(),
+                         wxTextAttr(*wxBLACK, tqColourFromColorRef(m_shownBackground)));
     }
 }
 

@@ -3,18 +3,7 @@
 #include <wx/clrpicker.h>
 #include <wx/sizer.h>
 
-namespace
-{
-wxColour colourOf(tqColorRef c)
-{
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-tqColorRef colourRefOf(const wxColour& c)
-{
-    return tqColorRef(c.Red()) | tqColorRef(c.Green()) << 8 | tqColorRef(c.Blue()) << 16;
-}
-} // namespace
+#include "App/Framework/tqColourConvert.h"
 
 CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root,
                            const tqStatBarGroup& enabled)
@@ -69,7 +58,7 @@ void CStatTreeDlg::OnSelectionChanged(wxTreeListEvent&)
     const int index = IndexOf(m_tree->GetSelection());
     if (index >= 0)
     {
-        m_picker->SetColour(colourOf(m_items[size_t(index)].colour));
+        m_picker->SetColour(tqColourFromColorRef(m_items[size_t(index)].colour));
     }
 }
 
@@ -78,7 +67,7 @@ void CStatTreeDlg::OnColourChanged(wxColourPickerEvent& event)
     const int index = IndexOf(m_tree->GetSelection());
     if (index >= 0)
     {
-        m_items[size_t(index)].colour = colourRefOf(event.GetColour());
+        m_items[size_t(index)].colour = tqColorRefFromColour(event.GetColour());
     }
 }
 

@@ -7,20 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
-
-namespace
-{
-wxColour colourOf(tqColorRef c)
-{
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-tqColorRef colourRefOf(const wxColour& c)
-{
-    return tqColorRef(c.Red()) | tqColorRef(c.Green()) << 8 | tqColorRef(c.Blue()) << 16;
-}
-} // namespace
 
 CStatViewOptionsDlg::CStatViewOptionsDlg(wxWindow* parent, const tqStatBarSettings& settings)
     : wxDialog(parent, 241, "Stat View Options"), m_settings(settings)
@@ -31,7 +19,7 @@ CStatViewOptionsDlg::CStatViewOptionsDlg(wxWindow* parent, const tqStatBarSettin
     for (int i = 0; i < 3; ++i)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, colourLabels[i]), 0, wxALIGN_CENTER_VERTICAL);
-        m_pickers[i] = new wxColourPickerCtrl(this, IDC_GRID_COLOUR + i, colourOf(colours[i]));
+        m_pickers[i] = new wxColourPickerCtrl(this, IDC_GRID_COLOUR + i, tqColourFromColorRef(colours[i]));
         grid->Add(m_pickers[i], 0, wxEXPAND);
     }
     const char* valueLabels[] = {"Upper Range:", "Lower Range:", "Multiplier:"};
@@ -66,8 +54,8 @@ bool CStatViewOptionsDlg::TransferDataFromWindow()
     m_settings.upperRange = float(values[0]);
     m_settings.lowerRange = float(values[1]);
     m_settings.multiplier = float(values[2]);
-    m_settings.gridColour = colourRefOf(m_pickers[0]->GetColour());
-    m_settings.gridVertColour = colourRefOf(m_pickers[1]->GetColour());
-    m_settings.backgroundColour = colourRefOf(m_pickers[2]->GetColour());
+    m_settings.gridColour = tqColorRefFromColour(m_pickers[0]->GetColour());
+    m_settings.gridVertColour = tqColorRefFromColour(m_pickers[1]->GetColour());
+    m_settings.backgroundColour = tqColorRefFromColour(m_pickers[2]->GetColour());
     return true;
 }

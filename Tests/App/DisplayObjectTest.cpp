@@ -35,13 +35,7 @@ protected:
         const int port = m_server->readPort();
         ASSERT_GT(port, 0);
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
-        char text[512];
-        std::snprintf(text, sizeof(text),
-                      "LUMOREGISTRY "
-                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000000\n"
-                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
-                      port);
-        tqWriteFile(m_session->hivePath(), text);
+        tqWriteFile(m_session->hivePath(), tqServerSettings(port, false));
         ASSERT_TRUE(m_session->start({}));
         // Connect through the dialog, to the server it offers first.
         m_session->send("wait-idle");

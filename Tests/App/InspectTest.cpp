@@ -37,13 +37,7 @@ protected:
         m_port = m_server->readPort();
         ASSERT_GT(m_port, 0);
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
-        char text[512];
-        std::snprintf(text, sizeof(text),
-                      "LUMOREGISTRY "
-                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
-                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
-                      m_port);
-        tqWriteFile(m_session->hivePath(), text);
+        tqWriteFile(m_session->hivePath(), tqServerSettings(m_port));
         ASSERT_TRUE(m_session->start({}));
         m_session->send("command\t" + std::string(s_objectTree));
     }

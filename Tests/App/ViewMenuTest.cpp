@@ -327,13 +327,7 @@ protected:
     void startViewer(const std::string& sections)
     {
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
-        char text[512];
-        std::snprintf(text, sizeof(text),
-                      "LUMOREGISTRY "
-                      "1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:00000001\n"
-                      "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
-                      m_port);
-        tqWriteFile(m_session->hivePath(), text + sections);
+        tqWriteFile(m_session->hivePath(), tqServerSettings(m_port) + sections);
         ASSERT_TRUE(m_session->start({}));
     }
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)

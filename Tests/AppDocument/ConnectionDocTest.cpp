@@ -306,6 +306,23 @@ TEST_F(ConnectionDoc, TheRecentListIsWrittenBackWhenTheDocumentGoes)
     EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
 }
 
+TEST_F(ConnectionDoc, TheViewersMenuStartsWithTheStoredSelectionAndWritesItsOwnBack)
+{
+    m_profile->writeInt("LastSelectedViewerIds", "Viewer3", 1);
+    m_profile->writeInt("LastSelectedViewerIds", "Viewer7", 1);
+    CPluginMenu& menu = makeDocument().GetPluginMenu();
+    EXPECT_TRUE(menu.IsChecked(3));
+    EXPECT_TRUE(menu.IsChecked(7));
+    EXPECT_FALSE(menu.IsChecked(4));
+    menu.SetItemCheck(7, false);
+    menu.SetItemCheck(12, true);
+    m_document.reset();
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer3", 9), 1u);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer7", 9), 0u);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer12", 9), 1u);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer0", 9), 0u);
+}
+
 TEST_F(ConnectionDoc, DisconnectWithoutAConnectionSaysNothing)
 {
     CConnectionDoc& document = makeDocument();

@@ -210,3 +210,20 @@ TEST(DelayedMenu, RemoveAllEmptiesTheMenuAndWaitsForAnOpenLoop)
     CCameraMenu::OnCameraAddedCallback("again", &menu);
     EXPECT_EQ(ids(host.m_cameras), std::vector<tqUint32>{33800});
 }
+
+TEST(DelayedMenu, TheShapesViewerIsKnownWhateverTheCaseOfItsName)
+{
+    const struct
+    {
+        const char* name;
+        tqUint32 shapesId;
+    } cases[] = {{"Shapes", 7},    {"shapes", 7},          {"SHAPES", 7},
+                 {"sHaPeS", 7},    {"Shape", 0xFFFFFFFFu}, {"Shapes2", 0xFFFFFFFFu},
+                 {"", 0xFFFFFFFFu}};
+    for (const auto& row : cases)
+    {
+        CPluginMenu menu;
+        registerViewer(menu, row.name, 7);
+        EXPECT_EQ(menu.m_shapesViewerId, row.shapesId) << '"' << row.name << '"';
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +147,17 @@ void tqWriteFile(const std::string& path, const std::string& text)
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+std::string tqServerSettings(int port, bool autoReconnect)
+{
+    char text[512];
+    std::snprintf(
+        text, sizeof(text),
+        "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:%08x\n"
+        "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
+        autoReconnect ? 1 : 0, port);
+    return text;
 }
 
 tqGuiSession::tqGuiSession(const std::string& folder, const std::string& keepSettingsOf) : m_folder(folder)

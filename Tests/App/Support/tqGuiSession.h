@@ -83,3 +83,7 @@ private:
 
 std::string tqReadFile(const std::string& path);
 void tqWriteFile(const std::string& path, const std::string& text);
+
+// A settings hive whose first recent server is 127.0.0.1 at port; with autoReconnect the program
+// connects to it as it starts. Further sections may follow it.
+std::string tqServerSettings(int port, bool autoReconnect = true);
