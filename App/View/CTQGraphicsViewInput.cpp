@@ -326,7 +326,6 @@ void CTQGraphicsViewInput::OnLeftDoubleClick(wxMouseEvent& event)
 void CTQGraphicsViewInput::PickAt(tqInt32 x, tqInt32 wy)
 {
     tqgWindow* window = m_scene.GetWindow();
-    tqGraphicsViewModel& model = m_scene.GetModel();
     for (tqInt32 i = 0; i < window->m_viewports.getSize(); ++i)
     {
         tqgViewport* viewport = window->getViewport(i);
@@ -342,17 +341,17 @@ void CTQGraphicsViewInput::PickAt(tqInt32 x, tqInt32 wy)
     }
     tqgViewport* viewport = window->getViewport(window->m_currentViewport);
     CTQGDisplayHandler* bridge = m_scene.GetDisplayHandler();
-    const tqInt32 current = window->m_currentViewport;
+    const ViewportState* state = m_scene.GetModel().CurrentState(window);
     // A drag by the picking key owns the pick result until it ends.
     if (viewport == nullptr || m_scene.GetDisplayWorld() == nullptr || bridge == nullptr ||
-        m_picking.IsActive() || current >= tqInt32(model.m_viewportToState.size()))
+        m_picking.IsActive() || state == nullptr)
     {
         return;
     }
     m_picking.ClearResult();
     float best = std::numeric_limits<float>::max();
     float point[3];
-    if (model.m_states[model.m_viewportToState[current]].showLights)
+    if (state->showLights)
     {
         m_picking.PickLightBulb(viewport, x, wy, point, best);
     }

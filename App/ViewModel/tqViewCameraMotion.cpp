@@ -43,14 +43,7 @@ tqViewCameraMotion::tqViewCameraMotion(tqGraphicsViewModel& model, const UserKey
 
 ViewportState* tqViewCameraMotion::CurrentState(const tqgWindow* window) const
 {
-    const tqInt32 current = window != nullptr ? window->m_currentViewport : -1;
-    if (current < 0 || current >= tqInt32(m_model.m_viewportToState.size()))
-    {
-        return nullptr;
-    }
-    const tqInt32 state = m_model.m_viewportToState[current];
-    return state >= 0 && state < tqGraphicsViewModel::NUM_VIEWPORT_STATES ? &m_model.m_states[state]
-                                                                          : nullptr;
+    return m_model.CurrentState(window);
 }
 
 tqgCamera* tqViewCameraMotion::CurrentCamera(const tqgWindow* window) const

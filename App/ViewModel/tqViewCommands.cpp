@@ -62,19 +62,12 @@ void SetBit(tqUint16& bits, tqUint16 bit, tqBool on)
 
 tqInt32 tqViewCommands::CurrentStateIndex() const
 {
-    const tqInt32 index = m_window->m_currentViewport;
-    if (index < 0 || index >= tqInt32(m_model.m_viewportToState.size()))
-    {
-        return -1;
-    }
-    const tqInt32 state = m_model.m_viewportToState[size_t(index)];
-    return state >= 0 && state < tqGraphicsViewModel::NUM_VIEWPORT_STATES ? state : -1;
+    return m_model.CurrentStateIndex(m_window);
 }
 
 ViewportState* tqViewCommands::CurrentState()
 {
-    const tqInt32 index = CurrentStateIndex();
-    return index >= 0 ? &m_model.m_states[index] : nullptr;
+    return m_model.CurrentState(m_window);
 }
 
 tqgViewport* tqViewCommands::ViewportOf(tqInt32 stateIndex) const
