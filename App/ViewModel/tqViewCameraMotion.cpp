@@ -83,9 +83,7 @@ void tqViewCameraMotion::FlyMouseMove(tqgWindow* window, tqInt32 dx, tqInt32 dy,
         const float k = (leftHanded ? PAN_PER_PIXEL : -PAN_PER_PIXEL) * float(m_keys.m_speedFlyStrafe);
         camera->pan(k * mx, k * my, true, m_keys.m_speedIsAbsolute == 0);
     }
-    float up[3];
-    tqGraphicsViewModel::GetUpVector(state.current.upAxis, up);
-    std::memcpy(camera->m_up, up, sizeof(up));
+    tqGraphicsViewModel::GetUpVector(state.current.upAxis, camera->m_up);
     if (m_keyboardCameraMoved)
     {
         UpdateKeyboardCamera(window, selection);
