@@ -82,54 +82,36 @@ CTQGraphicsViewInput::~CTQGraphicsViewInput()
 
 void CTQGraphicsViewInput::Connect(bool on)
 {
-    struct MouseHandler
-    {
-        wxEventTypeTag<wxMouseEvent> type;
-        void (CTQGraphicsViewInput::*handler)(wxMouseEvent&);
-    };
-    // A double-click of the middle or right button is a second press to the window.
-    const MouseHandler mouse[] = {
-        {wxEVT_LEFT_DOWN, &CTQGraphicsViewInput::OnLeftDown},
-        {wxEVT_LEFT_UP, &CTQGraphicsViewInput::OnLeftUp},
-        {wxEVT_LEFT_DCLICK, &CTQGraphicsViewInput::OnLeftDoubleClick},
-        {wxEVT_MIDDLE_DOWN, &CTQGraphicsViewInput::OnMiddleDown},
-        {wxEVT_MIDDLE_DCLICK, &CTQGraphicsViewInput::OnMiddleDown},
-        {wxEVT_MIDDLE_UP, &CTQGraphicsViewInput::OnMiddleUp},
-        {wxEVT_RIGHT_DOWN, &CTQGraphicsViewInput::OnRightDown},
-        {wxEVT_RIGHT_DCLICK, &CTQGraphicsViewInput::OnRightDown},
-        {wxEVT_RIGHT_UP, &CTQGraphicsViewInput::OnRightUp},
-        {wxEVT_MOTION, &CTQGraphicsViewInput::OnMotion},
-        {wxEVT_MOUSEWHEEL, &CTQGraphicsViewInput::OnWheel},
-    };
-    for (const MouseHandler& entry : mouse)
+    // One list binds and unbinds, so no handler outlives the input.
+    auto link = [this, on](const auto& type, auto handler)
     {
         if (on)
         {
-            m_view.Bind(entry.type, entry.handler, this);
+            m_view.Bind(type, handler, this);
         }
         else
         {
-            m_view.Unbind(entry.type, entry.handler, this);
+            m_view.Unbind(type, handler, this);
         }
-    }
-    if (on)
-    {
-        m_view.Bind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
-        m_view.Bind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
-        m_view.Bind(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar, this);
-        m_view.Bind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
-        m_view.Bind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
-        m_view.Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost, this);
-    }
-    else
-    {
-        m_view.Unbind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
-        m_view.Unbind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
-        m_view.Unbind(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar, this);
-        m_view.Unbind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
-        m_view.Unbind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
-        m_view.Unbind(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost, this);
-    }
+    };
+    link(wxEVT_LEFT_DOWN, &CTQGraphicsViewInput::OnLeftDown);
+    link(wxEVT_LEFT_UP, &CTQGraphicsViewInput::OnLeftUp);
+    link(wxEVT_LEFT_DCLICK, &CTQGraphicsViewInput::OnLeftDoubleClick);
+    // A double-click of the middle or right button is a second press to the window.
+    link(wxEVT_MIDDLE_DOWN, &CTQGraphicsViewInput::OnMiddleDown);
+    link(wxEVT_MIDDLE_DCLICK, &CTQGraphicsViewInput::OnMiddleDown);
+    link(wxEVT_MIDDLE_UP, &CTQGraphicsViewInput::OnMiddleUp);
+    link(wxEVT_RIGHT_DOWN, &CTQGraphicsViewInput::OnRightDown);
+    link(wxEVT_RIGHT_DCLICK, &CTQGraphicsViewInput::OnRightDown);
+    link(wxEVT_RIGHT_UP, &CTQGraphicsViewInput::OnRightUp);
+    link(wxEVT_MOTION, &CTQGraphicsViewInput::OnMotion);
+    link(wxEVT_MOUSEWHEEL, &CTQGraphicsViewInput::OnWheel);
+    link(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown);
+    link(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp);
+    link(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar);
+    link(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus);
+    link(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle);
+    link(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost);
 }
 
 void CTQGraphicsViewInput::OnChar(wxKeyEvent& event)
@@ -246,14 +228,11 @@ void CTQGraphicsViewInput::OnLeftDown(wxMouseEvent& event)
 
 tqBool CTQGraphicsViewInput::OpenOptionsMenu(tqInt32 x, tqInt32 y)
 {
-    CMainFrame* frame = wxGetApp().m_pMainFrame;
-    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
-    if (index == wxNOT_FOUND)
+    const wxMenu* viewMenu = CTQGraphicsView::FindViewMenu();
+    if (viewMenu == nullptr)
     {
         return false;
     }
-    const wxMenu* viewMenu = bar->GetMenu(size_t(index));
     const tqInt32 items = tqInt32(viewMenu->GetMenuItemCount());
     const wxMenuItem* cameras = items > 2 ? viewMenu->FindItemByPosition(2) : nullptr;
     const tqInt32 cameraItems =
@@ -268,7 +247,8 @@ tqBool CTQGraphicsViewInput::OpenOptionsMenu(tqInt32 x, tqInt32 y)
         return false;
     }
     m_lastOptionsSubmenu = position;
-    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    // The check marks of the copy come from the bar's items: they are brought up to date first.
+    wxGetApp().m_pMainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     std::unique_ptr<wxMenu> popup(copyMenu(*item->GetSubMenu()));
     m_view.PopupMenu(popup.get(), x, y);
     return true;
@@ -686,13 +666,10 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         out << "light\t" << i << '\t' << (light.enabled ? 1 : 0) << '\t' << light.position[0] << '\t'
             << light.position[1] << '\t' << light.position[2] << '\n';
     }
-    CMainFrame* frame = wxGetApp().m_pMainFrame;
-    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
     int submenus = 0;
-    if (index != wxNOT_FOUND)
+    if (const wxMenu* viewMenu = CTQGraphicsView::FindViewMenu())
     {
-        for (const wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
+        for (const wxMenuItem* item : viewMenu->GetMenuItems())
         {
             submenus += item->IsSubMenu() ? 1 : 0;
         }
