@@ -193,6 +193,7 @@ void CTQGraphicsViewInput::OnLeftDown(wxMouseEvent& event)
         return;
     }
     m_view.SetFocus();
+    m_wrapBounds.reset();
     const tqInt32 x = event.GetX();
     const tqInt32 wy = WindowY(event.GetY());
     const tqInt32 rx = x - viewport->m_x0;
@@ -390,6 +391,7 @@ void CTQGraphicsViewInput::OnRightDown(wxMouseEvent& event)
         return;
     }
     m_view.SetFocus();
+    m_wrapBounds.reset();
     const tqInt32 x = event.GetX();
     const tqInt32 wy = WindowY(event.GetY());
     const tqUint32 secondary = Keys().m_mouseSecondary;
@@ -507,7 +509,24 @@ void CTQGraphicsViewInput::WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 d
     {
         return;
     }
+    if (!m_wrapBounds)
+    {
+        m_wrapBounds = MonitorBounds();
+    }
     const wxPoint screen = m_view.ClientToScreen(wxPoint(x, y));
+    tqInt32 sx = screen.x;
+    tqInt32 sy = screen.y;
+    if (tqViewCameraMotion::WrapPoint(*m_wrapBounds, sx, sy, dx, dyScreen))
+    {
+        const wxPoint client = m_view.ScreenToClient(wxPoint(sx, sy));
+        m_view.WarpPointer(client.x, client.y);
+        x = client.x;
+        y = client.y;
+    }
+}
+
+tqViewCameraMotion::Bounds CTQGraphicsViewInput::MonitorBounds() const
+{
     const wxSize size = wxGetDisplaySize();
     tqViewCameraMotion::Bounds bounds{0, 0, size.x, size.y};
     const std::vector<wxRect> monitors = tqX11Screen::GetMonitorWorkAreas();
@@ -531,15 +550,7 @@ void CTQGraphicsViewInput::WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 d
             }
         }
     }
-    tqInt32 sx = screen.x;
-    tqInt32 sy = screen.y;
-    if (tqViewCameraMotion::WrapPoint(bounds, sx, sy, dx, dyScreen))
-    {
-        const wxPoint client = m_view.ScreenToClient(wxPoint(sx, sy));
-        m_view.WarpPointer(client.x, client.y);
-        x = client.x;
-        y = client.y;
-    }
+    return bounds;
 }
 
 void CTQGraphicsViewInput::OnKeyDown(wxKeyEvent& event)
