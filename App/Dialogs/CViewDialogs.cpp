@@ -272,14 +272,16 @@ int CPerspectiveCameraDlg::ShowModal()
 
 void CPerspectiveCameraDlg::ShowProjectionText()
 {
-    m_projectionButton->SetLabel(m_projectionMode == PROJECTION_PERSPECTIVE ? "Switch to Orthographic Mode"
-                                                                            : "Switch to Perspective Mode");
+    m_projectionButton->SetLabel(m_projectionMode == tqgCamera::PROJECTION_PERSPECTIVE
+                                     ? "Switch to Orthographic Mode"
+                                     : "Switch to Perspective Mode");
 }
 
 void CPerspectiveCameraDlg::OnBnClickedSwitchProjection(wxCommandEvent&)
 {
-    m_projectionMode =
-        m_projectionMode == PROJECTION_PERSPECTIVE ? PROJECTION_ORTHOGRAPHIC : PROJECTION_PERSPECTIVE;
+    m_projectionMode = m_projectionMode == tqgCamera::PROJECTION_PERSPECTIVE
+                           ? tqgCamera::PROJECTION_ORTHOGRAPHIC_FROM_PERSPECTIVE
+                           : tqgCamera::PROJECTION_PERSPECTIVE;
     ShowProjectionText();
 }
 

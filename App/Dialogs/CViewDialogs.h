@@ -6,9 +6,9 @@
 
 #include "App/Core/UserKeySettings.h"
 #include "App/ViewModel/tqViewportState.h"
+#include "Graphics/Common/Camera/tqgCamera.h"
 
 class CSimpleKeyEditCtrl;
-class tqgCamera;
 class wxButton;
 class wxCheckBox;
 class wxColourPickerCtrl;
@@ -64,12 +64,6 @@ private:
 class CPerspectiveCameraDlg : public wxDialog
 {
 public:
-    enum
-    {
-        PROJECTION_PERSPECTIVE = 1,
-        PROJECTION_ORTHOGRAPHIC = 4
-    };
-
     explicit CPerspectiveCameraDlg(wxWindow* parent);
     int ShowModal() override;
 
@@ -79,7 +73,8 @@ public:
 
     // Eye x, y, z; target x, y, z; up x, y, z; near; far; fov.
     float m_values[12] = {};
-    tqInt32 m_projectionMode = PROJECTION_PERSPECTIVE;
+    // The camera's projection mode; the switch toggles perspective and orthographic from perspective.
+    tqInt32 m_projectionMode = tqgCamera::PROJECTION_PERSPECTIVE;
 
 private:
     void OnOK(wxCommandEvent& event);

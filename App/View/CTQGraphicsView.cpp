@@ -121,19 +121,20 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     tqProcessorAffinity::repinThreadsLikeThisOne();
 }
 
-// The View menu, found by its title, holds more than four items and its third is a submenu with at
-// least one item: the user-cameras submenu once a remote camera exists.
-bool CTQGraphicsView::HasUserCameraMenuItems()
+const wxMenu* CTQGraphicsView::FindViewMenu()
 {
     const CMainFrame* frame = wxGetApp().m_pMainFrame;
-    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
     const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
-    if (index == wxNOT_FOUND)
-    {
-        return false;
-    }
-    const wxMenu* view = bar->GetMenu(size_t(index));
-    if (view->GetMenuItemCount() <= 4)
+    return index != wxNOT_FOUND ? bar->GetMenu(size_t(index)) : nullptr;
+}
+
+// The View menu holds more than four items and its third is a submenu with at least one item: the
+// user-cameras submenu once a remote camera exists.
+bool CTQGraphicsView::HasUserCameraMenuItems()
+{
+    const wxMenu* view = FindViewMenu();
+    if (view == nullptr || view->GetMenuItemCount() <= 4)
     {
         return false;
     }

@@ -22,6 +22,7 @@ class CTQGraphicsViewInput;
 class CTQGDisplayHandler;
 class tqAppProfile;
 class tqGraphicsViewScene;
+class wxMenu;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
@@ -66,6 +67,8 @@ public:
     // mode<TAB>followed camera index and active flag of the current state<TAB>the current viewport's
     // pan, dolly and trackball dolly speeds and absolute flag<TAB>background colour 0x00BBGGRR"
     void DumpViewCommandState(std::ostream& out) const;
+    // The main frame's View menu, found by its title; null without the frame or its menu bar.
+    static const wxMenu* FindViewMenu();
 
 private:
     void EnsureGraphicsWindow();

@@ -160,13 +160,8 @@ void CTQGraphicsView::DumpViewCommandState(std::ostream& out) const
     const tqGraphicsViewModel& model = m_scene->GetModel();
     const auto* context = dynamic_cast<const tqgDisplayContextOGL*>(window->m_displayContext);
     const tqgViewport* viewport = window->getViewport(window->m_currentViewport);
-    const tqInt32 current = window->m_currentViewport;
-    const tqInt32 stateIndex = current >= 0 && current < tqInt32(model.m_viewportToState.size())
-                                   ? model.m_viewportToState[size_t(current)]
-                                   : -1;
-    const ViewportState* state = stateIndex >= 0 && stateIndex < tqGraphicsViewModel::NUM_VIEWPORT_STATES
-                                     ? &model.m_states[stateIndex]
-                                     : nullptr;
+    const tqInt32 stateIndex = model.CurrentStateIndex(window);
+    const ViewportState* state = stateIndex >= 0 ? &model.m_states[stateIndex] : nullptr;
     out << "viewcommands\t" << (model.m_twoSidedLighting ? 1 : 0) << '\t'
         << (context != nullptr ? (context->m_twoSidedLighting ? 1 : 0) : -1) << '\t'
         << (viewport != nullptr ? int(viewport->m_navigationMode) : -1) << '\t'

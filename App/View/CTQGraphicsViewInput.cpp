@@ -82,54 +82,36 @@ CTQGraphicsViewInput::~CTQGraphicsViewInput()
 
 void CTQGraphicsViewInput::Connect(bool on)
 {
-    struct MouseHandler
-    {
-        wxEventTypeTag<wxMouseEvent> type;
-        void (CTQGraphicsViewInput::*handler)(wxMouseEvent&);
-    };
-    // A double-click of the middle or right button is a second press to the window.
-    const MouseHandler mouse[] = {
-        {wxEVT_LEFT_DOWN, &CTQGraphicsViewInput::OnLeftDown},
-        {wxEVT_LEFT_UP, &CTQGraphicsViewInput::OnLeftUp},
-        {wxEVT_LEFT_DCLICK, &CTQGraphicsViewInput::OnLeftDoubleClick},
-        {wxEVT_MIDDLE_DOWN, &CTQGraphicsViewInput::OnMiddleDown},
-        {wxEVT_MIDDLE_DCLICK, &CTQGraphicsViewInput::OnMiddleDown},
-        {wxEVT_MIDDLE_UP, &CTQGraphicsViewInput::OnMiddleUp},
-        {wxEVT_RIGHT_DOWN, &CTQGraphicsViewInput::OnRightDown},
-        {wxEVT_RIGHT_DCLICK, &CTQGraphicsViewInput::OnRightDown},
-        {wxEVT_RIGHT_UP, &CTQGraphicsViewInput::OnRightUp},
-        {wxEVT_MOTION, &CTQGraphicsViewInput::OnMotion},
-        {wxEVT_MOUSEWHEEL, &CTQGraphicsViewInput::OnWheel},
-    };
-    for (const MouseHandler& entry : mouse)
+    // One list binds and unbinds, so no handler outlives the input.
+    auto link = [this, on](const auto& type, auto handler)
     {
         if (on)
         {
-            m_view.Bind(entry.type, entry.handler, this);
+            m_view.Bind(type, handler, this);
         }
         else
         {
-            m_view.Unbind(entry.type, entry.handler, this);
+            m_view.Unbind(type, handler, this);
         }
-    }
-    if (on)
-    {
-        m_view.Bind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
-        m_view.Bind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
-        m_view.Bind(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar, this);
-        m_view.Bind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
-        m_view.Bind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
-        m_view.Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost, this);
-    }
-    else
-    {
-        m_view.Unbind(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown, this);
-        m_view.Unbind(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp, this);
-        m_view.Unbind(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar, this);
-        m_view.Unbind(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus, this);
-        m_view.Unbind(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle, this);
-        m_view.Unbind(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost, this);
-    }
+    };
+    link(wxEVT_LEFT_DOWN, &CTQGraphicsViewInput::OnLeftDown);
+    link(wxEVT_LEFT_UP, &CTQGraphicsViewInput::OnLeftUp);
+    link(wxEVT_LEFT_DCLICK, &CTQGraphicsViewInput::OnLeftDoubleClick);
+    // A double-click of the middle or right button is a second press to the window.
+    link(wxEVT_MIDDLE_DOWN, &CTQGraphicsViewInput::OnMiddleDown);
+    link(wxEVT_MIDDLE_DCLICK, &CTQGraphicsViewInput::OnMiddleDown);
+    link(wxEVT_MIDDLE_UP, &CTQGraphicsViewInput::OnMiddleUp);
+    link(wxEVT_RIGHT_DOWN, &CTQGraphicsViewInput::OnRightDown);
+    link(wxEVT_RIGHT_DCLICK, &CTQGraphicsViewInput::OnRightDown);
+    link(wxEVT_RIGHT_UP, &CTQGraphicsViewInput::OnRightUp);
+    link(wxEVT_MOTION, &CTQGraphicsViewInput::OnMotion);
+    link(wxEVT_MOUSEWHEEL, &CTQGraphicsViewInput::OnWheel);
+    link(wxEVT_KEY_DOWN, &CTQGraphicsViewInput::OnKeyDown);
+    link(wxEVT_KEY_UP, &CTQGraphicsViewInput::OnKeyUp);
+    link(wxEVT_CHAR, &CTQGraphicsViewInput::OnChar);
+    link(wxEVT_KILL_FOCUS, &CTQGraphicsViewInput::OnKillFocus);
+    link(wxEVT_IDLE, &CTQGraphicsViewInput::OnIdle);
+    link(wxEVT_MOUSE_CAPTURE_LOST, &CTQGraphicsViewInput::OnCaptureLost);
 }
 
 void CTQGraphicsViewInput::OnChar(wxKeyEvent& event)
@@ -211,6 +193,7 @@ void CTQGraphicsViewInput::OnLeftDown(wxMouseEvent& event)
         return;
     }
     m_view.SetFocus();
+    m_wrapBounds.reset();
     const tqInt32 x = event.GetX();
     const tqInt32 wy = WindowY(event.GetY());
     const tqInt32 rx = x - viewport->m_x0;
@@ -246,14 +229,11 @@ void CTQGraphicsViewInput::OnLeftDown(wxMouseEvent& event)
 
 tqBool CTQGraphicsViewInput::OpenOptionsMenu(tqInt32 x, tqInt32 y)
 {
-    CMainFrame* frame = wxGetApp().m_pMainFrame;
-    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
-    if (index == wxNOT_FOUND)
+    const wxMenu* viewMenu = CTQGraphicsView::FindViewMenu();
+    if (viewMenu == nullptr)
     {
         return false;
     }
-    const wxMenu* viewMenu = bar->GetMenu(size_t(index));
     const tqInt32 items = tqInt32(viewMenu->GetMenuItemCount());
     const wxMenuItem* cameras = items > 2 ? viewMenu->FindItemByPosition(2) : nullptr;
     const tqInt32 cameraItems =
@@ -268,7 +248,8 @@ tqBool CTQGraphicsViewInput::OpenOptionsMenu(tqInt32 x, tqInt32 y)
         return false;
     }
     m_lastOptionsSubmenu = position;
-    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    // The check marks of the copy come from the bar's items: they are brought up to date first.
+    wxGetApp().m_pMainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     std::unique_ptr<wxMenu> popup(copyMenu(*item->GetSubMenu()));
     m_view.PopupMenu(popup.get(), x, y);
     return true;
@@ -326,7 +307,6 @@ void CTQGraphicsViewInput::OnLeftDoubleClick(wxMouseEvent& event)
 void CTQGraphicsViewInput::PickAt(tqInt32 x, tqInt32 wy)
 {
     tqgWindow* window = m_scene.GetWindow();
-    tqGraphicsViewModel& model = m_scene.GetModel();
     for (tqInt32 i = 0; i < window->m_viewports.getSize(); ++i)
     {
         tqgViewport* viewport = window->getViewport(i);
@@ -342,17 +322,17 @@ void CTQGraphicsViewInput::PickAt(tqInt32 x, tqInt32 wy)
     }
     tqgViewport* viewport = window->getViewport(window->m_currentViewport);
     CTQGDisplayHandler* bridge = m_scene.GetDisplayHandler();
-    const tqInt32 current = window->m_currentViewport;
+    const ViewportState* state = m_scene.GetModel().CurrentState(window);
     // A drag by the picking key owns the pick result until it ends.
     if (viewport == nullptr || m_scene.GetDisplayWorld() == nullptr || bridge == nullptr ||
-        m_picking.IsActive() || current >= tqInt32(model.m_viewportToState.size()))
+        m_picking.IsActive() || state == nullptr)
     {
         return;
     }
     m_picking.ClearResult();
     float best = std::numeric_limits<float>::max();
     float point[3];
-    if (model.m_states[model.m_viewportToState[current]].showLights)
+    if (state->showLights)
     {
         m_picking.PickLightBulb(viewport, x, wy, point, best);
     }
@@ -411,6 +391,7 @@ void CTQGraphicsViewInput::OnRightDown(wxMouseEvent& event)
         return;
     }
     m_view.SetFocus();
+    m_wrapBounds.reset();
     const tqInt32 x = event.GetX();
     const tqInt32 wy = WindowY(event.GetY());
     const tqUint32 secondary = Keys().m_mouseSecondary;
@@ -528,7 +509,24 @@ void CTQGraphicsViewInput::WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 d
     {
         return;
     }
+    if (!m_wrapBounds)
+    {
+        m_wrapBounds = MonitorBounds();
+    }
     const wxPoint screen = m_view.ClientToScreen(wxPoint(x, y));
+    tqInt32 sx = screen.x;
+    tqInt32 sy = screen.y;
+    if (tqViewCameraMotion::WrapPoint(*m_wrapBounds, sx, sy, dx, dyScreen))
+    {
+        const wxPoint client = m_view.ScreenToClient(wxPoint(sx, sy));
+        m_view.WarpPointer(client.x, client.y);
+        x = client.x;
+        y = client.y;
+    }
+}
+
+tqViewCameraMotion::Bounds CTQGraphicsViewInput::MonitorBounds() const
+{
     const wxSize size = wxGetDisplaySize();
     tqViewCameraMotion::Bounds bounds{0, 0, size.x, size.y};
     const std::vector<wxRect> monitors = tqX11Screen::GetMonitorWorkAreas();
@@ -552,15 +550,7 @@ void CTQGraphicsViewInput::WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 d
             }
         }
     }
-    tqInt32 sx = screen.x;
-    tqInt32 sy = screen.y;
-    if (tqViewCameraMotion::WrapPoint(bounds, sx, sy, dx, dyScreen))
-    {
-        const wxPoint client = m_view.ScreenToClient(wxPoint(sx, sy));
-        m_view.WarpPointer(client.x, client.y);
-        x = client.x;
-        y = client.y;
-    }
+    return bounds;
 }
 
 void CTQGraphicsViewInput::OnKeyDown(wxKeyEvent& event)
@@ -687,13 +677,10 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         out << "light\t" << i << '\t' << (light.enabled ? 1 : 0) << '\t' << light.position[0] << '\t'
             << light.position[1] << '\t' << light.position[2] << '\n';
     }
-    CMainFrame* frame = wxGetApp().m_pMainFrame;
-    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
     int submenus = 0;
-    if (index != wxNOT_FOUND)
+    if (const wxMenu* viewMenu = CTQGraphicsView::FindViewMenu())
     {
-        for (const wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
+        for (const wxMenuItem* item : viewMenu->GetMenuItems())
         {
             submenus += item->IsSubMenu() ? 1 : 0;
         }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "App/Display/tqViewPicking.h"
 #include "App/ViewModel/tqViewCameraMotion.h"
@@ -78,6 +79,8 @@ private:
     void PickAt(tqInt32 x, tqInt32 wy);
     // Warps the pointer when a fly drag passes an edge of the monitor; (x, y) client pixels.
     void WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 dx, tqInt32 dyScreen);
+    // The screen rectangle of the monitor nearest the view, asked of the X server.
+    tqViewCameraMotion::Bounds MonitorBounds() const;
     void Capture();
     void ReleaseWhenNoButton();
     tqInt32 WindowY(tqInt32 clientY) const;
@@ -93,4 +96,7 @@ private:
     tqInt32 m_lastDoubleClickKind = -1;
     tqInt32 m_lastDoubleClickIndex = -1;
     tqInt32 m_lastOptionsSubmenu = -1;
+    // The monitor a fly drag wraps in, asked once per drag rather than at every motion event: a press
+    // of the left or right button forgets it.
+    std::optional<tqViewCameraMotion::Bounds> m_wrapBounds;
 };

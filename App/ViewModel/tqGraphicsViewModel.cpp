@@ -117,6 +117,23 @@ tqInt32 tqGraphicsViewModel::CountVisibleStates() const
     return count;
 }
 
+tqInt32 tqGraphicsViewModel::CurrentStateIndex(const tqgWindow* window) const
+{
+    const tqInt32 current = window != nullptr ? window->m_currentViewport : -1;
+    if (current < 0 || current >= tqInt32(m_viewportToState.size()))
+    {
+        return -1;
+    }
+    const tqInt32 state = m_viewportToState[size_t(current)];
+    return state >= 0 && state < NUM_VIEWPORT_STATES ? state : -1;
+}
+
+ViewportState* tqGraphicsViewModel::CurrentState(const tqgWindow* window)
+{
+    const tqInt32 index = CurrentStateIndex(window);
+    return index >= 0 ? &m_states[index] : nullptr;
+}
+
 void tqGraphicsViewModel::KeepShowableLayout()
 {
     const tqInt32 count = CountVisibleStates();

@@ -54,6 +54,10 @@ public:
     void ApplyViewportLayout(tqgWindow* window);
     // The number of states with visibleIndex >= 0.
     tqInt32 CountVisibleStates() const;
+    // The index of the state the window's current viewport shows, and that state; -1 and null when the
+    // window (which may be null) has no valid current viewport.
+    tqInt32 CurrentStateIndex(const tqgWindow* window) const;
+    ViewportState* CurrentState(const tqgWindow* window);
 
     void LoadDisplaySettings(const tqAppProfile& profile);
     void LoadLightSettings(const tqAppProfile& profile, tqInt32 index);

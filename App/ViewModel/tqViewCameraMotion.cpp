@@ -43,14 +43,7 @@ tqViewCameraMotion::tqViewCameraMotion(tqGraphicsViewModel& model, const UserKey
 
 ViewportState* tqViewCameraMotion::CurrentState(const tqgWindow* window) const
 {
-    const tqInt32 current = window != nullptr ? window->m_currentViewport : -1;
-    if (current < 0 || current >= tqInt32(m_model.m_viewportToState.size()))
-    {
-        return nullptr;
-    }
-    const tqInt32 state = m_model.m_viewportToState[current];
-    return state >= 0 && state < tqGraphicsViewModel::NUM_VIEWPORT_STATES ? &m_model.m_states[state]
-                                                                          : nullptr;
+    return m_model.CurrentState(window);
 }
 
 tqgCamera* tqViewCameraMotion::CurrentCamera(const tqgWindow* window) const
@@ -90,9 +83,7 @@ void tqViewCameraMotion::FlyMouseMove(tqgWindow* window, tqInt32 dx, tqInt32 dy,
         const float k = (leftHanded ? PAN_PER_PIXEL : -PAN_PER_PIXEL) * float(m_keys.m_speedFlyStrafe);
         camera->pan(k * mx, k * my, true, m_keys.m_speedIsAbsolute == 0);
     }
-    float up[3];
-    tqGraphicsViewModel::GetUpVector(state.current.upAxis, up);
-    std::memcpy(camera->m_up, up, sizeof(up));
+    tqGraphicsViewModel::GetUpVector(state.current.upAxis, camera->m_up);
     if (m_keyboardCameraMoved)
     {
         UpdateKeyboardCamera(window, selection);

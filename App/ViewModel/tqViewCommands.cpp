@@ -62,19 +62,12 @@ void SetBit(tqUint16& bits, tqUint16 bit, tqBool on)
 
 tqInt32 tqViewCommands::CurrentStateIndex() const
 {
-    const tqInt32 index = m_window->m_currentViewport;
-    if (index < 0 || index >= tqInt32(m_model.m_viewportToState.size()))
-    {
-        return -1;
-    }
-    const tqInt32 state = m_model.m_viewportToState[size_t(index)];
-    return state >= 0 && state < tqGraphicsViewModel::NUM_VIEWPORT_STATES ? state : -1;
+    return m_model.CurrentStateIndex(m_window);
 }
 
 ViewportState* tqViewCommands::CurrentState()
 {
-    const tqInt32 index = CurrentStateIndex();
-    return index >= 0 ? &m_model.m_states[index] : nullptr;
+    return m_model.CurrentState(m_window);
 }
 
 tqgViewport* tqViewCommands::ViewportOf(tqInt32 stateIndex) const
@@ -427,11 +420,10 @@ void tqViewCommands::FitCameraToBox(const float min[3], const float max[3])
         camera->m_to[i] = min[i] + (max[i] - min[i]) * 0.5f;
         extent[i] = max[i] - min[i];
     }
-    // Lateral, depth and viewing axes per up axis: X up looks along +Z across Y, Y up along +Z
+    // Lateral and viewing (depth) axes per up axis: X up looks along +Z across Y, Y up along +Z
     // across X, Z up along +X across Y.
     static const int LATERAL[3] = {1, 0, 1};
     static const int DEPTH[3] = {2, 2, 0};
-    static const int VIEW[3] = {2, 2, 0};
     const tqInt32 a = upAxis % 3;
     const tqInt32 axis = a < 0 ? 1 : a;
     float up[3] = {0.0f, 0.0f, 0.0f};
@@ -445,7 +437,7 @@ void tqViewCommands::FitCameraToBox(const float min[3], const float max[3])
     const float d = std::max(along / (2.0f * t), lateral / (2.0f * t * camera->m_aspect));
     for (int i = 0; i < 3; i++)
     {
-        camera->m_from[i] = camera->m_to[i] - (i == VIEW[axis] ? d : 0.0f);
+        camera->m_from[i] = camera->m_to[i] - (i == DEPTH[axis] ? d : 0.0f);
     }
     camera->m_far = 2.0f * (d + depth);
     camera->m_near = std::min(camera->m_far * 0.001f, d * 0.01f);

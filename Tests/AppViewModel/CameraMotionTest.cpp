@@ -93,13 +93,6 @@ protected:
     TestClock* m_clock = nullptr;
     tqSystemClock* m_previousClock = nullptr;
 };
-
-void expectVec(const float* actual, float x, float y, float z, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual[0], x, tolerance);
-    EXPECT_NEAR(actual[1], y, tolerance);
-    EXPECT_NEAR(actual[2], z, tolerance);
-}
 } // namespace
 
 TEST_F(CameraMotionTest, FlyLookNeverComesWithinTheUpCone)

@@ -26,12 +26,6 @@ protected:
         m_model.ApplyViewportLayout(m_window);
     }
     tqgCamera* camera(tqInt32 viewport) { return m_window->getViewport(viewport)->m_camera; }
-    void expectVec(const float* v, float x, float y, float z, float tolerance = 1e-4f)
-    {
-        EXPECT_NEAR(v[0], x, tolerance);
-        EXPECT_NEAR(v[1], y, tolerance);
-        EXPECT_NEAR(v[2], z, tolerance);
-    }
 
     tqGraphicsViewModel m_model;
     tqViewCommands commands() { return tqViewCommands(m_model, m_window); }

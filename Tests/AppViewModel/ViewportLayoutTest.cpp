@@ -168,3 +168,26 @@ TEST_F(tqViewModelTest, SaveViewportCamerasFollowsTheMap)
     EXPECT_EQ(model.m_states[0].current.from[0], 5.0f);
     EXPECT_EQ(model.m_states[2].current.fov, 45.0f);
 }
+
+TEST_F(tqViewModelTest, TheCurrentStateIsTheOneTheCurrentViewportShows)
+{
+    tqGraphicsViewModel model;
+    setVisible(model, -1, 0, -1, 1);
+    model.ApplyViewportLayout(m_window);
+    ASSERT_EQ(model.m_viewportToState, (std::vector<tqInt32>{1, 3}));
+    m_window->m_currentViewport = 1;
+    EXPECT_EQ(model.CurrentStateIndex(m_window), 3);
+    EXPECT_EQ(model.CurrentState(m_window), &model.m_states[3]);
+    // No current viewport, one past the map, and a map entry naming no state.
+    for (tqInt32 current : {-1, 2})
+    {
+        SCOPED_TRACE(current);
+        m_window->m_currentViewport = current;
+        EXPECT_EQ(model.CurrentStateIndex(m_window), -1);
+        EXPECT_EQ(model.CurrentState(m_window), nullptr);
+    }
+    m_window->m_currentViewport = 0;
+    model.m_viewportToState[0] = tqGraphicsViewModel::NUM_VIEWPORT_STATES;
+    EXPECT_EQ(model.CurrentState(m_window), nullptr);
+    EXPECT_EQ(model.CurrentState(nullptr), nullptr);
+}

@@ -13,6 +13,14 @@
 #include "Base/Support/tqTestTempPath.h"
 #include "Graphics/Support/tqgGraphicsTestUtil.h"
 
+// Three floats against x, y and z.
+inline void expectVec(const float* actual, float x, float y, float z, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual[0], x, tolerance);
+    EXPECT_NEAR(actual[1], y, tolerance);
+    EXPECT_NEAR(actual[2], z, tolerance);
+}
+
 class tqViewModelTest : public tqgRecordingTest
 {
 protected:
