@@ -16,6 +16,7 @@
 #include "App/Export/tqDisplayObjectInfo.h"
 #include "App/Export/tqDisplayObjectSaving.h"
 #include "App/Export/tqSceneExport.h"
+#include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Resource.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
@@ -120,8 +121,7 @@ void CDisplayObjDlg::UpdateData(bool save)
 {
     if (save)
     {
-        const wxColour picked = m_colourPicker->GetColour();
-        colour = tqUint32(picked.Red()) | tqUint32(picked.Green()) << 8 | tqUint32(picked.Blue()) << 16;
+        colour = tqColorRefFromColour(m_colourPicker->GetColour());
         alpha = m_alphaSlider->GetValue();
         showLocalFrame = m_showLocalFrameCheck->GetValue() ? 1 : 0;
         for (int i = 0; i < 3; ++i)
@@ -131,7 +131,7 @@ void CDisplayObjDlg::UpdateData(bool save)
         materialOnlySelected = m_materialOnlySelectedCheck->GetValue() ? 1 : 0;
         return;
     }
-    m_colourPicker->SetColour(wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    m_colourPicker->SetColour(tqColourFromColorRef(colour));
     m_alphaSlider->SetValue(std::max(0, std::min(100, alpha)));
     m_showLocalFrameCheck->SetValue(showLocalFrame != 0);
     wxString text = wxString::FromUTF8(info);

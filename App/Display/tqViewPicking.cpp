@@ -68,16 +68,14 @@ void tqViewPicking::SelectObjectUnderCursor()
     m_started = false;
     ClearResult();
     tqgViewport* viewport = window->getViewport(window->m_currentViewport);
-    tqGraphicsViewModel& model = m_scene.GetModel();
-    const tqInt32 current = window->m_currentViewport;
-    if (viewport == nullptr || current >= tqInt32(model.m_viewportToState.size()))
+    const ViewportState* state = m_scene.GetModel().CurrentState(window);
+    if (viewport == nullptr || state == nullptr)
     {
         return;
     }
-    const ViewportState& state = model.m_states[model.m_viewportToState[current]];
     float best = std::numeric_limits<float>::max();
     float point[3] = {0.0f, 0.0f, 0.0f};
-    if (state.showLights)
+    if (state->showLights)
     {
         PickLightBulb(viewport, window->m_mouseX, window->m_mouseY, point, best);
     }
@@ -93,7 +91,7 @@ void tqViewPicking::SelectObjectUnderCursor()
     m_active = true;
     if (m_kind == PICK_LIGHT)
     {
-        float* position = model.m_lights[m_index].position;
+        float* position = m_scene.GetModel().m_lights[m_index].position;
         position[0] = point[0];
         position[1] = point[1];
         position[2] = point[2];
