@@ -269,6 +269,12 @@ tqBool readsRealsOnly(int type)
     }
 }
 
+tqResult takeTextFor(Context& ctx, int type, tqXmlParser::Characters*& text, Tokens::Form& form)
+{
+    form = readsRealsOnly(type) ? Tokens::RAW : Tokens::CANONICAL;
+    return form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text);
+}
+
 ValueReader::ValueReader(const char* text, int length, Tokens::Form form)
     : m_text(text), m_tokens(text, length, form), m_length(length), m_form(form)
 {
@@ -586,10 +592,9 @@ tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset
         return TQ_FAILURE;
     }
     const int elementSize = size / n;
-    // Reals are read from the tokens of the text as it stands, which are the tokens of its canonical form.
-    const Tokens::Form form = readsRealsOnly(member.getType()) ? Tokens::RAW : Tokens::CANONICAL;
+    Tokens::Form form = Tokens::CANONICAL;
     tqXmlParser::Characters* text = nullptr;
-    if ((form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text)) != TQ_SUCCESS)
+    if (takeTextFor(ctx, member.getType(), text, form) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
