@@ -86,16 +86,12 @@ tqBool tqLumoMovie::recordPacket(const tqUint8* packet)
 const tqUint8* tqLumoMovie::readPacket()
 {
     // Most packets lie whole in the chunk: they are handed out without asking the reader anything.
-    const tqInt32 unread = m_chunkEnd - m_chunkBegin;
-    if (unread >= TQ_LUMO_PACKET_HEADER_SIZE)
+    const char* const held = m_chunk.begin() + m_chunkBegin;
+    const tqInt32 whole = tqLumoWholePacketSize(held, m_chunkEnd - m_chunkBegin);
+    if (whole > 0)
     {
-        const char* packet = m_chunk.begin() + m_chunkBegin;
-        const tqUint32 length = tqLumoGetPacketLength(packet);
-        if (tqLumoIsPacketLengthValid(length) && tqInt64(length) + TQ_LUMO_PACKET_HEADER_SIZE <= unread)
-        {
-            m_chunkBegin += tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
-            return reinterpret_cast<const tqUint8*>(packet);
-        }
+        m_chunkBegin += whole;
+        return reinterpret_cast<const tqUint8*>(held);
     }
     if (m_reader == nullptr || !m_reader->isOk())
     {

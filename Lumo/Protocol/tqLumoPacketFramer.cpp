@@ -91,16 +91,11 @@ tqBool takeWholeFromMemory(tqStreamReader& source, tqArray<char>& buffer)
     tqMemoryStreamReader* memory = source.getMemoryReader();
     const char* data = nullptr;
     const int left = memory != nullptr ? memory->peek(data) : 0;
-    if (left < TQ_LUMO_PACKET_HEADER_SIZE)
+    const tqInt32 total = tqLumoWholePacketSize(data, left);
+    if (total == 0)
     {
         return false;
     }
-    const tqUint32 length = tqLumoGetPacketLength(data);
-    if (!tqLumoIsPacketLengthValid(length) || tqInt64(length) + TQ_LUMO_PACKET_HEADER_SIZE > left)
-    {
-        return false;
-    }
-    const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
     if (buffer.setSize(total) != TQ_SUCCESS || !memory->readWhole(buffer.begin(), total))
     {
         buffer.clear();

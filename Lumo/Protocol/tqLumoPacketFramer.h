@@ -38,6 +38,19 @@ inline tqUint32 tqLumoGetPacketLength(const void* block)
     return tqUint32(b[0]) | (tqUint32(b[1]) << 8) | (tqUint32(b[2]) << 16) | (tqUint32(b[3]) << 24);
 }
 
+// The size of the packet at block, length field and body, when the held bytes hold the whole of it and
+// its length is valid; else 0.
+inline tqInt32 tqLumoWholePacketSize(const void* block, tqInt64 held)
+{
+    if (held < TQ_LUMO_PACKET_HEADER_SIZE)
+    {
+        return 0;
+    }
+    const tqUint32 length = tqLumoGetPacketLength(block);
+    const tqInt64 total = tqInt64(length) + TQ_LUMO_PACKET_HEADER_SIZE;
+    return tqLumoIsPacketLengthValid(length) && total <= held ? tqInt32(total) : 0;
+}
+
 class tqLumoPacketAssembler
 {
 public:

@@ -359,43 +359,29 @@ TEST_F(XmlObjectReaderTest, IntegersReadAsTheStreamReadsThem)
                                         tqMemoryStreamReader::MEMORY_REFERENCE);
             tqIstream stream(&reader);
             tqUint64 expected = 0;
+            // The stream's reading in the type's own width, its bytes in the low ones of expected.
+            auto readAs = [&](auto v)
+            {
+                stream >> v;
+                std::memcpy(&expected, &v, sizeof v);
+            };
             switch (w.m_type)
             {
             case M::TYPE_INT16:
-            {
-                tqInt16 v = 0;
-                stream >> v;
-                std::memcpy(&expected, &v, 2);
+                readAs(tqInt16(0));
                 break;
-            }
             case M::TYPE_UINT16:
-            {
-                tqUint16 v = 0;
-                stream >> v;
-                std::memcpy(&expected, &v, 2);
+                readAs(tqUint16(0));
                 break;
-            }
             case M::TYPE_INT32:
-            {
-                tqInt32 v = 0;
-                stream >> v;
-                std::memcpy(&expected, &v, 4);
+                readAs(tqInt32(0));
                 break;
-            }
             case M::TYPE_UINT32:
-            {
-                tqUint32 v = 0;
-                stream >> v;
-                std::memcpy(&expected, &v, 4);
+                readAs(tqUint32(0));
                 break;
-            }
             case M::TYPE_INT64:
-            {
-                tqInt64 v = 0;
-                stream >> v;
-                std::memcpy(&expected, &v, 8);
+                readAs(tqInt64(0));
                 break;
-            }
             default:
                 stream >> expected;
                 break;

@@ -352,7 +352,7 @@ TEST_F(XmlParserTest, NodesMadeWithNewRecordTheirSizeAndOthersNone)
 {
     const auto live = m_memory.liveBlocks();
     tqXmlParser::Characters* text = new tqXmlParser::Characters();
-    tqXmlParser::StartElement* start = new tqXmlParser::StartElement("a", 1);
+    tqXmlParser::StartElement* start = new tqXmlParser::StartElement();
     EXPECT_EQ(text->m_memSizeAndFlags, sizeof(tqXmlParser::Characters));
     EXPECT_EQ(start->m_memSizeAndFlags, sizeof(tqXmlParser::StartElement));
     // The last reference frees a node like any referenced object.

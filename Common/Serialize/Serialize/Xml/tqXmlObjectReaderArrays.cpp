@@ -135,10 +135,9 @@ tqResult readTextElements(Context& ctx, const tqClassMember& member, int& dataOf
     dataOffset = 0;
     count = 0;
     const int subtype = member.getSubType();
-    // Reals are read from the tokens of the text as it stands, which are the tokens of its canonical form.
-    const Tokens::Form form = readsRealsOnly(subtype) ? Tokens::RAW : Tokens::CANONICAL;
+    Tokens::Form form = Tokens::CANONICAL;
     tqXmlParser::Characters* text = nullptr;
-    if ((form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text)) != TQ_SUCCESS)
+    if (takeTextFor(ctx, subtype, text, form) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }

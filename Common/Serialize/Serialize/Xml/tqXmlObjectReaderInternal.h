@@ -164,6 +164,9 @@ private:
 
 // Element types whose values are reals and nothing else, whose texts need not be made canonical first.
 tqBool readsRealsOnly(int type);
+// The member's text for values of the element type, form set to how it is read: as it stands (RAW)
+// for types that read reals only, whose tokens are those of its canonical form, else made canonical.
+tqResult takeTextFor(Context& ctx, int type, tqXmlParser::Characters*& text, Tokens::Form& form);
 
 // Member values by type, at memberOffset of an object whose region ends at regionEnd.
 tqResult readValue(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,

@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 namespace tqXmlObjectReaderDetail
@@ -269,6 +268,12 @@ tqBool readsRealsOnly(int type)
     }
 }
 
+tqResult takeTextFor(Context& ctx, int type, tqXmlParser::Characters*& text, Tokens::Form& form)
+{
+    form = readsRealsOnly(type) ? Tokens::RAW : Tokens::CANONICAL;
+    return form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text);
+}
+
 ValueReader::ValueReader(const char* text, int length, Tokens::Form form)
     : m_text(text), m_tokens(text, length, form), m_length(length), m_form(form)
 {
@@ -292,8 +297,6 @@ namespace
 // nearest bound of T for a magnitude beyond it, else the low bits. False for every other token.
 template <typename T> tqBool readPlainInteger(const char* s, int n, T& value)
 {
-    typedef typename std::make_signed<T>::type Signed;
-    typedef typename std::make_unsigned<T>::type Unsigned;
     const tqBool negative = n > 0 && s[0] == '-';
     const int first = n > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     const int digits = n - first;
@@ -310,17 +313,7 @@ template <typename T> tqBool readPlainInteger(const char* s, int n, T& value)
         }
         magnitude = magnitude * 10 + tqUint64(s[i] - '0');
     }
-    const tqUint64 unsignedMax = tqUint64(std::numeric_limits<Unsigned>::max());
-    const tqUint64 signedMinMagnitude = tqUint64(std::numeric_limits<Signed>::max()) + 1;
-    if (negative)
-    {
-        value = magnitude > signedMinMagnitude ? T(std::numeric_limits<Signed>::min())
-                                               : T(Unsigned(tqUint64(0) - magnitude));
-    }
-    else
-    {
-        value = magnitude > unsignedMax ? std::numeric_limits<T>::max() : T(Unsigned(magnitude));
-    }
+    value = tqIstream::integerValue<T>(negative, false, magnitude);
     return true;
 }
 } // namespace
@@ -586,10 +579,9 @@ tqResult readScalars(Context& ctx, const tqClassMember& member, int memberOffset
         return TQ_FAILURE;
     }
     const int elementSize = size / n;
-    // Reals are read from the tokens of the text as it stands, which are the tokens of its canonical form.
-    const Tokens::Form form = readsRealsOnly(member.getType()) ? Tokens::RAW : Tokens::CANONICAL;
+    Tokens::Form form = Tokens::CANONICAL;
     tqXmlParser::Characters* text = nullptr;
-    if ((form == Tokens::RAW ? takeText(ctx, text) : takeCanonicalText(ctx, text)) != TQ_SUCCESS)
+    if (takeTextFor(ctx, member.getType(), text, form) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }

@@ -155,7 +155,6 @@ tqResult appendBytes(tqArray<char>& to, const char* bytes, int n)
     return TQ_SUCCESS;
 }
 
-// Makes the string hold exactly these bytes, 0 bytes included.
 // Copies the n bytes of a name or short text and its NUL: the short ones, most of them, with a few
 // fixed-size moves instead of a call.
 void copyTerminated(char* dst, const char* src, int n)
@@ -177,6 +176,7 @@ void copyTerminated(char* dst, const char* src, int n)
     dst[n] = 0;
 }
 
+// Makes the string hold exactly these bytes, 0 bytes included.
 tqResult assignBytes(tqCharString& s, const char* bytes, int n)
 {
     tqArray<char>& a = s.getArray();

@@ -45,11 +45,6 @@ public:
         static void operator delete(void*, void*) noexcept {}
 
         explicit Node(NodeType type) : m_type(type) { claimBlock(); }
-        // The name from bytes that hold no NUL (the string's constructor stops at one).
-        Node(NodeType type, const char* name, tqInt32 length) : m_type(type), m_name(name, length)
-        {
-            claimBlock();
-        }
 
         NodeType getType() const { return NodeType(m_type); }
         // The element name, or the text of character data.
@@ -90,7 +85,6 @@ public:
               m_attributes(reinterpret_cast<Attribute*>(m_inlineAttributes), 0, INLINE_ATTRIBUTES)
         {
         }
-        StartElement(const char* name, tqInt32 length) : Node(START_ELEMENT, name, length) {}
 
         // The value of the first attribute of exactly that name, else defaultValue.
         const char* getAttribute(const char* name, const char* defaultValue) const;
@@ -124,7 +118,6 @@ public:
     {
     public:
         EndElement() : Node(END_ELEMENT, tqCharString::InBuffer(), m_bytes, INLINE_BYTES) {}
-        EndElement(const char* name, tqInt32 length) : Node(END_ELEMENT, name, length) {}
 
     private:
         enum
@@ -138,7 +131,6 @@ public:
     {
     public:
         Characters() : Node(CHARACTERS, tqCharString::InBuffer(), m_bytes, INLINE_BYTES) {}
-        Characters(const char* text, tqInt32 length) : Node(CHARACTERS, text, length) {}
 
         // The text may hold 0 bytes (a reference such as "&#0;" stores one); its length is the array's.
         const tqCharString& getText() const { return m_name; }

@@ -54,6 +54,24 @@ double parseReal(const char* text, int length)
     return strtod_l(text, nullptr, tqGetCLocale());
 }
 
+// The run of number characters at bytes (n of them), a comma read as a point, copied into number and
+// ended with a NUL; none unless the first byte can start a number. Its length.
+int copyRealRun(const char* bytes, int n, char* number)
+{
+    int run = 0;
+    if (n > 0 && ((bytes[0] >= '0' && bytes[0] <= '9') || bytes[0] == '+' || bytes[0] == '-' ||
+                  bytes[0] == '.' || bytes[0] == ','))
+    {
+        while (run < n && isRealChar(bytes[run]))
+        {
+            number[run] = bytes[run] == ',' ? '.' : bytes[run];
+            ++run;
+        }
+    }
+    number[run] = 0;
+    return run;
+}
+
 const int WHITESPACE_LOOKAHEAD = 64;
 const int NUMBER_LOOKAHEAD = 255;
 const int BOOL_LOOKAHEAD = 6;
@@ -211,20 +229,7 @@ template <typename T> void tqIstream::storeInteger(T& v)
         return;
     }
     const ParsedInteger p = readInteger();
-    typedef typename std::make_signed<T>::type Signed;
-    typedef typename std::make_unsigned<T>::type Unsigned;
-    const tqUint64 unsignedMax = tqUint64(std::numeric_limits<Unsigned>::max());
-    const tqUint64 signedMinMagnitude = tqUint64(std::numeric_limits<Signed>::max()) + 1;
-    if (p.m_negative)
-    {
-        v = (p.m_overflow || p.m_magnitude > signedMinMagnitude) ? T(std::numeric_limits<Signed>::min())
-                                                                 : T(Unsigned(tqUint64(0) - p.m_magnitude));
-    }
-    else
-    {
-        v = (p.m_overflow || p.m_magnitude > unsignedMax) ? std::numeric_limits<T>::max()
-                                                          : T(Unsigned(p.m_magnitude));
-    }
+    v = integerValue<T>(p.m_negative, p.m_overflow, p.m_magnitude);
 }
 
 tqIstream& tqIstream::operator>>(tqInt16& v)
@@ -279,25 +284,15 @@ tqBool tqIstream::readRealInPlace(double& value)
     // The position and the mark end where the general path leaves them: the mark at the number's start.
     m_memoryReader->skip(i);
     m_memoryReader->setMark(NUMBER_LOOKAHEAD);
-    const char* at = bytes + i;
     const int limit = n - i < NUMBER_LOOKAHEAD ? n - i : NUMBER_LOOKAHEAD;
     char number[NUMBER_LOOKAHEAD + 1];
-    int run = 0;
-    if ((at[0] >= '0' && at[0] <= '9') || at[0] == '+' || at[0] == '-' || at[0] == '.' || at[0] == ',')
-    {
-        while (run < limit && isRealChar(at[run]))
-        {
-            number[run] = at[run] == ',' ? '.' : at[run];
-            ++run;
-        }
-    }
+    const int run = copyRealRun(bytes + i, limit, number);
     if (run == 0)
     {
         value = -1.0;
         return true;
     }
     m_memoryReader->skip(run);
-    number[run] = 0;
     value = parseReal(number, run);
     return true;
 }
@@ -314,23 +309,13 @@ double tqIstream::readReal()
     const char* bytes = nullptr;
     const int n = lookAhead(storage, NUMBER_LOOKAHEAD, bytes);
     char number[NUMBER_LOOKAHEAD + 1];
-    int run = 0;
-    if (n > 0 && ((bytes[0] >= '0' && bytes[0] <= '9') || bytes[0] == '+' || bytes[0] == '-' ||
-                  bytes[0] == '.' || bytes[0] == ','))
-    {
-        while (run < n && isRealChar(bytes[run]))
-        {
-            number[run] = bytes[run] == ',' ? '.' : bytes[run];
-            ++run;
-        }
-    }
+    const int run = copyRealRun(bytes, n, number);
     m_reader->rewindToMark();
     if (run == 0)
     {
         return -1.0;
     }
     m_reader->skip(run);
-    number[run] = 0;
     return parseReal(number, run);
 }
 

@@ -3,6 +3,9 @@
 // reader, looking ahead with marks and consuming exactly what it used. Numbers never depend on the
 // process locale.
 
+#include <limits>
+#include <type_traits>
+
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Object/tqReferencedObject.h"
@@ -49,6 +52,21 @@ public:
     tqIstream& operator>>(tqUint32& v);
     tqIstream& operator>>(tqInt64& v);
     tqIstream& operator>>(tqUint64& v);
+    // What those reads store in the integer type T for a sign and a magnitude, or for digits beyond 64
+    // bits (overflow), for readers of integer tokens of their own.
+    template <typename T> static T integerValue(tqBool negative, tqBool overflow, tqUint64 magnitude)
+    {
+        typedef typename std::make_signed<T>::type Signed;
+        typedef typename std::make_unsigned<T>::type Unsigned;
+        const tqUint64 unsignedMax = tqUint64(std::numeric_limits<Unsigned>::max());
+        const tqUint64 signedMinMagnitude = tqUint64(std::numeric_limits<Signed>::max()) + 1;
+        if (negative)
+        {
+            return overflow || magnitude > signedMinMagnitude ? T(std::numeric_limits<Signed>::min())
+                                                              : T(Unsigned(tqUint64(0) - magnitude));
+        }
+        return overflow || magnitude > unsignedMax ? std::numeric_limits<T>::max() : T(Unsigned(magnitude));
+    }
 
     // A comma is read as the decimal point. -1.0 when no number starts here (nothing is consumed).
     tqIstream& operator>>(float& v);
