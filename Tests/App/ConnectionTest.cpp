@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -70,13 +69,7 @@ protected:
     static void writeSettings(tqGuiSession& session, int port, bool autoReconnect,
                               const std::string& moreConnections = std::string())
     {
-        char text[512];
-        std::snprintf(
-            text, sizeof(text),
-            "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n\"AutoReconnect\"=dword:%08x\n"
-            "\"LastGoodMachineName0\"=\"127.0.0.1\"\n\"LastGoodMachinePort0\"=dword:%08x\n",
-            autoReconnect ? 1 : 0, port);
-        tqWriteFile(session.hivePath(), text + moreConnections);
+        tqWriteFile(session.hivePath(), tqServerSettings(port, autoReconnect) + moreConnections);
     }
 
     void startServer(const std::vector<std::string>& extra)
