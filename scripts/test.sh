@@ -2,9 +2,15 @@
 # Builds and runs every test: the normal build (the desktop program's gui tests included; each
 # starts an Xvfb of its own when DISPLAY is unset), then the library tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the threaded base tests under ThreadSanitizer, and
-# the fuzz targets.
+# the fuzz targets. With LUMO_TEST_FREE_DISK=1 (as CI runs it) each build tree is removed once its
+# tests have passed, so that the disk holds one tree at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+free_tree() {
+  if [ "${LUMO_TEST_FREE_DISK:-0}" = 1 ]; then
+    rm -rf "$1"
+  fi
+}
 "$root/scripts/install-deps.sh"
 
 # The tracked sources keep the repository's format.
@@ -40,10 +46,12 @@ display=$(head -n 1 "$display_file")
 (cd "$root/build" && DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
   ctest --output-on-failure -j "$jobs" -LE '^unit$')
 stop_xvfb
+free_tree "$root/build"
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON -DLUMO_BENCHMARKS=OFF \
   -DLUMO_WERROR=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L unit)
+free_tree "$root/build-asan"
 
 # The threaded tests of the base library under ThreadSanitizer, each repeated, so that a race that shows
 # in some runs only still fails the command.
@@ -55,6 +63,7 @@ cmake --build "$root/build-tsan" --parallel "$jobs" --target "${threaded[@]}"
 for test in "${threaded[@]}"; do
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$root/build-tsan/Tests/$test" --gtest_repeat=5 --gtest_brief=1
 done
+free_tree "$root/build-tsan"
 
 # Short bounded fuzzing of the parsers of outside input: every seed and stored crash input once, then
 # a few minutes of mutation in all (LUMO_FUZZ_SECONDS per target when set).

@@ -387,6 +387,10 @@ TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
     {
         const tqDumpLine row = gridRow("Options/0");
         ASSERT_FALSE(row.empty());
+        // Away first: a tip of the row the pointer rested on (where the last test left it) would
+        // take the click.
+        m_session->xdotool({"mousemove", "300", "300"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         click(std::stoi(row[5]) + std::stoi(row[9]) + 8, std::stoi(row[6]) + std::stoi(row[8]) / 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         serverLinesUntil("inspect-request", i + 1, 15000);
