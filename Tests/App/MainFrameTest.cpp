@@ -52,8 +52,12 @@ protected:
 
 TEST_F(MainFrame, FreshStartShowsTheDefaultBarsAndTheWelcome)
 {
+    // The state the program starts in, read before its event loop runs: half a second later the first
+    // connect replaces the welcome, and a loaded machine may take longer than that to write a dump.
     tqGuiSession session(m_folder + "/run");
-    const tqGuiDump dump = startAndDump(session);
+    session.dumpAtStart();
+    ASSERT_TRUE(session.start({}));
+    const tqGuiDump dump = session.startDump();
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
 
     for (const PaneDefault& pane : s_defaults)
@@ -77,6 +81,12 @@ TEST_F(MainFrame, FreshStartShowsTheDefaultBarsAndTheWelcome)
     EXPECT_EQ(dump.find("check", "59602")->at(2), "1");
     EXPECT_EQ(dump.find("check", "59600")->at(2), "0");
 
+    // Then the idle loop connects to the default server. An empty profile runs in a network of its
+    // own (the harness sees to it), where that port is refused and nobody else's.
+    const std::string attempt = "Attempting to connect to localhost:25001..";
+    const tqGuiDump dialled = session.waitDump(
+        [&](const tqGuiDump& d) { return d.field("console", 2).find(attempt) != std::string::npos; });
+    EXPECT_NE(dialled.field("console", 2).find(attempt), std::string::npos) << dialled.field("console", 2);
     EXPECT_TRUE(session.screenshot(m_folder + "/default-bars.png"));
     EXPECT_EQ(session.quit(), 0);
 }
