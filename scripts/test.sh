@@ -21,8 +21,9 @@ jobs=$(nproc)
 (cd "$root/build" && env -u DISPLAY ctest --output-on-failure -j "$jobs" -L '^unit$')
 
 # The tests that draw (labels gl and gui) get an X server of their own: Xvfb picks a free display
-# and reports its number, on a 24-bit screen with GLX, drawn by Mesa's software renderer. It is
-# stopped by its process id however the script ends.
+# and reports its number, on a 24-bit screen with GLX, drawn by Mesa's software renderer. It never
+# resets (an X server resets when its last client leaves, and a test that connects meanwhile is
+# refused), and it is stopped by its process id however the script ends.
 xvfb_pid=""
 display_file=$(mktemp)
 stop_xvfb() {
@@ -34,7 +35,7 @@ stop_xvfb() {
   rm -f "$display_file"
 }
 trap stop_xvfb EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$display_file" ] && break

@@ -192,7 +192,9 @@ tqXvfb::tqXvfb(const std::vector<std::string>& extraArguments)
     {
         return;
     }
-    std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp"};
+    // Never reset: an X server resets as its last client leaves, and refuses one that comes meanwhile.
+    std::vector<std::string> words = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                      "-nolisten", "tcp",        "-noreset"};
     const std::vector<std::string> screens =
         extraArguments.empty() ? std::vector<std::string>{"-screen", "0", "1280x1024x24"} : extraArguments;
     words.insert(words.end(), screens.begin(), screens.end());
@@ -489,6 +491,14 @@ bool tqGuiSession::screenshot(const std::string& path, int timeoutMs)
     return waitForFile(path, timeoutMs);
 }
 
+bool tqGuiSession::grab(const std::string& path, int timeoutMs)
+{
+    fs::remove(path);
+    fs::remove(path + ".objects");
+    send("grab\t" + path);
+    return waitForFile(path + ".objects", timeoutMs) && fs::exists(path);
+}
+
 int tqGuiSession::quit(int timeoutMs)
 {
     if (m_pid <= 0)
@@ -538,4 +548,11 @@ int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
         stopChild(child);
     }
     return status;
+}
+
+bool tqGuiSession::input(const std::vector<std::string>& arguments)
+{
+    const bool done = xdotool(arguments) == 0;
+    send("wait-idle");
+    return done;
 }

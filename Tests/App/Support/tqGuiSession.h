@@ -109,6 +109,10 @@ public:
     void dumpAtStart();
     tqGuiDump startDump(int timeoutMs = tqGuiHangMs);
     bool screenshot(const std::string& path, int timeoutMs = tqGuiHangMs);
+    // The active 3-D view draws a frame and writes it as a BMP at path, and its shown objects to
+    // path.objects; the objects are written last, so once they are there both files are complete.
+    // Whether the BMP came.
+    bool grab(const std::string& path, int timeoutMs = tqGuiHangMs);
     // Quits through the automation and waits for the exit; the exit status, or -1 when it hung. A
     // program that hangs has the stacks of its threads written to hang-stacks.txt in the session
     // folder (and to the test's output), then is killed.
@@ -116,6 +120,11 @@ public:
 
     // Runs xdotool with these arguments on the program's display; its exit status.
     int xdotool(const std::vector<std::string>& arguments) const;
+    // Runs xdotool, then has the program handle every event it made before it runs the next command
+    // or writes the next dump: xdotool ends with a round trip to the server, so its events wait in the
+    // program's queue, and the program goes idle only once that queue is empty. Whether xdotool
+    // succeeded.
+    bool input(const std::vector<std::string>& arguments);
 
     pid_t pid() const { return m_pid; }
     const std::string& folder() const { return m_folder; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +52,9 @@ bool tqXvfbServer::start(const std::vector<std::string>& arguments)
     {
         return false;
     }
-    std::vector<std::string> words = {program, "-displayfd", std::to_string(pipeEnds[1]), "-nolisten", "tcp"};
+    // Never reset: an X server resets as its last client leaves, and refuses one that comes meanwhile.
+    std::vector<std::string> words = {program,    "-displayfd", std::to_string(pipeEnds[1]),
+                                      "-nolisten", "tcp",       "-noreset"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -60,9 +63,16 @@ bool tqXvfbServer::start(const std::vector<std::string>& arguments)
     }
     argv.push_back(nullptr);
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
     {
+        // The server dies with the test program, also when a time-out kills it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+        {
+            ::_exit(125);
+        }
         ::close(pipeEnds[0]);
         const int quiet = ::open("/dev/null", O_WRONLY);
         if (quiet >= 0)
@@ -87,7 +97,8 @@ bool tqXvfbServer::start(const std::vector<std::string>& arguments)
     while (number.empty() || number.back() != '\n')
     {
         char c;
-        if (::poll(&wait, 1, 10000) <= 0 || ::read(pipeEnds[0], &c, 1) != 1 || number.size() > 16)
+        // A bound that only a server that hangs reaches, however busy the machine.
+        if (::poll(&wait, 1, 60000) <= 0 || ::read(pipeEnds[0], &c, 1) != 1 || number.size() > 16)
         {
             ::close(pipeEnds[0]);
             stop();

@@ -16,7 +16,7 @@ public:
     static std::string findProgram();
 
     // Starts Xvfb with the given arguments (screens, extensions) and waits until it accepts clients.
-    // False when it is missing or does not come up within a few seconds.
+    // False when it is missing or does not come up. It never resets, and dies with the test program.
     bool start(const std::vector<std::string>& arguments);
     void stop();
 
