@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -55,13 +56,6 @@ size_t count(const std::string& text, const std::string& part)
     return n;
 }
 
-// A port with nothing listening on it.
-int freePort()
-{
-    tqLumoServerProgram probe(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "1"});
-    return probe.readPort(); // the program is killed with the object, and its port is free again
-}
-
 class Connection : public tqGuiTestFolder
 {
 protected:
@@ -83,37 +77,38 @@ protected:
     }
 
     // Dumps until ok holds; the last dump either way.
-    static tqGuiDump waitDump(tqGuiSession& session, const std::function<bool(const tqGuiDump&)>& ok,
-                              int timeoutMs = 20000)
+    static tqGuiDump waitDump(tqGuiSession& session, const std::function<bool(const tqGuiDump&)>& ok)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        tqGuiDump dump = session.dump();
-        while (!ok(dump) && std::chrono::steady_clock::now() < end)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            dump = session.dump();
-        }
-        return dump;
+        return session.waitDump(ok);
     }
 
-    // The server's lines until it is quiet for quietMs; how many of them are acknowledgements.
-    int countAcks(int quietMs = 1500)
+    // The acknowledgements among the server's lines: read until expected came, then on until the
+    // server is quiet for quietMs, so that one sent twice is counted too.
+    int countAcks(int expected, int quietMs = 1500)
     {
         int acks = 0;
-        std::string line;
-        while (m_server->readLine(line, quietMs))
-        {
-            acks += line == "ack" ? 1 : 0;
-        }
         for (const std::string& seen : m_linesSeen)
         {
             acks += seen == "ack" ? 1 : 0;
+        }
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqGuiHangMs);
+        while (acks < expected && std::chrono::steady_clock::now() < end &&
+               m_server->readLine(line, tqGuiHangMs))
+        {
+            m_linesSeen.push_back(line);
+            acks += line == "ack" ? 1 : 0;
+        }
+        while (m_server->readLine(line, quietMs))
+        {
+            m_linesSeen.push_back(line);
+            acks += line == "ack" ? 1 : 0;
         }
         return acks;
     }
 
     // Reads server lines until one equals wanted, keeping them for countAcks.
-    bool serverSays(const std::string& wanted, int timeoutMs = 15000)
+    bool serverSays(const std::string& wanted, int timeoutMs = tqGuiHangMs)
     {
         std::string line;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -136,6 +131,8 @@ protected:
     std::unique_ptr<tqLumoServerProgram> m_server;
     std::vector<std::string> m_linesSeen;
     int m_port = 0;
+    // Where no server answers: a port the test holds, so nothing else on the machine takes it.
+    tqRefusedPort m_refused;
 };
 } // namespace
 
@@ -152,7 +149,7 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
     // Not before the half second; the upper bound only catches a connect that never comes, since a
     // loaded machine may take seconds to start the program.
     EXPECT_GE(secondsToConnect, 0.5);
-    EXPECT_LT(secondsToConnect, 30.0);
+    EXPECT_LT(secondsToConnect, tqGuiHangMs / 1000.0);
 
     const tqGuiDump dump =
         waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "40", 1) == "40"; });
@@ -177,7 +174,7 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
     EXPECT_EQ(count(remote, "frame "), 40u);
     EXPECT_NE(field(dump, "consoleview", "1").find("\\nframe 39\\n"), std::string::npos);
     EXPECT_GE(std::stoi(field(dump, "idlesteps", "", 1)), 40);
-    EXPECT_EQ(countAcks(), 40);
+    EXPECT_EQ(countAcks(40), 40);
     EXPECT_TRUE(session.screenshot(m_folder + "/connected.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -230,8 +227,8 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
     EXPECT_EQ(box[0], '[');
     EXPECT_TRUE(session.screenshot(m_folder + "/connect-failed.png"));
     session.send("answer\t5100");
-    session.send("sleep\t1000");
-    dump = session.dump();
+    // The status changes as the box returns.
+    dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_EQ(dump.find("dialog"), nullptr);
     EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Idle]");
     EXPECT_EQ(field(dump, "status", "1"), "Idle : No connection or movie");
@@ -244,7 +241,7 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
 
 TEST_F(Connection, WithoutAServerTheWaitingProgramUsesLittleProcessorTime)
 {
-    m_port = freePort();
+    m_port = m_refused.port();
     ASSERT_GT(m_port, 0);
     tqGuiSession session(m_folder + "/run");
     writeSettings(session, m_port, true);
@@ -265,19 +262,24 @@ TEST_F(Connection, WithoutAServerTheWaitingProgramUsesLittleProcessorTime)
         fields >> user >> system;
         return double(user + system) / double(::sysconf(_SC_CLK_TCK));
     };
+    // Five seconds of the program left alone: what it uses of the processor in that time is measured.
     const double before = cpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double used = cpuSeconds() - before;
     EXPECT_LT(used, 0.5) << "seconds of processor time in 5 s";
-    const tqGuiDump dump = session.dump();
-    EXPECT_GE(count(field(dump, "console", "0"), "Attempting to connect to " + target() + ".."), 4u);
+    // The attempts after 0.5, 0.5, 1 and 1.5 s of back-off (each begins once the last has failed).
+    const std::string attempt = "Attempting to connect to " + target() + "..";
+    const tqGuiDump dump =
+        waitDump(session, [&](const tqGuiDump& d) { return count(field(d, "console", "0"), attempt) >= 4; });
+    EXPECT_GE(count(field(dump, "console", "0"), attempt), 4u);
     EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Connecting..]");
     EXPECT_EQ(session.quit(), 0);
 }
 
 TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
 {
-    startServer({"--frames", "60", "--interval", "5", "--wait-ack", "--linger", "20000"});
+    // Three seconds of frames at the least: the dialog opens long before their end.
+    startServer({"--frames", "60", "--interval", "50", "--wait-ack", "--linger", "20000"});
     tqGuiSession session(m_folder + "/run");
     writeSettings(session, m_port, true);
     ASSERT_TRUE(session.start({}));
@@ -285,16 +287,17 @@ TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
     session.send("command\t32770");
     tqGuiDump open = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_EQ(field(open, "dialog", "Select Connection..", 0), "dialog");
-    // What the server sent before the dialog opened; then it waits for an acknowledgement.
-    std::string line;
-    while (m_server->readLine(line, 300))
-    {
-        m_linesSeen.push_back(line);
-    }
-    const std::string held = session.dump().find("frames")->at(1);
-    EXPECT_LT(std::stoi(held), 60);
+    // The open dialog holds the frames: the program took `held`, and acknowledged each, so the server
+    // sent one more (frames count from 0) and now waits for its acknowledgement.
+    const std::string held = field(open, "frames", "", 1);
+    ASSERT_NE(held, "<none>");
+    ASSERT_LT(std::stoi(held), 60);
+    const std::string last = "frame " + held;
+    ASSERT_TRUE(std::find(m_linesSeen.begin(), m_linesSeen.end(), last) != m_linesSeen.end() ||
+                serverSays(last));
     session.send("sleep\t1000");
     EXPECT_EQ(field(session.dump(), "frames", "", 1), held);
+    std::string line;
     int sentWhileOpen = 0;
     while (m_server->readLine(line, 300))
     {
@@ -308,7 +311,7 @@ TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
     const tqGuiDump done =
         waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "", 1) == "60"; });
     EXPECT_EQ(field(done, "frames", "", 1), "60");
-    EXPECT_EQ(countAcks(), 60);
+    EXPECT_EQ(countAcks(60), 60);
     // Cancel changed nothing: one attempt, the same connection.
     EXPECT_EQ(count(field(done, "console", "0"), "Attempting to connect"), 1u);
     EXPECT_EQ(field(done, "connection", "127.0.0.1", 3), "2");
@@ -321,7 +324,10 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     writeSettings(session, 1001, false,
                   "\"LastGoodMachineName1\"=\"hostB\"\n\"LastGoodMachinePort1\"=dword:000003ea\n"
                   "\"LastGoodMachineName2\"=\"hostC\"\n\"LastGoodMachinePort2\"=dword:000003eb\n");
-    ASSERT_TRUE(session.start({}));
+    // The ports typed below are dialled in a network of the program's own, where they are refused.
+    tqGuiSession::Options options;
+    options.privateNetwork = true;
+    ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
     const tqGuiDump fresh = session.dump();
     // A fresh console: its title and the dashed line, nothing else.
@@ -385,7 +391,7 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
 
 TEST_F(Connection, DisconnectWithoutAConnection)
 {
-    m_port = freePort();
+    m_port = m_refused.port();
     tqGuiSession session(m_folder + "/run");
     writeSettings(session, m_port, true);
     ASSERT_TRUE(session.start({}));

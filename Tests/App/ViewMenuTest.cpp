@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "App/Support/tqGuiSession.h"
@@ -45,21 +44,30 @@ protected:
         EXPECT_TRUE(session->start({}));
         return session;
     }
+    // What the open dialog's field shows; "(none)" without one.
+    static std::string fieldOf(const tqGuiDump& dump, int id)
+    {
+        const tqDumpLine* field = dump.find("field", std::to_string(id));
+        return field != nullptr && field->size() > 2 ? (*field)[2] : "(none)";
+    }
     // Waits until the open dialog's field shows text; the last value seen.
     static std::string waitField(tqGuiSession& session, int id, const std::string& text)
     {
-        std::string value;
-        for (int i = 0; i < 100; i++)
-        {
-            const tqDumpLine* field = session.dump().find("field", std::to_string(id));
-            value = field != nullptr && field->size() > 2 ? (*field)[2] : "(none)";
-            if (value == text)
+        return fieldOf(session.waitDump([&](const tqGuiDump& d) { return fieldOf(d, id) == text; }), id);
+    }
+    // The first dump line of key and id, once there is one; empty when none comes.
+    static tqDumpLine waitLine(tqGuiSession& session, const std::string& key, const std::string& id,
+                               const std::function<bool(const tqDumpLine&)>& ok = nullptr)
+    {
+        tqDumpLine found;
+        session.waitDump(
+            [&](const tqGuiDump& d)
             {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return value;
+                const tqDumpLine* line = d.find(key, id);
+                found = line != nullptr ? *line : tqDumpLine();
+                return line != nullptr && (!ok || ok(found));
+            });
+        return found;
     }
 };
 } // namespace
@@ -117,17 +125,8 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
     session->send("command\t272");
     session->send("answer\t5100");
     // Pan 30, zoom 45 / 10 = 4, zoom 45, absolute.
-    tqDumpLine line;
-    for (int i = 0; i < 100; i++)
-    {
-        const tqDumpLine* found = session->dump().find("viewcommands");
-        line = found != nullptr ? *found : tqDumpLine();
-        if (line.size() > 9 && line[6] == "30")
-        {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const tqDumpLine line = waitLine(*session, "viewcommands", "",
+                                     [](const tqDumpLine& l) { return l.size() > 9 && l[6] == "30"; });
     ASSERT_GT(line.size(), 9u);
     EXPECT_EQ(line[6], "30");
     EXPECT_EQ(line[7], "4");
@@ -143,36 +142,22 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
 TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK)
 {
     auto session = start("run", "");
-    auto line = [&](const std::string& key, const std::string& id)
-    {
-        for (int i = 0; i < 100; i++)
-        {
-            const tqGuiDump dump = session->dump();
-            if (const tqDumpLine* found = dump.find(key, id))
-            {
-                return *found;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return tqDumpLine();
-    };
     session->send("command\t201");
     // The stored up (0, 0, 1) made perpendicular to the view from (5, 10, 10) to the origin.
     EXPECT_EQ(waitField(*session, 59518, "5"), "5");
     EXPECT_EQ(waitField(*session, 59522, "-0.298142"), "-0.298142");
     EXPECT_EQ(waitField(*session, 59526, "45"), "45");
-    tqDumpLine button = line("button", "59530");
+    tqDumpLine button = waitLine(*session, "button", "59530");
     ASSERT_EQ(button.size(), 3u);
     EXPECT_EQ(button[2], "Switch to Orthographic Mode");
     const char* texts[2] = {"Switch to Perspective Mode", "Switch to Orthographic Mode"};
     for (const char* text : texts)
     {
         session->send("answer\t59530");
-        for (int i = 0; i < 50 && line("button", "59530")[2] != text; i++)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        EXPECT_EQ(line("button", "59530")[2], text);
+        button = waitLine(*session, "button", "59530",
+                          [&](const tqDumpLine& l) { return l.size() == 3 && l[2] == text; });
+        ASSERT_EQ(button.size(), 3u);
+        EXPECT_EQ(button[2], text);
     }
     // Cancel leaves the camera; OK applies the edited eye.
     session->send("answer\t5101");
@@ -180,16 +165,8 @@ TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK
     session->send("command\t201");
     EXPECT_EQ(waitField(*session, 59518, "5"), "5");
     session->send("answer\t5100\t59518=1.5\t59517=-2");
-    tqDumpLine viewport;
-    for (int i = 0; i < 100; i++)
-    {
-        viewport = line("viewport", "0");
-        if (viewport.size() > 8 && viewport[6] == "1.5")
-        {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const tqDumpLine viewport = waitLine(*session, "viewport", "0",
+                                         [](const tqDumpLine& l) { return l.size() > 8 && l[6] == "1.5"; });
     ASSERT_GT(viewport.size(), 8u);
     EXPECT_EQ(viewport[6], "1.5");
     EXPECT_EQ(viewport[7], "-2");
@@ -221,19 +198,11 @@ TEST_F(ViewDialogs, TheViewAcceleratorsReachTheView)
     {
         SCOPED_TRACE(press.keys);
         EXPECT_EQ(session->xdotool({"key", press.keys}), 0);
-        bool seen = false;
-        for (int i = 0; i < 50 && !seen; i++)
-        {
-            const tqGuiDump dump = session->dump();
-            const tqDumpLine* line = dump.find(press.key, press.id);
-            seen = line != nullptr &&
-                   (press.value == nullptr || (line->size() > 2 && (*line)[2] == press.value));
-            if (!seen)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        EXPECT_TRUE(seen);
+        const tqDumpLine line =
+            waitLine(*session, press.key, press.id,
+                     [&](const tqDumpLine& l)
+                     { return press.value == nullptr || (l.size() > 2 && l[2] == press.value); });
+        EXPECT_FALSE(line.empty());
     }
     EXPECT_EQ(session->quit(), 0);
 }
@@ -253,33 +222,28 @@ TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
     EXPECT_EQ(session->xdotool(name), 0);
     EXPECT_EQ(session->xdotool({"key", "ctrl+a"}), 0);
     EXPECT_EQ(session->xdotool({"type", "#ff8000"}), 0);
-    EXPECT_EQ(session->xdotool({"key", "Return"}), 0);
-    std::string background;
-    for (int i = 0; i < 30 && background != "33023"; i++)
+    EXPECT_TRUE(session->input({"key", "Return"}));
+    auto background = [](const tqGuiDump& d)
     {
-        if (i == 10)
-        {
-            // The name field kept Return for itself: the dialog's Select button.
-            std::vector<std::string> select = find;
-            select.insert(select.end(), {"mousemove", "--window", "%1", "601", "275", "click", "1"});
-            session->xdotool(select);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const tqGuiDump dump = session->dump();
-        const tqDumpLine* line = dump.find("viewcommands");
-        background = line != nullptr && line->size() > 10 ? (*line)[10] : "";
+        const tqDumpLine* line = d.find("viewcommands");
+        return line != nullptr && line->size() > 10 ? (*line)[10] : "";
+    };
+    // Once the program has handled Return, either it chose the colour or the name field kept it for
+    // itself and the dialog is still open: then its Select button chooses it.
+    const tqGuiDump handled = session->dump();
+    if (background(handled) != "33023" && handled.find("dialog") != nullptr)
+    {
+        std::vector<std::string> select = find;
+        select.insert(select.end(), {"mousemove", "--window", "%1", "601", "275", "click", "1"});
+        EXPECT_EQ(session->xdotool(select), 0);
     }
-    EXPECT_EQ(background, "33023"); // 0x00BBGGRR of (255, 128, 0)
+    const tqGuiDump chosen = session->waitDump([&](const tqGuiDump& d) { return background(d) == "33023"; });
+    EXPECT_EQ(background(chosen), "33023"); // 0x00BBGGRR of (255, 128, 0)
 
     // The next frame clears to it.
     const std::string path = m_folder + "/frame.bmp";
-    session->send("grab\t" + path);
-    std::string bytes;
-    for (int i = 0; i < 100 && bytes.size() < 54; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        bytes = tqReadFile(path);
-    }
+    ASSERT_TRUE(session->grab(path));
+    const std::string bytes = tqReadFile(path);
     ASSERT_GE(bytes.size(), 54u);
     auto le32 = [&](size_t i)
     {
@@ -312,6 +276,23 @@ TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
 
 namespace
 {
+// The X server's keymap leaves Ctrl+Alt+F<n> to the programs while the object lives; the option goes
+// again however the test ends, since the server outlives the test.
+class ServerKeysToPrograms
+{
+public:
+    explicit ServerKeysToPrograms(const std::string& display) : m_display(display) {}
+    ~ServerKeysToPrograms() { run("''"); }
+    bool set() const { return run("srvrkeys:none"); }
+
+private:
+    bool run(const std::string& option) const
+    {
+        return std::system(("DISPLAY=" + m_display + " setxkbmap -option " + option).c_str()) == 0;
+    }
+    std::string m_display;
+};
+
 class ViewMenu : public tqGuiTestFolder
 {
 protected:
@@ -330,12 +311,12 @@ protected:
         tqWriteFile(m_session->hivePath(), tqServerSettings(m_port) + sections);
         ASSERT_TRUE(m_session->start({}));
     }
-    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
     }
     // Reads the server's output until a line equal to wanted; false on time-out.
-    bool serverSays(const std::string& wanted, int timeoutMs = 10000)
+    bool serverSays(const std::string& wanted, int timeoutMs = tqGuiHangMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         std::string line;
@@ -418,18 +399,19 @@ TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
     EXPECT_EQ((*item(dump, 33800))[2], "0");
     // Ctrl+Alt+F1 chooses the first camera as its menu item does, once the keymap leaves the key to
     // the programs instead of the X server's console switching.
-    EXPECT_EQ(std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option srvrkeys:none").c_str()),
-              0);
-    EXPECT_EQ(m_session->xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
-                                  "windowfocus", "--sync"}),
-              0);
-    EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
-    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
-    EXPECT_EQ(viewCommand(dump, 5), 1);
-    EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
-    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
-    EXPECT_EQ(viewCommand(dump, 5), 0);
-    std::system(("DISPLAY=" + m_session->display() + " setxkbmap -option ''").c_str()); // as it was
+    {
+        const ServerKeysToPrograms keys(m_session->display());
+        EXPECT_TRUE(keys.set());
+        EXPECT_EQ(m_session->xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                                      "windowfocus", "--sync"}),
+                  0);
+        EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
+        dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
+        EXPECT_EQ(viewCommand(dump, 5), 1);
+        EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
+        dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
+        EXPECT_EQ(viewCommand(dump, 5), 0);
+    }
 
     // Two-sided lighting reaches the OpenGL context.
     EXPECT_EQ(viewCommand(dump, 2), 0);
