@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "App/Support/tqGuiSession.h"
@@ -79,30 +78,30 @@ std::string hexDouble(double value)
     return text;
 }
 
-tqGuiDump parseDump(const std::string& text)
+// Whether every shown shape has a colour of the server's own palette, whose components are 0xE0 and
+// 0x40: it recolours one shape a frame, so after a few frames none keeps the colour the viewer gave
+// it at random, which may lie anywhere near the patterns' thresholds.
+bool allInServerColours(const tqGuiDump& dump)
 {
-    tqGuiDump dump;
-    size_t start = 0;
-    while (start < text.size())
+    const std::vector<tqDumpLine> objects = dump.all("object");
+    for (const tqDumpLine& object : objects)
     {
-        const size_t end = text.find('\n', start);
-        const std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        tqDumpLine fields;
-        size_t from = 0;
-        for (size_t tab = line.find('\t');; tab = line.find('\t', from))
+        for (size_t k = 5; k < 8; ++k)
         {
-            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-            if (tab == std::string::npos)
+            const double c = object.size() > 7 ? std::stod(object[k]) : -1.0;
+            if (std::fabs(c - 0xE0 / 255.0) > 1e-3 && std::fabs(c - 0x40 / 255.0) > 1e-3)
             {
-                break;
+                return false;
             }
-            from = tab + 1;
         }
-        dump.lines.push_back(fields);
-        start = end == std::string::npos ? text.size() : end + 1;
     }
-    return dump;
+    return !objects.empty();
+}
+
+// The frames the view has drawn, from its "view" line.
+int framesDrawn(const tqGuiDump& dump)
+{
+    return std::stoi(dump.field("view", 3, "-1"));
 }
 
 class Scene : public tqGuiTestFolder
@@ -124,19 +123,17 @@ protected:
         tqWriteFile(m_session->hivePath(), tqServerSettings(m_port) + sections);
         ASSERT_TRUE(m_session->start(options));
     }
-    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
     }
     static bool connectedWithObjects(const tqGuiDump& dump) { return !dump.all("object").empty(); }
-    bool grab(const std::string& path, Bitmap& out)
+    bool grab(const std::string& path, Bitmap& out) { return m_session->grab(path) && out.read(path); }
+    // The first dump after the view drew count more frames than it had in before.
+    tqGuiDump afterFrames(const tqGuiDump& before, int count)
     {
-        m_session->send("grab\t" + path);
-        for (int i = 0; i < 100 && !out.read(path); ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return out.width > 0;
+        const int start = framesDrawn(before);
+        return waitDump([&](const tqGuiDump& d) { return framesDrawn(d) >= start + count; });
     }
 
     std::unique_ptr<tqLumoServerProgram> m_server;
@@ -149,17 +146,13 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
 {
     startServer();
     startViewer();
-    ASSERT_TRUE(connectedWithObjects(waitDump(connectedWithObjects)))
+    ASSERT_TRUE(allInServerColours(waitDump(allInServerColours)))
         << tqReadFile(m_session->folder() + "/program.log");
     // The grab writes the shapes of the frame it shows beside it.
     Bitmap frame;
     ASSERT_TRUE(grab(m_folder + "/frame.bmp", frame));
-    tqGuiDump dump;
-    for (int i = 0; i < 50 && dump.lines.empty(); ++i)
-    {
-        dump = parseDump(tqReadFile(m_folder + "/frame.bmp.objects"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const tqGuiDump dump = tqParseDump(tqReadFile(m_folder + "/frame.bmp.objects"));
+    ASSERT_TRUE(allInServerColours(dump));
     const std::vector<tqDumpLine> objects = dump.all("object");
     ASSERT_GE(objects.size(), 5u);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/scene.png"));
@@ -202,17 +195,20 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     EXPECT_GE(matching, seen - 1) << report;
 
     // The scene moves: the shapes' projected centres change from frame to frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const tqGuiDump later = m_session->dump();
-    int moved = 0;
-    for (const tqDumpLine& object : later.all("object"))
+    const auto moved = [&](const tqGuiDump& later)
     {
-        for (const tqDumpLine& before : objects)
+        int count = 0;
+        for (const tqDumpLine& object : later.all("object"))
         {
-            moved += before[1] == object[1] && (before[2] != object[2] || before[3] != object[3]) ? 1 : 0;
+            for (const tqDumpLine& before : objects)
+            {
+                count += before[1] == object[1] && (before[2] != object[2] || before[3] != object[3]) ? 1 : 0;
+            }
         }
-    }
-    EXPECT_GT(moved, 0);
+        return count;
+    };
+    const tqGuiDump later = waitDump([&](const tqGuiDump& d) { return moved(d) > 0; });
+    EXPECT_GT(moved(later), 0);
     const tqDumpLine* view = later.find("view");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ((*view)[2], "5"); // flags 1 | (4 << 0) on the first screen
@@ -226,17 +222,20 @@ TEST_F(Scene, RecolouredShapesChangeAndRemovedShapesLeaveTheWorld)
     startViewer();
     const tqGuiDump first = waitDump(connectedWithObjects);
     ASSERT_TRUE(connectedWithObjects(first)) << tqReadFile(m_session->folder() + "/program.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const tqGuiDump second = m_session->dump();
-    int recoloured = 0;
-    for (const tqDumpLine& a : first.all("object"))
+    const auto recoloured = [&](const tqGuiDump& second)
     {
-        for (const tqDumpLine& b : second.all("object"))
+        int count = 0;
+        for (const tqDumpLine& a : first.all("object"))
         {
-            recoloured += a[1] == b[1] && (a[5] != b[5] || a[6] != b[6] || a[7] != b[7]) ? 1 : 0;
+            for (const tqDumpLine& b : second.all("object"))
+            {
+                count += a[1] == b[1] && (a[5] != b[5] || a[6] != b[6] || a[7] != b[7]) ? 1 : 0;
+            }
         }
-    }
-    EXPECT_GT(recoloured, 0);
+        return count;
+    };
+    const tqGuiDump second = waitDump([&](const tqGuiDump& d) { return recoloured(d) > 0; });
+    EXPECT_GT(recoloured(second), 0);
     const tqGuiDump last = waitDump(
         [](const tqGuiDump& d)
         {
@@ -306,9 +305,11 @@ TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
 {
     startServer({"--stats"});
     startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"StatGraph\"=dword:00000001\n");
-    ASSERT_TRUE(connectedWithObjects(waitDump(connectedWithObjects)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const tqGuiDump dump = m_session->dump();
+    // The graph drawn, and a few frames of statistics in it.
+    const tqGuiDump graph = waitDump([](const tqGuiDump& d)
+                                     { return connectedWithObjects(d) && d.find("statgraph") != nullptr; });
+    ASSERT_NE(graph.find("statgraph"), nullptr);
+    const tqGuiDump dump = afterFrames(graph, 5);
     const tqDumpLine* rect = dump.find("viewrect");
     ASSERT_NE(rect, nullptr);
     const int left = std::stoi((*rect)[1]);
@@ -324,11 +325,9 @@ TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
         {
             const int x = left + width * column / 12;
             const int y = top + height - 84 - row * height / 40;
-            m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-            m_session->send("sleep\t50");
-            const tqGuiDump now = m_session->dump();
-            const tqDumpLine* line = now.find("hover");
-            hover = line != nullptr && line->size() > 1 ? (*line)[1] : "";
+            // The hover text is picked as a frame draws the bars: the first after the move.
+            m_session->input({"mousemove", std::to_string(x), std::to_string(y)});
+            hover = afterFrames(m_session->dump(), 1).field("hover", 1, "");
         }
     }
     EXPECT_TRUE(m_session->screenshot(m_folder + "/stats.png"));
