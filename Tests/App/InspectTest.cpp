@@ -42,9 +42,65 @@ protected:
         m_session->send("command\t" + std::string(s_objectTree));
     }
 
-    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
+    }
+
+    // The server's lines so far, read on until its acknowledgements number at least acks. The program
+    // sends its messages and its acknowledgements on one stream, in order, and acknowledges each frame
+    // once it has processed it; so this orders what the server printed against what the program did.
+    void readUntilAcks(size_t acks)
+    {
+        const auto counted = [&]
+        {
+            size_t n = 0;
+            for (const std::string& line : m_server->lines())
+            {
+                n += line == "ack" ? 1 : 0;
+            }
+            return n;
+        };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqGuiHangMs);
+        std::string line;
+        while (counted() < acks && std::chrono::steady_clock::now() < end &&
+               m_server->readLine(line, tqGuiHangMs))
+        {
+            m_lines.push_back(line);
+        }
+    }
+
+    // Reads every message the program sent before it wrote the dump: those come before the
+    // acknowledgement of the next frame it processes.
+    void readSentBefore(const tqGuiDump& dump)
+    {
+        readUntilAcks(size_t(std::stoul(dump.field("frames", 1, "0"))) + 1);
+    }
+
+    // Waits until the program has processed everything the server sent before its last line read:
+    // the frame the server sends next comes after it on the stream.
+    void waitProcessed()
+    {
+        const size_t from = m_server->lines().size();
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqGuiHangMs);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            for (size_t i = from; i < m_server->lines().size(); i++)
+            {
+                const std::string& seen = m_server->lines()[i];
+                if (seen.compare(0, 6, "frame ") == 0)
+                {
+                    readUntilAcks(size_t(std::stoul(seen.substr(6))) + 1);
+                    return;
+                }
+            }
+            if (!m_server->readLine(line, tqGuiHangMs))
+            {
+                return;
+            }
+            m_lines.push_back(line);
+        }
     }
 
     // The server's lines that start with prefix, read for ms (the server prints every frame's
@@ -75,7 +131,7 @@ protected:
 
     // The server's lines until `count` of them start with prefix, or ms have passed: a program busy
     // drawing may take a while to send what the keys asked for.
-    std::vector<std::string> serverLinesUntil(const std::string& prefix, size_t count, int ms)
+    std::vector<std::string> serverLinesUntil(const std::string& prefix, size_t count, int ms = tqGuiHangMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         std::string line;
@@ -87,11 +143,15 @@ protected:
         return matching(prefix);
     }
 
+    // A click that the program has handled before the next command or dump.
     void click(int x, int y, const std::string& button = "1", int times = 1)
     {
-        m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
-                            std::to_string(times), button});
+        m_session->input({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                          std::to_string(times), button});
     }
+    // The pointer away from the bars, so that the tip of an item it rested on no longer covers a row;
+    // the program has seen it leave before the next command.
+    void pointerAway() { m_session->input({"mousemove", "300", "300"}); }
 
     // The first tree line whose text starts with prefix, once it is on the screen.
     tqDumpLine treeRow(const std::string& prefix, tqGuiDump* last = nullptr)
@@ -124,7 +184,7 @@ protected:
         {
             return false;
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqGuiHangMs);
         while (std::chrono::steady_clock::now() < end)
         {
             for (const std::string& seen : serverLines("command", 200))
@@ -143,36 +203,35 @@ protected:
     {
         const tqDumpLine row = treeRow(prefix);
         ASSERT_FALSE(row.empty()) << prefix;
-        // Away first, so that the tip of a long item the pointer rested on no longer covers the row.
-        m_session->xdotool({"mousemove", "300", "300"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pointerAway();
         click(std::stoi(row[7]) - 18, std::stoi(row[8]) + std::stoi(row[10]) / 2);
     }
 
     // The grid row of that path, scrolled into the bar's view with the mouse wheel.
     tqDumpLine gridRow(const std::string& path)
     {
-        for (int attempt = 0; attempt < 80; attempt++)
-        {
-            const tqGuiDump dump = m_session->dump();
-            const tqDumpLine* pane = dump.find("pane", "59494");
-            const tqDumpLine* row = dump.find("grid", path);
-            if (pane == nullptr || row == nullptr || row->size() < 10)
+        tqDumpLine found;
+        waitDump(
+            [&](const tqGuiDump& dump)
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                continue;
-            }
-            const int top = std::stoi((*pane)[6]), bottom = top + std::stoi((*pane)[8]);
-            const int y = std::stoi((*row)[6]), h = std::stoi((*row)[8]);
-            if ((*row)[8] != "0" && y >= top && y + h <= bottom)
-            {
-                return *row;
-            }
-            m_session->xdotool({"mousemove", std::to_string(std::stoi((*pane)[5]) + 40),
-                                std::to_string(top + 60), "click", y < top ? "4" : "5"});
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return tqDumpLine();
+                const tqDumpLine* pane = dump.find("pane", "59494");
+                const tqDumpLine* row = dump.find("grid", path);
+                if (pane == nullptr || row == nullptr || row->size() < 10)
+                {
+                    return false;
+                }
+                const int top = std::stoi((*pane)[6]), bottom = top + std::stoi((*pane)[8]);
+                const int y = std::stoi((*row)[6]), h = std::stoi((*row)[8]);
+                if ((*row)[8] != "0" && y >= top && y + h <= bottom)
+                {
+                    found = *row;
+                    return true;
+                }
+                m_session->input({"mousemove", std::to_string(std::stoi((*pane)[5]) + 40),
+                                  std::to_string(top + 60), "click", y < top ? "4" : "5"});
+                return false;
+            });
+        return found;
     }
 
     // Types text into the value cell of a grid row and presses Return.
@@ -181,16 +240,14 @@ protected:
         const tqDumpLine row = gridRow(path);
         ASSERT_FALSE(row.empty()) << path;
         click(std::stoi(row[5]) + std::stoi(row[9]) + 20, std::stoi(row[6]) + std::stoi(row[8]) / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        m_session->xdotool({"key", "ctrl+a"});
+        m_session->input({"key", "ctrl+a"});
         // A leading minus would be read as an option of xdotool's own.
         if (!text.empty() && text[0] == '-')
         {
-            m_session->xdotool({"key", "minus"});
+            m_session->input({"key", "minus"});
         }
-        m_session->xdotool({"type", text[0] == '-' ? text.substr(1) : text});
-        m_session->xdotool({"key", "Return"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_session->input({"type", text[0] == '-' ? text.substr(1) : text});
+        m_session->input({"key", "Return"});
     }
 
     // Double-clicks a grid row's caption (opening or closing its children).
@@ -199,7 +256,6 @@ protected:
         const tqDumpLine row = gridRow(path);
         ASSERT_FALSE(row.empty()) << path;
         click(std::stoi(row[5]) + 30, std::stoi(row[6]) + std::stoi(row[8]) / 2, "1", 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     // Opens the body group and the crate, then selects the crate: the grid shows it.
@@ -253,7 +309,8 @@ TEST_F(Inspect, ObjectsGroupByClassAndExpandToTheirPointers)
     expandTreeItem("[unknown]");
     const tqDumpLine crate = treeRow("[Class tqLumoDemoBody]", &dump);
     ASSERT_FALSE(crate.empty()) << tqReadFile(m_session->folder() + "/program.log");
-    const std::vector<std::string> requests = serverLines("inspect-request");
+    readSentBefore(dump);
+    const std::vector<std::string> requests = matching("inspect-request");
     ASSERT_GE(requests.size(), 1u);
     const unsigned long long crateId = idIn(requests[0]);
     EXPECT_EQ(crate[2], "[Class tqLumoDemoBody] " + hex8(crateId));
@@ -334,7 +391,7 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     EXPECT_NE((*dump.find("grid", "Object Members"))[4].find("[Class tqLumoDemoBody]"), std::string::npos);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/grid.png"));
 
-    serverLines("inspect"); // what came before the edits
+    readSentBefore(dump); // what came before the edits
     m_lines.clear();
     editGridValue("Object Members/7", "5");
     editGridValue("Object Members/8", "-2");
@@ -345,7 +402,7 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     toggleGridRow("Object Members/17");
     editGridValue("Object Members/17/2", "1;2;3;4");
     editGridValue("Object Members/22", "2:SHAPE_SPHERE");
-    std::vector<std::string> updates = serverLinesUntil("inspect-update", 6, 15000);
+    std::vector<std::string> updates = serverLinesUntil("inspect-update", 6);
     std::vector<std::string> tails;
     for (const std::string& line : updates)
     {
@@ -366,11 +423,12 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     EXPECT_EQ((*edited.find("grid", "Object Members/12/1"))[3], "5.000000");
     EXPECT_EQ((*edited.find("grid", "Object Members/22"))[3], "2:SHAPE_SPHERE");
 
-    // An edit under "Object Class" sends nothing.
+    // An edit under "Object Class" sends nothing: nothing before what the program sent after it.
     m_lines.clear();
     toggleGridRow("Object Class");
     editGridValue("Object Class/9", "7");
-    const std::vector<std::string> late = serverLines("inspect-update", 1000);
+    readSentBefore(m_session->dump());
+    const std::vector<std::string> late = matching("inspect-update");
     EXPECT_TRUE(late.empty()) << late[0];
     EXPECT_TRUE(m_session->screenshot(m_folder + "/edited.png"));
     EXPECT_EQ(m_session->quit(), 0);
@@ -379,24 +437,29 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
 TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
 {
     showCrate();
-    serverLines("inspect");
+    readSentBefore(m_session->dump());
     m_lines.clear();
-    // Each click waits for the request it makes (a busy program may take a while), and the clicks
-    // stay further apart than a double click.
+    // Each click waits for the request it makes and for the server's answer to reach the program: a
+    // request for an object whose answer is still to come is only counted (the client's repeat rule),
+    // so a second click before the answer would send nothing. The clicks also stay further apart than
+    // a double click (the desktop's is 400 ms).
+    auto lastClick = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     for (size_t i = 0; i < 2; i++)
     {
         const tqDumpLine row = gridRow("Options/0");
         ASSERT_FALSE(row.empty());
         // Away first: a tip of the row the pointer rested on (where the last test left it) would
         // take the click.
-        m_session->xdotool({"mousemove", "300", "300"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pointerAway();
+        std::this_thread::sleep_until(lastClick + std::chrono::milliseconds(600));
+        lastClick = std::chrono::steady_clock::now();
         click(std::stoi(row[5]) + std::stoi(row[9]) + 8, std::stoi(row[6]) + std::stoi(row[8]) / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        serverLinesUntil("inspect-request", i + 1, 15000);
+        ASSERT_EQ(serverLinesUntil("inspect-request", i + 1).size(), i + 1);
+        waitProcessed();
     }
+    readSentBefore(m_session->dump());
     std::vector<std::string> flags;
-    for (const std::string& line : serverLines("inspect-request", 1000))
+    for (const std::string& line : matching("inspect-request"))
     {
         flags.push_back(line.substr(line.find(" flags=") + 1));
     }
@@ -439,8 +502,10 @@ TEST_F(Inspect, RequestAllTopLevelsAsksForEveryAnnouncedObjectOnce)
     const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
     ASSERT_EQ(dump.all("tree").size(), 5u);
     m_session->send("command\t284");
+    m_session->send("wait-idle");
+    readSentBefore(m_session->dump());
     std::vector<unsigned long long> ids;
-    for (const std::string& line : serverLines("inspect-request", 1500))
+    for (const std::string& line : matching("inspect-request"))
     {
         ids.push_back(idIn(line));
     }
@@ -493,17 +558,18 @@ TEST_F(Inspect, DataPendingIsPinkAndAskedForOnceUntilItComes)
     EXPECT_EQ(pending[2], "[Data Pending..]");
     EXPECT_EQ(pending[3], "0x9B64FF");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/pending.png"));
-    std::vector<std::string> requests = serverLines("inspect-request", 500);
+    readSentBefore(dump);
+    std::vector<std::string> requests = matching("inspect-request");
     ASSERT_EQ(requests.size(), 1u);
     const unsigned long long crateId = idIn(requests[0]);
 
     // Closed and opened again before the data came: no second request.
     const int x = std::stoi(pending[7]) - 18, y = std::stoi(pending[8]) + std::stoi(pending[10]) / 2;
     click(x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // two clicks, not a double click
     click(x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    requests = serverLines("inspect-request", 500);
+    readSentBefore(m_session->dump());
+    requests = matching("inspect-request");
     EXPECT_EQ(requestsFor(requests, crateId), 1);
 
     ASSERT_TRUE(serverCommand("release"));
@@ -512,7 +578,8 @@ TEST_F(Inspect, DataPendingIsPinkAndAskedForOnceUntilItComes)
     EXPECT_EQ(filled[2], "[Class tqLumoDemoBody] " + hex8(crateId));
     EXPECT_EQ(filled[3], "0x191919");
     EXPECT_NE(rowOf(dump, "next [Class tqLumoDemoBody*] 0"), nullptr);
-    EXPECT_EQ(requestsFor(serverLines("inspect-request", 300), crateId), 1);
+    readSentBefore(dump);
+    EXPECT_EQ(requestsFor(matching("inspect-request"), crateId), 1);
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -524,8 +591,7 @@ TEST_F(Inspect, ANullPointerGivesAChildWithoutAnExpandButton)
     // The ball is the group's second object.
     const tqDumpLine ball = m_session->dump().all("tree")[2];
     ASSERT_EQ(ball[2].substr(0, 10), "[unknown] ");
-    m_session->xdotool({"mousemove", "300", "300"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pointerAway();
     click(std::stoi(ball[7]) - 18, std::stoi(ball[8]) + std::stoi(ball[10]) / 2);
     tqGuiDump dump;
     ASSERT_FALSE(treeRow("[Class tqLumoDemoBody]", &dump).empty());
