@@ -1,26 +1,38 @@
-// The program's start of its libraries: after it, every singleton that the program's parts look for
+// The program's start of its libraries: after it, every singleton of the libraries the program uses
 // exists, among them the version registry over the release tables, whose registry of the oldest release
-// leads to the current one's built-in classes.
+// finds the classes of the newer ones.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "App/Startup/tqAppStartup.h"
-#include "Common/Base/System/tqBaseSystem.h"
+#include "Common/Base/Object/tqSingleton.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Base/System/tqBaseSystem.h"
 #include "Common/Serialize/Util/tqBuiltinTypeRegistry.h"
 #include "Common/Serialize/Util/tqClassNameRegistry.h"
 #include "Common/Serialize/Util/tqDynamicClassNameRegistry.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
-#include "Graphics/Dx9/Window/tqgWindowManagerDX9PC.h"
-#include "Graphics/Ogl/Window/tqgWindowManagerPC.h"
 
 TEST(AppStartup, EveryLibraryThatTheProgramUsesIsStarted)
 {
     ASSERT_TRUE(tqAppStartLibraries());
     EXPECT_TRUE(tqBaseSystem::isInitialized());
+    // The ten singletons of the program, in the order the base system creates them, each created.
+    const std::vector<std::string> expected = {
+        "tqDummySingleton",   "tqVtableClassRegistry", "tqTypeInfoRegistry", "tqDefaultClassNameRegistry",
+        "tqgWindowManagerPC", "tqgWindowManagerDX9PC", "tqVersionRegistry",  "tqBuiltinTypeRegistry",
+        "tqSystemClock",      "tqReferencedObjectLock"};
+    std::vector<std::string> listed;
+    for (const tqSingletonInitNode* node = tqSingletonInitList; node != nullptr; node = node->m_next)
+    {
+        listed.push_back(node->m_name);
+        EXPECT_NE(node->m_getInstance(), nullptr) << node->m_name;
+    }
+    EXPECT_EQ(listed, expected);
     ASSERT_NE(tqBuiltinTypeRegistry::s_instance, nullptr);
-    EXPECT_NE(tqgWindowManagerDX9PC::s_instance, nullptr);
-    EXPECT_NE(tqgWindowManagerPC::s_instance, nullptr);
 
     tqVersionRegistry* versions = tqVersionRegistry::s_instance;
     ASSERT_NE(versions, nullptr);
