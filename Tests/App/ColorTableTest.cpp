@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <cstdint>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,8 +61,11 @@ void PrintTo(const Table& table, std::ostream* out)
     *out << table.file;
 }
 
-// Each file's colours are its own and none is a default one, so that a table read wrongly, or another
-// file's table, cannot pass for it.
+// Each file is written in its release's form: 3.0.0 with class descriptions of the first generation
+// (strings as character pointers, enums sized by their flags), 5.0.0-r1 with descriptions in the form
+// of class version 5, 6.0.0-b2 and the current release without descriptions (their class tables hold
+// the colour table), the current release once more with them. Each file's colours are its own and none
+// is a default one, so that a table read wrongly, or another file's table, cannot pass for it.
 const Table TABLES[] = {
     {"Release300", "colortable-3.0.0.tqx", {0xFFA500, 0xFF00FF, 0x00FF7F}},
     {"Release500r1", "colortable-5.0.0-r1.tqx", {0xFFD700, 0xFF1493, 0x00FF00}},
