@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -15,7 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "App/Support/tqGuiBitmap.h"
@@ -175,33 +174,28 @@ protected:
         std::vector<uint32_t> colours = want;
         colours.insert(colours.end(), std::begin(DEFAULT_COLOURS), std::end(DEFAULT_COLOURS));
         std::map<uint32_t, int> counts;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (int n = 0; std::chrono::steady_clock::now() < end; ++n)
-        {
-            const std::string path = m_session->folder() + "/frame" + std::to_string(n) + ".bmp";
-            m_server->discardOutput(); // its frame lines must never fill the pipe and stall it
-            m_session->send("grab\t" + path);
-            tqGuiBitmap frame;
-            for (int i = 0; i < 100 && !frame.read(path); ++i)
+        int n = 0;
+        tqWaitUntil(
+            [&]
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            if (frame.width == 0)
-            {
-                continue;
-            }
-            counts = countColours(frame, plot, colours);
-            bool all = true;
-            for (uint32_t colour : want)
-            {
-                all = all && counts[colour] >= MIN_PIXELS;
-            }
-            if (all)
-            {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+                // Only the last frame stays for a look at it.
+                std::filesystem::remove(m_session->folder() + "/frame" + std::to_string(n - 1) + ".bmp");
+                const std::string path = m_session->folder() + "/frame" + std::to_string(n++) + ".bmp";
+                m_server->discardOutput(); // its frame lines must never fill the pipe and stall it
+                tqGuiBitmap frame;
+                if (!m_session->grab(path) || !frame.read(path))
+                {
+                    return false;
+                }
+                counts = countColours(frame, plot, colours);
+                bool all = true;
+                for (uint32_t colour : want)
+                {
+                    all = all && counts[colour] >= MIN_PIXELS;
+                }
+                return all;
+            },
+            tqGuiHangMs, 200);
         return counts;
     }
 
