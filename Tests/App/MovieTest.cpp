@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "App/Support/tqGuiSession.h"
@@ -55,12 +56,24 @@ protected:
         return path;
     }
 
-    void open(tqGuiSession& session, const std::string& path)
+    // Opens the file through the Movie menu's file dialog; the first dump in which ok holds (by
+    // default: a movie plays), so that what follows meets the movie and not the dialog.
+    static tqGuiDump open(tqGuiSession& session, const std::string& path,
+                          const std::function<bool(const tqGuiDump&)>& ok = playing)
     {
         session.send("command\t32773");
         session.send("answer\t5100\t1000=" + path);
-        session.send("wait-idle");
+        return session.waitDump(ok);
     }
+    static bool playing(const tqGuiDump& dump) { return movieField(dump, 1) == "1"; }
+    static std::string frames(const tqGuiDump& dump) { return dump.field("frames", 1); }
+    // A message box whose text holds part; null when none is open.
+    static const tqDumpLine* box(const tqGuiDump& dump, const std::string& part)
+    {
+        const tqDumpLine* dialog = dump.find("dialog");
+        return dialog != nullptr && dialog->back().find(part) != std::string::npos ? dialog : nullptr;
+    }
+    static bool noDialog(const tqGuiDump& dump) { return dump.find("dialog") == nullptr; }
 };
 } // namespace
 
@@ -73,8 +86,8 @@ TEST_F(Movie, OpenedMovieShowsThePlaybackBarAndTheTransportMovesIt)
     open(session, path);
     session.send("command\t226");   // Pause
     session.send("command\t33901"); // Go to end
-    session.send("wait-idle");
-    tqGuiDump dump = session.dump();
+    tqGuiDump dump =
+        session.waitDump([](const tqGuiDump& d) { return movieField(d, 4) == "1" && frames(d) == "20"; });
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
 
     EXPECT_EQ(movieField(dump, 1), "1");  // playing
@@ -99,16 +112,14 @@ TEST_F(Movie, OpenedMovieShowsThePlaybackBarAndTheTransportMovesIt)
     session.send("command\t33850"); // Back Step at 0 does nothing
     session.send("command\t250");
     session.send("command\t250");
-    session.send("wait-idle");
-    dump = session.dump();
+    // The frames go 20, 20, 0, 0, 1, 2.
+    dump = session.waitDump([](const tqGuiDump& d) { return frames(d) == "2"; });
     EXPECT_EQ(dump.find("frames")->at(1), "2");
     EXPECT_EQ(playbackBar(dump).frameText, "2");
     EXPECT_EQ(movieField(dump, 4), "1");
 
     session.send("command\t33898"); // Play Backwards runs to 0
-    session.send("sleep\t400");
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump([](const tqGuiDump& d) { return frames(d) == "0"; });
     EXPECT_EQ(dump.find("frames")->at(1), "0");
     EXPECT_EQ(movieField(dump, 5), "0"); // backwards
     EXPECT_EQ(playbackBar(dump).editable, "0");
@@ -122,15 +133,14 @@ TEST_F(Movie, FileWithoutACompleteFrameIsRefusedAndTheBarStaysHidden)
     tqGuiSession session(m_folder + "/run");
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
-    open(session, path);
-    tqGuiDump dump = session.dump();
+    tqGuiDump dump =
+        open(session, path, [](const tqGuiDump& d) { return box(d, "holds no complete frame") != nullptr; });
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
-    const tqDumpLine* dialog = dump.find("dialog");
+    const tqDumpLine* dialog = box(dump, "holds no complete frame");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(session.screenshot(m_folder + "/refused.png"));
     session.send("answer\t5100");
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump(noDialog);
     EXPECT_EQ(movieField(dump, 1), "0");
     EXPECT_EQ(playbackBar(dump).shown, "0");
     EXPECT_EQ(dump.find("pane", "59514")->at(3), "hidden");
@@ -174,33 +184,34 @@ TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
     tqGuiSession session(m_folder + "/run");
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
-    open(session, gone);
-    open(session, bad);                                 // recent: bad, gone
-    ASSERT_EQ(session.dump().all("recent").size(), 2u); // both opened before the files change
+    const auto first = [](const std::string& path)
+    {
+        return [path](const tqGuiDump& d)
+        { return playing(d) && d.find("recent", "0") != nullptr && d.find("recent", "0")->at(2) == path; };
+    };
+    open(session, gone, first(gone));
+    // recent: bad, gone; both opened before the files change.
+    ASSERT_EQ(open(session, bad, first(bad)).all("recent").size(), 2u);
     std::remove(gone.c_str());
     tqWriteFile(bad, "");
 
     session.send("command\t57617"); // the second entry: gone
-    session.send("wait-idle");
-    tqGuiDump dump = session.dump();
+    tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr);
     EXPECT_NE(dump.find("dialog")->back().find(gone + " does not exist."), std::string::npos)
         << dump.find("dialog")->back();
     EXPECT_TRUE(session.screenshot(m_folder + "/does-not-exist.png"));
     session.send("answer\t5100");
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump(noDialog);
     ASSERT_EQ(dump.all("recent").size(), 1u);
     EXPECT_EQ(dump.find("recent", "0")->at(2), bad);
 
     session.send("command\t57616"); // bad: refused, kept
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr);
     EXPECT_NE(dump.find("dialog")->back().find("holds no complete frame"), std::string::npos);
     session.send("answer\t5100");
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump(noDialog);
     EXPECT_EQ(dump.all("recent").size(), 1u);
     EXPECT_EQ(playbackBar(dump).shown, "0");
     EXPECT_EQ(session.quit(), 0);
@@ -212,17 +223,15 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     tqGuiSession session(m_folder + "/run");
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
-    open(session, path);
-    tqGuiDump dump = session.dump();
+    tqGuiDump dump = open(session, path);
     ASSERT_EQ(movieField(dump, 4), "0"); // playing
     const tqDumpLine* controls = dump.find("playbackcontrols");
     ASSERT_NE(controls, nullptr);
     const std::string x = std::to_string(std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2);
     const std::string y = std::to_string(std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2);
 
-    session.xdotool({"mousemove", x, y, "click", "1"});
-    session.send("wait-idle");
-    dump = session.dump();
+    session.input({"mousemove", x, y, "click", "1"});
+    dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 4) == "1"; });
     EXPECT_EQ(movieField(dump, 4), "1"); // paused by the focus
     EXPECT_EQ(playbackBar(dump).editable, "1");
     EXPECT_EQ(dump.find("playbackcontrols")->at(9), "1");
@@ -232,14 +241,11 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     session.send("command\t250");
     session.send("command\t250");
     session.send("command\t250");
-    session.send("wait-idle");
-    ASSERT_EQ(session.dump().find("frames")->at(1), "3");
-    session.xdotool({"mousemove", x, y, "click", "1"});
-    session.send("wait-idle");
-    session.xdotool({"type", "--delay", "30", "12"});
-    session.xdotool({"key", "Return"});
-    session.send("wait-idle");
-    dump = session.dump();
+    ASSERT_EQ(frames(session.waitDump([](const tqGuiDump& d) { return frames(d) == "3"; })), "3");
+    session.input({"mousemove", x, y, "click", "1"});
+    session.input({"type", "--delay", "30", "12"});
+    session.input({"key", "Return"});
+    dump = session.waitDump([](const tqGuiDump& d) { return frames(d) == "12"; });
     EXPECT_EQ(dump.find("frames")->at(1), "12");
     EXPECT_EQ(playbackBar(dump).frameText, "12");
     EXPECT_EQ(playbackBar(dump).position, "12");
