@@ -217,7 +217,9 @@ void CConnectionDoc::DumpState(std::ostream& out) const
 {
     out << "connection\t" << tqDumpText(m_host) << '\t' << m_port << '\t' << tqLumoGetNetworkState() << '\t'
         << (m_bAutoReconnect ? 1 : 0) << '\n';
-    out << "frames\t" << tqLumoGetCurrentFrameCount() << '\n';
+    // With the bytes taken in since the last step: 0 when the scene is that of a whole frame, not one
+    // that the next frame's first packets have already changed.
+    out << "frames\t" << tqLumoGetCurrentFrameCount() << '\t' << tqLumoGetCurrentFrameSize() << '\n';
     out << "backoff\t" << m_reconnectInterval << '\n';
     const tqPlaybackBarModel& bar = m_playbackBar;
     out << "movie\t" << tqLumoGetMovieState() << '\t' << (m_bMovieOpen ? 1 : 0) << '\t'

@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "App/Support/tqGuiSession.h"
@@ -42,7 +40,7 @@ protected:
         m_session->send("command\t32770");
         m_session->send("answer\t5100");
     }
-    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
     }
@@ -127,8 +125,10 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
 
     // The override survives the frames that follow and adds nothing to the world's materials.
     const std::string materials = (*after.find("worldmaterials"))[1];
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const tqGuiDump later = m_session->dump();
+    const int frame = std::stoi(after.field("frames", 1, "0"));
+    const tqGuiDump later =
+        waitDump([&](const tqGuiDump& d) { return std::stoi(d.field("frames", 1, "0")) >= frame + 20; });
+    ASSERT_GE(std::stoi(later.field("frames", 1, "0")), frame + 20);
     ASSERT_NE(later.find("override"), nullptr);
     EXPECT_EQ((*later.find("override"))[3], (*override)[3]);
     EXPECT_EQ((*later.find("worldmaterials"))[1], materials);
@@ -151,6 +151,7 @@ TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
     // The recording holds a snapshot: its dialog is not to come again during playback.
     waitDump([](const tqGuiDump& d) { return d.find("dialog", "Snapshot") != nullptr; });
     m_session->send("answer\t5101\t59567=1");
+    waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     // Paused two frames in, where the recording shows its shapes.
     m_session->send("command\t226"); // Pause
     for (const char* command : {"227", "250", "250"})

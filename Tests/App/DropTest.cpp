@@ -153,10 +153,10 @@ private:
         XFlush(m_display);
     }
 
-    // Serves selection requests meanwhile; false after ten seconds without the message.
+    // Serves selection requests meanwhile; false when the message does not come (a program that hangs).
     bool waitForMessage(Name type, XEvent& out)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqGuiHangMs);
         while (std::chrono::steady_clock::now() < end)
         {
             while (XPending(m_display) > 0)
@@ -249,8 +249,7 @@ TEST_F(Drop, ThreeDroppedMoviesOpenTheFirstOnlyWhichStaysOutOfTheRecentFiles)
     XdndSource source(session.display());
     EXPECT_EQ(source.Drop(x, y, "file://" + first + "\r\nfile://" + second + "\r\nfile://" + third + "\r\n"),
               "");
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 1) == "1"; });
     EXPECT_EQ(movieField(dump, 1), "1");
     EXPECT_EQ(movieField(dump, 3), "3"); // the first file's frames
     EXPECT_TRUE(dump.all("recent").empty());

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -31,21 +29,25 @@ TEST_F(Help, WithoutAManualAMessageBoxHoldsTheFrameLoopUntilAnswered)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     session.send("command\t255");
-    session.send("sleep\t300");
-    const tqGuiDump first = session.dump();
+    const tqGuiDump first = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     const tqDumpLine* box = first.find("dialog");
     ASSERT_NE(box, nullptr) << tqReadFile(session.folder() + "/program.log");
     ASSERT_EQ(box->size(), 3u);
     EXPECT_EQ((*box)[1], "Error");
     EXPECT_EQ((*box)[2], "Help file could not be found.");
     EXPECT_TRUE(session.screenshot(m_folder + "/help-missing.png"));
+    // Half a second of the program's own loop with the box open: no idle step.
     session.send("sleep\t500");
     EXPECT_EQ(idleSteps(session.dump()), idleSteps(first));
 
-    // Pressing Return answers the box as a person would.
-    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
-    session.send("sleep\t300");
-    const tqGuiDump after = session.dump();
+    // Pressing Return answers the box as a person would, once the box has the keyboard.
+    EXPECT_EQ(
+        session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Error$", "windowfocus", "--sync"}),
+        0);
+    EXPECT_TRUE(session.input({"key", "Return"}));
+    const tqGuiDump after = session.waitDump(
+        [&](const tqGuiDump& d)
+        { return d.find("dialog") == nullptr && std::stoull(idleSteps(d)) > std::stoull(idleSteps(first)); });
     EXPECT_EQ(after.find("dialog"), nullptr);
     EXPECT_GT(std::stoull(idleSteps(after)), std::stoull(idleSteps(first)));
     EXPECT_EQ(session.quit(), 0);
@@ -69,10 +71,7 @@ TEST_F(Help, WithAManualTheViewerGetsItsPathAsOneArgument)
     ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
     session.send("command\t255");
-    for (int i = 0; i < 500 && !fs::exists(record); ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    EXPECT_TRUE(tqWaitUntil([&] { return fs::exists(record); }));
     EXPECT_EQ(tqReadFile(record), "1\n" + start + "/../../Docs/Tarqo Physics; $(x) PhysicsManual.chm\n");
     EXPECT_EQ(session.dump().find("dialog"), nullptr);
     EXPECT_EQ(session.quit(), 0);

@@ -19,7 +19,9 @@ const char s_savedPlacement[] = "LUMOREGISTRY 1\n"
 class Placement : public tqGuiTestFolder
 {
 protected:
-    std::vector<std::string> frameOf(const std::vector<std::string>& arguments, const std::string& display)
+    // The frame's place once the program has gone idle, and (when expected is given) once it is there.
+    std::vector<std::string> frameOf(const std::vector<std::string>& arguments, const std::string& display,
+                                     const std::vector<std::string>& expected = {})
     {
         tqGuiSession session(m_folder + "/run" + std::to_string(++m_runs));
         tqWriteFile(session.hivePath(), s_savedPlacement);
@@ -28,12 +30,16 @@ protected:
         options.display = display;
         EXPECT_TRUE(session.start(options));
         session.send("wait-idle");
-        session.send("sleep\t200");
-        const tqGuiDump dump = session.dump();
+        const auto placeOf = [](const tqGuiDump& dump)
+        {
+            const tqDumpLine* frame = dump.find("frame");
+            return frame != nullptr ? std::vector<std::string>(frame->begin() + 1, frame->end())
+                                    : std::vector<std::string>();
+        };
+        const tqGuiDump dump = session.waitDump(
+            [&](const tqGuiDump& d) { return expected.empty() ? !d.lines.empty() : placeOf(d) == expected; });
         EXPECT_EQ(session.quit(), 0);
-        const tqDumpLine* frame = dump.find("frame");
-        return frame != nullptr ? std::vector<std::string>(frame->begin() + 1, frame->end())
-                                : std::vector<std::string>();
+        return placeOf(dump);
     }
 
     // The processors each of the program's threads may run on, as the kernel lists them.
@@ -76,9 +82,19 @@ TEST_F(Placement, DeviceSwitchPutsTheFrameOnThatMonitorsWorkArea)
     // Xvfb lays both heads at the origin; the second is the smaller one.
     tqXvfb server({"+xinerama", "-screen", "0", "800x600x24", "-screen", "1", "640x480x24"});
     ASSERT_FALSE(server.display().empty());
-    EXPECT_EQ(frameOf({}, server.display()), (std::vector<std::string>{"100", "50", "600", "400"}));
-    EXPECT_EQ(frameOf({"-device1"}, server.display()), (std::vector<std::string>{"0", "0", "640", "480"}));
-    EXPECT_EQ(frameOf({"/DEVICE0"}, server.display()), (std::vector<std::string>{"0", "0", "800", "600"}));
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::string> place;
+    } rows[] = {
+        {{}, {"100", "50", "600", "400"}},
+        {{"-device1"}, {"0", "0", "640", "480"}},
+        {{"/DEVICE0"}, {"0", "0", "800", "600"}},
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(frameOf(row.arguments, server.display(), row.place), row.place);
+    }
     // A monitor that is not there leaves the frame where it was made, not at the saved placement.
     const std::vector<std::string> missing = frameOf({"-device5"}, server.display());
     ASSERT_EQ(missing.size(), 4u);

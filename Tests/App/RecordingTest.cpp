@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "App/Support/tqGuiSession.h"
@@ -121,6 +119,12 @@ int frameOf(const tqGuiDump& dump)
     return text == "<none>" ? -1 : std::stoi(text);
 }
 
+// Whether the dump shows the scene of a whole frame: nothing of the next frame taken in yet.
+bool wholeFrame(const tqGuiDump& dump)
+{
+    return field(dump, "frames", "", 2) == "0";
+}
+
 class Recording : public tqGuiTestFolder
 {
 protected:
@@ -128,7 +132,7 @@ protected:
     {
         tqGuiTestFolder::SetUp();
         // Two clients: the live connection, then the fresh one that the recording makes. Frames come
-        // 40 ms apart, each written at once, so that a dump seldom meets half a frame.
+        // 40 ms apart, each written at once, so that most dumps meet whole frames.
         m_server = std::make_unique<tqLumoServerProgram>(
             LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "120", "--frames",
                                                        "100000", "--interval", "40", "--clients", "2"});
@@ -140,18 +144,8 @@ protected:
         ASSERT_TRUE(m_session->start({}));
     }
 
-    // Dumps until ok holds or the time runs out; the last dump.
-    template <typename Ok> tqGuiDump waitFor(Ok ok, int timeoutMs = 20000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        tqGuiDump dump = m_session->dump();
-        while (!ok(dump) && std::chrono::steady_clock::now() < end)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            dump = m_session->dump();
-        }
-        return dump;
-    }
+    // Dumps until ok holds or a hang is certain; the last dump.
+    template <typename Ok> tqGuiDump waitFor(Ok ok) { return m_session->waitDump(ok); }
 
     std::unique_ptr<tqLumoServerProgram> m_server;
     std::unique_ptr<tqGuiSession> m_session;
@@ -168,7 +162,7 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
         [&](const tqGuiDump& dump)
         {
             const int frame = frameOf(dump);
-            if (frame > 0 && !dump.all("object").empty())
+            if (frame > 0 && wholeFrame(dump) && !dump.all("object").empty())
             {
                 live[frame] = sceneOf(dump);
             }
@@ -180,15 +174,15 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
     const std::string host = "127.0.0.1:" + std::to_string(m_port);
     session.send("command\t32772"); // Record...
     session.send("answer\t5100\t1000=" + movie);
-    session.send("wait-idle");
-    tqGuiDump dump = session.dump();
+    tqGuiDump dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 1) == "2"; });
     EXPECT_EQ(field(dump, "status", "1", 2), "Recording " + host + " to " + movie);
     EXPECT_EQ(field(dump, "document", "", 1), "Recording " + movie);
     EXPECT_EQ(field(dump, "movie", "", 1), "2");
     EXPECT_EQ(field(dump, "recent", "0", 2), movie);
-    // The recording's fresh connection is made by now and has not taken the status.
-    session.send("sleep\t600");
-    dump = session.dump();
+    // The recording's fresh connection (the server's second client, whose frames count from 0) has
+    // brought frames, and has not taken the status.
+    ASSERT_TRUE(m_server->waitFor("client 2", false, tqGuiHangMs));
+    dump = waitFor([](const tqGuiDump& d) { return frameOf(d) >= 2; });
     EXPECT_EQ(field(dump, "status", "1", 2), "Recording " + host + " to " + movie);
     EXPECT_TRUE(session.screenshot(m_folder + "/recording.png"));
 
@@ -196,8 +190,7 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
     const int recordStart = frameOf(dump);
     waitFor([&](const tqGuiDump& d) { return frameOf(d) >= recordStart + live.rbegin()->first + 10; });
     session.send("command\t32815"); // Stop
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 1) == "0"; });
     EXPECT_EQ(field(dump, "movie", "", 1), "0");
     EXPECT_EQ(field(dump, "status", "1", 2), "Connected to " + host);
     EXPECT_EQ(field(dump, "document", "", 1), "127.0.0.1");
@@ -205,10 +198,9 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
 
     session.send("command\t32773"); // Open...
     session.send("answer\t5100\t1000=" + movie);
-    session.send("wait-idle");
+    waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 1) == "1"; });
     session.send("command\t226"); // Pause
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 4) == "1"; });
     const std::string frames = field(dump, "movie", "", 3);
     ASSERT_NE(frames, "<none>");
     const int recorded = std::stoi(frames);
@@ -227,17 +219,15 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
         ASSERT_NE(controls, nullptr);
         const int x = std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2;
         const int y = std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2;
-        session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-        session.send("wait-idle");
-        session.xdotool({"type", "--delay", "30", std::to_string(frame)});
-        session.xdotool({"key", "Return"});
-        dump = waitFor([&, f = frame](const tqGuiDump& d) { return frameOf(d) == f; }, 5000);
+        session.input({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        session.input({"type", "--delay", "30", std::to_string(frame)});
+        session.input({"key", "Return"});
+        dump = waitFor([&, f = frame](const tqGuiDump& d) { return frameOf(d) == f; });
         ASSERT_EQ(frameOf(dump), frame);
         EXPECT_EQ(field(dump, "movie", "", 4), "1"); // still paused
         session.send("command\t59514");
-        session.send("wait-idle");
         const tqGuiDump hidden =
-            waitFor([&, r = scene.viewRect](const tqGuiDump& d) { return sceneOf(d).viewRect == r; }, 5000);
+            waitFor([&, r = scene.viewRect](const tqGuiDump& d) { return sceneOf(d).viewRect == r; });
         const Scene played = sceneOf(hidden);
         ASSERT_EQ(played.viewRect, scene.viewRect);
         EXPECT_EQ(differences(scene.objects, played.objects), "") << "frame " << frame;
@@ -254,9 +244,15 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
         {
             EXPECT_TRUE(session.screenshot(m_folder + "/played.png"));
         }
+        // The bar again, in its place: the view is smaller than without it.
         session.send("command\t59514");
-        session.send("wait-idle");
-        dump = session.dump();
+        dump = waitFor(
+            [&, r = scene.viewRect](const tqGuiDump& d)
+            {
+                const tqDumpLine* shown = d.find("playbackcontrols");
+                return field(d, "playbackbar", "", 1) == "1" && sceneOf(d).viewRect != r &&
+                       shown != nullptr && shown->size() > 8 && (*shown)[7] != "0";
+            });
     }
     EXPECT_GT(comparedColours, 0u);
     EXPECT_EQ(session.quit(), 0);

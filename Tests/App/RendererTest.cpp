@@ -41,8 +41,8 @@ TEST_F(Renderer, WithoutSwitchesOrAskingForDirect3D9ItFailsAndOpenGLRunsAndTheAb
         ASSERT_TRUE(session.start(options));
         session.send("wait-idle");
         session.send("command\t57664");
-        session.send("sleep\t300");
-        const tqGuiDump dump = session.dump();
+        const tqGuiDump dump =
+            session.waitDump([](const tqGuiDump& d) { return d.find("field", "59511") != nullptr; });
         EXPECT_EQ(field(dump, "renderer"), "OpenGL");
         EXPECT_EQ(field(dump, "direct3d9asked"), "1");
         ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
@@ -58,9 +58,14 @@ TEST_F(Renderer, WithoutSwitchesOrAskingForDirect3D9ItFailsAndOpenGLRunsAndTheAb
         EXPECT_NE(text.find(__DATE__), std::string::npos) << text;
         EXPECT_EQ(text.substr(text.size() - 28), ", client DLL on Feb 16 2009.") << text;
         EXPECT_TRUE(session.screenshot(m_folder + "/about-" + row.name + ".png"));
-        EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
-        session.send("sleep\t300");
-        EXPECT_EQ(session.dump().find("dialog"), nullptr);
+        // Return closes the box once it has the keyboard.
+        EXPECT_EQ(session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^About The Lumoscope$",
+                                   "windowfocus", "--sync"}),
+                  0);
+        EXPECT_TRUE(session.input({"key", "Return"}));
+        EXPECT_EQ(
+            session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; }).find("dialog"),
+            nullptr);
         EXPECT_EQ(session.quit(), 0);
     }
 }

@@ -62,11 +62,10 @@ TEST_F(Snapshot, DialogOffersTheSnapshotAndOkWritesItEvenAfterTheServerClosed)
     EXPECT_TRUE(session.screenshot(m_folder + "/snapshot-dialog.png"));
 
     // The server ends while the dialog is open.
-    session.send("sleep\t3500");
+    EXPECT_EQ(server.exitStatus(tqGuiHangMs), 0);
     const std::string path = m_folder + "/world.tqx";
     session.send("answer\t5100\t59580=" + path);
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     ASSERT_FALSE(dump.lines.empty());
     EXPECT_EQ(dump.find("dialog"), nullptr);
     std::error_code error;
