@@ -444,7 +444,14 @@ private:
 
     void Screenshot(const std::string& path)
     {
-        m_frame->Update();
+        // Whatever waits to be painted, the open dialogs' included, is painted before the grab.
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            if (window->IsShown())
+            {
+                window->Update();
+            }
+        }
         const wxImage image = tqX11Screen::Grab(m_frame->GetScreenRect());
         if (image.IsOk())
         {

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh folder per test for the program's settings, automation file, dumps and screenshots; kept
-// after a failing test, or always with LUMO_GUI_KEEP set, so that its screenshots and log can be
-// looked at. A failing test also prints the output of every program it ran, since a test that fails
+// A fresh folder per test (in the build tree) for the program's settings, automation file, dumps and
+// screenshots; kept after a failing test, or always with LUMO_GUI_KEEP set, so that its screenshots
+// and log can be looked at. A failing test also prints the output of every program it ran, since a test that fails
 // on a busy machine may not fail again where someone looks at it.
 
 #include <gtest/gtest.h>
@@ -23,9 +23,7 @@ protected:
         // Parameterised tests are named "Test/Case": one folder all the same.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        m_folder =
-            (std::filesystem::temp_directory_path() / ("lumo-gui-" + std::to_string(::getpid()) + "-" + name))
-                .string();
+        m_folder = (work() / ("lumo-gui-" + std::to_string(::getpid()) + "-" + name)).string();
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
@@ -44,6 +42,16 @@ protected:
     std::string m_folder;
 
 private:
+    // The build's own folder for them when it names one, else the temporary folder.
+    static std::filesystem::path work()
+    {
+#ifdef LUMO_GUI_WORK
+        return LUMO_GUI_WORK;
+#else
+        return std::filesystem::temp_directory_path();
+#endif
+    }
+
     void printProgramLogs() const
     {
         std::error_code error;
