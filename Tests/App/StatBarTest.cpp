@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -24,7 +23,7 @@ protected:
     void startServer()
     {
         m_server = std::make_unique<tqLumoServerProgram>(
-            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "60", "--stats",
+            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "170", "--stats",
                                                        "--frames", "100000", "--interval", "20"});
         ASSERT_TRUE(m_server->started());
         m_port = m_server->readPort();
@@ -54,17 +53,51 @@ const tqDumpLine* statBar(const tqGuiDump& dump, const char* id)
 // Dumps until "Perf Channel 0" plots its three timers; the last dump.
 tqGuiDump waitForTimers(tqGuiSession& session)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    tqGuiDump dump = session.dump();
-    for (const tqDumpLine* perf = statBar(dump, "59602");
-         std::chrono::steady_clock::now() < end &&
-         !(perf != nullptr && perf->size() == 15u && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0);
-         perf = statBar(dump, "59602"))
+    return session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* perf = statBar(d, "59602");
+            return perf != nullptr && perf->size() == 15u && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0;
+        });
+}
+
+// Whether the bar's pane is shown with the bar's graph laid out inside it.
+bool barShown(const tqGuiDump& dump, const char* id)
+{
+    const tqDumpLine* pane = dump.find("pane", id);
+    const tqDumpLine* bar = statBar(dump, id);
+    if (pane == nullptr || pane->size() < 9u || (*pane)[3] != "shown" || bar == nullptr || bar->size() != 15u)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        dump = session.dump();
+        return false;
     }
-    return dump;
+    // The graph's corner within the pane (a hidden bar's graph keeps a place of its own).
+    const int px = std::stoi((*pane)[5]), py = std::stoi((*pane)[6]);
+    const int gx = std::stoi((*bar)[10]), gy = std::stoi((*bar)[11]);
+    return std::stoi((*pane)[7]) > 0 && std::stoi((*bar)[12]) > 0 && gx >= px && gy >= py &&
+           gx < px + std::stoi((*pane)[7]) && gy < py + std::stoi((*pane)[8]);
+}
+
+// The columns a bar's graph has plotted; -1 without its line.
+int plottedColumns(const tqGuiDump& dump, const char* id)
+{
+    const tqDumpLine* line = dump.find("statplot", id);
+    return line != nullptr && line->size() == 3u ? std::stoi((*line)[2]) : -1;
+}
+
+// A right click at the middle of a bar's graph (the graph rectangle of its statbar line) or of a
+// pane, then the keys once the pop-up menu is open to take them.
+void popupKeys(tqGuiSession& session, int x, int y, std::vector<std::string> keys)
+{
+    EXPECT_TRUE(session.input({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}));
+    EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
+    keys.insert(keys.begin(), "key");
+    EXPECT_TRUE(session.input(keys));
+}
+void graphPopupKeys(tqGuiSession& session, const tqDumpLine& bar, const std::vector<std::string>& keys)
+{
+    ASSERT_EQ(bar.size(), 15u);
+    popupKeys(session, std::stoi(bar[10]) + std::stoi(bar[12]) / 2,
+              std::stoi(bar[11]) + std::stoi(bar[13]) / 2, keys);
 }
 } // namespace
 
@@ -95,7 +128,8 @@ TEST_F(StatBar, PerfChannel0PlotsTheServersTimers)
     ASSERT_NE(perf, nullptr);
     EXPECT_EQ((*perf)[2], "3");
     EXPECT_GT(std::stod((*perf)[9]), 0.0);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // A picture of lines that have scrolled a while: two seconds of frames.
+    session.waitDump([](const tqGuiDump& d) { return plottedColumns(d, "59602") >= 100; });
     EXPECT_TRUE(session.screenshot(m_folder + "/statbar.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -108,8 +142,8 @@ TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
     session.send("command\t59600"); // shows "Mem Used"
-    session.send("wait-idle");
-    tqGuiDump dump = session.dump();
+    tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return barShown(d, "59600"); });
+    ASSERT_TRUE(barShown(dump, "59600"));
     const tqDumpLine* mem = statBar(dump, "59600");
     ASSERT_NE(mem, nullptr);
     ASSERT_EQ(mem->size(), 15u);
@@ -117,52 +151,48 @@ TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
     const int x = std::stoi((*mem)[10]) + std::stoi((*mem)[12]) / 2;
     const int y = std::stoi((*mem)[11]) + std::stoi((*mem)[13]) / 2;
     ASSERT_GT(std::stoi((*mem)[12]), 0);
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(session.input({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}));
+    EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     EXPECT_TRUE(session.screenshot(m_folder + "/menu.png"));
     // "S&ave" is the first item, "&Pause" the second.
-    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Return"}), 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        dump = session.dump();
-        mem = statBar(dump, "59600");
-    } while (mem != nullptr && mem->size() == 15u && (*mem)[14] != "1" &&
-             std::chrono::steady_clock::now() < end);
+    EXPECT_TRUE(session.input({"key", "Down", "Down", "Return"}));
+    dump = session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* paused = statBar(d, "59600");
+            return paused != nullptr && paused->size() == 15u && (*paused)[14] == "1";
+        });
+    mem = statBar(dump, "59600");
     ASSERT_NE(mem, nullptr);
     EXPECT_EQ((*mem)[14], "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
-// Opens "S&ave" from the graph of bar id with the pointer and the keys.
-void openSave(tqGuiSession& session, const char* id)
+// Picks the item at that place (1 = "S&ave") from the graph menu of bar id, with the pointer and the
+// keys.
+static void pickGraphMenu(tqGuiSession& session, const char* id, int place)
 {
     const tqGuiDump dump = session.dump();
     const tqDumpLine* bar = dump.find("statbar", id);
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->size(), 15u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0);
+    std::vector<std::string> keys(size_t(place), "Down");
+    keys.push_back("Return");
+    graphPopupKeys(session, *bar, keys);
+}
+
+// Opens "S&ave" from the graph of bar id with the pointer and the keys.
+void openSave(tqGuiSession& session, const char* id)
+{
+    pickGraphMenu(session, id, 1);
 }
 
 // Dumps until a dialog titled title is open; its dialog line, empty when none came.
 tqDumpLine waitForDialog(tqGuiSession& session, const std::string& title)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    do
-    {
-        const tqGuiDump dump = session.dump();
-        if (const tqDumpLine* line = dump.find("dialog", title))
-        {
-            return *line;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    } while (std::chrono::steady_clock::now() < end);
-    return {};
+    const tqGuiDump dump =
+        session.waitDump([&](const tqGuiDump& d) { return d.find("dialog", title) != nullptr; });
+    const tqDumpLine* line = dump.find("dialog", title);
+    return line != nullptr ? *line : tqDumpLine();
 }
 
 TEST_F(StatBar, SavingTheCurrentFrameWritesTheFileAtOnce)
@@ -175,16 +205,10 @@ TEST_F(StatBar, SavingTheCurrentFrameWritesTheFileAtOnce)
     waitForTimers(session);
     openSave(session, "59602");
     ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // drawn, not only open
     EXPECT_TRUE(session.screenshot(m_folder + "/save.png"));
     const std::string path = m_folder + "/current.txt";
     session.send("answer\t5100\t59580=" + path);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (tqReadFile(path).empty() && std::chrono::steady_clock::now() < end)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    EXPECT_FALSE(tqReadFile(path).empty());
+    EXPECT_TRUE(tqWaitUntil([&] { return !tqReadFile(path).empty(); }));
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"UseRange\"=dword:00000000"), std::string::npos);
 }
@@ -215,17 +239,8 @@ TEST_F(StatBar, TheSelectionDialogTicksTheEnabledGroupAndOkKeepsIt)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* bar = dump.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->size(), 15u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Down", "Return"}), 0); // "&Select"
+    pickGraphMenu(session, "59602", 4); // "&Select"
     ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(session.screenshot(m_folder + "/select.png"));
     session.send("answer\t5100");
     session.send("wait-idle");
@@ -242,23 +257,17 @@ TEST_F(StatBar, OptionsSetTheRangeWithItsDecimals)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    tqGuiDump dump = session.dump();
-    const tqDumpLine* bar = dump.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->size(), 15u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"}), 0); // "&Options"
+    pickGraphMenu(session, "59602", 5); // "&Options"
     ASSERT_FALSE(waitForDialog(session, "Stat View Options").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(session.screenshot(m_folder + "/options.png"));
     session.send("answer\t5100\t59542=1.5\t59544=1000");
-    session.send("wait-idle");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    dump = session.dump();
-    bar = dump.find("statbar", "59602");
+    const tqGuiDump dump = session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* set = d.find("statbar", "59602");
+            return d.find("dialog") == nullptr && set != nullptr && set->size() > 5 && (*set)[5] == "1.5";
+        });
+    const tqDumpLine* bar = dump.find("statbar", "59602");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ((*bar)[5], "1.5");
     EXPECT_EQ((*bar)[6], "2");
@@ -274,17 +283,8 @@ TEST_F(StatBar, TheLegendShowsTheThreeTimersAndUnassignedRows)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* bar = dump.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->size(), 15u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Return"}), 0); // "&Legend"
+    pickGraphMenu(session, "59602", 3); // "&Legend"
     ASSERT_FALSE(waitForDialog(session, "Statistics Legend").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(session.screenshot(m_folder + "/legend.png"));
     const tqGuiDump legend = session.dump();
     const char* const names[] = {"/Simulate", "/Simulate/NarrowPhase", "/Simulate/Integrate"};
@@ -307,44 +307,18 @@ TEST_F(StatBar, AStoredGroupReplacesTheDefaultsOnConnecting)
                   "[Software\\Tarqo\\TarqoLumoscope\\PerfStatBar0]\n\"EnabledStats\"=\";;/Simulate;\"\n"
                   "\"EnabledStatColors\"=hex:ff,ff,ff,00\n");
     ASSERT_TRUE(session.start({}));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    tqGuiDump dump;
-    const tqDumpLine* bar = nullptr;
-    do
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        dump = session.dump();
-        bar = dump.find("statbar", "59602");
-    } while (bar != nullptr && bar->size() == 15u && std::stod((*bar)[9]) <= 0.0 &&
-             std::chrono::steady_clock::now() < end);
+    const tqGuiDump dump = session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* plotted = d.find("statbar", "59602");
+            return plotted != nullptr && plotted->size() == 15u && std::stod((*plotted)[9]) > 0.0;
+        });
+    const tqDumpLine* bar = dump.find("statbar", "59602");
     ASSERT_NE(bar, nullptr);
     EXPECT_GT(std::stod((*bar)[9]), 0.0);
     EXPECT_EQ((*bar)[2], "1"); // one channel: the stored "/Simulate" alone
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"EnabledStats\"=\"/Simulate;\""), std::string::npos);
-}
-
-// Opens the graph's menu of bar id and picks its item at that place (1 = "S&ave").
-static void pickGraphMenu(tqGuiSession& session, const char* id, int place)
-{
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* bar = dump.find("statbar", id);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->size(), 15u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    std::vector<std::string> keys = {"key"};
-    keys.insert(keys.end(), size_t(place), "Down");
-    keys.push_back("Return");
-    EXPECT_EQ(session.xdotool(keys), 0);
-}
-
-static int plottedColumns(const tqGuiDump& dump, const char* id)
-{
-    const tqDumpLine* line = dump.find("statplot", id);
-    return line != nullptr && line->size() == 3u ? std::stoi((*line)[2]) : -1;
 }
 
 TEST_F(StatBar, ClearStartsThePlotAfresh)
@@ -354,13 +328,18 @@ TEST_F(StatBar, ClearStartsThePlotAfresh)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    // Long enough for the lines to cross most of the graph.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    const tqGuiDump before = session.dump();
+    // Until the lines cross most of the graph.
+    const auto widthOf = [](const tqGuiDump& d)
+    {
+        const tqDumpLine* graph = d.find("statbar", "59602");
+        return graph != nullptr && graph->size() == 15u ? std::stoi((*graph)[12]) : 0;
+    };
+    const tqGuiDump before = session.waitDump(
+        [&](const tqGuiDump& d) { return widthOf(d) > 0 && plottedColumns(d, "59602") > widthOf(d) / 2; });
     const int full = plottedColumns(before, "59602");
     const tqDumpLine* bar = before.find("statbar", "59602");
     ASSERT_NE(bar, nullptr);
-    const int width = std::stoi((*bar)[12]);
+    const int width = widthOf(before);
     EXPECT_GT(full, width / 2);
     EXPECT_TRUE(session.screenshot(m_folder + "/before.png"));
     pickGraphMenu(session, "59602", 6); // "&Clear"
@@ -380,17 +359,14 @@ TEST_F(StatBar, TheHelpCommandShowsTheStatisticsHelp)
     // From the Help menu, by its keys.
     session.send("wait-idle");
     session.dump();
-    EXPECT_EQ(session.xdotool({"key", "alt+h"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(session.input({"key", "alt+h"}));
+    EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     // Two items share the mnemonic: the first press selects "&About The Lumoscope...", the second
     // "&About the Statistics view", and Return chooses it.
-    EXPECT_EQ(session.xdotool({"key", "a"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(session.xdotool({"key", "a"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
+    EXPECT_TRUE(session.input({"key", "a"}));
+    EXPECT_TRUE(session.input({"key", "a"}));
+    EXPECT_TRUE(session.input({"key", "Return"}));
     ASSERT_FALSE(waitForDialog(session, "Statistics View Help").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(session.screenshot(m_folder + "/help.png"));
     const tqGuiDump dump = session.dump();
     const tqDumpLine* text = dump.find("field", "59610");
@@ -402,24 +378,17 @@ TEST_F(StatBar, TheHelpCommandShowsTheStatisticsHelp)
     EXPECT_EQ(session.quit(), 0);
 }
 
-// The text bar's dump line, once its report names the server's timers.
+// The text bar's dump line, once ok holds for it; the last one seen otherwise.
 static tqDumpLine waitForStatText(tqGuiSession& session, const std::function<bool(const tqDumpLine&)>& ok)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     tqDumpLine line;
-    do
-    {
-        const tqGuiDump dump = session.dump();
-        if (const tqDumpLine* found = dump.find("stattext"))
+    session.waitDump(
+        [&](const tqGuiDump& d)
         {
-            line = *found;
-            if (line.size() == 9u && ok(line))
-            {
-                return line;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    } while (std::chrono::steady_clock::now() < end);
+            const tqDumpLine* found = d.find("stattext");
+            line = found != nullptr ? *found : line;
+            return found != nullptr && line.size() == 9u && ok(line);
+        });
     return line;
 }
 
@@ -454,31 +423,39 @@ static std::string cursorLine(const tqDumpLine& text)
     return std::string();
 }
 
-// Clicks into the middle of the text bar's text with a mouse button ("1" left, "3" right).
-static void clickStatText(tqGuiSession& session, const char* button)
+// The middle of the text bar's text.
+static std::vector<int> statTextMiddle(tqGuiSession& session)
 {
     const tqGuiDump dump = session.dump();
     const tqDumpLine* pane = dump.find("pane", "59617");
-    ASSERT_NE(pane, nullptr);
-    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
-    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", button}), 0);
+    if (pane == nullptr || pane->size() < 9u)
+    {
+        ADD_FAILURE() << "no Perf Stats Summary";
+        return {0, 0};
+    }
+    return {std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2,
+            std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2};
 }
 
 // Clicks into the text bar's text, so that its keys go there.
 static void focusStatText(tqGuiSession& session)
 {
-    clickStatText(session, "1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<int> at = statTextMiddle(session);
+    EXPECT_TRUE(session.input({"mousemove", std::to_string(at[0]), std::to_string(at[1]), "click", "1"}));
+}
+
+// The text bar's own menu, and the keys once it is open.
+static void statTextPopupKeys(tqGuiSession& session, const std::vector<std::string>& keys)
+{
+    const std::vector<int> at = statTextMiddle(session);
+    popupKeys(session, at[0], at[1], keys);
 }
 
 // Chooses "&Save" from the text bar's own menu and waits for its file dialog.
 static void openStatTextSave(tqGuiSession& session)
 {
     focusStatText(session);
-    clickStatText(session, "3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Return"}), 0);
+    statTextPopupKeys(session, {"Down", "Return"});
     ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
 }
 
@@ -515,11 +492,12 @@ TEST_F(StatBar, TheTextBarShowsTheTimersWithACursorThatTheKeysMove)
     EXPECT_EQ(session.quit(), 0);
 }
 
-// What the program's display holds on its clipboard.
+// What the program's display holds on its clipboard; bounded, as the owner of the selection answers.
 static std::string clipboardText(const tqGuiSession& session)
 {
     std::string text;
-    if (FILE* clip = ::popen(("xclip -o -selection clipboard -display " + session.display()).c_str(), "r"))
+    if (FILE* clip =
+            ::popen(("timeout 10 xclip -o -selection clipboard -display " + session.display()).c_str(), "r"))
     {
         char buffer[4096];
         size_t n = 0;
@@ -544,15 +522,11 @@ TEST_F(StatBar, TheTextBarPausesAndCopies)
 
     // "&Pause" from the text's own menu: light blue, and every bar sees the pause.
     focusStatText(session);
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* pane = dump.find("pane", "59617");
-    ASSERT_NE(pane, nullptr);
-    const int x = std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2;
-    const int y = std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const std::vector<int> at = statTextMiddle(session);
+    EXPECT_TRUE(session.input({"mousemove", std::to_string(at[0]), std::to_string(at[1]), "click", "3"}));
+    EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     EXPECT_TRUE(session.screenshot(m_folder + "/textmenu.png"));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Return"}), 0);
+    EXPECT_TRUE(session.input({"key", "Down", "Down", "Return"}));
     text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAC8C8"; });
     EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAC8C8");
     EXPECT_EQ(text[TEXT_PAUSED], "1");
@@ -565,9 +539,9 @@ TEST_F(StatBar, TheTextBarPausesAndCopies)
     text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_TO] != "0"; });
     EXPECT_EQ(text[TEXT_FROM], "0");
     EXPECT_GT(std::stoi(text[TEXT_TO]), 100);
-    EXPECT_EQ(session.xdotool({"key", "ctrl+c"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::string copied = clipboardText(session);
+    EXPECT_TRUE(session.input({"key", "ctrl+c"}));
+    std::string copied;
+    tqWaitUntil([&] { return (copied = clipboardText(session)).find("Simulate") != std::string::npos; });
     EXPECT_NE(copied.find("Simulate"), std::string::npos) << copied;
 
     // "&Copy All" from the menu, after the clipboard was given something else.
@@ -577,11 +551,8 @@ TEST_F(StatBar, TheTextBarPausesAndCopies)
         ::pclose(clip);
     }
     ASSERT_EQ(clipboardText(session), "other");
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(session.xdotool({"key", "Down", "Down", "Down", "Return"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    copied = clipboardText(session);
+    popupKeys(session, at[0], at[1], {"Down", "Down", "Down", "Return"});
+    tqWaitUntil([&] { return (copied = clipboardText(session)).find("Timer Name") != std::string::npos; });
     EXPECT_NE(copied.find("Timer Name"), std::string::npos) << copied;
     EXPECT_NE(copied.find("Simulate"), std::string::npos) << copied;
     EXPECT_EQ(session.quit(), 0);
@@ -624,25 +595,21 @@ TEST_F(StatBar, MemUsedPlotsTheMemoryRecordsTickedInTheSelectionDialog)
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
     session.send("command\t59600"); // shows "Mem Used"
-    session.send("wait-idle");
-    session.dump();
+    ASSERT_TRUE(barShown(session.waitDump([](const tqGuiDump& d) { return barShown(d, "59600"); }), "59600"));
     pickGraphMenu(session, "59600", 4); // "&Select"
     ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // The records' tree under its root, ticked by the client's default group for the channel: "World"
     // and the three records below it.
     EXPECT_TRUE(session.screenshot(m_folder + "/memselect.png"));
     session.send("answer\t5100");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    const tqDumpLine* mem = nullptr;
-    tqGuiDump dump;
-    do
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        dump = session.dump();
-        mem = statBar(dump, "59600");
-    } while (mem != nullptr && mem->size() == 15u && !((*mem)[2] == "4" && std::stod((*mem)[9]) > 0.0) &&
-             std::chrono::steady_clock::now() < end);
+    const tqGuiDump dump = session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* plotted = statBar(d, "59600");
+            return d.find("dialog") == nullptr && plotted != nullptr && plotted->size() == 15u &&
+                   (*plotted)[2] == "4" && std::stod((*plotted)[9]) > 0.0;
+        });
+    const tqDumpLine* mem = statBar(dump, "59600");
     ASSERT_NE(mem, nullptr);
     ASSERT_EQ(mem->size(), 15u);
     EXPECT_EQ((*mem)[2], "4");
