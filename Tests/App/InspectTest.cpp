@@ -47,24 +47,11 @@ protected:
         return m_session->waitDump(ok, timeoutMs);
     }
 
-    // The server's lines so far, read on until its acknowledgements number at least acks. The program
-    // sends its messages and its acknowledgements on one stream, in order, and acknowledges each frame
-    // once it has processed it; so this orders what the server printed against what the program did.
+    // The server's lines so far, read on until its acknowledgements number at least acks: that orders
+    // what the server printed against what the program did.
     void readUntilAcks(size_t acks)
     {
-        const auto counted = [&]
-        {
-            size_t n = 0;
-            for (const std::string& line : m_server->lines())
-            {
-                n += line == "ack" ? 1 : 0;
-            }
-            return n;
-        };
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqGuiHangMs);
-        std::string line;
-        while (counted() < acks && std::chrono::steady_clock::now() < end &&
-               m_server->readLine(line, tqGuiHangMs))
+        for (const std::string& line : m_server->readUntilAcks(acks, tqGuiHangMs))
         {
             m_lines.push_back(line);
         }

@@ -35,10 +35,11 @@ const PaneDefault s_defaults[] = {
 class MainFrame : public tqGuiTestFolder
 {
 protected:
+    // Started, shown and laid out: once the view has presented a frame, the bars have their places.
     tqGuiDump startAndDump(tqGuiSession& session, const tqGuiSession::Options& options = {})
     {
         EXPECT_TRUE(session.start(options));
-        session.send("wait-idle");
+        session.send("wait-frame");
         return session.dump();
     }
 
@@ -102,12 +103,14 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
         // The close button sits at the right end of the bar's caption, just above the bar's window.
         const int right = std::stoi((*console)[5]) + std::stoi((*console)[7]);
         const int top = std::stoi((*console)[6]);
-        EXPECT_EQ(session.xdotool(
-                      {"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}),
-                  0);
+        EXPECT_TRUE(
+            session.input({"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}));
         session.send("command\t59600"); // Window > Mem Used
-        session.send("wait-idle");
-        const tqGuiDump after = session.dump();
+        const tqGuiDump after = session.waitDump(
+            [](const tqGuiDump& d) {
+                return d.find("pane", "59506")->at(3) == "hidden" &&
+                       d.find("pane", "59600")->at(3) == "shown";
+            });
         EXPECT_EQ(after.find("pane", "59506")->at(3), "hidden");
         EXPECT_EQ(after.find("pane", "59600")->at(3), "shown");
         EXPECT_TRUE(session.screenshot(m_folder + "/console-hidden.png"));
@@ -151,7 +154,8 @@ TEST_F(MainFrame, DamagedSettingsFileIsReportedSetAsideAndTheProgramStarts)
     const std::string damaged =
         "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Settings]\n\"x\"=dword:??\n";
     tqWriteFile(session.hivePath(), damaged);
-    const tqGuiDump dump = startAndDump(session);
+    EXPECT_TRUE(session.start({}));
+    const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     const tqDumpLine* report = dump.find("dialog");
     ASSERT_NE(report, nullptr) << tqReadFile(session.folder() + "/program.log");
     ASSERT_EQ(report->size(), 3u);
@@ -162,8 +166,8 @@ TEST_F(MainFrame, DamagedSettingsFileIsReportedSetAsideAndTheProgramStarts)
 
     EXPECT_TRUE(session.screenshot(m_folder + "/damaged-report.png"));
     session.send("answer\t5100");
-    session.send("wait-idle");
-    EXPECT_EQ(session.dump().find("dialog"), nullptr);
+    EXPECT_EQ(session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; }).find("dialog"),
+              nullptr);
     EXPECT_EQ(session.quit(), 0);
     EXPECT_EQ(tqReadFile(session.hivePath()).rfind("LUMOREGISTRY 1\n", 0), 0u);
     EXPECT_EQ(tqReadFile(session.hivePath() + ".corrupt"), damaged);
@@ -175,15 +179,21 @@ TEST_F(MainFrame, OpenMenuHoldsTheFrameLoop)
     const tqGuiDump start = startAndDump(session);
     ASSERT_FALSE(start.lines.empty());
     // Click the "Help" menu title and keep the menu open.
-    EXPECT_EQ(session.xdotool({"mousemove", "307", "12", "click", "1"}), 0);
+    EXPECT_TRUE(session.input({"mousemove", "307", "12", "click", "1"}));
+    const tqGuiDump open = session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); });
+    ASSERT_TRUE(open.menuOpen());
+    const std::string first = idleSteps(open);
+    // A third of a second of the program's own loop with the menu open: no idle step.
     session.send("sleep\t300");
-    const std::string first = idleSteps(session.dump());
-    session.send("sleep\t300");
-    const std::string second = idleSteps(session.dump());
+    const tqGuiDump held = session.dump();
+    EXPECT_TRUE(held.menuOpen());
+    const std::string second = idleSteps(held);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(session.screenshot(m_folder + "/help-menu.png"));
-    EXPECT_EQ(session.xdotool({"key", "Escape"}), 0);
-    session.send("sleep\t300");
-    EXPECT_NE(idleSteps(session.dump()), second);
+    EXPECT_TRUE(session.input({"key", "Escape"}));
+    const tqGuiDump closed =
+        session.waitDump([&](const tqGuiDump& d) { return !d.menuOpen() && idleSteps(d) != second; });
+    EXPECT_FALSE(closed.menuOpen());
+    EXPECT_NE(idleSteps(closed), second);
     EXPECT_EQ(session.quit(), 0);
 }

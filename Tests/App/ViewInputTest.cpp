@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "App/Support/tqGuiSession.h"
@@ -68,24 +68,30 @@ protected:
         m_width = std::stoi((*rect)[3]);
         m_height = std::stoi((*rect)[4]);
     }
-    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000)
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
     }
-    // Events at client pixels of the view; each waits until the program has handled it.
+    // Waits for the field of the first line of key to read value; that line.
+    tqDumpLine waitFor(const std::string& key, size_t field, const std::string& value)
+    {
+        const tqGuiDump dump = waitDump(
+            [&](const tqGuiDump& d)
+            {
+                const tqDumpLine* line = d.find(key);
+                return line != nullptr && line->size() > field && (*line)[field] == value;
+            });
+        const tqDumpLine* line = dump.find(key);
+        return line != nullptr ? *line : tqDumpLine();
+    }
+    // Events at client pixels of the view; each is handled before the next command or dump.
     void moveTo(int x, int y) { xdo({"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)}); }
-    void xdo(const std::vector<std::string>& arguments)
-    {
-        ASSERT_EQ(m_session->xdotool(arguments), 0);
-        m_session->send("wait-idle");
-    }
-    tqGuiDump settle()
-    {
-        m_session->send("sleep\t150");
-        return m_session->dump();
-    }
+    void xdo(const std::vector<std::string>& arguments) { ASSERT_TRUE(m_session->input(arguments)); }
+    // The state once the program has handled the events so far (each move is let through before the
+    // next, so that the toolkit does not merge them).
+    tqGuiDump handled() { return m_session->dump(); }
     // The server's lines that start with "pick", until one equals last or the time runs out.
-    std::vector<std::string> pickLines(const std::string& last, int timeoutMs = 8000)
+    std::vector<std::string> pickLines(const std::string& last, int timeoutMs = tqGuiHangMs)
     {
         std::vector<std::string> lines;
         std::string line;
@@ -136,22 +142,22 @@ TEST_F(ViewInput, ARightPressNineRowsFromTheSplitLineDragsItBetweenTwoAndNinetyE
     const int line = m_height - m_height / 2;
     moveTo(m_width / 3, line + 10);
     xdo({"mousedown", "3"});
-    tqGuiDump dump = settle();
+    tqGuiDump dump = handled();
     EXPECT_EQ((*dump.find("viewinput"))[5], "0");
     EXPECT_EQ((*dump.find("eye"))[8], "1"); // the window holds the right button
     xdo({"mouseup", "3"});
 
     moveTo(m_width / 3, line + 9);
     xdo({"mousedown", "3"});
-    dump = settle();
+    dump = handled();
     EXPECT_EQ((*dump.find("viewinput"))[5], "1");
     EXPECT_EQ((*dump.find("eye"))[8], "0"); // no button went to the window
     // Above the view's top edge: the split stops at 98 % of the height.
     moveTo(m_width / 3, -40);
-    dump = settle();
+    dump = handled();
     EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.98f);
     xdo({"mouseup", "3"});
-    dump = settle();
+    dump = handled();
     EXPECT_EQ((*dump.find("viewinput"))[5], "0");
     // The layout is rebuilt: the upper viewport is the top 2 % of the window.
     const std::vector<tqDumpLine> viewports = dump.all("viewport");
@@ -163,13 +169,13 @@ TEST_F(ViewInput, ARightPressNineRowsFromTheSplitLineDragsItBetweenTwoAndNinetyE
     // Dragged down past the bottom edge: 2 %.
     moveTo(m_width / 3, m_height - split + 3);
     xdo({"mousedown", "3"});
-    EXPECT_EQ((*settle().find("viewinput"))[5], "1");
+    EXPECT_EQ((*handled().find("viewinput"))[5], "1");
     moveTo(m_width / 3, m_height - 2);
-    settle();
+    handled();
     moveTo(m_width / 3, m_height + 40);
-    settle();
+    handled();
     xdo({"mouseup", "3"});
-    dump = settle();
+    dump = handled();
     EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.02f);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/split.png"));
     EXPECT_EQ(m_session->quit(), 0);
@@ -183,12 +189,13 @@ TEST_F(ViewInput, TheWheelDolliesTheCameraOfTheViewportUnderThePointer)
     // A double-click in the lower viewport makes it current; the wheel then moves its eye alone.
     moveTo(m_width / 2, m_height * 3 / 4);
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
-    tqGuiDump before = settle();
+    tqGuiDump before = handled();
     ASSERT_EQ((*before.find("eye"))[1], "1");
     const std::vector<tqDumpLine> was = before.all("viewport");
     xdo({"click", "4"});
+    handled();
     xdo({"click", "4"});
-    const tqGuiDump after = settle();
+    const tqGuiDump after = handled();
     const std::vector<tqDumpLine> now = after.all("viewport");
     ASSERT_EQ(now.size(), 2u);
     auto distance = [](const tqDumpLine& v)
@@ -210,19 +217,19 @@ TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEd
     // The left button looks about: dragged to the right, the pointer passes the screen's right edge.
     moveTo(m_width / 2, m_height / 2);
     xdo({"mousedown", "1"});
-    ASSERT_EQ((*settle().find("eye"))[8], "4");
+    ASSERT_EQ((*handled().find("eye"))[8], "4");
     xdo({"mousemove", "1270", std::to_string(m_top + m_height / 2)});
-    settle();
+    handled();
     xdo({"mousemove", "1279", std::to_string(m_top + m_height / 2)});
+    // The program put the pointer back as it handled the move, before it wrote the dump.
+    const tqGuiDump wrapped = handled();
     std::string location;
     {
-        settle();
         const std::string out = m_folder + "/where";
         std::system(("DISPLAY=" + m_session->display() + " xdotool getmouselocation > " + out).c_str());
         location = tqReadFile(out);
     }
     EXPECT_EQ(location.compare(0, 4, "x:3 "), 0) << location;
-    const tqGuiDump wrapped = settle();
     const tqDumpLine* eye = wrapped.find("eye");
     ASSERT_NE(eye, nullptr);
     const double yaw0 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
@@ -234,8 +241,7 @@ TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEd
         {
             const tqDumpLine* e = d.find("eye");
             return e != nullptr && (*e)[5] + " " + (*e)[7] != before;
-        },
-        5000);
+        });
     eye = next.find("eye");
     const double yaw1 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
     double turned = std::fabs(yaw1 - yaw0);
@@ -251,24 +257,24 @@ TEST_F(ViewInput, TheSecondaryKeyTurnsARightDragIntoAMiddleOneAndBack)
     startViewer();
     moveTo(m_width / 2, m_height / 3);
     xdo({"mousedown", "3"});
-    EXPECT_EQ((*settle().find("eye"))[8], "1");
+    EXPECT_EQ((*handled().find("eye"))[8], "1");
     xdo({"keydown", "Shift_L"});
-    tqGuiDump dump = settle();
+    tqGuiDump dump = handled();
     EXPECT_EQ((*dump.find("eye"))[8], "2");
     EXPECT_EQ((*dump.find("viewinput"))[4], "1");
     xdo({"keyup", "Shift_L"});
-    dump = settle();
+    dump = handled();
     EXPECT_EQ((*dump.find("eye"))[8], "1");
     EXPECT_EQ((*dump.find("viewinput"))[4], "0");
     xdo({"mouseup", "3"});
-    EXPECT_EQ((*settle().find("eye"))[8], "0");
+    EXPECT_EQ((*handled().find("eye"))[8], "0");
     // Pressed with the key held, the right button is a middle one until it is released.
     xdo({"keydown", "Shift_L"});
     xdo({"mousedown", "3"});
-    EXPECT_EQ((*settle().find("eye"))[8], "2");
+    EXPECT_EQ((*handled().find("eye"))[8], "2");
     xdo({"mouseup", "3"});
     xdo({"keyup", "Shift_L"});
-    EXPECT_EQ((*settle().find("eye"))[8], "0");
+    EXPECT_EQ((*handled().find("eye"))[8], "0");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -281,21 +287,20 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
     xdo({"click", "1"});
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(objectPixel(settle(), "2", x, y));
+    ASSERT_TRUE(objectPixel(handled(), "2", x, y));
     moveTo(x, y);
     xdo({"keydown", "space"});
-    EXPECT_EQ((*settle().find("viewinput"))[2], "2");
+    EXPECT_EQ((*handled().find("viewinput"))[2], "2");
     xdo({"keyup", "space"});
     EXPECT_EQ(pickLines("pick-end"), std::vector<std::string>{"pick-end"});
-    EXPECT_EQ((*settle().find("viewinput"))[10], "2"); // the selection stays
+    EXPECT_EQ((*handled().find("viewinput"))[10], "2"); // the selection stays
 
-    // Each move is let through before the next, so that the toolkit does not merge them.
     xdo({"keydown", "space"});
-    ASSERT_EQ((*settle().find("viewinput"))[1], "1");
+    ASSERT_EQ((*handled().find("viewinput"))[1], "1");
     moveTo(x + 10, y);
-    settle();
+    handled();
     moveTo(x + 20, y);
-    settle();
+    handled();
     xdo({"keyup", "space"});
     const std::vector<std::string> lines = pickLines("pick-end");
     ASSERT_EQ(lines.size(), 4u);
@@ -338,21 +343,25 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     xdo({"click", "1"});
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(objectPixel(settle(), "8", x, y));
+    ASSERT_TRUE(objectPixel(handled(), "8", x, y));
     moveTo(x, y);
     xdo({"keydown", "space"});
-    ASSERT_EQ((*settle().find("viewinput"))[1], "1");
+    ASSERT_EQ((*handled().find("viewinput"))[1], "1");
     moveTo(x + 3, y);
-    settle();
+    handled();
     moveTo(x + 6, y);
-    const std::vector<std::string> lines = pickLines("pick-end", 30000);
+    const std::vector<std::string> lines = pickLines("pick-end");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].compare(0, 10, "pick-start"), 0);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 5), " id=8");
     EXPECT_EQ(lines.back(), "pick-end");
-    EXPECT_EQ((*settle().find("viewinput"))[1], "0");
+    EXPECT_EQ(waitFor("viewinput", 1, "0").at(1), "0");
+    // Releasing the key then sends no second end: nothing before the acknowledgement of the frame
+    // after it.
     xdo({"keyup", "space"});
-    EXPECT_TRUE(pickLines("pick-end", 1500).empty());
+    const std::vector<std::string> late =
+        m_server->readUntilAcks(size_t(std::stoul(handled().field("frames", 1, "0"))) + 1, tqGuiHangMs);
+    EXPECT_EQ(std::count(late.begin(), late.end(), "pick-end"), 0);
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -370,21 +379,12 @@ TEST_F(ViewInput, ADoubleClickOnABulbOpensItsLightAndClearsTheSelectionAndWithTh
     moveTo(x, y);
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     // The bulb's light dialog opens; Cancel leaves the light as it was.
-    const tqDumpLine* light = nullptr;
-    tqGuiDump dump;
-    for (int i = 0; i < 100 && light == nullptr; i++)
-    {
-        dump = m_session->dump();
-        light = dump.find("dialog");
-        if (light == nullptr)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    const tqDumpLine* light = dump.find("dialog");
     ASSERT_NE(light, nullptr);
     EXPECT_EQ((*light)[1], "Light");
     m_session->send("answer\t5101");
-    dump = settle();
+    dump = waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_TRUE(dump.all("dialog").empty());
     const tqDumpLine* input = dump.find("viewinput");
     ASSERT_NE(input, nullptr);
@@ -398,7 +398,7 @@ TEST_F(ViewInput, ADoubleClickOnABulbOpensItsLightAndClearsTheSelectionAndWithTh
     moveTo(x, y);
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     xdo({"keyup", "m"});
-    dump = settle();
+    dump = handled();
     input = dump.find("viewinput");
     EXPECT_EQ((*input)[8], "2");
     EXPECT_EQ((*input)[10], "3");
@@ -428,7 +428,7 @@ TEST_F(ViewInput, WithTheGraphOnAClickOnItsResetButtonAndADragAcrossThePlotGoToT
     xdo({"mousedown", "1"});
     moveTo(px + pw * 6 / 10, m_height - (middle - 10));
     xdo({"mouseup", "1"});
-    tqGuiDump dump = settle();
+    tqGuiDump dump = handled();
     EXPECT_EQ((*dump.find("statgraph"))[9], "2");
     eye = dump.find("eye");
     EXPECT_EQ((*eye)[2] + " " + (*eye)[3] + " " + (*eye)[4], eyeBefore);
@@ -436,7 +436,7 @@ TEST_F(ViewInput, WithTheGraphOnAClickOnItsResetButtonAndADragAcrossThePlotGoToT
     // The reset button at the strip's left end goes back to the whole range.
     moveTo(gx + 8, m_height - (gy + gh - 12));
     xdo({"click", "1"});
-    dump = settle();
+    dump = handled();
     EXPECT_EQ((*dump.find("statgraph"))[9], "1");
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -465,14 +465,14 @@ TEST_F(ViewInput, AClickInTheIconStripOpensTheViewSubmenuOfItsIcon)
     {
         SCOPED_TRACE(row.x);
         moveTo(row.x, 8);
-        ASSERT_EQ(m_session->xdotool({"click", "1"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        xdo({"click", "1"});
+        ASSERT_TRUE(waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
         if (row.x == 24)
         {
             EXPECT_TRUE(m_session->screenshot(m_folder + "/camera-menu.png"));
         }
-        ASSERT_EQ(m_session->xdotool({"key", "Escape"}), 0);
-        const tqGuiDump dump = settle();
+        xdo({"key", "Escape"});
+        const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return !d.menuOpen(); });
         EXPECT_EQ((*dump.find("viewinput"))[11], row.submenu);
     }
     EXPECT_EQ(m_session->quit(), 0);
@@ -491,19 +491,22 @@ TEST_F(ViewInput, AHeldFlyKeyMovesTheCameraAtEveryIdlePassUntilItIsReleased)
                          std::pow(field(eye, 3) - field(eye, 6), 2) +
                          std::pow(field(eye, 4) - field(eye, 7), 2));
     };
-    const tqGuiDump before = settle();
+    const tqGuiDump before = handled();
     // Forward moves the eye and its target together: the distance stays, the eye comes nearer the shapes.
-    const double start =
-        field(before.find("eye"), 2) + field(before.find("eye"), 3) + field(before.find("eye"), 4);
+    const auto eyeSum = [](const tqGuiDump& d)
+    { return field(d.find("eye"), 2) + field(d.find("eye"), 3) + field(d.find("eye"), 4); };
+    const double start = eyeSum(before);
     xdo({"keydown", "w"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Held until the idle passes have moved the eye a little.
+    waitDump([&](const tqGuiDump& d) { return eyeSum(d) < start - 0.1; });
     xdo({"keyup", "w"});
-    const tqGuiDump moved = settle();
-    const double end =
-        field(moved.find("eye"), 2) + field(moved.find("eye"), 3) + field(moved.find("eye"), 4);
-    EXPECT_LT(end, start - 0.1);
+    const tqGuiDump moved = handled();
+    EXPECT_LT(eyeSum(moved), start - 0.1);
     EXPECT_NEAR(distance(moved), distance(before), 1e-3 * distance(before));
-    const tqGuiDump still = settle();
+    // Released, it stays: five idle passes later the eye is where it was.
+    const int passes = std::stoi(moved.field("idlesteps", 1, "0"));
+    const tqGuiDump still =
+        waitDump([&](const tqGuiDump& d) { return std::stoi(d.field("idlesteps", 1, "0")) >= passes + 5; });
     EXPECT_EQ((*still.find("eye"))[2], (*moved.find("eye"))[2]);
     EXPECT_EQ(m_session->quit(), 0);
 }

@@ -165,6 +165,35 @@ public:
         return false;
     }
 
+    // Reads on until the acknowledgements among every line read number at least count; the lines
+    // read on the way. A client acknowledges each frame once it has processed it, on the stream that
+    // carries its other messages: so once the acknowledgement of a frame is read, so is every message
+    // it sent before processing that frame.
+    std::vector<std::string> readUntilAcks(size_t count, int timeoutMs = 10000)
+    {
+        size_t acks = 0;
+        for (const std::string& seen : m_lines)
+        {
+            acks += seen == "ack" ? 1 : 0;
+        }
+        std::vector<std::string> read;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string line;
+        while (acks < count && std::chrono::steady_clock::now() < end)
+        {
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
+            if (!readLine(line, left > 0 ? left : 1))
+            {
+                break;
+            }
+            read.push_back(line);
+            acks += line == "ack" ? 1 : 0;
+        }
+        return read;
+    }
+
     // Reads and drops whatever output is waiting, so that a long run never fills the pipe and stalls the
     // program; lines read before are kept.
     void discardOutput()
