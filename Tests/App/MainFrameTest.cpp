@@ -43,6 +43,12 @@ protected:
         return session.dump();
     }
 
+    // "shown" or "hidden"; empty without the pane.
+    static std::string paneShown(const tqGuiDump& dump, const char* id)
+    {
+        const tqDumpLine* pane = dump.find("pane", id);
+        return pane != nullptr && pane->size() > 3 ? (*pane)[3] : std::string();
+    }
     static std::string idleSteps(const tqGuiDump& dump)
     {
         const tqDumpLine* line = dump.find("idlesteps");
@@ -107,10 +113,8 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
             session.input({"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}));
         session.send("command\t59600"); // Window > Mem Used
         const tqGuiDump after = session.waitDump(
-            [](const tqGuiDump& d) {
-                return d.find("pane", "59506")->at(3) == "hidden" &&
-                       d.find("pane", "59600")->at(3) == "shown";
-            });
+            [](const tqGuiDump& d)
+            { return paneShown(d, "59506") == "hidden" && paneShown(d, "59600") == "shown"; });
         EXPECT_EQ(after.find("pane", "59506")->at(3), "hidden");
         EXPECT_EQ(after.find("pane", "59600")->at(3), "shown");
         EXPECT_TRUE(session.screenshot(m_folder + "/console-hidden.png"));
