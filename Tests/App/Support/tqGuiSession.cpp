@@ -168,23 +168,6 @@ int runToFile(std::vector<std::string> words, const std::string& output, int tim
 }
 } // namespace
 
-bool tqWaitUntil(const std::function<bool()>& ok, int timeoutMs, int pollMs)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;)
-    {
-        if (ok())
-        {
-            return true;
-        }
-        if (Clock::now() >= end)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
-    }
-}
-
 tqXvfb::tqXvfb(const std::vector<std::string>& extraArguments)
 {
     int fds[2];

@@ -13,11 +13,10 @@
 #include <sys/types.h>
 #include <vector>
 
-// How long any wait of a gui test lasts at most.
-constexpr int tqGuiHangMs = 60000;
+#include "Base/Support/tqTestWait.h"
 
-// Calls ok every pollMs until it holds or timeoutMs have passed; whether it held.
-bool tqWaitUntil(const std::function<bool()>& ok, int timeoutMs = tqGuiHangMs, int pollMs = 20);
+// How long any wait of a gui test lasts at most.
+constexpr int tqGuiHangMs = tqTestHangMs;
 
 // An Xvfb started with -displayfd, stopped with the object.
 class tqXvfb

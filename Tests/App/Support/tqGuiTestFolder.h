@@ -1,8 +1,8 @@
 #pragma once
 // A fresh folder per test (in the build tree) for the program's settings, automation file, dumps and
 // screenshots; kept after a failing test, or always with LUMO_GUI_KEEP set, so that its screenshots
-// and log can be looked at. A failing test also prints the output of every program it ran, since a test that fails
-// on a busy machine may not fail again where someone looks at it.
+// and log can be looked at. A failing test also prints the output of every program it ran, since a
+// test that fails on a busy machine may not fail again where someone looks at it.
 
 #include <gtest/gtest.h>
 

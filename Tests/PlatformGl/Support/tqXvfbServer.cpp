@@ -53,8 +53,8 @@ bool tqXvfbServer::start(const std::vector<std::string>& arguments)
         return false;
     }
     // Never reset: an X server resets as its last client leaves, and refuses one that comes meanwhile.
-    std::vector<std::string> words = {program,    "-displayfd", std::to_string(pipeEnds[1]),
-                                      "-nolisten", "tcp",       "-noreset"};
+    std::vector<std::string> words = {program,     "-displayfd", std::to_string(pipeEnds[1]),
+                                      "-nolisten", "tcp",        "-noreset"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
