@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "App/Core/tqHelpManual.h"
+#include "Base/Support/tqScopedEnvironment.h"
 #include "App/Core/tqProcessorAffinity.h"
 
 namespace
@@ -95,11 +96,11 @@ TEST_F(HelpFolder, ViewerOnThePathGetsTheManualAsOneArgument)
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const std::string manual = m_start.string() + "/../../Docs/Tarqo $(x) ; PhysicsManual.chm";
 
-    const char* oldPath = std::getenv("PATH");
-    const std::string saved = oldPath ? oldPath : "";
-    ::setenv("PATH", bin.c_str(), 1);
-    const bool started = tqHelpManual::open(manual);
-    ::setenv("PATH", saved.c_str(), 1);
+    bool started = false;
+    {
+        const tqScopedEnvironment path("PATH", bin.c_str());
+        started = tqHelpManual::open(manual);
+    }
     ASSERT_TRUE(started);
     for (int i = 0; i < 500 && !fs::exists(record); ++i)
     {
@@ -113,10 +114,9 @@ TEST_F(HelpFolder, ViewerOnThePathGetsTheManualAsOneArgument)
 
 TEST(HelpManual, NoViewerOnThePathIsReported)
 {
-    const char* oldPath = std::getenv("PATH");
-    const std::string saved = oldPath ? oldPath : "";
-    ::setenv("PATH", "/nonexistent", 1);
-    EXPECT_FALSE(tqHelpManual::open("/tmp/x.chm"));
-    ::setenv("PATH", saved.c_str(), 1);
+    {
+        const tqScopedEnvironment path("PATH", "/nonexistent");
+        EXPECT_FALSE(tqHelpManual::open("/tmp/x.chm"));
+    }
     EXPECT_EQ(tqHelpManual::describeCommand("/d/m.chm"), "xdg-open /d/m.chm");
 }

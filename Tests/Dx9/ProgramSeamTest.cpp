@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Support/tqScopedEnvironment.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Dx9/Loader/tqgDX9ProgramSeam.h"
 #include "Platform/Registry/tqRegistryFile.h"
@@ -35,34 +36,6 @@ bool isLoaded(const std::string& path)
     ::dlclose(handle);
     return true;
 }
-
-// Keeps an environment variable and puts it back.
-class EnvironmentGuard
-{
-public:
-    explicit EnvironmentGuard(const char* name) : m_name(name)
-    {
-        const char* value = std::getenv(name);
-        m_had = value != nullptr;
-        m_value = m_had ? value : "";
-    }
-    ~EnvironmentGuard()
-    {
-        if (m_had)
-        {
-            ::setenv(m_name, m_value.c_str(), 1);
-        }
-        else
-        {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    std::string m_value;
-};
 
 class ProgramSeamTest : public ::testing::Test
 {
@@ -139,13 +112,11 @@ TEST_F(ProgramSeamTest, D3DXIsNeverTakenFromAFolderAnEnvironmentVariableNamesAnd
     }
     ASSERT_FALSE(isLoaded(standIn));
 
-    EnvironmentGuard root("TARQO_EXPORT_FILTERS_ROOT");
-    EnvironmentGuard config("XDG_CONFIG_HOME");
     char pattern[] = "/tmp/tqgDX9ConfigXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string configFolder = pattern;
-    ::setenv("TARQO_EXPORT_FILTERS_ROOT", (s_libraries + "/filters").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+    const tqScopedEnvironment root("TARQO_EXPORT_FILTERS_ROOT", (s_libraries + "/filters").c_str());
+    const tqScopedEnvironment config("XDG_CONFIG_HOME", configFolder.c_str());
 
     use(s_libraries + "/nullcreate");
     EXPECT_FALSE(tqgDX9Init());
@@ -159,13 +130,11 @@ TEST_F(ProgramSeamTest, D3DXIsNeverTakenFromAFolderAnEnvironmentVariableNamesAnd
 TEST_F(ProgramSeamTest, D3DXIsNeverTakenFromTheFolderOfTheSettingsValueAndTheHiveIsLeftAsItWas)
 {
     const std::string standIn = s_libraries + "/filters/bin/libd3dx9_39.so";
-    EnvironmentGuard own("LUMO_CONFIG_HOME");
-    EnvironmentGuard root("TARQO_EXPORT_FILTERS_ROOT");
     char pattern[] = "/tmp/tqgDX9HiveXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string configFolder = pattern;
-    ::setenv("LUMO_CONFIG_HOME", configFolder.c_str(), 1);
-    ::unsetenv("TARQO_EXPORT_FILTERS_ROOT");
+    const tqScopedEnvironment own("LUMO_CONFIG_HOME", configFolder.c_str());
+    const tqScopedEnvironment root("TARQO_EXPORT_FILTERS_ROOT", nullptr);
 
     // The value names the folder of a good D3DX file.
     tqRegistry hive;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Base/Support/tqTestWait.h"
 #include "Dx9/Support/tqgDX9ObjectTestUtil.h"
 #include "Graphics/Dx9/Window/tqgWindowDX9PC.h"
 #include "Graphics/Dx9/Window/tqgWindowManagerDX9PC.h"
@@ -90,10 +91,10 @@ protected:
         EXPECT_EQ(m_testMemory.liveBlocks(), 0);
         tqgDX9RecordingTest::TearDown();
     }
-    // Pumps the window's messages until done says so or two seconds pass.
+    // Pumps the window's messages until done says so, bounded only by a hang.
     template <typename Done> bool pumpUntil(Done done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqTestHangMs);
         while (std::chrono::steady_clock::now() < end)
         {
             m_window->peekMessages(true);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "Graphics/Ogl/Extensions/tqgOGLExtensions.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Platform/Gl/tqGlEntryPoints.h"
+#include "Tests/Base/Support/tqScopedEnvironment.h"
 #include "Tests/Graphics/Support/tqgGraphicsTestUtil.h"
 #include "Tests/Ogl/Support/tqgOglTestWindow.h"
 
@@ -103,5 +105,21 @@ TEST_F(OglWindowExtensions, AGroupOfTrianglesDrawsAndOtherKindsBeginNothing)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     context->endGroup(0);
     EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+}
+
+// Making the headless context hides the X server and asks for the software renderer only while it
+// is made: the tests and benchmarks that run after it in the process see the environment they had.
+TEST(OglTestWindow, LeavesTheEnvironmentAsItWas)
+{
+    tqgOGLInstallCreators();
+    const tqScopedEnvironment display("DISPLAY", ":7");
+    const tqScopedEnvironment software("LIBGL_ALWAYS_SOFTWARE", nullptr);
+    tqgTestMemory memory;
+    tqgOglTestWindow* window = new tqgOglTestWindow;
+    EXPECT_TRUE(window->open(4, 4));
+    window->removeReference();
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    EXPECT_STREQ(std::getenv("DISPLAY"), ":7");
+    EXPECT_EQ(std::getenv("LIBGL_ALWAYS_SOFTWARE"), nullptr);
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Support/tqScopedEnvironment.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Platform/Gl/tqGlDisplay.h"
 
@@ -305,12 +306,12 @@ TEST_F(OwnWindow, AFullscreenWindowCoversItsMonitorAndTheLibraryDrawsTheCursor)
 
 TEST_F(OwnWindow, WithoutADisplayTheDevicesCannotBeQueried)
 {
-    const std::string previous = std::getenv("DISPLAY");
-    // A display number no server has.
-    setenv("DISPLAY", ":59999", 1);
-    tqgWindowPC* window = makeWindow();
-    EXPECT_FALSE(window->initialize(5, 3, 100, 100, nullptr, 0, 0));
-    setenv("DISPLAY", previous.c_str(), 1);
+    {
+        // A display number no server has.
+        const tqScopedEnvironment nowhere("DISPLAY", ":59999");
+        tqgWindowPC* window = makeWindow();
+        EXPECT_FALSE(window->initialize(5, 3, 100, 100, nullptr, 0, 0));
+    }
     EXPECT_EQ(s_messages(),
               "Tarqo Display|Could not query Window's Display Devices.\nThe application will now exit.\n");
     EXPECT_EQ(tqgWindowPC::getDisplay(), nullptr);

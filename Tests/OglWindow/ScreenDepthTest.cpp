@@ -6,10 +6,11 @@
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Base/Support/tqScopedEnvironment.h"
 #include "PlatformGl/Support/tqXvfbServer.h"
 
 namespace
@@ -25,14 +26,7 @@ protected:
             XCloseDisplay(m_keep);
         }
         m_server.stop();
-        if (m_previousDisplay.empty())
-        {
-            unsetenv("DISPLAY");
-        }
-        else
-        {
-            setenv("DISPLAY", m_previousDisplay.c_str(), 1);
-        }
+        m_display.reset();
     }
 
     // Starts a server and points $DISPLAY, which the back end connects to, at it.
@@ -42,13 +36,11 @@ protected:
         {
             GTEST_SKIP() << "no Xvfb on PATH";
         }
-        const char* previous = std::getenv("DISPLAY");
-        m_previousDisplay = previous != nullptr ? previous : "";
         std::vector<std::string> words = arguments;
         words.push_back("+extension");
         words.push_back("GLX");
         ASSERT_TRUE(m_server.start(words));
-        setenv("DISPLAY", m_server.getDisplayName().c_str(), 1);
+        m_display = std::make_unique<tqScopedEnvironment>("DISPLAY", m_server.getDisplayName().c_str());
         // Held so that the server never resets between the back end's connections.
         m_keep = XOpenDisplay(nullptr);
         ASSERT_NE(m_keep, nullptr);
@@ -56,7 +48,7 @@ protected:
 
     tqXvfbServer m_server;
     Display* m_keep = nullptr;
-    std::string m_previousDisplay;
+    std::unique_ptr<tqScopedEnvironment> m_display; // $DISPLAY, as it was once the test ends
 };
 
 struct DepthRow

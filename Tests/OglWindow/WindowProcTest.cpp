@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Base/Support/tqTestWait.h"
 #include "Platform/Input/tqInputKeys.h"
 
 namespace
@@ -261,7 +262,7 @@ TEST_F(WindowProc, ARealClickAndKeyArriveThroughTheServerAndThePump)
     const std::string id = std::to_string(m_handle);
     ASSERT_EQ(runXdotool({"mousemove", "--sync", "--window", id, "30", "40"}), 0);
     ASSERT_EQ(runXdotool({"click", "1", "key", "c"}), 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqTestHangMs);
     std::string events;
     while (std::chrono::steady_clock::now() < end && events.find("key 67 up") == std::string::npos)
     {
@@ -282,7 +283,7 @@ TEST_F(WindowProc, AHeldKeyStaysDownUntilItIsReleased)
     ASSERT_EQ(runXdotool({"mousemove", "--sync", "--window", id, "30", "40"}), 0);
     // Held past the server's repeat delay, so that it repeats: the repeats are presses only.
     ASSERT_EQ(runXdotool({"keydown", "c", "sleep", "0.8", "keyup", "c"}), 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(tqTestHangMs);
     std::string events;
     while (std::chrono::steady_clock::now() < end && events.find("key 67 up") == std::string::npos)
     {

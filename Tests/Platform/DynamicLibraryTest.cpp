@@ -1,6 +1,7 @@
 // Loading optional libraries by their Windows names: the name mapping, the folders searched, and that
 // neither the working folder nor a relative folder is ever searched.
 
+#include "Tests/Base/Support/tqScopedEnvironment.h"
 #include "Tests/Base/Support/tqTestTempPath.h"
 #include <gtest/gtest.h>
 
@@ -116,9 +117,10 @@ TEST_F(DynamicLibraryFolder, NeverLoadsFromTheWorkingFolderOrARelativeFolder)
     EXPECT_EQ(tqDynamicLibrary::open("Standin.dll"), nullptr);
     EXPECT_EQ(tqDynamicLibrary::openFromFolders("Standin.dll", {".", "", "./"}), nullptr);
     // Not from a folder named by the environment either.
-    ::setenv("LD_LIBRARY_PATH", m_folder.c_str(), 1);
-    EXPECT_EQ(tqDynamicLibrary::open("Standin.dll"), nullptr);
-    ::unsetenv("LD_LIBRARY_PATH");
+    {
+        const tqScopedEnvironment folders("LD_LIBRARY_PATH", m_folder.c_str());
+        EXPECT_EQ(tqDynamicLibrary::open("Standin.dll"), nullptr);
+    }
     fs::current_path(previous);
 }
 

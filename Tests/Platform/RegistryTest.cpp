@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "Base/Support/tqScopedEnvironment.h"
 #include "Platform/Registry/tqRegistry.h"
 #include "Platform/Registry/tqRegistryFile.h"
 #include "Platform/Registry/tqRegistryText.h"
@@ -34,28 +35,6 @@ void writeText(const fs::path& path, const std::string& text)
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
-
-// Sets an environment variable for the life of the guard and puts back what was there.
-class EnvGuard
-{
-public:
-    EnvGuard(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-        {
-            m_old = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~EnvGuard() { m_had ? ::setenv(m_name, m_old.c_str(), 1) : ::unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had;
-};
 
 class RegistryFolder : public ::testing::Test
 {
@@ -180,19 +159,19 @@ TEST(RegistryText, RefusesDamagedTextAsAWhole)
 TEST(RegistryFile, FolderComesFromTheOverrideThenXdgThenHome)
 {
     {
-        EnvGuard own("LUMO_CONFIG_HOME", "/tmp/own");
-        EnvGuard xdg("XDG_CONFIG_HOME", "/tmp/xdg");
+        tqScopedEnvironment own("LUMO_CONFIG_HOME", "/tmp/own");
+        tqScopedEnvironment xdg("XDG_CONFIG_HOME", "/tmp/xdg");
         EXPECT_EQ(tqRegistryFile::getDefaultPath(), "/tmp/own/Tarqo/Registry");
     }
     {
-        EnvGuard own("LUMO_CONFIG_HOME", nullptr);
-        EnvGuard xdg("XDG_CONFIG_HOME", "/tmp/xdg");
+        tqScopedEnvironment own("LUMO_CONFIG_HOME", nullptr);
+        tqScopedEnvironment xdg("XDG_CONFIG_HOME", "/tmp/xdg");
         EXPECT_EQ(tqRegistryFile::getConfigFolder(), "/tmp/xdg");
     }
     {
-        EnvGuard own("LUMO_CONFIG_HOME", nullptr);
-        EnvGuard xdg("XDG_CONFIG_HOME", "relative/is/ignored");
-        EnvGuard home("HOME", "/home/someone");
+        tqScopedEnvironment own("LUMO_CONFIG_HOME", nullptr);
+        tqScopedEnvironment xdg("XDG_CONFIG_HOME", "relative/is/ignored");
+        tqScopedEnvironment home("HOME", "/home/someone");
         EXPECT_EQ(tqRegistryFile::getConfigFolder(), "/home/someone/.config");
     }
 }

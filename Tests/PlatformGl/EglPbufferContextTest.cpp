@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 #include <cstdlib>
 
+#include "Base/Support/tqScopedEnvironment.h"
 #include "Platform/Gl/tqEglPbufferContext.h"
 
 namespace
@@ -16,8 +17,6 @@ class EglPbufferContext : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Whatever the caller's environment, nothing here may reach for an X server.
-        ::unsetenv("DISPLAY");
         tqGlPixelRequest request;
         request.m_doubleBuffer = false;
         request.m_depthBits = 24;
@@ -25,6 +24,9 @@ protected:
         ASSERT_TRUE(m_context.makeCurrent());
     }
 
+    // Whatever the caller's environment, nothing here may reach for an X server; the environment is
+    // as it was once the fixture goes, after its context.
+    tqScopedEnvironment m_noDisplay{"DISPLAY", nullptr};
     tqEglPbufferContext m_context;
 };
 

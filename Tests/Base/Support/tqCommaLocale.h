@@ -3,6 +3,7 @@
 // point is a comma for the lifetime of the object. When the system has none installed, a minimal one
 // is compiled with localedef into a temporary folder. isActive() is false when neither worked.
 
+#include "Tests/Base/Support/tqScopedEnvironment.h"
 #include "Tests/Base/Support/tqTestTempPath.h"
 #include <clocale>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -42,14 +44,7 @@ public:
         std::setlocale(LC_NUMERIC, m_previous.c_str());
         if (!m_folder.empty())
         {
-            if (m_hadLocPath)
-            {
-                setenv("LOCPATH", m_oldLocPath.c_str(), 1);
-            }
-            else
-            {
-                unsetenv("LOCPATH");
-            }
+            m_locPath.reset();
             std::error_code ignored;
             std::filesystem::remove_all(m_folder, ignored);
         }
@@ -107,16 +102,12 @@ private:
         int status = 0;
         waitpid(pid, &status, 0); // warnings about the categories left out give a non-zero status
 
-        const char* old = std::getenv("LOCPATH");
-        m_hadLocPath = old != nullptr;
-        m_oldLocPath = old != nullptr ? old : "";
-        setenv("LOCPATH", m_folder.c_str(), 1);
+        m_locPath = std::make_unique<tqScopedEnvironment>("LOCPATH", m_folder.c_str());
         return std::filesystem::exists(output + "/LC_NUMERIC");
     }
 
     std::string m_previous;
     std::string m_folder;
-    std::string m_oldLocPath;
-    bool m_hadLocPath = false;
+    std::unique_ptr<tqScopedEnvironment> m_locPath;
     bool m_active = false;
 };

@@ -1,16 +1,23 @@
 #include "Tests/Ogl/Support/tqgOglTestWindow.h"
 
-#include <cstdlib>
+#include "Tests/Base/Support/tqScopedEnvironment.h"
 
 tqBool tqgOglTestWindow::open(tqUint32 width, tqUint32 height)
 {
-    // Whatever the caller's environment, nothing here may reach for an X server.
-    ::unsetenv("DISPLAY");
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     tqGlPixelRequest request;
     request.m_doubleBuffer = false;
     request.m_depthBits = 24;
-    if (!m_context.create(int(width), int(height), request) || !m_context.makeCurrent())
+    {
+        // Whatever the caller's environment, making the context reaches for no X server and takes
+        // Mesa's software renderer; the caller's environment is back once it is made.
+        const tqScopedEnvironment noDisplay("DISPLAY", nullptr);
+        const tqScopedEnvironment software("LIBGL_ALWAYS_SOFTWARE", "1");
+        if (!m_context.create(int(width), int(height), request))
+        {
+            return false;
+        }
+    }
+    if (!m_context.makeCurrent())
     {
         return false;
     }
