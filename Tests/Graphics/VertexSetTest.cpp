@@ -56,7 +56,7 @@ TEST_F(VertexSetTest, ComponentAddressesStepByTheStrideOrByTheElementSizeOfTheRu
     }
 }
 
-TEST_F(VertexSetTest, ThePartsAddressingExamples)
+TEST_F(VertexSetTest, AVertexPositionLiesAtItsRunOffsetOrAtTheStrideWhenInterleaved)
 {
     // Positions of type 4 in separate runs: vertex 5 at +60; interleaved with stride 32: at +160.
     tqgVertexSet* set = makeVertexSet("v");

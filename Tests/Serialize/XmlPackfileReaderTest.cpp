@@ -386,7 +386,7 @@ TEST_F(XmlPackfileReaderTest, AVariantOfAnObjectWithoutClassIsWarnedAbout)
     EXPECT_EQ(m_errors.m_reports[0].text.rfind("Can not find class pointer for an object at 0x", 0), 0u);
 }
 
-struct MemberSpec
+struct MemberDescription
 {
     const char* m_name;
     const char* m_type;
@@ -397,7 +397,8 @@ struct MemberSpec
 };
 
 std::string description(const std::string& objectName, const std::string& className,
-                        const std::string& parent, const std::vector<MemberSpec>& members, int interfaces = 0)
+                        const std::string& parent, const std::vector<MemberDescription>& members,
+                        int interfaces = 0)
 {
     std::string text = "\t\t<tqobject name=\"" + objectName + "\" class=\"tqClass\">" +
                        param("name", className) + param("parent", parent) + param("objectSize", "0") +
@@ -405,7 +406,7 @@ std::string description(const std::string& objectName, const std::string& classN
                        "<tqparam name=\"declaredEnums\" numelements=\"0\"></tqparam>"
                        "<tqparam name=\"declaredMembers\" numelements=\"" +
                        std::to_string(members.size()) + "\">";
-    for (const MemberSpec& m : members)
+    for (const MemberDescription& m : members)
     {
         text += "<tqobject>" + param("name", m.m_name) + param("class", m.m_class) + param("enum", m.m_enum) +
                 param("type", m.m_type) + param("subtype", m.m_subtype) +
@@ -541,7 +542,7 @@ TEST_F(XmlPackfileReaderTest, ClassesDescribedInTheFileAreLaidOutForThisHost)
 
 TEST_F(XmlPackfileReaderTest, DescriptionsThatCannotBeUsedFailTheLoad)
 {
-    const MemberSpec plain = {"v", "TYPE_INT32", "TYPE_VOID", "null", "null", 0};
+    const MemberDescription plain = {"v", "TYPE_INT32", "TYPE_VOID", "null", "null", 0};
     struct Case
     {
         const char* m_what;
