@@ -1,8 +1,8 @@
 #pragma once
 // Runs the test debug server program for a client test: standard output on a pipe read line by line
 // with bounded waits (so that a test never blocks on a server that says nothing), killed at the end if
-// it is still running. The program path comes from the build (LUMO_TEST_SERVER). With withInput its
-// standard input is a pipe that writeLine feeds.
+// it is still running, and killed by the kernel with the test program. The program path comes from the
+// build (LUMO_TEST_SERVER). With withInput its standard input is a pipe that writeLine feeds.
 
 #include <cerrno>
 #include <chrono>
@@ -10,13 +10,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 class tqLumoServerProgram
 {
@@ -30,14 +28,6 @@ public:
         {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        if (withInput)
-        {
-            posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        }
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -46,11 +36,22 @@ public:
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), environ) != 0)
+        const pid_t parent = ::getpid();
+        m_pid = ::fork();
+        if (m_pid == 0)
         {
-            m_pid = -1;
+            // The server dies with the test program, also when a time-out kills that one.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (::getppid() != parent || ::dup2(fds[1], 1) < 0 || (withInput && ::dup2(input[0], 0) < 0) ||
+                quiet < 0 || ::dup2(quiet, 2) < 0)
+            {
+                ::_exit(126);
+            }
+            ::execv(program, argv.data());
+            ::_exit(127);
         }
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = m_pid > 0 ? m_pid : -1;
         ::close(fds[1]);
         m_output = fds[0];
         if (withInput)
