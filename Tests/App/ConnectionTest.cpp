@@ -383,6 +383,50 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// Every shape's material refers to one texture that the view shares, so a scene of more shapes than a
+// 16-bit count holds gives that texture more references than its count can tell. The scene ends when
+// the user disconnects and again when the program closes: neither may free the texture while shapes
+// still use it, and the settings are saved at the end.
+TEST_F(Connection, ASceneOfMoreShapesThanACountHoldsEndsAndTheSettingsAreSaved)
+{
+    startServer({"--seconds", "170", "--objects", "70000", "--clients", "2", "--frames", "2", "--wait-ack",
+                 "--linger", "170000"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    const auto framesAre = [](const char* n)
+    { return [n](const tqGuiDump& d) { return field(d, "frames", "", 1) == n; }; };
+    ASSERT_TRUE(serverSays("frame 1", 60000));
+    ASSERT_EQ(field(waitDump(session, framesAre("2"), 60000), "frames", "", 1), "2")
+        << tqReadFile(session.folder() + "/program.log");
+    EXPECT_TRUE(session.screenshot(m_folder + "/many-shapes.png"));
+
+    // Network > Disconnect, by its accelerator; the keyboard goes to the window under the pointer.
+    ASSERT_EQ(session.xdotool({"mousemove", "400", "300", "sleep", "0.3", "key", "ctrl+alt+d"}), 0);
+    ASSERT_TRUE(serverSays("done 2 finished", 60000));
+    tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d)
+                 { return field(d, "console", "0").find("Disconnection successful.") != std::string::npos; });
+    ASSERT_NE(field(dump, "console", "0").find("Disconnection successful."), std::string::npos)
+        << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 3), "0");
+
+    // Network > Connect..., to the same server, whose next client this is.
+    ASSERT_EQ(session.xdotool({"mousemove", "400", "300", "sleep", "0.3", "key", "ctrl+alt+n"}), 0);
+    session.send("answer\t5100");
+    ASSERT_TRUE(serverSays("client 2", 60000));
+    ASSERT_TRUE(serverSays("frame 1", 60000));
+    dump = waitDump(session, framesAre("2"), 60000);
+    ASSERT_EQ(field(dump, "frames", "", 1), "2") << tqReadFile(session.folder() + "/program.log");
+
+    EXPECT_EQ(session.quit(60000), 0) << tqReadFile(session.folder() + "/program.log");
+    const std::string hive = tqReadFile(session.hivePath());
+    EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\Control Bar State]\n\"Perspective\"=\"layout2|"),
+              std::string::npos)
+        << hive;
+    EXPECT_NE(hive.find("\"Window Position\"=\""), std::string::npos) << hive;
+}
+
 TEST_F(Connection, DisconnectWithoutAConnection)
 {
     m_port = freePort();
