@@ -205,6 +205,26 @@ TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// A server that sends its last frames as fast as it can and closes at once: the program shows every one
+// of them (their texts reach the remote console) before it reports the connection closed.
+TEST_F(Connection, FramesSentRightBeforeTheServerEndsAreAllTakenBeforeTheClose)
+{
+    startServer({"--frames", "10", "--interval", "0", "--linger", "0"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("done 10 finished"));
+    const std::string lost = "Connection closed by " + target();
+    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d)
+                                    { return field(d, "console", "0").find(lost) != std::string::npos; });
+    ASSERT_NE(field(dump, "console", "0").find(lost), std::string::npos)
+        << tqReadFile(session.folder() + "/program.log");
+    const std::string remote = field(dump, "console", "1");
+    EXPECT_EQ(count(remote, "frame "), 10u) << remote;
+    EXPECT_NE(remote.find("frame 9\\r"), std::string::npos) << remote;
+    EXPECT_EQ(session.quit(), 0);
+}
+
 TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
 {
     startServer({"--frames", "5", "--interval", "5", "--linger", "200"});
