@@ -16,6 +16,7 @@
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Copier/tqObjectCopier.h"
+#include "Common/Serialize/Copier/tqObjectCopyValues.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 
 namespace
@@ -54,12 +55,60 @@ tqBool isEnumSize(int size)
     return size == 1 || size == 2 || size == 4;
 }
 
+tqBool isArrayType(int type)
+{
+    return type == tqClassMember::TYPE_ARRAY || type == tqClassMember::TYPE_SIMPLEARRAY;
+}
+
+// The member keeps its type: its value is copied as the type says. Enums and flags may change their
+// stored size.
+tqBool sameType(const tqClassMember& s, const tqClassMember& t)
+{
+    return s.m_type == t.m_type && (s.m_subtype == t.m_subtype || t.m_type == tqClassMember::TYPE_ENUM ||
+                                    t.m_type == tqClassMember::TYPE_FLAGS);
+}
+
+// A pointer to one type that became a pointer to another still names the same object; a string is no
+// pointer here.
+tqBool isPointerPair(const tqClassMember& s, const tqClassMember& t)
+{
+    return s.m_type == tqClassMember::TYPE_POINTER && t.m_type == tqClassMember::TYPE_POINTER &&
+           s.m_subtype != tqClassMember::TYPE_CHAR && t.m_subtype != tqClassMember::TYPE_CHAR;
+}
+
+// An array or simple array that became the other, or whose elements changed from one integer type to
+// another: the target takes the source's elements, each converted.
+tqBool isArrayFamily(const tqClassMember& s, const tqClassMember& t)
+{
+    using tqObjectCopierDetail::IntegerForm;
+    if (!isArrayType(s.m_type) || !isArrayType(t.m_type) || s.m_cArraySize > 1 || t.m_cArraySize > 1)
+    {
+        return false;
+    }
+    if (s.m_subtype == t.m_subtype)
+    {
+        return true;
+    }
+    IntegerForm sourceForm;
+    IntegerForm targetForm;
+    // Whatever the pointer size, a tqUlong element is an integer.
+    return tqObjectCopierDetail::getElementIntegerForm(s, 8, sourceForm) &&
+           tqObjectCopierDetail::getElementIntegerForm(t, 8, targetForm);
+}
+
+// What the copier carries from source member to target member: the value as it is, or converted.
+tqBool carriesValue(const tqClassMember& s, const tqClassMember& t)
+{
+    return sameType(s, t) || isPointerPair(s, t) || isArrayFamily(s, t);
+}
+
 // One target member and the source member of the same name (null when the source has none).
 struct MemberPair
 {
     const tqClassMember* m_target;
     const tqClassMember* m_source;
     int m_targetIndex; // index in the target class's chain
+    int m_sourceIndex; // index in the source class's chain, -1 without a source member
 };
 
 } // namespace
@@ -235,8 +284,9 @@ private:
         for (int i = 0; i < n; ++i)
         {
             const tqClassMember& t = target.getMember(i);
-            const tqClassMember* s = &source == &target ? &t : source.getMemberByName(t.getName());
-            plan.m_members.pushBack(MemberPair{&t, s, i}); // within the reserved room
+            const int si = &source == &target ? i : source.getMemberIndexByName(t.getName());
+            const tqClassMember* s = si >= 0 ? &source.getMember(si) : nullptr;
+            plan.m_members.pushBack(MemberPair{&t, s, i, si}); // within the reserved room
         }
         plan.m_raw = isRawCopy(plan);
         if (m_plans.tryPushBack(std::move(plan)) != TQ_SUCCESS)
@@ -322,13 +372,14 @@ private:
         for (int i = 0; i < numPairs; ++i)
         {
             seekTo(start + pairs[i].m_target->getOffset());
-            writeMemberBody(source, targetClass, pairs[i], depth);
+            writeMemberBody(source, sourceClass, targetClass, pairs[i], depth);
         }
         m_currentSourceClassName = previousName;
         seekTo(start + targetClass.getObjectSize());
     }
 
-    void writeMemberBody(const char* source, const tqClass& targetClass, const MemberPair& pair, int depth)
+    void writeMemberBody(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                         const MemberPair& pair, int depth)
     {
         const tqClassMember& t = *pair.m_target;
         const tqClassMember* s = pair.m_source;
@@ -345,10 +396,17 @@ private:
                 return;
             }
         }
-        if (s == nullptr || s->m_type != t.m_type ||
-            (s->m_subtype != t.m_subtype && t.m_type != tqClassMember::TYPE_ENUM))
+        if (s == nullptr)
         {
             writeDefault(targetClass, pair.m_targetIndex, depth);
+            return;
+        }
+        if (!carriesValue(*s, t))
+        {
+            if (!writeConvertedIntegers(source, sourceClass, targetClass, pair))
+            {
+                writeLostMember(source, sourceClass, targetClass, pair, depth);
+            }
             return;
         }
 
@@ -376,10 +434,16 @@ private:
             }
             break;
         case tqClassMember::TYPE_ENUM:
-            writeEnumValues(from, *s, t, n, false);
-            break;
         case tqClassMember::TYPE_FLAGS:
-            writeEnumValues(from, *s, t, n, true);
+            if (s->m_enum == nullptr || t.m_enum == nullptr)
+            {
+                // Without both item lists the stored integer is all there is to carry.
+                writeConvertedIntegers(source, sourceClass, targetClass, pair);
+            }
+            else
+            {
+                writeEnumValues(from, sourceClass, targetClass, pair, n, type == tqClassMember::TYPE_FLAGS);
+            }
             break;
         case tqClassMember::TYPE_POINTER:
         case tqClassMember::TYPE_FUNCTIONPOINTER:
@@ -413,32 +477,191 @@ private:
         }
     }
 
-    void writeEnumValues(const char* from, const tqClassMember& s, const tqClassMember& t, int n,
-                         tqBool flags)
+    // Losses.
+
+    // Bytes that the member's body takes in the target layout.
+    int targetSizeOf(const tqClassMember& t) const
     {
-        if (s.m_enum == nullptr || t.m_enum == nullptr)
+        const int pt = m_targetPointerSize;
+        const tqInt64 n = countOf(t);
+        tqInt64 size;
+        switch (t.m_type)
+        {
+        case tqClassMember::TYPE_POINTER:
+        case tqClassMember::TYPE_FUNCTIONPOINTER:
+        case tqClassMember::TYPE_CSTRING:
+        case tqClassMember::TYPE_ULONG:
+            size = n * pt;
+            break;
+        case tqClassMember::TYPE_ARRAY:
+            size = n * (pt + 8);
+            break;
+        case tqClassMember::TYPE_SIMPLEARRAY:
+            size = n * (pt + 4);
+            break;
+        case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+            size = n * (2 * pt + 4);
+            break;
+        case tqClassMember::TYPE_VARIANT:
+            size = n * 2 * pt;
+            break;
+        default:
+            size = t.getSizeInBytes();
+            break;
+        }
+        return size > 0 && size < (1 << 30) ? int(size) : 0;
+    }
+
+    tqBool sourceHoldsDefault(const char* source, const tqClass& sourceClass, int index) const
+    {
+        const tqStructureLayout::LayoutRules& h = tqStructureLayout::s_hostLayoutRules;
+        const tqStructureLayout::LayoutRules& r = m_copier.getSourceRules();
+        const tqBool host = h.m_bytesInPointer == r.m_bytesInPointer && h.m_littleEndian == r.m_littleEndian;
+        return holdsDefault(source, sourceClass.getObjectSize(), sourceClass, index, m_sourcePointerSize,
+                            host, 0);
+    }
+
+    void reportLoss(const tqClass& sourceClass, const tqClass& targetClass, const MemberPair& pair, int at,
+                    int size, const char* reason)
+    {
+        tqObjectCopier::LossListener* listener = m_copier.getLossListener();
+        if (listener != nullptr)
+        {
+            listener->memberLost(tqObjectCopier::LossListener::Loss{&sourceClass, &targetClass, pair.m_source,
+                                                                    pair.m_target, at, size, reason});
+            return;
+        }
+        TQ_WARN(0x1D5E4A70, REPORT_FILE, __LINE__,
+                sourceClass.getName() << "::" << pair.m_source->getName() << " does not keep its value in "
+                                      << targetClass.getName() << ": " << reason << ".");
+    }
+
+    // A member whose type the target changed into one the value cannot take: the target's default, and a
+    // report when the source held a value.
+    void writeLostMember(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                         const MemberPair& pair, int depth)
+    {
+        const int at = position();
+        writeDefault(targetClass, pair.m_targetIndex, depth);
+        if (sourceHoldsDefault(source, sourceClass, pair.m_sourceIndex))
         {
             return;
         }
+        char sourceType[96];
+        char targetType[96];
+        describeType(*pair.m_source, sourceType, int(sizeof(sourceType)));
+        describeType(*pair.m_target, targetType, int(sizeof(targetType)));
+        char reason[256];
+        tqErrStream(reason, int(sizeof(reason)))
+            << sourceType << " cannot become " << targetType << "; it takes its default";
+        reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(*pair.m_target), reason);
+    }
+
+    // Integers (and enums or flags as their stored integers) in the target's width and signedness. False,
+    // with nothing written, when one side holds no integer.
+    tqBool writeConvertedIntegers(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                                  const MemberPair& pair)
+    {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
+        IntegerForm sourceForm;
+        IntegerForm targetForm;
+        if (!getIntegerForm(s, m_sourcePointerSize, sourceForm) ||
+            !getIntegerForm(t, m_targetPointerSize, targetForm))
+        {
+            return false;
+        }
+        const int at = position();
+        const tqBool fitted = writeIntegers(source + s.getOffset(), sourceForm, targetForm,
+                                            countOf(t) < countOf(s) ? countOf(t) : countOf(s));
+        if (!fitted)
+        {
+            reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(t), m_saturation);
+        }
+        return true;
+    }
+
+    // count integers from the source form into the target form; false when one did not fit, with the
+    // first such value described in m_saturation.
+    tqBool writeIntegers(const char* from, const IntegerForm& sourceForm, const IntegerForm& targetForm,
+                         tqInt64 count)
+    {
+        tqBool fitted = true;
+        for (tqInt64 i = 0; i < count; ++i)
+        {
+            const IntegerValue value =
+                readInteger(readSourceValue(from + i * sourceForm.m_size, sourceForm.m_size), sourceForm);
+            tqUint64 raw = 0;
+            if (!convertInteger(value, targetForm, sourceForm, raw) && fitted)
+            {
+                fitted = false;
+                char text[32];
+                char limit[32];
+                formatInteger(value, text, int(sizeof(text)));
+                formatInteger(readInteger(raw, targetForm), limit, int(sizeof(limit)));
+                tqErrStream(m_saturation, int(sizeof(m_saturation)))
+                    << "the value " << text << " does not fit and is saturated to " << limit;
+            }
+            writeTargetValue(raw, targetForm.m_size);
+        }
+        return fitted;
+    }
+
+    void writeEnumValues(const char* from, const tqClass& sourceClass, const tqClass& targetClass,
+                         const MemberPair& pair, int n, tqBool flags)
+    {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
         const int sourceSize = typeSize(s.m_subtype);
         const int targetSize = typeSize(t.m_subtype);
         if (!isEnumSize(sourceSize) || !isEnumSize(targetSize))
         {
             return;
         }
+        const int at = position();
+        int unnamed = 0;
+        tqBool allNamed = true;
         for (int i = 0; i < n; ++i)
         {
             // Enum values are signed like the member accessors read them; flags are bit sets.
             const int value = flags ? int(readSourceValue(from + i * sourceSize, sourceSize))
                                     : int(readSourceSigned(from + i * sourceSize, sourceSize));
-            writeTargetValue(tqUint64(tqInt64(convertRemembered(value, *s.m_enum, *t.m_enum, flags))),
-                             targetSize);
+            const EnumConversion& converted = convertRemembered(value, *s.m_enum, *t.m_enum, flags);
+            if (!converted.m_named && allNamed)
+            {
+                allNamed = false;
+                unnamed = value;
+            }
+            writeTargetValue(tqUint64(tqInt64(converted.m_converted)), targetSize);
+        }
+        if (!allNamed)
+        {
+            char text[32];
+            formatInteger(readInteger(tqUint64(tqInt64(unnamed)), IntegerForm{4, !flags, false, false}), text,
+                          int(sizeof(text)));
+            char reason[256];
+            tqErrStream(reason, int(sizeof(reason)))
+                << (flags ? "the flags " : "the value ") << text << " of " << s.m_enum->getName()
+                << (flags ? " have items that " : " has no item in ") << t.m_enum->getName()
+                << (flags ? " lacks" : "");
+            reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(t), reason);
         }
     }
 
     // The conversions are pure functions of the two descriptions, which no copy changes: the members of
     // one class, met again in every object of it, look their items up by name only once.
-    int convertRemembered(int value, const tqClassEnum& source, const tqClassEnum& target, tqBool flags)
+    struct EnumConversion
+    {
+        const tqClassEnum* m_source;
+        const tqClassEnum* m_target;
+        int m_value;
+        int m_converted;
+        tqBool m_flags;
+        tqBool m_named; // every item of the value has its name in the target enum
+    };
+
+    const EnumConversion& convertRemembered(int value, const tqClassEnum& source, const tqClassEnum& target,
+                                            tqBool flags)
     {
         const tqUlong key = (reinterpret_cast<tqUlong>(&source) >> 3) ^
                             (reinterpret_cast<tqUlong>(&target) >> 5) ^
@@ -451,36 +674,49 @@ private:
             slot.m_target = &target;
             slot.m_value = value;
             slot.m_flags = flags;
-            slot.m_converted =
-                flags ? convertFlags(value, source, target) : convertEnum(value, source, target);
+            slot.m_named = flags ? convertFlags(value, source, target, slot.m_converted)
+                                 : convertEnum(value, source, target, slot.m_converted);
         }
-        return slot.m_converted;
+        return slot;
     }
 
-    static int convertEnum(int value, const tqClassEnum& source, const tqClassEnum& target)
+    // The target's value of the source value's item name; 0 when either enum lacks the name, and false
+    // when that loses a value (a 0 that names nothing stays 0).
+    static tqBool convertEnum(int value, const tqClassEnum& source, const tqClassEnum& target, int& converted)
     {
         const char* name = nullptr;
-        int converted = 0;
-        if (source.getNameOfValue(value, &name) != TQ_SUCCESS ||
-            target.getValueOfName(name, &converted) != TQ_SUCCESS)
+        converted = 0;
+        if (source.getNameOfValue(value, &name) != TQ_SUCCESS)
         {
-            return 0;
+            return value == 0;
         }
-        return converted;
+        if (target.getValueOfName(name, &converted) != TQ_SUCCESS)
+        {
+            converted = 0;
+            return false;
+        }
+        return true;
     }
 
-    static int convertFlags(int value, const tqClassEnum& source, const tqClassEnum& target)
+    // False when a set item's name, or a bit that only the target names, is dropped.
+    static tqBool convertFlags(int value, const tqClassEnum& source, const tqClassEnum& target,
+                               int& converted)
     {
         tqArray<const char*> names;
         int bitsLeft = 0;
         source.decomposeFlags(value, names, bitsLeft);
-        int converted = 0;
+        converted = 0;
+        tqBool named = true;
         for (const char* name : names)
         {
             int v = 0;
             if (target.getValueOfName(name, &v) == TQ_SUCCESS)
             {
                 converted |= v;
+            }
+            else
+            {
+                named = false;
             }
         }
         // Bits that no source item covers are carried over unless the target names them.
@@ -489,7 +725,12 @@ private:
         {
             targetBits |= target.getItem(i).getValue();
         }
-        return converted | (bitsLeft & ~targetBits);
+        if ((bitsLeft & targetBits) != 0)
+        {
+            named = false;
+        }
+        converted |= bitsLeft & ~targetBits;
+        return named;
     }
 
     void writeArrayHeader(const char* from, const tqClassMember& s, const tqClassMember& t)
@@ -696,7 +937,7 @@ private:
         {
             const tqClassMember& t = *pairs[i].m_target;
             const tqClassMember* s = pairs[i].m_source;
-            if (s == nullptr || s->m_type != t.m_type || s->m_subtype != t.m_subtype)
+            if (s == nullptr || !carriesValue(*s, t))
             {
                 continue;
             }
@@ -710,7 +951,8 @@ private:
             }
             const Extent extent = {tqInt64(sourceClass.getObjectSize()) - s->getOffset(),
                                    tqInt64(targetClass.getObjectSize()) - t.getOffset()};
-            writeMemberOutOfLine(source + s->getOffset(), *s, t, bodyStart + t.getOffset(), depth, extent);
+            writeMemberOutOfLine(source + s->getOffset(), sourceClass, targetClass, pairs[i],
+                                 bodyStart + t.getOffset(), depth, extent);
             pad16();
         }
         m_currentSourceClassName = previousName;
@@ -734,9 +976,11 @@ private:
         return inside < n ? int(inside) : n;
     }
 
-    void writeMemberOutOfLine(const char* from, const tqClassMember& s, const tqClassMember& t, int slot,
-                              int depth, const Extent& extent)
+    void writeMemberOutOfLine(const char* from, const tqClass& sourceClass, const tqClass& targetClass,
+                              const MemberPair& pair, int slot, int depth, const Extent& extent)
     {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
         const int tc = countOf(t);
@@ -773,7 +1017,9 @@ private:
             const tqInt32 size = readSourceCount(from + ps);
             if (size > 0 && t.m_subtype != tqClassMember::TYPE_VOID)
             {
-                writeArrayData(readSourcePointer(from), size, s, t, slot, depth);
+                // An array whose elements cannot be written keeps the count its header claims, so that
+                // readers of the copy see the damage rather than a consistent empty array.
+                writeArrayData(readSourcePointer(from), size, sourceClass, targetClass, pair, slot, depth);
             }
             break;
         }
@@ -863,16 +1109,20 @@ private:
         }
     }
 
-    void writeArrayData(tqUint64 dataPointer, tqInt32 size, const tqClassMember& s, const tqClassMember& t,
-                        int slot, int depth)
+    // The elements of an array whose header the body holds at slot; false when none can be written (the
+    // source's storage cannot be read, or its elements cannot be converted).
+    tqBool writeArrayData(tqUint64 dataPointer, tqInt32 size, const tqClass& sourceClass,
+                          const tqClass& targetClass, const MemberPair& pair, int slot, int depth)
     {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
         const int sub = t.m_subtype;
         const int elementSize = sourceElementSize(s);
         const char* data = nullptr;
         // Struct elements are copied through both descriptions: without either, nothing can be.
         if (sub == tqClassMember::TYPE_STRUCT && (s.m_class == nullptr || t.m_class == nullptr))
         {
-            return;
+            return false;
         }
         if (elementSize > 0)
         {
@@ -881,22 +1131,38 @@ private:
                                     : nullptr;
             if (data == nullptr)
             {
-                return; // nothing can be read: the array points nowhere
+                return false; // nothing can be read: the array points nowhere
             }
         }
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
         const int start = position();
+        if (s.m_subtype != sub)
+        {
+            IntegerForm sourceForm;
+            IntegerForm targetForm;
+            if (!getElementIntegerForm(s, m_sourcePointerSize, sourceForm) ||
+                !getElementIntegerForm(t, m_targetPointerSize, targetForm))
+            {
+                return false;
+            }
+            m_relocations.addLocal(slot, start);
+            if (!writeIntegers(data, sourceForm, targetForm, size))
+            {
+                reportLoss(sourceClass, targetClass, pair, start, position() - start, m_saturation);
+            }
+            return true;
+        }
         m_relocations.addLocal(slot, start);
         if (isScalar(sub))
         {
             m_archive.writeArrayGeneric(data, typeSize(sub), size);
-            return;
+            return true;
         }
         if (isMath(sub))
         {
             m_archive.writeArrayGeneric(data, 4, int(tqInt64(size) * (typeSize(sub) / 4)));
-            return;
+            return true;
         }
         switch (sub)
         {
@@ -939,6 +1205,7 @@ private:
                      "Unknown class member found during write of plain data array.");
             break;
         }
+        return true;
     }
 
     // All bodies, then the out-of-line data of each.
@@ -1018,17 +1285,10 @@ private:
     const char* m_currentSourceClassName = nullptr;
     tqArray<ClassPlan> m_plans;
     ClassPlan m_noPlan = {nullptr, nullptr, {}, false};
-    struct EnumConversion
-    {
-        const tqClassEnum* m_source;
-        const tqClassEnum* m_target;
-        int m_value;
-        int m_converted;
-        tqBool m_flags;
-    };
     static constexpr int ENUM_CONVERSIONS = 31;
     EnumConversion m_enumConversions[ENUM_CONVERSIONS] = {};
     tqBool m_failed = false;
+    char m_saturation[128] = {}; // the first value that did not fit, for the report of its member
 };
 
 tqBool copyObjectTo(const tqObjectCopier& copier, tqStreamWriter* writer, tqRelocationInfo& relocations,
