@@ -91,6 +91,15 @@ void tqVersionUtil::reportIfValueLost(const tqVariant& oldObject, const char* me
     reportLostValue(oldObject.m_class->getName(), memberName, reason);
 }
 
+void tqVersionUtil::reportIfValuesLost(const tqVariant& oldObject, const char* const* memberNames, int count,
+                                       const char* reason)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        reportIfValueLost(oldObject, memberNames[i], reason);
+    }
+}
+
 void tqVersionUtil::CopyLosses::memberLost(const Loss& loss)
 {
     Pending* added = m_pending.expandBy(1);

@@ -49,6 +49,9 @@ void reportLostValue(const char* className, const char* memberName, const char* 
 // For version functions that must leave a member of the new object at its default: warns as above,
 // naming the old object's class, when the old object's member held a value other than its default.
 void reportIfValueLost(const tqVariant& oldObject, const char* memberName, const char* reason);
+// The same for each of count members.
+void reportIfValuesLost(const tqVariant& oldObject, const char* const* memberNames, int count,
+                        const char* reason);
 
 // The losses of one step's layout copies, held until its version functions have run.
 class CopyLosses : public tqObjectCopier::LossListener

@@ -116,6 +116,9 @@ void* convertInPlace(void* object, const tqClass& oldClass, const tqClass& newCl
 
 // The same into memory known to hold room bytes; defaults that would not fit entirely are not written.
 void writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass, const tqClass& newClass);
+// The default of every member of klass's chain that has one, into memory known to hold room bytes (an
+// element that a version function makes).
+void writeDefaults(void* object, tqInt32 room, const tqClass& klass);
 // Routines that the version functions and custom step functions of the older steps share. They reach
 // members by name ("namedVariants", "className", "type"), so they serve every release's layout.
 

@@ -12,7 +12,8 @@
 // Every row of every step over one zero-filled object of the row's class, run through the engine as a
 // loaded file would be: the object must end with the step's class for it and be treated by the memory
 // rule of the row's flags. Rows count once the class tables of both releases of the step describe the
-// class, so the sweep grows as the tables and the version functions land.
+// class, so the sweep grows as the tables and the version functions land. The same rows, zero-filled and
+// with every member filled, must lose no value without a warning that names the member.
 
 namespace
 {

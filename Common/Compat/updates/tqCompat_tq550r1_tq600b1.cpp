@@ -183,6 +183,15 @@ void copyLow16(const tqVariant& oldObject, const char* oldName, const tqVariant&
 void updateMoveBoneTowardTargetModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     copyEventId(oldObject, newObject, "eventToSendWhenTargetReached");
+    copyLow16(oldObject, "ragdollBoneIndex", newObject, "ragdollBoneIndex");
+    copyLow16(oldObject, "animationBoneIndex", newObject, "animationBoneIndex");
+}
+
+// The one gain of switching on and off became a gain for each, both of the old value.
+void updateLookAtModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "onOffGain", newObject, "onGain");
+    tqVersionUtil::copyMember(oldObject, "onOffGain", newObject, "offGain");
 }
 
 void updateTargetRigidBodyModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
@@ -343,7 +352,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlsModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbLookAtModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbLookAtModifier", &updateLookAtModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraphData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTarget", nullptr},

@@ -4,12 +4,14 @@
 // of freedom a compressed animation keeps static and dynamic.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
@@ -132,6 +134,35 @@ void updateCompressedAnimation(tqVariant& oldObject, tqVariant& newObject, tqObj
     writeUint(newObject, "numDynamicTransformDOFs", tqUint32(dynamicCount));
 }
 
+// The targets lost the "in world space" of their names, the one on fraction became one for the position
+// and one for the normal, and the two fade-out durations one: a single old duration stays the one
+// duration. The gain and the rotation fraction have no counterpart.
+void updateHandIkControlData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "targetPositionInWS", newObject, "targetPosition");
+    tqVersionUtil::copyMember(oldObject, "targetNormalInWS", newObject, "targetNormal");
+    tqVersionUtil::copyMember(oldObject, "onFraction", newObject, "positionOnFraction");
+    tqVersionUtil::copyMember(oldObject, "onFraction", newObject, "normalOnFraction");
+    tqReal position = 0.0f;
+    tqReal normal = 0.0f;
+    if (readReal(oldObject, "fadeOutPositionDuration", position) &&
+        readReal(oldObject, "fadeOutNormalDuration", normal))
+    {
+        if (position == normal)
+        {
+            writeReal(newObject, "fadeOutDuration", position);
+        }
+        else
+        {
+            tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "fadeOutNormalDuration",
+                                           "6.0.0-b2 fades position and normal out alike");
+        }
+    }
+    const char* const gone[] = {"gain", "rotationFraction"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)),
+                                      "6.0.0-b2 has no member that holds it");
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
@@ -167,7 +198,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDelayedModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkControlData", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkControlData",
+     &updateHandIkControlData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbKeyframeBonesModifier",
      &updateKeyframedBones},

@@ -4,10 +4,12 @@
 // destruction classes.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Container/Array/tqArrayUtil.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
@@ -142,6 +144,63 @@ void updateLocalRangeConstraintSet(tqVariant& oldObject, tqVariant& newObject, t
     }
 }
 
+const char* const NO_SUCH_MEMBER = "6.0.0-r1 has no member that holds it";
+
+// Handles became local frames: the names of the frames are the names of the handles. What the modifier
+// sensed last (its outputs) has no place of its own any more.
+void updateSenseHandleModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "handleName", newObject, "localFrameName");
+    tqVersionUtil::copyMember(oldObject, "sensorHandleName", newObject, "sensorLocalFrameName");
+    const char* const gone[] = {"handlePositionOut", "handleRotationOut", "rigidBodyOut"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+}
+
+// The setup keeps only how an attachment blends in; where it attaches went to the modifier's handles.
+void updateAttachmentSetup(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const gone[] = {"translationLS",     "rotationLS",        "name",
+                                "attacherBoneIndex", "attacheeBoneIndex", "attacherRagdollBoneIndex",
+                                "constrainInPlace"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+}
+
+// The modifier's list of attachment properties became one attachment: the events and the layer of the
+// first properties are the modifier's own now. Further properties, and what the first held beyond
+// those, have no counterpart.
+void updateAttachmentModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    ArrayContents properties;
+    if (!readArray(oldObject, "attachmentProperties", properties) || properties.m_size <= 0)
+    {
+        return;
+    }
+    tqMemberAccess array(oldObject, "attachmentProperties");
+    const tqVariant first(properties.m_data, array.getClassMember().getStructClass());
+    const char* const kept[] = {"sendToAttacherOnAttach", "sendToAttacheeOnAttach", "sendToAttacherOnDetach",
+                                "sendToAttacheeOnDetach", "attacheeLayer"};
+    for (const char* member : kept)
+    {
+        tqUint32 value = 0;
+        if (first.m_class != nullptr && readUint(first, member, value))
+        {
+            writeUint(newObject, member, value);
+        }
+    }
+    if (properties.m_size > 1)
+    {
+        tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "attachmentProperties",
+                                       "6.0.0-r1 keeps the first attachment's properties only");
+    }
+    if (first.m_class != nullptr)
+    {
+        const char* const gone[] = {"attacheeName",  "sensingRadius",          "attachmentSetupIndex",
+                                    "attachEventId", "detachEventId",          "attacheePropertyKey",
+                                    "sensingLayer",  "sensingRagdollBoneIndex"};
+        tqVersionUtil::reportIfValuesLost(first, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+    }
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
@@ -173,8 +232,9 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpListShapeChildInfo", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaSkeleton", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbAttachmentModifierAttachmentProperties", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentSetup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentSetup", &updateAttachmentSetup},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentModifier",
+     &updateAttachmentModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraph", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
@@ -194,7 +254,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", &keepAsItIs},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifierKeyframeInfo",
      &updatePoweredRagdollKeyframeInfo},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSenseHandleModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSenseHandleModifier",
+     &updateSenseHandleModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTargetRigidBodyModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet", nullptr},

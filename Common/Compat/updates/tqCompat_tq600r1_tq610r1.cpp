@@ -5,6 +5,7 @@
 // particle pairs of cloth operators sorted.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
@@ -12,6 +13,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -183,6 +185,14 @@ void updateBlendSomeVerticesOperator(tqVariant& oldObject, tqVariant& newObject,
     array.m_capacityAndFlags = tqArrayBase::DONT_DEALLOCATE_FLAG | triples.m_size;
 }
 
+// The world's two deactivation periods are gone from 6.1.0-r1, which decides deactivation by itself.
+void updateWorldCinfo(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const gone[] = {"highFrequencyDeactivationPeriod", "lowFrequencyDeactivationPeriod"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)),
+                                      "6.1.0-r1 has no member that holds it");
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
@@ -222,7 +232,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbNode", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpListShape", &updateListShape},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldCinfo", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldCinfo", &updateWorldCinfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallSocketConstraintAtom", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallAndSocketConstraintDataAtoms",
      nullptr},
