@@ -54,7 +54,7 @@ public:
                    int count)
     {
         void* data = m_file.elements(tag, className, count);
-        setArray(object, name, data, count);
+        setArrayOf(object, name, data, count);
         const tqVariant first(data, m_file.classOf(tag, className));
         for (int i = 0; first.m_class != nullptr && i < count; ++i)
         {
@@ -68,7 +68,7 @@ public:
     void* fillPlain(const tqVariant& object, const char* name, int bytes, int count)
     {
         void* data = m_file.storage(bytes * count);
-        setArray(object, name, data, count);
+        setArrayOf(object, name, data, count);
         return data;
     }
 
@@ -88,20 +88,6 @@ public:
     }
 
     tqStepsTestFile m_file;
-
-private:
-    static void setArray(const tqVariant& object, const char* name, void* data, int count)
-    {
-        tqMemberAccess access = member(object, name);
-        if (access.getClassMember().getType() == tqClassMember::TYPE_SIMPLEARRAY)
-        {
-            access.asSimpleArray() = tqMemberAccess::SimpleArray(data, count);
-        }
-        else
-        {
-            arrayOf(object, name) = {data, count, tqInt32(0xC0000000u | tqUint32(count))};
-        }
-    }
 };
 
 class UpdateStepMemberValuesTest : public ::testing::Test
@@ -123,11 +109,6 @@ protected:
     tqCompatTestSystem m_system;
 };
 
-tqVariant at(const tqVariant& first, int i)
-{
-    return tqVariant(static_cast<char*>(first.m_object) + std::ptrdiff_t(i) * first.m_class->getObjectSize(),
-                     first.m_class);
-}
 } // namespace
 
 // One row per member that a step used to lose: the old object is filled with real values and converted

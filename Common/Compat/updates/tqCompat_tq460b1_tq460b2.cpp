@@ -16,6 +16,7 @@
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Compat/tqConversionLosses.h"
+#include "Common/Compat/tqStepObjectCreation.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -184,16 +185,6 @@ const R::ClassPatch s_patches[] = {
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo460b2Classes::ClassNameRegistry, nullptr};
-
-// Publishes the strides for the lifetime of the object, so that every way out of the step clears them.
-class Publication
-{
-public:
-    explicit Publication(tqPtrHashMap& strides) { s_storageStrides = &strides; }
-    ~Publication() { s_storageStrides = nullptr; }
-    Publication(const Publication&) = delete;
-    Publication& operator=(const Publication&) = delete;
-};
 } // namespace
 
 tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
@@ -205,7 +196,7 @@ tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
     }
     tqPtrHashMap strides;
     noteStorageStrides(objects, strides);
-    const Publication published(strides);
+    const tqVersionUtil::Publication<tqPtrHashMap> published(s_storageStrides, strides);
     return tqVersionUtil::applyUpdateDescription(objects, tracker, &s_stepTable,
                                                  versions->getClassNameRegistry("Tarqo-4.6.0-b2"));
 }

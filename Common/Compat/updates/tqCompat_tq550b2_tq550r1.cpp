@@ -47,32 +47,33 @@ tqReal limitAngleDegrees(tqReal cosine)
     return angle * DEGREES_PER_RADIAN;
 }
 
-int convertLegKneeAngles(tqVariant& oldLeg, tqVariant& newLeg, void*)
+// A pair of limits given by their cosines becomes the pair of their angles in degrees.
+void convertLimitAngles(const tqVariant& oldObject, const char* maxCosine, const char* minCosine,
+                        const tqVariant& newObject, const char* maxDegrees, const char* minDegrees)
 {
     tqReal cosine = 0.0f;
-    if (readReal(oldLeg, "cosineMaxKneeAngle", cosine))
+    if (readReal(oldObject, maxCosine, cosine))
     {
-        writeReal(newLeg, "maxKneeAngleDegrees", limitAngleDegrees(cosine));
+        writeReal(newObject, maxDegrees, limitAngleDegrees(cosine));
     }
-    if (readReal(oldLeg, "cosineMinKneeAngle", cosine))
+    if (readReal(oldObject, minCosine, cosine))
     {
-        writeReal(newLeg, "minKneeAngleDegrees", limitAngleDegrees(cosine));
+        writeReal(newObject, minDegrees, limitAngleDegrees(cosine));
     }
+}
+
+int convertLegKneeAngles(tqVariant& oldLeg, tqVariant& newLeg, void*)
+{
+    convertLimitAngles(oldLeg, "cosineMaxKneeAngle", "cosineMinKneeAngle", newLeg, "maxKneeAngleDegrees",
+                       "minKneeAngleDegrees");
     return 0;
 }
 
 // The elbow limits turn from cosines into degrees as the knee limits do.
 int convertHandElbowAngles(tqVariant& oldHand, tqVariant& newHand, void*)
 {
-    tqReal cosine = 0.0f;
-    if (readReal(oldHand, "cosineMaxElbowAngle", cosine))
-    {
-        writeReal(newHand, "maxElbowAngleDegrees", limitAngleDegrees(cosine));
-    }
-    if (readReal(oldHand, "cosineMinElbowAngle", cosine))
-    {
-        writeReal(newHand, "minElbowAngleDegrees", limitAngleDegrees(cosine));
-    }
+    convertLimitAngles(oldHand, "cosineMaxElbowAngle", "cosineMinElbowAngle", newHand, "maxElbowAngleDegrees",
+                       "minElbowAngleDegrees");
     tqVersionUtil::reportIfValueLost(oldHand, "handIkTrackIndex", NO_SUCH_MEMBER);
     return 0;
 }
