@@ -363,3 +363,52 @@ TEST_F(ObjectCopierConversionTest, PointersKeepTheirObjectAndDroppedEnumItemsAre
     }
 }
 } // namespace
+
+// A description that claims more than its object holds (its object size from a server, or fixed counts
+// that the layout gives no room for) is read only inside the object: the members and elements past its
+// end, and the variants past a variant member's one element, are not read.
+TEST_F(ObjectCopierConversionTest, NothingPastTheSourceObjectIsRead)
+{
+    const int claimed = 12; // the object: a and the first two elements of b
+    tqClass* source = m_set.addClass("Claims", nullptr, claimed);
+    m_set.addMember(source, "a", M::TYPE_INT32, M::TYPE_VOID, nullptr, nullptr, 0, 0, 0);
+    m_set.addMember(source, "b", M::TYPE_INT32, M::TYPE_VOID, nullptr, nullptr, 0, 4, 4);
+    m_set.addMember(source, "c", M::TYPE_REAL, M::TYPE_VOID, nullptr, nullptr, 0, 0, 20);
+    m_set.addMember(source, "d", M::TYPE_CSTRING, M::TYPE_VOID, nullptr, nullptr, 0, 0, 24);
+    tqClass* target = m_set.addClass("Claims");
+    m_set.addMember(target, "a", M::TYPE_INT32);
+    m_set.addMember(target, "b", M::TYPE_INT32, M::TYPE_VOID, nullptr, nullptr, 0, 4);
+    m_set.addMember(target, "c", M::TYPE_REAL);
+    m_set.addMember(target, "d", M::TYPE_CSTRING);
+    layOut(*target);
+    // The object, and after it bytes that no member of it may read (they would give 0x7F7F7F7F values
+    // and a string pointer into nowhere).
+    std::vector<char> memory(64, 0x7F);
+    const tqInt32 values[3] = {1, 2, 3};
+    std::memcpy(memory.data(), values, sizeof(values));
+    RecordingListener listener;
+    Copy copy;
+    copyHostToHost(copy, memory.data(), *source, *target, &listener);
+    EXPECT_EQ(copy.at<tqInt32>(0), 1);
+    EXPECT_EQ(copy.at<tqInt32>(4), 2);
+    EXPECT_EQ(copy.at<tqInt32>(8), 3);
+    EXPECT_EQ(copy.at<tqInt32>(12), 0); // b's third and fourth elements lie past the object
+    EXPECT_EQ(copy.at<tqInt32>(16), 0);
+    EXPECT_EQ(copy.at<float>(20), 0.0f);
+    EXPECT_EQ(copy.m_relocations.m_local.getSize(), 0); // no string was read for d
+
+    // A variant member of three elements has room for one: the bytes after it are other members'.
+    tqClass* variants = m_set.addClass("Held");
+    m_set.addMember(variants, "v", M::TYPE_VARIANT, M::TYPE_VOID, nullptr, nullptr, 0, 3);
+    m_set.addMember(variants, "after", M::TYPE_POINTER, M::TYPE_VOID);
+    m_set.addMember(variants, "tail", M::TYPE_POINTER, M::TYPE_VOID, nullptr, nullptr, 0, 2);
+    layOut(*variants);
+    ASSERT_EQ(variants->getObjectSize(), 5 * int(sizeof(void*)));
+    float body = 1.0f;
+    void* const object[5] = {&body, nullptr, reinterpret_cast<void*>(tqUlong(0x7F7F7F7F)), nullptr, nullptr};
+    Copy held;
+    copyHostToHost(held, object, *variants, *variants, &listener);
+    ASSERT_EQ(held.m_relocations.m_global.getSize(), 2); // the variant's object and the pointer after it
+    EXPECT_EQ(held.m_relocations.m_global[0].m_toAddress, &body);
+    EXPECT_EQ(held.m_relocations.m_global[1].m_fromOffset, 2 * int(sizeof(void*)));
+}

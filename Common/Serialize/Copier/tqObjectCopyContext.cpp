@@ -55,6 +55,22 @@ tqBool isEnumSize(int size)
     return size == 1 || size == 2 || size == 4;
 }
 
+// Elements of the member that the structure layout gives room for: arrays, homogeneous arrays and
+// variants take the room of one whatever their fixed count.
+int layoutCountOf(const tqClassMember& m)
+{
+    switch (m.m_type)
+    {
+    case tqClassMember::TYPE_ARRAY:
+    case tqClassMember::TYPE_SIMPLEARRAY:
+    case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+    case tqClassMember::TYPE_VARIANT:
+        return 1;
+    default:
+        return countOf(m);
+    }
+}
+
 tqBool isArrayType(int type)
 {
     return type == tqClassMember::TYPE_ARRAY || type == tqClassMember::TYPE_SIMPLEARRAY;
@@ -396,14 +412,16 @@ private:
                 return;
             }
         }
-        if (s == nullptr)
+        const int inside = s != nullptr ? sourceCountWithin(*s, sourceClass) : 0;
+        if (s == nullptr || inside == 0)
         {
+            // A member the source object has no room for holds nothing to copy.
             writeDefault(targetClass, pair.m_targetIndex, depth);
             return;
         }
         if (!carriesValue(*s, t))
         {
-            if (!writeConvertedIntegers(source, sourceClass, targetClass, pair))
+            if (!writeConvertedIntegers(source, sourceClass, targetClass, pair, inside))
             {
                 writeLostMember(source, sourceClass, targetClass, pair, depth);
             }
@@ -411,8 +429,8 @@ private:
         }
 
         const char* from = source + s->getOffset();
-        const int tc = countOf(t);
-        const int n = tc < countOf(*s) ? tc : countOf(*s);
+        const int tc = layoutCountOf(t);
+        const int n = inside < 0 ? tc : (tc < inside ? tc : inside);
         const int type = t.m_type;
         if (isScalar(type))
         {
@@ -438,7 +456,7 @@ private:
             if (s->m_enum == nullptr || t.m_enum == nullptr)
             {
                 // Without both item lists the stored integer is all there is to carry.
-                writeConvertedIntegers(source, sourceClass, targetClass, pair);
+                writeConvertedIntegers(source, sourceClass, targetClass, pair, n);
             }
             else
             {
@@ -477,6 +495,52 @@ private:
         }
     }
 
+    // Bounds. A description from a file or a server may claim members that its own object size has no
+    // room for; the copier reads only what lies inside the source object as laid out.
+
+    // Bytes of one element of the member in the source layout; 0 for types that hold no bytes.
+    tqInt64 sourceElementBytes(const tqClassMember& s) const
+    {
+        const int ps = m_sourcePointerSize;
+        switch (s.m_type)
+        {
+        case tqClassMember::TYPE_POINTER:
+        case tqClassMember::TYPE_FUNCTIONPOINTER:
+        case tqClassMember::TYPE_CSTRING:
+        case tqClassMember::TYPE_ULONG:
+            return ps;
+        case tqClassMember::TYPE_ARRAY:
+            return ps + 8;
+        case tqClassMember::TYPE_SIMPLEARRAY:
+            return ps + 4;
+        case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+            return 2 * ps + 4;
+        case tqClassMember::TYPE_VARIANT:
+            return 2 * ps;
+        case tqClassMember::TYPE_STRUCT:
+            return s.m_class != nullptr && s.m_class->getObjectSize() > 0 ? s.m_class->getObjectSize() : 0;
+        case tqClassMember::TYPE_ENUM:
+        case tqClassMember::TYPE_FLAGS:
+            return typeSize(s.m_subtype) > 0 ? typeSize(s.m_subtype) : 0;
+        default:
+            return isScalar(s.m_type) || isMath(s.m_type) ? typeSize(s.m_type) : 0;
+        }
+    }
+
+    // The elements of source member s that lie inside an object of sourceClass: at most the layout's
+    // count of it, fewer where the object ends sooner; -1 for a member that holds no bytes at all.
+    int sourceCountWithin(const tqClassMember& s, const tqClass& sourceClass) const
+    {
+        const tqInt64 element = sourceElementBytes(s);
+        if (element <= 0)
+        {
+            return -1;
+        }
+        const tqInt64 room = tqInt64(sourceClass.getObjectSize()) - s.getOffset();
+        const tqInt64 fit = room > 0 ? room / element : 0;
+        return fit < layoutCountOf(s) ? int(fit) : layoutCountOf(s);
+    }
+
     // Losses.
 
     // Bytes that the member's body takes in the target layout.
@@ -494,16 +558,16 @@ private:
             size = n * pt;
             break;
         case tqClassMember::TYPE_ARRAY:
-            size = n * (pt + 8);
+            size = pt + 8;
             break;
         case tqClassMember::TYPE_SIMPLEARRAY:
-            size = n * (pt + 4);
+            size = pt + 4;
             break;
         case tqClassMember::TYPE_HOMOGENEOUSARRAY:
-            size = n * (2 * pt + 4);
+            size = 2 * pt + 4;
             break;
         case tqClassMember::TYPE_VARIANT:
-            size = n * 2 * pt;
+            size = 2 * pt;
             break;
         default:
             size = t.getSizeInBytes();
@@ -559,8 +623,9 @@ private:
 
     // Integers (and enums or flags as their stored integers) in the target's width and signedness. False,
     // with nothing written, when one side holds no integer.
+    // sourceCount: the source's elements that lie inside its object.
     tqBool writeConvertedIntegers(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
-                                  const MemberPair& pair)
+                                  const MemberPair& pair, int sourceCount)
     {
         const tqClassMember& s = *pair.m_source;
         const tqClassMember& t = *pair.m_target;
@@ -573,7 +638,7 @@ private:
         }
         const int at = position();
         const tqBool fitted = writeIntegers(source + s.getOffset(), sourceForm, targetForm,
-                                            countOf(t) < countOf(s) ? countOf(t) : countOf(s));
+                                            countOf(t) < sourceCount ? countOf(t) : sourceCount);
         if (!fitted)
         {
             reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(t), m_saturation);
@@ -801,7 +866,7 @@ private:
             }
             break;
         case tqClassMember::TYPE_VARIANT:
-            writeZeros(tqInt64(countOf(t)) * 2 * pt);
+            writeZeros(tqInt64(layoutCountOf(t)) * 2 * pt);
             break;
         default:
             if (reportUnknown)
@@ -949,42 +1014,28 @@ private:
             {
                 continue;
             }
-            const Extent extent = {tqInt64(sourceClass.getObjectSize()) - s->getOffset(),
-                                   tqInt64(targetClass.getObjectSize()) - t.getOffset()};
+            const int inside = sourceCountWithin(*s, sourceClass);
+            if (inside == 0)
+            {
+                continue; // the body took the target's default
+            }
+            const int tc = layoutCountOf(t);
             writeMemberOutOfLine(source + s->getOffset(), sourceClass, targetClass, pairs[i],
-                                 bodyStart + t.getOffset(), depth, extent);
+                                 bodyStart + t.getOffset(), depth,
+                                 inside < 0 ? tc : (tc < inside ? tc : inside));
             pad16();
         }
         m_currentSourceClassName = previousName;
     }
 
-    // The bytes from a member to the end of its object, in the source and in the target.
-    struct Extent
-    {
-        tqInt64 m_source;
-        tqInt64 m_target;
-    };
-
-    // How many elements of elementSize bytes in the source and target of targetSize bytes in the target
-    // lie inside their objects, at most n. The layout gives a variant member 2p bytes whatever its fixed
-    // count, so a description with a count above 1 names elements past the object's end.
-    static int elementsInside(int n, const Extent& extent, int sourceSize, int targetSize)
-    {
-        const tqInt64 inSource = extent.m_source > 0 ? extent.m_source / sourceSize : 0;
-        const tqInt64 inTarget = extent.m_target > 0 ? extent.m_target / targetSize : 0;
-        const tqInt64 inside = inSource < inTarget ? inSource : inTarget;
-        return inside < n ? int(inside) : n;
-    }
-
+    // n: the elements of the member that both objects hold.
     void writeMemberOutOfLine(const char* from, const tqClass& sourceClass, const tqClass& targetClass,
-                              const MemberPair& pair, int slot, int depth, const Extent& extent)
+                              const MemberPair& pair, int slot, int depth, int n)
     {
         const tqClassMember& s = *pair.m_source;
         const tqClassMember& t = *pair.m_target;
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
-        const int tc = countOf(t);
-        const int n = tc < countOf(s) ? tc : countOf(s);
         switch (t.m_type)
         {
         case tqClassMember::TYPE_CSTRING:
@@ -1041,14 +1092,11 @@ private:
             }
             break;
         case tqClassMember::TYPE_VARIANT:
-        {
-            const int inside = elementsInside(n, extent, 2 * ps, 2 * pt);
-            for (int i = 0; i < inside; ++i)
+            for (int i = 0; i < n; ++i)
             {
                 addVariantFixups(slot + i * 2 * pt, from + tqInt64(i) * 2 * ps);
             }
             break;
-        }
         case tqClassMember::TYPE_ZERO:
             TQ_ERROR(0x641E3E05, REPORT_FILE, __LINE__, "TYPE_ZERO should not occur.");
             break;
