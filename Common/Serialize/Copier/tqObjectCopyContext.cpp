@@ -125,6 +125,12 @@ struct MemberPair
     const tqClassMember* m_source;
     int m_targetIndex; // index in the target class's chain
     int m_sourceIndex; // index in the source class's chain, -1 without a source member
+    // What the pair's copy takes, worked out with the plan: whether the value is carried at all (as it
+    // is, or converted), the source's elements inside its object (-1 for a member without bytes, 0 for
+    // one outside it), and the elements both objects hold.
+    tqBool m_carries;
+    int m_inside;
+    int m_count;
 };
 
 } // namespace
@@ -302,7 +308,12 @@ private:
             const tqClassMember& t = target.getMember(i);
             const int si = &source == &target ? i : source.getMemberIndexByName(t.getName());
             const tqClassMember* s = si >= 0 ? &source.getMember(si) : nullptr;
-            plan.m_members.pushBack(MemberPair{&t, s, i, si}); // within the reserved room
+            const int inside = s != nullptr ? sourceCountWithin(*s, source) : 0;
+            const int tc = layoutCountOf(t);
+            const int common = inside < 0 ? tc : (tc < inside ? tc : inside);
+            const tqBool carries = s != nullptr && carriesValue(*s, t);
+            plan.m_members.pushBack(
+                MemberPair{&t, s, i, si, carries, inside, common}); // within the reserved room
         }
         plan.m_raw = isRawCopy(plan);
         if (m_plans.tryPushBack(std::move(plan)) != TQ_SUCCESS)
@@ -412,16 +423,15 @@ private:
                 return;
             }
         }
-        const int inside = s != nullptr ? sourceCountWithin(*s, sourceClass) : 0;
-        if (s == nullptr || inside == 0)
+        if (s == nullptr || pair.m_inside == 0)
         {
             // A member the source object has no room for holds nothing to copy.
             writeDefault(targetClass, pair.m_targetIndex, depth);
             return;
         }
-        if (!carriesValue(*s, t))
+        if (!pair.m_carries)
         {
-            if (!writeConvertedIntegers(source, sourceClass, targetClass, pair, inside))
+            if (!writeConvertedIntegers(source, sourceClass, targetClass, pair, pair.m_inside))
             {
                 writeLostMember(source, sourceClass, targetClass, pair, depth);
             }
@@ -430,7 +440,7 @@ private:
 
         const char* from = source + s->getOffset();
         const int tc = layoutCountOf(t);
-        const int n = inside < 0 ? tc : (tc < inside ? tc : inside);
+        const int n = pair.m_count;
         const int type = t.m_type;
         if (isScalar(type))
         {
@@ -1002,7 +1012,8 @@ private:
         {
             const tqClassMember& t = *pairs[i].m_target;
             const tqClassMember* s = pairs[i].m_source;
-            if (s == nullptr || !carriesValue(*s, t))
+            // A member outside the source object took the target's default in the body.
+            if (s == nullptr || !pairs[i].m_carries || pairs[i].m_inside == 0)
             {
                 continue;
             }
@@ -1014,15 +1025,8 @@ private:
             {
                 continue;
             }
-            const int inside = sourceCountWithin(*s, sourceClass);
-            if (inside == 0)
-            {
-                continue; // the body took the target's default
-            }
-            const int tc = layoutCountOf(t);
             writeMemberOutOfLine(source + s->getOffset(), sourceClass, targetClass, pairs[i],
-                                 bodyStart + t.getOffset(), depth,
-                                 inside < 0 ? tc : (tc < inside ? tc : inside));
+                                 bodyStart + t.getOffset(), depth, pairs[i].m_count);
             pad16();
         }
         m_currentSourceClassName = previousName;
