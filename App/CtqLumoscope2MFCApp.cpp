@@ -105,6 +105,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         CallAfter([this] { ReportSettingsFile(); });
     }
+    tqAutomation::OnStarted();
     return true;
 }
 
