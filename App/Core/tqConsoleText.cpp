@@ -15,31 +15,88 @@ std::string tqConsoleLineEnds(const std::string& text)
     return out;
 }
 
-size_t tqConsoleAppend(std::string& text, const std::string& added, size_t limit)
+size_t tqConsoleAppend(std::string& text, const std::string& added, size_t limit, size_t keep)
 {
     text += added;
     if (text.size() <= limit)
     {
         return 0;
     }
-    // The first line start that leaves at most limit characters; without one, the last limit
-    // characters.
-    const size_t excess = text.size() - limit;
+    // The first line start that leaves at most keep characters; without one, the last keep characters.
+    const size_t excess = text.size() - (keep < limit ? keep : limit);
     size_t cut = excess == 0 ? 0 : text.find('\n', excess - 1);
     cut = cut == std::string::npos ? excess : cut + 1;
     text.erase(0, cut);
     return cut;
 }
 
+namespace
+{
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there.
+size_t utf8SequenceAt(const std::string& text, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead < 0x80)
+    {
+        return 1;
+    }
+    else if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        length = 2;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+    }
+    else
+    {
+        return 0;
+    }
+    if (text.size() - i < length)
+    {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+        {
+            return 0;
+        }
+    }
+    return length;
+}
+} // namespace
+
 std::string tqConsolePlainLines(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
+    for (size_t i = 0; i < text.size();)
     {
-        if (c != '\r')
+        const size_t length = utf8SequenceAt(text, i);
+        if (length == 0)
         {
-            out += c;
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+        else
+        {
+            if (text[i] != '\r')
+            {
+                out.append(text, i, length);
+            }
+            i += length;
         }
     }
     return out;

@@ -2,6 +2,7 @@
 // The "Realtime Console" bar: the tabs "Local" (the program's own messages) and "Remote" (the text
 // the server sends, which reaches it through the client's text callback).
 
+#include <ostream>
 #include <string>
 
 #include <wx/panel.h>
@@ -25,6 +26,9 @@ public:
     // "\n" in text becomes "\r\n"; a tab number other than the two does nothing.
     void Append(int tab, const std::string& text);
     CSimpleConsole* GetConsole(int tab) const;
+    // Each console's text and what its control shows, a point on each tab's title and the line at the
+    // bottom of the shown tab's control. Brings the controls up to the text first.
+    void DumpState(std::ostream& out) const;
 
 private:
     static void OnTextCallback(const char* text, tqUint32 color, void* user);

@@ -13,6 +13,7 @@ CSimpleConsole::CSimpleConsole(wxWindow* parent, const wxColour& textColor, cons
     SetDefaultStyle(wxTextAttr(textColor, backgroundColor));
     SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
     AppendText(title + "\r\n--------------------------------------\r\n");
+    ShowPendingText();
 }
 
 size_t CSimpleConsole::AppendText(const std::string& text)
@@ -20,12 +21,36 @@ size_t CSimpleConsole::AppendText(const std::string& text)
     const size_t before = m_text.size();
     if (tqConsoleAppend(m_text, text) != 0)
     {
-        ChangeValue(wxString::FromUTF8(tqConsolePlainLines(m_text)));
+        m_rewrite = true;
+        m_pending.clear();
     }
-    else
+    else if (!m_rewrite)
     {
-        // wxTextCtrl::AppendText puts the text at the end and leaves a selection elsewhere alone.
-        wxTextCtrl::AppendText(wxString::FromUTF8(tqConsolePlainLines(text)));
+        m_pending += text;
+    }
+    if (!m_showQueued)
+    {
+        m_showQueued = true;
+        CallAfter(&CSimpleConsole::ShowPendingText);
     }
     return before;
+}
+
+void CSimpleConsole::ShowPendingText()
+{
+    m_showQueued = false;
+    if (m_rewrite)
+    {
+        ChangeValue(wxString::FromUTF8(tqConsolePlainLines(m_text)));
+        // A new value shows its start; the newest lines are the ones to see.
+        SetInsertionPointEnd();
+        ShowPosition(GetLastPosition());
+    }
+    else if (!m_pending.empty())
+    {
+        // wxTextCtrl::AppendText puts the text at the end and leaves a selection elsewhere alone.
+        wxTextCtrl::AppendText(wxString::FromUTF8(tqConsolePlainLines(m_pending)));
+    }
+    m_rewrite = false;
+    m_pending.clear();
 }
