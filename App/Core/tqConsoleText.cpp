@@ -15,19 +15,60 @@ std::string tqConsoleLineEnds(const std::string& text)
     return out;
 }
 
-size_t tqConsoleAppend(std::string& text, const std::string& added, size_t limit, size_t keep)
+size_t tqConsoleTrimLength(const std::string& text, size_t limit)
 {
-    text += added;
     if (text.size() <= limit)
     {
         return 0;
     }
-    // The first line start that leaves at most keep characters; without one, the last keep characters.
-    const size_t excess = text.size() - (keep < limit ? keep : limit);
-    size_t cut = excess == 0 ? 0 : text.find('\n', excess - 1);
-    cut = cut == std::string::npos ? excess : cut + 1;
+    // The first line start that leaves at most limit characters; without one, the last limit
+    // characters.
+    const size_t excess = text.size() - limit;
+    const size_t lineStart = text.find('\n', excess - 1);
+    if (lineStart != std::string::npos)
+    {
+        return lineStart + 1;
+    }
+    // Not inside a character either.
+    size_t cut = excess;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    {
+        ++cut;
+    }
+    return cut;
+}
+
+size_t tqConsoleAppend(std::string& text, const std::string& added, size_t limit)
+{
+    text += added;
+    const size_t cut = tqConsoleTrimLength(text, limit);
     text.erase(0, cut);
     return cut;
+}
+
+std::string tqConsolePlainLines(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        if (c != '\r')
+        {
+            out += c;
+        }
+    }
+    return out;
+}
+
+size_t tqConsoleShownLength(const std::string& text, size_t length)
+{
+    size_t shown = 0;
+    for (size_t i = 0; i < length && i < text.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shown += (c & 0xC0) != 0x80 && c != '\r' ? 1 : 0;
+    }
+    return shown;
 }
 
 namespace
@@ -78,7 +119,7 @@ size_t utf8SequenceAt(const std::string& text, size_t i)
 }
 } // namespace
 
-std::string tqConsolePlainLines(const std::string& text)
+std::string tqConsoleValidUtf8(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
@@ -92,10 +133,7 @@ std::string tqConsolePlainLines(const std::string& text)
         }
         else
         {
-            if (text[i] != '\r')
-            {
-                out.append(text, i, length);
-            }
+            out.append(text, i, length);
             i += length;
         }
     }

@@ -19,15 +19,19 @@ CSimpleConsole::CSimpleConsole(wxWindow* parent, const wxColour& textColor, cons
 size_t CSimpleConsole::AppendText(const std::string& text)
 {
     const size_t before = m_text.size();
-    if (tqConsoleAppend(m_text, text) != 0)
+    m_text += tqConsoleValidUtf8(text);
+    const size_t cut = tqConsoleTrimLength(m_text);
+    if (m_rewrite || cut > m_inControl)
     {
+        // One text longer than what the control already has: cheaper to give it the rest whole.
         m_rewrite = true;
-        m_pending.clear();
     }
-    else if (!m_rewrite)
+    else if (cut > 0)
     {
-        m_pending += text;
+        m_dropFromControl += tqConsoleShownLength(m_text, cut);
+        m_inControl -= cut;
     }
+    m_text.erase(0, cut);
     if (!m_showQueued)
     {
         m_showQueued = true;
@@ -46,11 +50,19 @@ void CSimpleConsole::ShowPendingText()
         SetInsertionPointEnd();
         ShowPosition(GetLastPosition());
     }
-    else if (!m_pending.empty())
+    else
     {
-        // wxTextCtrl::AppendText puts the text at the end and leaves a selection elsewhere alone.
-        wxTextCtrl::AppendText(wxString::FromUTF8(tqConsolePlainLines(m_pending)));
+        if (m_dropFromControl > 0)
+        {
+            Remove(0, long(m_dropFromControl));
+        }
+        if (m_inControl < m_text.size())
+        {
+            // wxTextCtrl::AppendText puts the text at the end and leaves a selection elsewhere alone.
+            wxTextCtrl::AppendText(wxString::FromUTF8(tqConsolePlainLines(m_text.substr(m_inControl))));
+        }
     }
     m_rewrite = false;
-    m_pending.clear();
+    m_dropFromControl = 0;
+    m_inControl = m_text.size();
 }

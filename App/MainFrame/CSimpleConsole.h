@@ -5,7 +5,8 @@
 //
 // The text is kept at once, but reaches the control once per pass of the event loop: a server's frame
 // brings many lines, each of which would otherwise be an insertion into the control with its own
-// layout and scrolling work, and the frame loop draws at most one frame per pass anyway.
+// layout and scrolling work, and the frame loop draws at most one frame per pass anyway. Past the
+// limit the control loses the same lines from its front as the kept text, never its whole text.
 
 #include <string>
 
@@ -27,8 +28,10 @@ public:
 private:
     std::string m_title;
     std::string m_text;
-    // What the control lacks: text to add at its end, or the whole text after a trim.
-    std::string m_pending;
+    // The control holds the first m_inControl bytes of m_text, after m_dropFromControl characters at
+    // its front that m_text no longer has; with m_rewrite it must take the whole text again.
+    size_t m_inControl = 0;
+    size_t m_dropFromControl = 0;
     bool m_rewrite = false;
     bool m_showQueued = false;
 };

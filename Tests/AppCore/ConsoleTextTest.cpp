@@ -28,7 +28,7 @@ TEST(ConsoleText, TheControlShowsTheLinesWithoutCarriageReturns)
     EXPECT_EQ(tqConsolePlainLines("Local Console\r\n----\r\nx\r\r\n"), "Local Console\n----\nx\n");
 }
 
-TEST(ConsoleText, TheControlShowsEveryByteThatIsNotUtf8AsAReplacementCharacter)
+TEST(ConsoleText, EveryByteThatIsNotUtf8BecomesAReplacementCharacter)
 {
     const std::string bad = "\xEF\xBF\xBD";
     const struct
@@ -46,11 +46,11 @@ TEST(ConsoleText, TheControlShowsEveryByteThatIsNotUtf8AsAReplacementCharacter)
         {"\xE0\x80\xAF", bad + bad + bad},           // overlong, three bytes
         {"\xED\xA0\x80", bad + bad + bad},           // a surrogate
         {"\xF4\x90\x80\x80", bad + bad + bad + bad}, // past U+10FFFF
-        {"\x80x\r\n", bad + "x\n"},                  // a lone follower
+        {"\x80x\r\n", bad + "x\r\n"},                // a lone follower
     };
     for (const auto& row : cases)
     {
-        EXPECT_EQ(tqConsolePlainLines(row.in), row.out) << row.in;
+        EXPECT_EQ(tqConsoleValidUtf8(row.in), row.out) << row.in;
     }
 }
 
@@ -86,34 +86,26 @@ TEST(ConsoleText, AConsoleAtOneMebibyteKeepsTakingText)
         tqConsoleAppend(text, line + "\r\n");
     }
     EXPECT_LE(text.size(), size_t(1048576));
-    EXPECT_GT(text.size(), size_t(786432 - 101)); // never below the block it is trimmed to
+    EXPECT_GT(text.size(), size_t(1048576 - 101));
     tqConsoleAppend(text, "newest\r\n");
     EXPECT_EQ(text.substr(text.size() - 8), "newest\r\n");
     EXPECT_EQ(text.substr(0, 99), line); // the front is a whole line
 }
 
-TEST(ConsoleText, AFullConsoleDropsOneBlockOfWholeLinesAndThenTakesLinesWithoutTrimming)
+TEST(ConsoleText, ATrimWithoutALineStartNeverCutsACharacter)
 {
-    // 101-character lines: the first trim comes with the line that passes 1,048,576 characters and
-    // leaves at most 786,432, a whole number of lines; the next 2,595 lines fit again without a trim,
-    // so a full console rewrites its control once per quarter of its limit, not once per line.
-    const std::string line = std::string(99, 'x') + "\r\n";
-    std::string text;
-    size_t appended = 0;
-    size_t dropped = 0;
-    while (dropped == 0)
-    {
-        dropped = tqConsoleAppend(text, line);
-        ++appended;
-    }
-    EXPECT_EQ(appended, size_t(1048576 / 101 + 1));
-    EXPECT_EQ(text.size(), size_t(786432 / 101 * 101));
-    EXPECT_EQ(dropped % 101, 0u);
-    size_t quiet = 0;
-    while (tqConsoleAppend(text, line) == 0)
-    {
-        ++quiet;
-    }
-    EXPECT_EQ(quiet, size_t((1048576 - 786432 / 101 * 101) / 101));
-    EXPECT_EQ(text.size() % 101, 0u);
+    // "\xC3\xA9" is one character; the last 3 bytes would begin inside it.
+    std::string text = "ab\xC3\xA9\xC3\xA9";
+    EXPECT_EQ(tqConsoleTrimLength(text, 3), 4u);
+    EXPECT_EQ(tqConsoleAppend(text, "", 3), 4u);
+    EXPECT_EQ(text, "\xC3\xA9");
+}
+
+TEST(ConsoleText, TheControlCountsCharactersWithoutCarriageReturns)
+{
+    // "caf\xC3\xA9\r\n" is shown as five characters: c, a, f, the accented e and the line feed.
+    const std::string text = "caf\xC3\xA9\r\nx\xE2\x82\xAC\r\r\n";
+    EXPECT_EQ(tqConsoleShownLength(text, 7), 5u);
+    EXPECT_EQ(tqConsoleShownLength(text, text.size()), 8u);
+    EXPECT_EQ(tqConsoleShownLength(text, 0), 0u);
 }

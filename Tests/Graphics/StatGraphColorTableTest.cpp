@@ -15,6 +15,7 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqRootLevelContainer.h"
 #include "Graphics/Support/tqgStatGraphTestUtil.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -123,6 +124,15 @@ TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBac
     second->removeReference();
     EXPECT_EQ(readFile(FILE_NAME), text);
     EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+}
+
+TEST_F(StatGraphColorTableTest, AKillWhileTheDefaultsAreWrittenLeavesNoPartOfATable)
+{
+    // The graph writes the defaults when there is no file; a kill at the end of that write leaves none.
+    EXPECT_TRUE(tqKilledBeforeReplacing([this] { makeGraph()->removeReference(); }));
+    EXPECT_FALSE(std::filesystem::exists(FILE_NAME));
+    m_graph = makeGraph();
+    EXPECT_EQ(readFile(FILE_NAME), defaultFile());
 }
 
 TEST_F(StatGraphColorTableTest, AColourChangedInTheFileIsUsedAtTheNextStart)

@@ -12,6 +12,7 @@
 
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
@@ -159,8 +160,10 @@ void tqgStatGraph::useDefaultColorTable(tqBool writeFile)
     {
         return;
     }
+    // A program ended in the middle of the write must not leave a part of a table for the next start.
+    tqFileReplacement replacement(COLOR_TABLE_FILE);
     tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
-    tqStreamWriter* out = writer != nullptr ? files->openWriter(COLOR_TABLE_FILE) : nullptr;
+    tqStreamWriter* out = writer != nullptr ? files->openWriter(replacement.getTemporaryPath()) : nullptr;
     tqBool written = false;
     if (out != nullptr && out->isOk())
     {
@@ -171,12 +174,13 @@ void tqgStatGraph::useDefaultColorTable(tqBool writeFile)
     }
     if (out != nullptr)
     {
-        out->removeReference();
+        out->removeReference(); // closes the file
     }
     if (writer != nullptr)
     {
         writer->removeReference();
     }
+    written = written && replacement.commit() == TQ_SUCCESS;
     if (!written)
     {
         TQ_ERROR(ERROR_COLOR_TABLE_NOT_WRITTEN, REPORT_FILE, __LINE__,
