@@ -104,6 +104,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         CallAfter([this] { ReportSettingsFile(); });
     }
+    tqAutomation::OnStarted();
     return true;
 }
 
