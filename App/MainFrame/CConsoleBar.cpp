@@ -6,6 +6,7 @@
 #include "App/Core/tqConsoleText.h"
 #include "App/Core/tqDumpText.h"
 #include "App/MainFrame/CSimpleConsole.h"
+#include "Graphics/Common/StatGraph/tqgStatGraph.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 CConsoleBar::CConsoleBar(wxWindow* parent, int id) : wxPanel(parent, id)
@@ -21,6 +22,17 @@ CConsoleBar::CConsoleBar(wxWindow* parent, int id) : wxPanel(parent, id)
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
     tqLumoSetTextCallback(&CConsoleBar::OnTextCallback, this);
+    tqgStatGraph::s_reportFunction = &CConsoleBar::OnGraphReport;
+    tqgStatGraph::s_reportUser = this;
+}
+
+CConsoleBar::~CConsoleBar()
+{
+    if (tqgStatGraph::s_reportUser == this)
+    {
+        tqgStatGraph::s_reportFunction = nullptr;
+        tqgStatGraph::s_reportUser = nullptr;
+    }
 }
 
 CSimpleConsole* CConsoleBar::GetConsole(int tab) const
@@ -41,6 +53,11 @@ void CConsoleBar::OnTextCallback(const char* text, tqUint32, void* user)
     CConsoleBar* bar = static_cast<CConsoleBar*>(user);
     bar->Append(TAB_REMOTE, text != nullptr ? text : "");
     bar->Append(TAB_REMOTE, "\r\n");
+}
+
+void CConsoleBar::OnGraphReport(const char* text, void* user)
+{
+    static_cast<CConsoleBar*>(user)->Append(TAB_LOCAL, std::string(text) + "\r\n");
 }
 
 void CConsoleBar::DumpState(std::ostream& out) const
