@@ -205,6 +205,26 @@ TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// A server that sends its last frames as fast as it can and closes at once: the program shows every one
+// of them (their texts reach the remote console) before it reports the connection closed.
+TEST_F(Connection, FramesSentRightBeforeTheServerEndsAreAllTakenBeforeTheClose)
+{
+    startServer({"--frames", "10", "--interval", "0", "--linger", "0"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("done 10 finished"));
+    const std::string lost = "Connection closed by " + target();
+    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d)
+                                    { return field(d, "console", "0").find(lost) != std::string::npos; });
+    ASSERT_NE(field(dump, "console", "0").find(lost), std::string::npos)
+        << tqReadFile(session.folder() + "/program.log");
+    const std::string remote = field(dump, "console", "1");
+    EXPECT_EQ(count(remote, "frame "), 10u) << remote;
+    EXPECT_NE(remote.find("frame 9\\r"), std::string::npos) << remote;
+    EXPECT_EQ(session.quit(), 0);
+}
+
 TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
 {
     startServer({"--frames", "5", "--interval", "5", "--linger", "200"});
@@ -381,6 +401,50 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     EXPECT_EQ(field(dump, "mru", "0", 3), "1001");
     EXPECT_EQ(field(dump, "mru", "1"), "hostB");
     EXPECT_EQ(session.quit(), 0);
+}
+
+// Every shape's material refers to one texture that the view shares, so a scene of more shapes than a
+// 16-bit count holds gives that texture more references than its count can tell. The scene ends when
+// the user disconnects and again when the program closes: neither may free the texture while shapes
+// still use it, and the settings are saved at the end.
+TEST_F(Connection, ASceneOfMoreShapesThanACountHoldsEndsAndTheSettingsAreSaved)
+{
+    startServer({"--seconds", "170", "--objects", "70000", "--clients", "2", "--frames", "2", "--wait-ack",
+                 "--linger", "170000"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    const auto framesAre = [](const char* n)
+    { return [n](const tqGuiDump& d) { return field(d, "frames", "", 1) == n; }; };
+    ASSERT_TRUE(serverSays("frame 1", 60000));
+    ASSERT_EQ(field(waitDump(session, framesAre("2"), 60000), "frames", "", 1), "2")
+        << tqReadFile(session.folder() + "/program.log");
+    EXPECT_TRUE(session.screenshot(m_folder + "/many-shapes.png"));
+
+    // Network > Disconnect, by its accelerator; the keyboard goes to the window under the pointer.
+    ASSERT_EQ(session.xdotool({"mousemove", "400", "300", "sleep", "0.3", "key", "ctrl+alt+d"}), 0);
+    ASSERT_TRUE(serverSays("done 2 finished", 60000));
+    tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d)
+                 { return field(d, "console", "0").find("Disconnection successful.") != std::string::npos; });
+    ASSERT_NE(field(dump, "console", "0").find("Disconnection successful."), std::string::npos)
+        << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 3), "0");
+
+    // Network > Connect..., to the same server, whose next client this is.
+    ASSERT_EQ(session.xdotool({"mousemove", "400", "300", "sleep", "0.3", "key", "ctrl+alt+n"}), 0);
+    session.send("answer\t5100");
+    ASSERT_TRUE(serverSays("client 2", 60000));
+    ASSERT_TRUE(serverSays("frame 1", 60000));
+    dump = waitDump(session, framesAre("2"), 60000);
+    ASSERT_EQ(field(dump, "frames", "", 1), "2") << tqReadFile(session.folder() + "/program.log");
+
+    EXPECT_EQ(session.quit(60000), 0) << tqReadFile(session.folder() + "/program.log");
+    const std::string hive = tqReadFile(session.hivePath());
+    EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\Control Bar State]\n\"Perspective\"=\"layout2|"),
+              std::string::npos)
+        << hive;
+    EXPECT_NE(hive.find("\"Window Position\"=\""), std::string::npos) << hive;
 }
 
 TEST_F(Connection, DisconnectWithoutAConnection)
