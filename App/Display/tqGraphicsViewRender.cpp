@@ -54,11 +54,11 @@ float tqGraphicsViewScene::PixelsToWorld(const tqgCamera* camera, const tqgViewp
     return (camera->m_orthoTop - camera->m_orthoBottom) * pixels / height;
 }
 
-void tqGraphicsViewScene::OnDraw()
+tqBool tqGraphicsViewScene::OnDraw()
 {
     if (m_window == nullptr || (m_host.menuLoopOpen && m_host.menuLoopOpen()))
     {
-        return;
+        return false;
     }
     DC* context = m_window->m_displayContext;
     context->lock();
@@ -74,7 +74,7 @@ void tqGraphicsViewScene::OnDraw()
         if (tqLumoIsMovieCaching())
         {
             context->unlock();
-            return;
+            return false;
         }
         for (ViewportState& state : m_model.m_states)
         {
@@ -110,6 +110,7 @@ void tqGraphicsViewScene::OnDraw()
     m_window->swapBuffers();
     ++m_framesDrawn;
     context->unlock();
+    return true;
 }
 
 void tqGraphicsViewScene::DrawSplitCross()

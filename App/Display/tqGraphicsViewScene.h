@@ -85,8 +85,9 @@ public:
     void UpdateLights(const ViewportState& state);
     void Resize(tqInt32 width, tqInt32 height);
 
-    // One frame of every visible viewport, then the overlays; presents it.
-    void OnDraw();
+    // One frame of every visible viewport, then the overlays; presents it. False when nothing was
+    // presented (no window, a menu open, a movie being indexed), so that the frame is still owed.
+    tqBool OnDraw();
     void Add3dText(const char* text, tqUint32 colour, const float position[3]);
     void DrawTimersOverlay(tqBool hoverOnly);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <wx/dcclient.h>
+#include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -69,6 +70,8 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
+    m_exposeWatch = std::make_unique<tqNativeExposeWatch>([this] { Invalidate(); });
     // Mouse, wheel, keys and focus.
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
     // A double-click on a light bulb edits that light; one on a shape has selected it, and its dialog
@@ -117,6 +120,7 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     m_scene->Create(window, programFolder());
     window->removeReference();
     m_windowMade = true;
+    m_exposeWatch->WatchChildrenOf(this);
     // The renderer's worker threads, started with the context, stay on the frame's processor too.
     tqProcessorAffinity::repinThreadsLikeThisOne();
 }
@@ -203,8 +207,7 @@ void CTQGraphicsView::Invalidate()
 void CTQGraphicsView::DrawNow()
 {
     EnsureGraphicsWindow();
-    m_invalid = false;
-    m_scene->OnDraw();
+    m_invalid = !m_scene->OnDraw();
 }
 
 void CTQGraphicsView::GrabFrame(const std::string& path)
@@ -243,6 +246,17 @@ void CTQGraphicsView::OnPaint(wxPaintEvent&)
     {
         DrawNow();
     }
+}
+
+void CTQGraphicsView::OnIdle(wxIdleEvent& event)
+{
+    // A frame owed since a menu or the indexing held the drawing back; painting it needs no
+    // message from the window system, which may have sent its last one while the menu was open.
+    if (m_invalid && m_windowMade)
+    {
+        DrawNow();
+    }
+    event.Skip();
 }
 
 void CTQGraphicsView::OnSize(wxSizeEvent& event)
