@@ -1,6 +1,7 @@
 // Movies: opening one with its frame index, moving between frames, pausing, pacing, closing, and
 // recordings. The frame index comes from a file, so every lookup in it is checked against its
-// entries; a file without one complete frame is refused instead of played empty.
+// entries; a file without one complete frame is refused instead of played empty, and before the
+// connection or the movie playing is closed for it.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include "App/Core/tqThreadPriority.h"
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
+#include "Lumo/Movie/tqLumoMovie.h"
+#include "Lumo/Protocol/tqLumoCommand.h"
+#include "Lumo/Protocol/tqLumoPacketFramer.h"
 
 namespace
 {
@@ -18,6 +22,26 @@ tqBool fileExists(const std::string& name)
 {
     std::error_code error;
     return std::filesystem::exists(name, error);
+}
+
+// Whether the file's packets, framed as a movie frames them, reach one step packet: the least a movie
+// holds. Read apart from the client's own movie, which playing would open only after closing the
+// source the user has now.
+tqBool holdsAStepPacket(const std::string& name)
+{
+    tqLumoMovie movie;
+    if (!movie.openForRead(name.c_str()))
+    {
+        return false;
+    }
+    while (const tqUint8* block = movie.readPacket())
+    {
+        if (block[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -33,6 +57,10 @@ std::string CConnectionDoc::MovieRefusalText(const std::string& name)
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
 {
+    if (!holdsAStepPacket(name))
+    {
+        return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
+    }
     // Overrides belong to the objects of one source: another movie drops them.
     if (name != m_movieFileName)
     {
@@ -54,6 +82,7 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
     if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_PLAYING)
     {
         // Nothing was shown for a file that does not open.
+        ShowSourceLost();
         return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
     }
 
@@ -71,6 +100,7 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
         m_movieIndex.m_times.getSize() <= m_movieIndex.m_frameCount)
     {
         CloseMovie();
+        ShowSourceLost();
         return MOVIE_UNREADABLE;
     }
 
@@ -83,6 +113,20 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
     PlaybackBarChanged();
     StartMoviePlay();
     return MOVIE_OPENED;
+}
+
+void CConnectionDoc::ShowSourceLost()
+{
+    // The file framed a step packet but the client refused it, after the source before it was closed:
+    // the status says so, and auto-reconnect takes the live connection up again.
+    if (m_bAutoReconnect)
+    {
+        m_frame.SetStatusConnecting(m_host.c_str(), int(m_port));
+    }
+    else
+    {
+        m_frame.SetStatusIdle();
+    }
 }
 
 void CConnectionDoc::IndexMovie()
