@@ -3,6 +3,7 @@
 // entries; a file without one complete frame is refused instead of played empty, and before the
 // connection or the movie playing is closed for it.
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -358,16 +359,33 @@ void CConnectionDoc::StepMovie()
                                         m_bPaused, m_bRealTime};
     const tqArray<tqReal>& times = m_movieIndex.m_times;
     const tqReal* first = times.getSize() > 0 ? &times[0] : nullptr;
-    switch (tqPlaybackPacing::Choose(state, first, tqInt32(times.getSize()), elapsed))
+    const tqPlaybackPacing::Step step =
+        tqPlaybackPacing::Choose(state, first, tqInt32(times.getSize()), elapsed);
+    if (step == tqPlaybackPacing::STEP_NONE)
     {
-    case tqPlaybackPacing::STEP_FORWARD:
+        return;
+    }
+    const tqUint64 stepStart = tqStopwatch::getTickCounter();
+    if (step == tqPlaybackPacing::STEP_FORWARD)
+    {
         StepForward(false);
-        break;
-    case tqPlaybackPacing::STEP_BACKWARD:
+    }
+    else
+    {
         StepBackward(false);
-        break;
-    case tqPlaybackPacing::STEP_NONE:
-        break;
+    }
+    // The step restarted the clock at the new frame; it counts on from when that frame was due.
+    if (m_pPlaybackClock && m_pPlaybackClock->isRunning())
+    {
+        const tqInt64 ticksPerSecond = tqInt64(tqStopwatch::getTicksPerSecond());
+        const float spent =
+            float(tqStopwatch::divideTicks(tqInt64(tqStopwatch::getTickCounter()) - tqInt64(stepStart),
+                                           ticksPerSecond)) *
+            1000.0f;
+        const float carry = tqPlaybackPacing::Carry(state, first, tqInt32(times.getSize()), elapsed, spent);
+        m_pPlaybackClock->reset();
+        m_pPlaybackClock->start();
+        m_pPlaybackClock->m_ticksTotal = std::llround(double(carry) * 0.001 * double(ticksPerSecond));
     }
 }
 
