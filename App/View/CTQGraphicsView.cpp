@@ -6,8 +6,6 @@
 #include <wx/dcclient.h>
 #include <wx/event.h>
 #include <wx/menu.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Core/tqProcessorAffinity.h"
@@ -15,6 +13,7 @@
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/View/CTQGraphicsViewInput.h"
@@ -32,13 +31,6 @@
 namespace
 {
 constexpr tqUint32 PIXEL_FLAGS = 3; // 16-bit depth buffer, no stencil
-
-// The folder of the program file: the overlay's images live there, never in the working folder.
-std::string programFolder()
-{
-    const wxString path = wxStandardPaths::Get().GetExecutablePath();
-    return wxFileName(path).GetPath().utf8_string();
-}
 } // namespace
 
 CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqAppProfile& profile)
@@ -117,7 +109,7 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     tqgWindow* window = tqgWindow::s_create();
     window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
                        0);
-    m_scene->Create(window, programFolder());
+    m_scene->Create(window, tqProgramFolder());
     window->removeReference();
     m_windowMade = true;
     m_exposeWatch->WatchChildrenOf(this);

@@ -184,7 +184,7 @@ bool tqGuiSession::start(const Options& options)
         return false;
     }
     std::vector<std::string> words = options.prefix;
-    words.push_back(LUMO_APP);
+    words.push_back(options.program.empty() ? std::string(LUMO_APP) : options.program);
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)

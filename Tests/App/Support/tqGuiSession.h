@@ -47,6 +47,7 @@ public:
         std::vector<std::string> environment; // "NAME=value" set in the program's environment
         std::string workingFolder;            // the session folder when empty
         std::string display;                  // tqTestDisplay() when empty
+        std::string program;                  // the built program when empty
     };
 
     // folder: the session's own folder (made fresh); settings live in folder/config, which starts as
