@@ -25,6 +25,15 @@ tqBool fileExists(const std::string& name)
     return std::filesystem::exists(name, error);
 }
 
+// A pipe would hold the program in its open until something writes to it, and a device or a folder
+// is no movie either.
+tqBool existsButIsNoFile(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 // Whether the file's packets, framed as a movie frames them, reach one step packet: the least a movie
 // holds. Read apart from the client's own movie, which playing would open only after closing the
 // source the user has now.
@@ -53,11 +62,18 @@ tqBool CConnectionDoc::IsMoviePlaying() const
 
 std::string CConnectionDoc::MovieRefusalText(const std::string& name)
 {
-    return "Could not play the movie file\n" + name + "\nIt cannot be read or holds no complete frame.";
+    return "Could not play the movie file\n" + name +
+           (existsButIsNoFile(name) ? "\nIt is not a regular file."
+                                    : "\nIt cannot be read or holds no complete frame.");
 }
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
 {
+    // Refused before anything changes: the live connection and an open movie stay as they are.
+    if (existsButIsNoFile(name))
+    {
+        return MOVIE_UNREADABLE;
+    }
     if (!holdsAStepPacket(name))
     {
         return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;

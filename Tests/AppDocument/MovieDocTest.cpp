@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Lumo/Client/tqLumoClient.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -410,6 +412,18 @@ TEST_F(MovieDoc, SnapshotIsSavedByteForByteUnderTheChosenName)
     m_host.m_answerOk = false;
     doc().SaveSnapshot(bytes.data(), tqInt32(bytes.size()), win32);
     EXPECT_EQ(m_host.m_offeredName, m_folder.file("no/such/folder/x.tqx"));
+}
+
+TEST_F(MovieDoc, AKillWhileASnapshotIsSavedLeavesTheOldFileWhole)
+{
+    const tqUint8 win32[4] = {4, 1, 0, 1};
+    const std::string name = m_folder.file("saved.tqx");
+    std::ofstream(name) << "an older snapshot";
+    m_host.m_answerName = name;
+    EXPECT_TRUE(tqKilledBeforeReplacing([&] { doc().SaveSnapshot("new", 3, win32); }));
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "an older snapshot");
+    doc().SaveSnapshot("new", 3, win32);
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "new");
 }
 
 TEST_F(MovieDoc, TickedSkipBoxHidesSnapshotsOnlyDuringPlayback)
