@@ -209,7 +209,9 @@ TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
     session.send("wait-idle");
     dump = session.dump();
     EXPECT_EQ(dump.all("recent").size(), 1u);
-    EXPECT_EQ(playbackBar(dump).shown, "0");
+    // A refused file changes nothing: the movie indexed before the file was emptied plays on.
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(playbackBar(dump).shown, "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
