@@ -18,6 +18,7 @@
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
+#include "Lumo/Support/tqLumoWire.h"
 
 #ifdef LUMO_TEST_SERVER
 
@@ -274,13 +275,7 @@ TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
     const double connectedWakes = wakesPerSecond();
 
     // Movie > Open on a file of bytes that frame no packet, the file chosen through the automation.
-    std::string noise(4096, '\0');
-    uint32_t state = 12345;
-    for (char& c : noise)
-    {
-        state = state * 1103515245u + 12345u;
-        c = char(state >> 24);
-    }
+    const std::string noise = tqLumoWire::noise(4096);
     const std::string path = m_folder + "/random.tqm";
     tqWriteFile(path, noise);
     session.xdotool({"key", "alt+m"});

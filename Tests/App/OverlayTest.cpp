@@ -8,15 +8,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
+#include "App/Support/tqHeldPort.h"
 #include "App/Support/tqScreenGrab.h"
 
 namespace
@@ -60,28 +58,6 @@ bool isAxisPixel(uint32_t p)
     }
     return full == 1 && dark == 2;
 }
-
-class HeldPort
-{
-public:
-    HeldPort()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-    }
-    ~HeldPort() { ::close(m_socket); }
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
 
 class Overlay : public tqGuiTestFolder
 {
@@ -130,7 +106,7 @@ protected:
         return image.at(x, image.height - 1 - y);
     }
 
-    HeldPort m_port;
+    tqHeldPort m_port;
 };
 } // namespace
 

@@ -9,13 +9,11 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
+#include "App/Support/tqHeldPort.h"
 #include "App/Support/tqScreenGrab.h"
 #include "Lumo/Support/tqLumoWire.h"
 
@@ -23,29 +21,6 @@ namespace
 {
 typedef tqLumoWire Wire;
 typedef std::chrono::steady_clock Clock;
-
-// A port of our own on which nothing listens, for settings that name a server never reached.
-class HeldPort
-{
-public:
-    HeldPort()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-    }
-    ~HeldPort() { ::close(m_socket); }
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
 
 class Repaint : public tqGuiTestFolder
 {
@@ -122,7 +97,7 @@ protected:
         return path;
     }
 
-    HeldPort m_port;
+    tqHeldPort m_port;
 };
 
 // The frame-rate text, counted anew every sixth frame drawn: the one part of a repainted frame that may

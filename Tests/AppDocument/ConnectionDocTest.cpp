@@ -459,13 +459,7 @@ TEST_F(ConnectionDoc, ARefusedMovieFileKeepsTheConnectionAndALostOneIsTakenUpAtO
     ASSERT_TRUE(document.m_bConnectionNoted);
 
     // Bytes that frame no packet: refused before the connection is touched.
-    std::string noise(4096, '\0');
-    uint32_t state = 12345;
-    for (char& c : noise)
-    {
-        state = state * 1103515245u + 12345u;
-        c = char(state >> 24);
-    }
+    const std::string noise = tqLumoWire::noise(4096);
     const std::string random = m_folder + "/random.tqm";
     std::ofstream(random, std::ios::binary) << noise;
     const size_t statusBefore = m_host.m_status.size();
