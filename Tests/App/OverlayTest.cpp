@@ -16,6 +16,7 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "App/Support/tqHeldPort.h"
 #include "App/Support/tqScreenGrab.h"
+#include "App/Support/tqViewStart.h"
 
 namespace
 {
@@ -62,29 +63,6 @@ bool isAxisPixel(uint32_t p)
 class Overlay : public tqGuiTestFolder
 {
 protected:
-    // Starts the program with no server to reach and clicks into its 3-D view.
-    bool start(tqGuiSession& session)
-    {
-        tqWriteFile(session.hivePath(), tqServerSettings(m_port.port(), false));
-        if (!session.start({}))
-        {
-            return false;
-        }
-        session.send("wait-frame");
-        session.send("wait-idle");
-        const tqScreenRect view = viewRect(session.dump());
-        session.xdotool({"mousemove", std::to_string(view.x + view.width / 2),
-                         std::to_string(view.y + view.height / 2), "click", "1"});
-        session.send("wait-idle");
-        return view.width > 0;
-    }
-
-    static tqScreenRect viewRect(const tqGuiDump& dump)
-    {
-        const tqDumpLine* line = dump.find("viewrect");
-        return line != nullptr ? tqRectOfFields(*line, 1) : tqScreenRect();
-    }
-
     // The window viewports the program reports, in window pixels from the lower left.
     static std::vector<Box> viewports(const tqGuiDump& dump)
     {
@@ -113,9 +91,10 @@ protected:
 TEST_F(Overlay, TheAxisCrossLeavesTheModeAndCameraLinesClear)
 {
     tqGuiSession session(m_folder + "/run");
-    ASSERT_TRUE(start(session)) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
     const tqGuiDump dump = session.dump();
-    const tqScreenRect rect = viewRect(dump);
+    const tqScreenRect rect = tqViewRect(dump);
     const std::vector<Box> ports = viewports(dump);
     ASSERT_EQ(ports.size(), 1u);
     const tqScreenImage image = tqGrabScreen(session.display(), rect);
@@ -156,7 +135,8 @@ TEST_F(Overlay, TheAxisCrossLeavesTheModeAndCameraLinesClear)
 TEST_F(Overlay, InAQuadViewOfASmallFrameEveryTextStaysInItsViewport)
 {
     tqGuiSession session(m_folder + "/run");
-    ASSERT_TRUE(start(session)) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
     // Four viewports by View > Viewports' key, in a frame of 640 by 480.
     session.xdotool({"key", "ctrl+alt+4"});
     const std::string title = "^" + std::string("TarqoLumoscope - \\[No Connection\\]") + "$";
@@ -172,7 +152,7 @@ TEST_F(Overlay, InAQuadViewOfASmallFrameEveryTextStaysInItsViewport)
     ASSERT_EQ(ports.size(), 4u);
     session.send("wait-idle");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const tqScreenRect rect = viewRect(session.dump());
+    const tqScreenRect rect = tqViewRect(session.dump());
     const tqScreenImage image = tqGrabScreen(session.display(), rect);
     ASSERT_FALSE(image.empty());
     image.writePng(m_folder + "/quad.png");

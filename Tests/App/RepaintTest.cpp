@@ -15,6 +15,7 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "App/Support/tqHeldPort.h"
 #include "App/Support/tqScreenGrab.h"
+#include "App/Support/tqViewStart.h"
 #include "Lumo/Support/tqLumoWire.h"
 
 namespace
@@ -25,29 +26,7 @@ typedef std::chrono::steady_clock Clock;
 class Repaint : public tqGuiTestFolder
 {
 protected:
-    bool start(tqGuiSession& session)
-    {
-        tqWriteFile(session.hivePath(), tqServerSettings(m_port.port(), false));
-        if (!session.start({}))
-        {
-            return false;
-        }
-        session.send("wait-frame");
-        session.send("wait-idle");
-        const tqScreenRect view = viewRect(session);
-        // A click into the 3-D view gives the frame the keyboard, as a person starts.
-        session.xdotool({"mousemove", std::to_string(view.x + view.width / 2),
-                         std::to_string(view.y + view.height / 2), "click", "1"});
-        session.send("wait-idle");
-        return view.width > 0 && !session.dump().lines.empty();
-    }
-
-    static tqScreenRect viewRect(tqGuiSession& session)
-    {
-        const tqGuiDump dump = session.dump();
-        const tqDumpLine* line = dump.find("viewrect");
-        return line != nullptr ? tqRectOfFields(*line, 1) : tqScreenRect();
-    }
+    static tqScreenRect viewRect(tqGuiSession& session) { return tqViewRect(session.dump()); }
 
     // Reads the screen until the rectangle shows expected again outside skip, for as long as only a
     // hang takes; the last grab either way.
@@ -108,7 +87,8 @@ const std::vector<tqScreenRect> FRAME_RATE_TEXT = {{0, 16, 160, 24}};
 TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFrameAgain)
 {
     tqGuiSession session(m_folder + "/run");
-    ASSERT_TRUE(start(session)) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
     const tqScreenRect rect = viewRect(session);
     ASSERT_GT(rect.width, 200);
     ASSERT_GT(rect.height, 200);
@@ -189,7 +169,8 @@ TEST_F(Repaint, TheSliderKnobStandsAtTheFrameAfterATypedFrameAndARewind)
 {
     const std::string path = writeMovie("hundred.tqm", 100);
     tqGuiSession session(m_folder + "/run");
-    ASSERT_TRUE(start(session)) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
     // Movie > Open; the file is chosen through the automation (the setup, not the step under test).
     openMovieDialog(session);
     ASSERT_FALSE(waitForDialog(session, "Open Tarqo Movie File").empty());
