@@ -291,10 +291,15 @@ TEST_F(Movie, RealTimePlaybackOfASixtyHertzRecordingIsMeasured)
     session.send("command\t33898"); // Play Backwards
     session.send("wait-idle");
     const std::pair<double, double> backward = rates();
+    // The anchor: without real-time pacing every pass steps, as fast as this machine draws.
+    session.send("command\t229");   // Real-Time Playback off
+    session.send("command\t33900"); // Play
+    session.send("wait-idle");
+    const std::pair<double, double> unpaced = rates();
     std::printf(
         "real-time playback of a 60 Hz recording: %.1f frames/s forward, %.1f backwards (the view drew "
-        "%.0f and %.0f times a second)\n",
-        forward.first, backward.first, forward.second, backward.second);
+        "%.0f and %.0f times a second); without pacing %.1f frames/s\n",
+        forward.first, backward.first, forward.second, backward.second, unpaced.first);
     RecordProperty("forward_fps", std::to_string(forward.first));
     RecordProperty("backward_fps", std::to_string(backward.first));
     EXPECT_GT(forward.first, 0.0);
