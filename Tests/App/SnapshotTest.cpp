@@ -44,17 +44,8 @@ TEST_F(Snapshot, DialogOffersTheSnapshotAndOkWritesItEvenAfterTheServerClosed)
     tqWriteFile(session.hivePath(), settings);
     ASSERT_TRUE(session.start({}));
 
-    tqGuiDump dump;
-    for (int i = 0; i < 100; ++i)
-    {
-        dump = session.dump();
-        const tqDumpLine* dialog = dump.find("dialog");
-        if (dialog != nullptr && dialog->size() > 1 && (*dialog)[1] == "Snapshot")
-        {
-            break;
-        }
-        session.send("sleep\t100");
-    }
+    tqGuiDump dump =
+        session.waitDump([](const tqGuiDump& d) { return d.find("dialog", "Snapshot") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
     EXPECT_EQ(dump.find("dialog")->at(1), "Snapshot");
     EXPECT_EQ(field(dump, "59580"), "LUMOSnapshot.tqx");
