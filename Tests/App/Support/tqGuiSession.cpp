@@ -403,6 +403,7 @@ bool tqGuiSession::start(const Options& options)
                          std::strerror(errno));
             ::_exit(124);
         }
+        dieWithParent(parent); // again: new credentials may have cleared it
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
