@@ -1,5 +1,6 @@
 #include "App/CtqLumoscope2MFCApp.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
@@ -60,6 +62,16 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    // What the checks of the stored settings replaced, now and later, goes to the local console.
+    m_profile.setReportSink(
+        [this](const std::string& line)
+        {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            if (m_pMainFrame != nullptr)
+            {
+                m_pMainFrame->AppendConsole(CConsoleBar::TAB_LOCAL, line + "\r\n");
+            }
+        });
     tqAutomation::StartFromEnvironment(m_pMainFrame);
     if (m_nMonitor >= 0)
     {
@@ -176,6 +188,7 @@ void CtqLumoscope2MFCApp::OnIdle(wxIdleEvent& event)
 int CtqLumoscope2MFCApp::ExitInstance()
 {
     tqAutomation::Stop();
+    m_profile.setReportSink(nullptr);
     if (m_recentFiles)
     {
         m_recentFiles->WriteList(m_profile);

@@ -19,7 +19,7 @@ public:
     // Drops entry index, moving the later ones up; an index past the end changes nothing.
     void Remove(tqUint32 index);
 
-    void ReadList(const tqAppProfile& profile);
+    void ReadList(tqAppProfile& profile);
     void WriteList(tqAppProfile& profile) const;
 
     tqUint32 GetSize() const { return m_size; }

@@ -47,6 +47,8 @@ public:
         const char* title;
     };
     static const StatBarInfo s_statBars[10];
+    // The docking manager's name of the centre pane, the notebook of the child frames.
+    static const char s_documentPane[];
 
     CMainFrame(tqAppProfile& profile, tqBool inspect);
     ~CMainFrame() override;
@@ -152,7 +154,10 @@ private:
     void SetStatusTexts(const std::string& title, const wxString& pane);
     void UpdateTitle();
     void SaveFrameSettings();
-    void ApplyPlacement(const tqWindowPlacement& placement);
+    // The stored layout and placement, each applied only when the monitors and the toolkit can take
+    // it; otherwise reported and replaced by the frame's own.
+    void RestoreDockLayout(const std::vector<tqScreenArea>& monitors);
+    void RestorePlacement(const std::vector<tqScreenArea>& monitors);
 
     void OnClose(wxCloseEvent& event);
     void OnPaint(wxPaintEvent& event);
