@@ -9,6 +9,7 @@
 #include "App/Automation/tqAutomation.h"
 #include "App/Dialogs/CAboutDlg.h"
 #include "App/Core/LUMOCCommandLineInfo.h"
+#include "App/Core/tqStatDialogs.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/CMultiDocTemplate.h"
 #include "App/Framework/tqMessageBox.h"
@@ -36,6 +37,10 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_baseSystemStarted = true;
 
     m_profile.load();
+    // Values first used long after start are checked now, so that what cannot be used is reported
+    // with the rest rather than when their dialog first opens.
+    tqStatLoadSaveOptions(m_profile);
+    CConnectionDoc::LoadSnapshotFileName(m_profile);
     m_recentFiles = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", 10, 64);
     m_recentFiles->ReadList(m_profile);
     // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.

@@ -31,13 +31,6 @@ std::string quoted(const std::string& text)
     return out + (text.size() > shown ? "...\"" : "\"");
 }
 
-std::string number(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.9g", value);
-    return text;
-}
-
 std::string its(const std::string& value)
 {
     return "its default " + value;
@@ -163,6 +156,27 @@ std::string tqAppProfile::describe(const tqRegistryValue& value)
     return "holds a value of an unknown form";
 }
 
+std::string tqAppProfile::numberText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.9g", value);
+    return text;
+}
+
+std::string tqAppProfile::checkDouble(const tqRegistryValue& value, double low, double high, double& out)
+{
+    if (value.m_type != TQ_REG_BINARY || value.m_bytes.size() != sizeof(double))
+    {
+        return describe(value) + ", not a floating-point number (8 bytes)";
+    }
+    std::memcpy(&out, value.m_bytes.data(), sizeof(out));
+    if (out >= low && out <= high)
+    {
+        return std::string();
+    }
+    return "holds " + numberText(out) + ", outside " + numberText(low) + " to " + numberText(high);
+}
+
 void tqAppProfile::reportReplaced(const char* section, const char* entry, const std::string& problem,
                                   const std::string& replacement)
 {
@@ -243,22 +257,13 @@ double tqAppProfile::readDouble(const char* section, const char* entry, double d
     {
         return defaultValue;
     }
-    std::string problem;
-    if (value->m_type != TQ_REG_BINARY || value->m_bytes.size() != sizeof(double))
+    double read;
+    const std::string problem = checkDouble(*value, min, max, read);
+    if (problem.empty())
     {
-        problem = describe(*value) + ", not a floating-point number (8 bytes)";
+        return read;
     }
-    else
-    {
-        double read;
-        std::memcpy(&read, value->m_bytes.data(), sizeof(read));
-        if (read >= min && read <= max)
-        {
-            return read;
-        }
-        problem = "holds " + number(read) + ", outside " + number(min) + " to " + number(max);
-    }
-    reportReplaced(section, entry, problem, its(number(defaultValue)));
+    reportReplaced(section, entry, problem, its(numberText(defaultValue)));
     writeDouble(section, entry, defaultValue);
     return defaultValue;
 }
@@ -337,11 +342,24 @@ const char* tqSettingsText::hostName(const std::string& text)
     return nullptr;
 }
 
-const char* tqSettingsText::name(const std::string& text)
+namespace
+{
+const char* namesWithin(const std::string& text, size_t most, const char* tooLong)
 {
     if (text.find_first_of(std::string("\0\r\n", 3)) != std::string::npos)
     {
         return "a name with a NUL byte or a line break in it";
     }
-    return text.size() <= 1024 ? nullptr : "longer than 1024 bytes";
+    return text.size() <= most ? nullptr : tooLong;
+}
+} // namespace
+
+const char* tqSettingsText::name(const std::string& text)
+{
+    return namesWithin(text, 1024, "longer than 1024 bytes");
+}
+
+const char* tqSettingsText::nameList(const std::string& text)
+{
+    return namesWithin(text, 65536, "longer than 64 KiB");
 }

@@ -75,6 +75,10 @@ public:
                         const std::string& replacement);
     // "holds the number 4294967295", "holds the text "abc"", "holds 3 bytes": for the report.
     static std::string describe(const tqRegistryValue& value);
+    // Reads an 8-byte double within [low, high] into out; else the problem, for the report.
+    static std::string checkDouble(const tqRegistryValue& value, double low, double high, double& out);
+    // A number as the reports print it ("0.5", "nan", "1e+18").
+    static std::string numberText(double value);
     // Every report line is delivered to sink, those made before it was set first.
     void setReportSink(std::function<void(const std::string&)> sink);
     const std::vector<std::string>& getReports() const { return m_reports; }
@@ -106,4 +110,6 @@ const char* path(const std::string& text);
 const char* hostName(const std::string& text);
 // A name the server gives (a camera, a statistic): no NUL or line break, at most 1024 bytes.
 const char* name(const std::string& text);
+// Such names, each followed by ';': no NUL or line break, at most 64 KiB.
+const char* nameList(const std::string& text);
 } // namespace tqSettingsText

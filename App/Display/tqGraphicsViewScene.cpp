@@ -32,7 +32,7 @@ void setVector(float out[3], float x, float y, float z)
 tqGraphicsViewScene* s_textReceiver = nullptr;
 } // namespace
 
-tqGraphicsViewScene::tqGraphicsViewScene(const tqAppProfile& profile, Host host) : m_host(std::move(host))
+tqGraphicsViewScene::tqGraphicsViewScene(tqAppProfile& profile, Host host) : m_host(std::move(host))
 {
     m_model.LoadDisplaySettings(profile);
     tqLumoSet3dTextCallback(&On3dTextCallback, this);

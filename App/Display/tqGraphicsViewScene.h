@@ -64,7 +64,7 @@ public:
 
     // Loads the "Display" settings and registers for the client's 3-D texts (the last scene made
     // receives them).
-    tqGraphicsViewScene(const tqAppProfile& profile, Host host);
+    tqGraphicsViewScene(tqAppProfile& profile, Host host);
     ~tqGraphicsViewScene();
     tqGraphicsViewScene(const tqGraphicsViewScene&) = delete;
     tqGraphicsViewScene& operator=(const tqGraphicsViewScene&) = delete;

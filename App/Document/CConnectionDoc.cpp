@@ -57,10 +57,10 @@ void CConnectionDoc::ReadProfile()
     for (int i = 0; i < MRU_COUNT; ++i)
     {
         MRUConnection entry;
-        entry.m_host =
-            m_profile.getString(s_connections, numbered("LastGoodMachineName", i).c_str(), s_defaultHost);
-        entry.m_port = tqInt32(
-            m_profile.getInt(s_connections, numbered("LastGoodMachinePort", i).c_str(), DEFAULT_PORT));
+        entry.m_host = m_profile.readText(s_connections, numbered("LastGoodMachineName", i).c_str(),
+                                          s_defaultHost, tqSettingsText::hostName);
+        entry.m_port = tqInt32(m_profile.readUnsigned(
+            s_connections, numbered("LastGoodMachinePort", i).c_str(), DEFAULT_PORT, 1, 65535));
         entry.m_order = i;
         m_mruConnections.push_back(entry);
     }
@@ -68,12 +68,12 @@ void CConnectionDoc::ReadProfile()
     m_port = m_mruConnections[0].m_port;
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
-        if (m_profile.getInt(s_viewers, numbered("Viewer", i).c_str(), 0) != 0)
+        if (m_profile.readBool(s_viewers, numbered("Viewer", i).c_str(), false))
         {
             m_pluginMenu->m_checkedIds.push_back(tqUint32(i));
         }
     }
-    m_bAutoReconnect = m_profile.getInt(s_connections, "AutoReconnect", 1) != 0;
+    m_bAutoReconnect = m_profile.readBool(s_connections, "AutoReconnect", true);
 }
 
 void CConnectionDoc::WriteProfile()

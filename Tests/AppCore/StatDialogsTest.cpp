@@ -151,6 +151,32 @@ TEST(StatDialogs, CurrentFramePassesNoFramesAndNextPassesItsCount)
     EXPECT_EQ(options.recordingFrames(), 0);
 }
 
+TEST(StatDialogs, StoredSaveOptionsTheDialogCannotTakeAreReplaced)
+{
+    tqAppProfile profile("/nonexistent/Registry");
+    profile.writeString("SaveStatsOptions", "Filename", std::string("a\0b", 3));
+    profile.writeInt("SaveStatsOptions", "SaveType", 3);
+    profile.writeInt("SaveStatsOptions", "UseRange", 0xFFFFFFFF);
+    profile.writeInt("SaveStatsOptions", "NumFrames", 501);
+    const tqStatSaveOptions options = tqStatLoadSaveOptions(profile);
+    EXPECT_EQ(options.fileName, "lumostatdump.txt");
+    EXPECT_EQ(options.saveType, 0);
+    EXPECT_EQ(options.useRange, 1);
+    EXPECT_EQ(options.numFrames, 5);
+    EXPECT_EQ(profile.getReports().size(), 4u);
+
+    profile.writeString("SaveStatsOptions", "Filename", "/tmp/stats.tqs");
+    profile.writeInt("SaveStatsOptions", "SaveType", 2);
+    profile.writeInt("SaveStatsOptions", "UseRange", 0);
+    profile.writeInt("SaveStatsOptions", "NumFrames", 500);
+    const tqStatSaveOptions kept = tqStatLoadSaveOptions(profile);
+    EXPECT_EQ(kept.fileName, "/tmp/stats.tqs");
+    EXPECT_EQ(kept.saveType, 2);
+    EXPECT_EQ(kept.useRange, 0);
+    EXPECT_EQ(kept.numFrames, 500);
+    EXPECT_EQ(profile.getReports().size(), 4u);
+}
+
 TEST(StatDialogs, TheHelpTextHasFiveParagraphs)
 {
     const std::string text = tqStatTreeHelpText();
