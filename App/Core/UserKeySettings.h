@@ -25,7 +25,7 @@ struct UserKeySettings
     tqInt32 m_speedTrackPan = 10;
     tqInt32 m_speedTrackZoom = 10;
 
-    static const tqInt32 MAX_SPEED = 1000;
+    static constexpr tqInt32 MAX_SPEED = 1000;
 
     void Load(tqAppProfile& profile);
     void Save(tqAppProfile& profile) const;

@@ -10,7 +10,7 @@
 struct tqScreenArea
 {
     // The toolkit refuses native windows wider or taller than this, and X11 coordinates are 16-bit.
-    static const tqInt32 MAX_EXTENT = 32767;
+    static constexpr tqInt32 MAX_EXTENT = 32767;
 
     tqInt32 x = 0;
     tqInt32 y = 0;
