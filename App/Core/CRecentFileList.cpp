@@ -30,6 +30,10 @@ void CRecentFileList::Add(const std::string& path)
     {
         m_entries.resize(m_size);
     }
+    if (m_writeTo != nullptr)
+    {
+        WriteList(*m_writeTo);
+    }
 }
 
 void CRecentFileList::Remove(tqUint32 index)
@@ -37,6 +41,10 @@ void CRecentFileList::Remove(tqUint32 index)
     if (index < m_entries.size())
     {
         m_entries.erase(m_entries.begin() + index);
+        if (m_writeTo != nullptr)
+        {
+            WriteList(*m_writeTo);
+        }
     }
 }
 

@@ -21,6 +21,8 @@ public:
 
     void ReadList(tqAppProfile& profile);
     void WriteList(tqAppProfile& profile) const;
+    // From now on each change writes the list to profile (null: no more).
+    void WriteChangesTo(tqAppProfile* profile) { m_writeTo = profile; }
 
     tqUint32 GetSize() const { return m_size; }
     const std::vector<std::string>& GetEntries() const { return m_entries; }
@@ -36,4 +38,5 @@ private:
     tqUint32 m_size;
     tqUint32 m_maxDisplayLength;
     std::vector<std::string> m_entries;
+    tqAppProfile* m_writeTo = nullptr;
 };

@@ -34,6 +34,8 @@ public:
 
     // Writes the hive; false when it cannot be written or when load() found a file it must not replace.
     tqBool save();
+    // False when load() found a file it must not replace.
+    tqBool mayReplaceFile() const { return m_mayReplaceFile; }
     // True while the hive holds changes that the file does not have yet.
     tqBool hasUnsavedChanges() const { return m_registry.getChangeCount() != m_savedChanges; }
     // Called after every write that leaves the hive different (none while the listener is empty).

@@ -122,6 +122,15 @@ void tqGraphicsViewScene::Create(tqgWindow* window, const std::string& iconFolde
     CreateDisplayHandler();
 }
 
+void tqGraphicsViewScene::WriteSettings(tqAppProfile& profile)
+{
+    if (m_window != nullptr)
+    {
+        m_model.SaveViewportCameras(m_window);
+    }
+    m_model.SaveDisplaySettings(profile);
+}
+
 void tqGraphicsViewScene::Destroy()
 {
     if (m_window == nullptr)

@@ -76,6 +76,8 @@ public:
     void Destroy();
     // The settings into the profile, as the view's destruction stores them.
     void SaveSettings(tqAppProfile& profile) const { m_model.SaveDisplaySettings(profile); }
+    // While the window lives: its cameras read back into their states first, as at destruction.
+    void WriteSettings(tqAppProfile& profile);
 
     void CreateDisplayHandler();
     void ReleaseDisplay();

@@ -33,6 +33,8 @@ CConnectionDoc::CConnectionDoc(CConnectionDocHost& host, tqAppProfile& profile)
     : m_frame(host), m_profile(profile)
 {
     ReadProfile();
+    // Every change of the recent servers, auto-reconnect and the viewer selection is written at once.
+    m_pluginMenu->m_onChecksChanged = [this] { WriteViewers(); };
     tqLumoSetVersionCallback(&CConnectionDoc::OnVersionCallback, this);
     tqLumoSetStepCallback(&CConnectionDoc::OnStepCallback, this);
     tqLumoSetSnapshotCallback(&CConnectionDoc::OnSnapshotCallback, this);
@@ -78,6 +80,12 @@ void CConnectionDoc::ReadProfile()
 
 void CConnectionDoc::WriteProfile()
 {
+    WriteConnections();
+    WriteViewers();
+}
+
+void CConnectionDoc::WriteConnections()
+{
     for (int i = 0; i < int(m_mruConnections.size()); ++i)
     {
         m_profile.writeString(s_connections, numbered("LastGoodMachineName", i).c_str(),
@@ -86,6 +94,10 @@ void CConnectionDoc::WriteProfile()
                            tqUint32(m_mruConnections[size_t(i)].m_port));
     }
     m_profile.writeInt(s_connections, "AutoReconnect", m_bAutoReconnect ? 1 : 0);
+}
+
+void CConnectionDoc::WriteViewers()
+{
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
         const bool selected = m_pluginMenu->IsChecked(tqUint32(i));
@@ -115,6 +127,7 @@ void CConnectionDoc::SetAutoReconnect(tqBool on)
     {
         m_pReconnectClock->reset();
     }
+    WriteConnections();
 }
 
 void CConnectionDoc::ResetReconnectBackoff()
@@ -172,14 +185,17 @@ void CConnectionDoc::AddMRUConnection(const std::string& host, tqInt32 port)
         }
         m_mruConnections[size_t(found)].m_order = 0;
         SortMRUConnections();
-        return;
     }
-    for (size_t i = m_mruConnections.size() - 1; i > 0; --i)
+    else
     {
-        m_mruConnections[i] = m_mruConnections[i - 1];
-        m_mruConnections[i].m_order++;
+        for (size_t i = m_mruConnections.size() - 1; i > 0; --i)
+        {
+            m_mruConnections[i] = m_mruConnections[i - 1];
+            m_mruConnections[i].m_order++;
+        }
+        m_mruConnections[0] = MRUConnection{host, port, 0};
     }
-    m_mruConnections[0] = MRUConnection{host, port, 0};
+    WriteConnections();
 }
 
 void CConnectionDoc::SortMRUConnections()

@@ -173,6 +173,8 @@ private:
 
     void ReadProfile();
     void WriteProfile();
+    void WriteConnections();
+    void WriteViewers();
     void ReportConnectionLost();
     void RunDeferredWork();
     void StepMovie();

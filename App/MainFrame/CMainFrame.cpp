@@ -47,6 +47,10 @@ CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profil
 
 CMainFrame::~CMainFrame()
 {
+    if (wxGetApp().m_pMainFrame == this)
+    {
+        wxGetApp().m_pMainFrame = nullptr;
+    }
     StopSocketEvents();
     m_aui.UnInit();
     if (GetMenuBar() != m_mainMenu)
@@ -110,6 +114,38 @@ void CMainFrame::RestoreBarLayout(tqBool monitorGiven)
         RestorePlacement(monitors);
     }
     Show(true);
+    m_settingsRestored = true;
+    WriteLayout();
+    WritePlacement();
+}
+
+void CMainFrame::NoteLayoutChanged()
+{
+    if (m_settingsRestored && !m_layoutNoted)
+    {
+        m_layoutNoted = true;
+        CallAfter(
+            [this]
+            {
+                m_layoutNoted = false;
+                WriteLayout();
+            });
+    }
+}
+
+void CMainFrame::WriteLayout()
+{
+    // Writing what is stored already changes nothing, so nothing is saved for it.
+    m_profile.writeString(s_barState, "Perspective", m_aui.SavePerspective().utf8_string());
+}
+
+void CMainFrame::WritePlacement()
+{
+    m_windowPos.m_show = IsMaximized() ? tqWindowPlacement::SHOW_MAXIMIZED : tqWindowPlacement::SHOW_NORMAL;
+    if (m_windowPos.m_width > 0 && m_windowPos.m_height > 0)
+    {
+        m_profile.writeString(s_settings, "Window Position", m_windowPos.ToString());
+    }
 }
 
 void CMainFrame::RestoreDockLayout(const std::vector<tqScreenArea>& monitors)
@@ -191,6 +227,10 @@ void CMainFrame::OnSizeOrMove()
         m_windowPos.m_width = rect.width;
         m_windowPos.m_height = rect.height;
     }
+    if (m_settingsRestored)
+    {
+        WritePlacement();
+    }
 }
 
 void CMainFrame::SaveFrameSettings()
@@ -204,13 +244,9 @@ void CMainFrame::SaveFrameSettings()
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     m_bTabbedView = 0;
-    m_profile.writeString(s_barState, "Perspective", m_aui.SavePerspective().utf8_string());
+    WriteLayout();
     OnSizeOrMove();
-    m_windowPos.m_show = IsMaximized() ? tqWindowPlacement::SHOW_MAXIMIZED : tqWindowPlacement::SHOW_NORMAL;
-    if (m_windowPos.m_width > 0 && m_windowPos.m_height > 0)
-    {
-        m_profile.writeString(s_settings, "Window Position", m_windowPos.ToString());
-    }
+    WritePlacement();
     SaveFrameSettings();
     if (CConnectionDoc* document = GetActiveConnectionDoc())
     {

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cmath>
@@ -17,6 +21,7 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -636,3 +641,155 @@ INSTANTIATE_TEST_SUITE_P(EveryKey, DamagedValues,
                          ::testing::Values(OUT_OF_RANGE, NEGATIVE, HUGE_VALUE, NOT_A_NUMBER, WRONG_TYPE,
                                            WRONG_SIZE),
                          [](const ::testing::TestParamInfo<Kind>& row) { return s_kindNames[row.param]; });
+
+namespace
+{
+// A value of a section as the settings file holds it ("dword:0000002a", "\"...\""), or empty.
+std::string storedValue(const std::string& hive, const std::string& section, const std::string& name)
+{
+    const std::string header = "[" + std::string(s_root) + section + "]\n";
+    size_t at = hive.find(header);
+    if (at == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t end = hive.find("\n[", at + header.size());
+    const std::string key = "\n\"" + name + "\"=";
+    at = hive.find(key, at + header.size() - 1);
+    if (at == std::string::npos || (end != std::string::npos && at > end))
+    {
+        return std::string();
+    }
+    at += key.size();
+    return hive.substr(at, hive.find('\n', at) - at);
+}
+
+// A finished process's id: nothing runs under it.
+pid_t finishedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+} // namespace
+
+// Settings changed through the program's keys, menus and dialogs are in the file while it runs: a kill
+// loses none of them, and the next start finds them. It also removes what a save killed half-way
+// leaves, but not a save that another instance is making.
+TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
+{
+    HeldPort held;
+    ASSERT_NE(held.port(), 0);
+    const std::string run = m_folder + "/killed";
+    {
+        tqGuiSession session(run);
+        tqWriteFile(session.hivePath(), tqServerSettings(held.port(), false));
+        EXPECT_TRUE(session.start({}));
+        session.send("wait-frame");
+        const tqGuiDump before = session.dump();
+        ASSERT_FALSE(before.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+        EXPECT_EQ(session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                                   "windowfocus", "--sync"}),
+                  0);
+        // Wireframe in the current viewport, then the quad view, by their keys.
+        EXPECT_EQ(session.xdotool({"key", "ctrl+alt+w"}), 0);
+        EXPECT_EQ(session.xdotool({"key", "ctrl+alt+4"}), 0);
+        // The console closed by its caption's close button.
+        const tqDumpLine* console = before.find("pane", "59506");
+        ASSERT_NE(console, nullptr);
+        ASSERT_EQ(console->size(), 9u);
+        const int right = std::stoi((*console)[5]) + std::stoi((*console)[7]);
+        const int top = std::stoi((*console)[6]);
+        EXPECT_EQ(session.xdotool(
+                      {"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}),
+                  0);
+        // Network > Auto Reconnect; a key of the user keys and a movement speed through their dialogs.
+        // Each dialog is waited for, and waited out, before the next command.
+        auto dialogOpen = [&](const char* title)
+        {
+            return session.waitDump([&](const tqGuiDump& d) { return d.find("dialog", title) != nullptr; })
+                       .find("dialog", title) != nullptr;
+        };
+        auto dialogsClosed = [&]
+        {
+            return session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; })
+                       .find("dialog") == nullptr;
+        };
+        session.send("command\t242");
+        session.send("command\t271");
+        EXPECT_TRUE(dialogOpen("User Keys"));
+        EXPECT_EQ(session.xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
+        EXPECT_EQ(session.xdotool({"key", "F5"}), 0);
+        EXPECT_TRUE(session
+                        .waitDump(
+                            [](const tqGuiDump& d)
+                            {
+                                const tqDumpLine* field = d.find("field", "59571");
+                                return field != nullptr && field->size() > 2 && (*field)[2] == "F5";
+                            })
+                        .find("field", "59571") != nullptr);
+        session.send("answer\t5100");
+        EXPECT_TRUE(dialogsClosed());
+        session.send("command\t272");
+        EXPECT_TRUE(dialogOpen("Movement Control"));
+        session.send("answer\t5100\t59581=42");
+        EXPECT_TRUE(dialogsClosed());
+
+        // Each change is in the file within a few saves, while the program runs on.
+        const std::string viewport = "Display\\Viewport";
+        const std::vector<std::pair<std::string, std::string>> changed = {
+            {viewport + "0", "Wireframe"},
+            {viewport + "3", "VisibleViewportIndex"},
+            {"Connections", "AutoReconnect"},
+            {"UserKeys", "MousePick"},
+            {"UserKeys", "SpeedFlyMove"}};
+        const std::vector<std::string> wanted = {"dword:00000001", "dword:00000003", "dword:00000001",
+                                                 "dword:00000074", "dword:0000002a"};
+        std::string hive;
+        bool all = false;
+        for (int waited = 0; waited < 200 && !all; ++waited)
+        {
+            hive = tqReadFile(session.hivePath());
+            all = true;
+            for (size_t i = 0; i < changed.size(); ++i)
+            {
+                all = all && storedValue(hive, changed[i].first, changed[i].second) == wanted[i];
+            }
+            const std::string layout = storedValue(hive, "Control Bar State", "Perspective");
+            const size_t bar = layout.find("name=bar59506;");
+            all = all && bar != std::string::npos && layout.find(";state=", bar) != std::string::npos &&
+                  (std::stoul(layout.substr(layout.find(";state=", bar) + 7)) & 2u) != 0; // hidden
+            if (!all)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        EXPECT_TRUE(all) << hive;
+        ASSERT_EQ(::kill(session.pid(), SIGKILL), 0);
+        EXPECT_EQ(session.quit(), 128 + SIGKILL);
+    }
+    // What two saves left: one killed half-way, one of an instance that still runs (this test).
+    const std::string folder = run + "/config/Tarqo/";
+    const std::string stale = "Registry.tmp" + std::to_string(finishedProcess());
+    const std::string running = "Registry.tmp" + std::to_string(::getpid());
+    tqWriteFile(folder + stale, "LUMOREGISTRY 1\n[Software");
+    tqWriteFile(folder + running, "LUMOREGISTRY 1\n[Software");
+
+    tqGuiSession again(m_folder + "/again", run);
+    EXPECT_TRUE(again.start({}));
+    again.send("wait-frame");
+    const tqGuiDump dump = again.dump();
+    ASSERT_FALSE(dump.lines.empty()) << tqReadFile(again.folder() + "/program.log");
+    EXPECT_EQ(dump.find("pane", "59506")->at(3), "hidden");
+    EXPECT_NE(dump.find("viewports", "4"), nullptr);
+    EXPECT_EQ(dump.find("check", "242")->at(2), "1");
+    EXPECT_EQ(localConsole(dump).find("Settings: "), std::string::npos) << localConsole(dump);
+    const std::string againFolder = m_folder + "/again/config/Tarqo/";
+    EXPECT_FALSE(std::filesystem::exists(againFolder + stale));
+    EXPECT_TRUE(std::filesystem::exists(againFolder + running));
+    EXPECT_EQ(again.quit(), 0);
+}

@@ -290,6 +290,21 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAndAtMostTheSize)
     EXPECT_EQ(back.GetEntries(), list.GetEntries());
 }
 
+TEST(RecentFiles, OnceToldTheListWritesEachChangeToTheProfile)
+{
+    tqAppProfile profile("/nonexistent/Registry");
+    CRecentFileList list(0, "Recent File List", "File%d", 3, 64);
+    list.Add("/m/a.tqm");
+    EXPECT_EQ(profile.getString("Recent File List", "File1", "none"), "none");
+    list.WriteChangesTo(&profile);
+    list.Add("/m/b.tqm");
+    EXPECT_EQ(profile.getString("Recent File List", "File1", ""), "/m/b.tqm");
+    EXPECT_EQ(profile.getString("Recent File List", "File2", ""), "/m/a.tqm");
+    list.Remove(0);
+    EXPECT_EQ(profile.getString("Recent File List", "File1", ""), "/m/a.tqm");
+    EXPECT_EQ(profile.getString("Recent File List", "File2", "none"), "none");
+}
+
 TEST(RecentFiles, LongNamesAreCutBeforeTheFileName)
 {
     CRecentFileList list(0, "Recent File List", "File%d", 10, 24);

@@ -329,6 +329,29 @@ TEST_F(ConnectionDoc, StoredServersThatCannotBeReachedAreReplacedByTheDefault)
     EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 1u);
 }
 
+TEST_F(ConnectionDoc, RecentServersAutoReconnectAndViewersAreWrittenAsTheyChange)
+{
+    CConnectionDoc& document = makeDocument();
+    int changes = 0;
+    m_profile->setChangeListener([&] { ++changes; });
+    document.AddMRUConnection("Host-Y", 4343);
+    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-Y");
+    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4343u);
+    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
+    document.SetAutoReconnect(false);
+    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+    document.GetPluginMenu().SetItemCheck(5, true);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 1u);
+    document.GetPluginMenu().SetItemCheck(5, false);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 0u);
+    EXPECT_GT(changes, 0);
+    // The same server again changes nothing in the file.
+    const int before = changes;
+    document.AddMRUConnection("Host-Y", 4343);
+    EXPECT_EQ(changes, before);
+    m_profile->setChangeListener(nullptr);
+}
+
 TEST_F(ConnectionDoc, TheRecentListIsWrittenBackWhenTheDocumentGoes)
 {
     makeDocument().AddMRUConnection("Host-X", 4242);
