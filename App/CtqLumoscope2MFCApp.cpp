@@ -20,6 +20,7 @@
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
+#include "App/Startup/tqAppStartup.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
@@ -35,7 +36,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     SetAppName("TarqoLumoscope");
     wxInitAllImageHandlers();
     tqModalGuard::Get();
-    tqLumoInitBaseSystem();
+    tqAppStartLibraries();
     m_baseSystemStarted = true;
 
     // Saves that a kill interrupted left their temporaries beside the file.
