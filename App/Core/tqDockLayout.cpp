@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace
 {
@@ -160,10 +161,25 @@ std::string outside(const std::string& what, long long value, long long low, lon
            std::to_string(high);
 }
 
-// A size in pixels: -1 (the toolkit's "not given") or what a native window can be.
-bool pixelsOk(tqInt32 value)
+struct Bound
 {
-    return value == -1 || (value >= 0 && value <= tqScreenArea::MAX_EXTENT);
+    std::string what;
+    tqInt32 value;
+    tqInt32 low;
+    tqInt32 high;
+};
+
+// The report of the first number outside its bounds, or an empty text.
+std::string firstOutside(std::initializer_list<Bound> numbers)
+{
+    for (const Bound& number : numbers)
+    {
+        if (number.value < number.low || number.value > number.high)
+        {
+            return outside(number.what, number.value, number.low, number.high);
+        }
+    }
+    return std::string();
 }
 
 std::string checkPane(const tqDockPane& pane, const std::vector<tqScreenArea>& screens,
@@ -171,38 +187,28 @@ std::string checkPane(const tqDockPane& pane, const std::vector<tqScreenArea>& s
 {
     const std::string of = " of the bar " + barName(pane);
     const tqInt32 most = tqDockLayout::MAX_LAYER_OR_ROW;
-    const struct
+    const tqInt32 pixels = tqScreenArea::MAX_EXTENT;
+    const std::string numbers =
+        firstOutside({{"the side" + of, pane.dir, tqDockLayout::DIR_NONE, tqDockLayout::DIR_CENTRE},
+                      {"the layer" + of, pane.layer, 0, most},
+                      {"the row" + of, pane.row, 0, most},
+                      // Tool bars keep their offset in pixels here.
+                      {"the position" + of, pane.pos, 0, pixels},
+                      {"the share" + of, pane.prop, 0, tqDockLayout::MAX_PROPORTION},
+                      {"the floating x" + of, pane.floatX, -pixels, pixels},
+                      {"the floating y" + of, pane.floatY, -pixels, pixels},
+                      // Sizes: -1 is the toolkit's "not given".
+                      {"the best width" + of, pane.bestW, -1, pixels},
+                      {"the best height" + of, pane.bestH, -1, pixels},
+                      {"the least width" + of, pane.minW, -1, pixels},
+                      {"the least height" + of, pane.minH, -1, pixels},
+                      {"the largest width" + of, pane.maxW, -1, pixels},
+                      {"the largest height" + of, pane.maxH, -1, pixels},
+                      {"the floating width" + of, pane.floatW, -1, pixels},
+                      {"the floating height" + of, pane.floatH, -1, pixels}});
+    if (!numbers.empty())
     {
-        const char* what;
-        tqInt32 value;
-        tqInt32 low;
-        tqInt32 high;
-    } numbers[] = {{"the side", pane.dir, tqDockLayout::DIR_NONE, tqDockLayout::DIR_CENTRE},
-                   {"the layer", pane.layer, 0, most},
-                   {"the row", pane.row, 0, most},
-                   // Tool bars keep their offset in pixels here.
-                   {"the position", pane.pos, 0, tqScreenArea::MAX_EXTENT},
-                   {"the share", pane.prop, 0, tqDockLayout::MAX_PROPORTION},
-                   {"the floating x", pane.floatX, -tqScreenArea::MAX_EXTENT, tqScreenArea::MAX_EXTENT},
-                   {"the floating y", pane.floatY, -tqScreenArea::MAX_EXTENT, tqScreenArea::MAX_EXTENT}};
-    for (const auto& number : numbers)
-    {
-        if (number.value < number.low || number.value > number.high)
-        {
-            return outside(number.what + of, number.value, number.low, number.high);
-        }
-    }
-    const std::pair<const char*, tqInt32> sizes[] = {
-        {"the best width", pane.bestW},      {"the best height", pane.bestH},
-        {"the least width", pane.minW},      {"the least height", pane.minH},
-        {"the largest width", pane.maxW},    {"the largest height", pane.maxH},
-        {"the floating width", pane.floatW}, {"the floating height", pane.floatH}};
-    for (const auto& size : sizes)
-    {
-        if (!pixelsOk(size.second))
-        {
-            return outside(size.first + of, size.second, -1, tqScreenArea::MAX_EXTENT);
-        }
+        return numbers;
     }
     if ((pane.state & ~tqDockLayout::STATE_KNOWN) != 0)
     {
@@ -217,11 +223,8 @@ std::string checkPane(const tqDockPane& pane, const std::vector<tqScreenArea>& s
     const bool floating = (pane.state & tqDockLayout::STATE_FLOATING) != 0;
     if (floating && !(pane.floatX == -1 && pane.floatY == -1))
     {
-        tqScreenArea area;
-        area.x = pane.floatX;
-        area.y = pane.floatY;
-        area.width = std::max(pane.floatW, tqInt32(1));
-        area.height = std::max(pane.floatH, tqInt32(1));
+        const tqScreenArea area = {pane.floatX, pane.floatY, std::max(pane.floatW, tqInt32(1)),
+                                   std::max(pane.floatH, tqInt32(1))};
         bool seen = false;
         for (const tqScreenArea& screen : screens)
         {
@@ -247,24 +250,10 @@ std::string checkDockSize(const tqDockSize& size, const tqScreenArea& desktop)
     const bool across = size.dir == 2 || size.dir == 4;
     const tqInt32 room = std::min(across ? desktop.width : desktop.height, tqScreenArea::MAX_EXTENT);
     const tqInt32 most = tqDockLayout::MAX_LAYER_OR_ROW;
-    const struct
-    {
-        const char* what;
-        tqInt32 value;
-        tqInt32 low;
-        tqInt32 high;
-    } numbers[] = {{"the side of a dock", size.dir, tqDockLayout::DIR_NONE, tqDockLayout::DIR_CENTRE},
-                   {"the layer of a dock", size.layer, 0, most},
-                   {"the row of a dock", size.row, 0, most},
-                   {"the size in pixels of a dock", size.size, 0, room}};
-    for (const auto& number : numbers)
-    {
-        if (number.value < number.low || number.value > number.high)
-        {
-            return outside(number.what, number.value, number.low, number.high);
-        }
-    }
-    return std::string();
+    return firstOutside({{"the side of a dock", size.dir, tqDockLayout::DIR_NONE, tqDockLayout::DIR_CENTRE},
+                         {"the layer of a dock", size.layer, 0, most},
+                         {"the row of a dock", size.row, 0, most},
+                         {"the size in pixels of a dock", size.size, 0, room}});
 }
 } // namespace
 

@@ -27,12 +27,7 @@ namespace
 {
 tqScreenArea areaOf(const tqWindowPlacement& placement)
 {
-    tqScreenArea area;
-    area.x = placement.m_left;
-    area.y = placement.m_top;
-    area.width = placement.m_width;
-    area.height = placement.m_height;
-    return area;
+    return {placement.m_left, placement.m_top, placement.m_width, placement.m_height};
 }
 } // namespace
 

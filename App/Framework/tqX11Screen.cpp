@@ -130,12 +130,7 @@ std::vector<tqScreenArea> tqX11Screen::GetMonitors()
     std::vector<tqScreenArea> areas;
     for (const wxRect& rect : monitors(false))
     {
-        tqScreenArea area;
-        area.x = rect.x;
-        area.y = rect.y;
-        area.width = rect.width;
-        area.height = rect.height;
-        areas.push_back(area);
+        areas.push_back({rect.x, rect.y, rect.width, rect.height});
     }
     return areas;
 }

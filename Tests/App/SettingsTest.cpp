@@ -699,14 +699,7 @@ TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
         EXPECT_EQ(session.xdotool({"key", "ctrl+alt+w"}), 0);
         EXPECT_EQ(session.xdotool({"key", "ctrl+alt+4"}), 0);
         // The console closed by its caption's close button.
-        const tqDumpLine* console = before.find("pane", "59506");
-        ASSERT_NE(console, nullptr);
-        ASSERT_EQ(console->size(), 9u);
-        const int right = std::stoi((*console)[5]) + std::stoi((*console)[7]);
-        const int top = std::stoi((*console)[6]);
-        EXPECT_EQ(session.xdotool(
-                      {"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}),
-                  0);
+        ASSERT_EQ(session.clickBarClose(before, "59506"), 0);
         // Network > Auto Reconnect; a key of the user keys and a movement speed through their dialogs.
         // Each dialog is waited for, and waited out, before the next command.
         auto dialogOpen = [&](const char* title)

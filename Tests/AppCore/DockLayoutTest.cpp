@@ -36,14 +36,7 @@ std::string soundLayout(const std::string& bar = "dir=3;layer=0;row=0;pos=1;prop
 // 1280 x 1024, and an 800 x 600 monitor to its right.
 std::vector<tqScreenArea> monitors()
 {
-    tqScreenArea left;
-    left.width = 1280;
-    left.height = 1024;
-    tqScreenArea right;
-    right.x = 1280;
-    right.width = 800;
-    right.height = 600;
-    return {left, right};
+    return {{.width = 1280, .height = 1024}, {.x = 1280, .width = 800, .height = 600}};
 }
 } // namespace
 

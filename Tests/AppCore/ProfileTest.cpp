@@ -333,14 +333,8 @@ TEST(WindowPlacement, TextRoundTripAndRefusals)
 
 TEST(WindowPlacement, OnlyPlacementsOnAMonitorAreUsedAndCutToIt)
 {
-    tqScreenArea first;
-    first.width = 800;
-    first.height = 600;
-    tqScreenArea second;
-    second.x = 800;
-    second.width = 640;
-    second.height = 480;
-    const std::vector<tqScreenArea> monitors = {first, second};
+    const std::vector<tqScreenArea> monitors = {{.width = 800, .height = 600},
+                                                {.x = 800, .width = 640, .height = 480}};
     struct Case
     {
         const char* text;

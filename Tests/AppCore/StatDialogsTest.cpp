@@ -153,28 +153,28 @@ TEST(StatDialogs, CurrentFramePassesNoFramesAndNextPassesItsCount)
 
 TEST(StatDialogs, StoredSaveOptionsTheDialogCannotTakeAreReplaced)
 {
-    tqAppProfile profile("/nonexistent/Registry");
-    profile.writeString("SaveStatsOptions", "Filename", std::string("a\0b", 3));
-    profile.writeInt("SaveStatsOptions", "SaveType", 3);
-    profile.writeInt("SaveStatsOptions", "UseRange", 0xFFFFFFFF);
-    profile.writeInt("SaveStatsOptions", "NumFrames", 501);
-    const tqStatSaveOptions options = tqStatLoadSaveOptions(profile);
-    EXPECT_EQ(options.fileName, "lumostatdump.txt");
-    EXPECT_EQ(options.saveType, 0);
-    EXPECT_EQ(options.useRange, 1);
-    EXPECT_EQ(options.numFrames, 5);
-    EXPECT_EQ(profile.getReports().size(), 4u);
-
-    profile.writeString("SaveStatsOptions", "Filename", "/tmp/stats.tqs");
-    profile.writeInt("SaveStatsOptions", "SaveType", 2);
-    profile.writeInt("SaveStatsOptions", "UseRange", 0);
-    profile.writeInt("SaveStatsOptions", "NumFrames", 500);
-    const tqStatSaveOptions kept = tqStatLoadSaveOptions(profile);
-    EXPECT_EQ(kept.fileName, "/tmp/stats.tqs");
-    EXPECT_EQ(kept.saveType, 2);
-    EXPECT_EQ(kept.useRange, 0);
-    EXPECT_EQ(kept.numFrames, 500);
-    EXPECT_EQ(profile.getReports().size(), 4u);
+    struct Row
+    {
+        tqStatSaveOptions stored;
+        tqStatSaveOptions loaded;
+        size_t reports;
+    };
+    const Row rows[] = {
+        {{std::string("a\0b", 3), 3, -1, 501}, {"lumostatdump.txt", 0, 1, 5}, 4},
+        {{"/tmp/stats.tqs", 2, 0, 500}, {"/tmp/stats.tqs", 2, 0, 500}, 0},
+        {{"", 0, 1, 0}, {"", 0, 1, 5}, 1},
+    };
+    for (const Row& row : rows)
+    {
+        tqAppProfile profile("/nonexistent/Registry");
+        tqStatWriteSaveOptions(profile, row.stored);
+        const tqStatSaveOptions options = tqStatLoadSaveOptions(profile);
+        EXPECT_EQ(options.fileName, row.loaded.fileName);
+        EXPECT_EQ(options.saveType, row.loaded.saveType);
+        EXPECT_EQ(options.useRange, row.loaded.useRange);
+        EXPECT_EQ(options.numFrames, row.loaded.numFrames);
+        EXPECT_EQ(profile.getReports().size(), row.reports) << row.stored.fileName;
+    }
 }
 
 TEST(StatDialogs, TheHelpTextHasFiveParagraphs)

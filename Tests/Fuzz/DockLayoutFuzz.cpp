@@ -87,13 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     // One monitor, and two side by side of different heights.
-    tqScreenArea first;
-    first.width = 1280;
-    first.height = 1024;
-    tqScreenArea second;
-    second.x = 1280;
-    second.width = 800;
-    second.height = 600;
+    const tqScreenArea first = {.width = 1280, .height = 1024};
+    const tqScreenArea second = {.x = 1280, .width = 800, .height = 600};
     const std::vector<std::vector<tqScreenArea>> setups = {{first}, {first, second}};
     const tqInt32 widths[] = {1280, 2080};
     for (size_t i = 0; i < setups.size(); ++i)

@@ -40,14 +40,7 @@ bool finite3(const float v[3])
 // A monitor at the origin and one to its right, as the program's checks are given them.
 std::vector<tqScreenArea> monitors()
 {
-    tqScreenArea left;
-    left.width = 1280;
-    left.height = 1024;
-    tqScreenArea right;
-    right.x = 1280;
-    right.width = 800;
-    right.height = 600;
-    return {left, right};
+    return {{.width = 1280, .height = 1024}, {.x = 1280, .width = 800, .height = 600}};
 }
 
 void applyView(tqAppProfile& profile)

@@ -316,3 +316,15 @@ int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
     }
     return waitChild(child, 10000);
 }
+
+int tqGuiSession::clickBarClose(const tqGuiDump& dump, const std::string& barId) const
+{
+    const tqDumpLine* bar = dump.find("pane", barId);
+    if (bar == nullptr || bar->size() != 9)
+    {
+        return -1;
+    }
+    const int right = std::stoi((*bar)[5]) + std::stoi((*bar)[7]);
+    const int top = std::stoi((*bar)[6]);
+    return xdotool({"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"});
+}
