@@ -1,7 +1,6 @@
 #include "App/Core/tqAppProfile.h"
 
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 

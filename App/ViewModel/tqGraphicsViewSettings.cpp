@@ -61,7 +61,7 @@ void readGroup(tqAppProfile& profile, const std::string& section, const char* co
     double values[3] = {0, 0, 0};
     int present = 0;
     std::string problem;
-    const char* problemEntry = names[0];
+    const char* problemEntry = nullptr;
     for (int i = 0; i < 3; i++)
     {
         const tqRegistryValue* value = profile.find(section.c_str(), names[i]);
@@ -70,12 +70,12 @@ void readGroup(tqAppProfile& profile, const std::string& section, const char* co
             continue;
         }
         ++present;
-        if (!problem.empty())
+        problemEntry = problemEntry == nullptr ? names[i] : problemEntry;
+        if (problem.empty())
         {
-            continue;
+            problem = tqAppProfile::checkDouble(*value, low, high, values[i]);
+            problemEntry = problem.empty() ? problemEntry : names[i];
         }
-        problem = tqAppProfile::checkDouble(*value, low, high, values[i]);
-        problemEntry = names[i];
     }
     const tqBool all = present == 3 && problem.empty();
     for (int i = 0; i < 3; i++)
