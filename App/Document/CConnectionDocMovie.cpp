@@ -19,6 +19,15 @@ tqBool fileExists(const std::string& name)
     std::error_code error;
     return std::filesystem::exists(name, error);
 }
+
+// A pipe would hold the program in its open until something writes to it, and a device or a folder
+// is no movie either.
+tqBool existsButIsNoFile(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
 } // namespace
 
 tqBool CConnectionDoc::IsMoviePlaying() const
@@ -28,11 +37,18 @@ tqBool CConnectionDoc::IsMoviePlaying() const
 
 std::string CConnectionDoc::MovieRefusalText(const std::string& name)
 {
-    return "Could not play the movie file\n" + name + "\nIt cannot be read or holds no complete frame.";
+    return "Could not play the movie file\n" + name +
+           (existsButIsNoFile(name) ? "\nIt is not a regular file."
+                                    : "\nIt cannot be read or holds no complete frame.");
 }
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
 {
+    // Refused before anything changes: the live connection and an open movie stay as they are.
+    if (existsButIsNoFile(name))
+    {
+        return MOVIE_UNREADABLE;
+    }
     // Overrides belong to the objects of one source: another movie drops them.
     if (name != m_movieFileName)
     {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "App/Support/tqGuiSession.h"
@@ -246,5 +249,77 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     EXPECT_EQ(movieField(dump, 4), "1");
     EXPECT_EQ(dump.find("playbackcontrols")->at(9), "0"); // Enter gave the focus back
     EXPECT_TRUE(session.screenshot(m_folder + "/typed.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, APipeOnTheCommandLineIsRefusedWithAMessageInsteadOfHoldingTheStart)
+{
+    const std::string pipe = m_folder + "/pipe.tqm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {pipe};
+    ASSERT_TRUE(session.start(options));
+    // Nothing writes to the pipe: a program that opens it for reading never gets as far as a dump.
+    const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(dump.find("dialog")->at(1), "TarqoLumoscope");
+    EXPECT_EQ(dump.find("dialog")->at(2), "Cannot open the file \"" + pipe + "\".");
+    session.send("answer\t5100");
+    EXPECT_NE(session.quit(), -1); // the start ends after the message
+}
+
+TEST_F(Movie, APipeChosenInMovieOpenIsRefusedAndTheMovieThatPlaysGoesOn)
+{
+    const std::string path = writeMovie("five.tqm", 5);
+    const std::string pipe = m_folder + "/pipe.tqm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {path};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    ASSERT_EQ(movieField(session.dump(), 3), "5") << tqReadFile(session.folder() + "/program.log");
+
+    // Movie > Open... through the menu's mnemonic (its first item), the pipe's name in the file dialog, OK.
+    EXPECT_EQ(session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                               "windowfocus", "--sync"}),
+              0);
+    EXPECT_EQ(session.xdotool({"key", "alt+m"}), 0);
+    ASSERT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
+    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
+    session.send("answer\t5100\t1000=" + pipe);
+    tqGuiDump dump = session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* dialog = d.find("dialog");
+            return dialog != nullptr && dialog->size() > 2 && (*dialog)[1] == "Error";
+        });
+    ASSERT_NE(dump.find("dialog"), nullptr);
+    EXPECT_EQ(dump.find("dialog")->at(2),
+              "Could not play the movie file " + pipe + " It is not a regular file.");
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_EQ(movieField(dump, 1), "1"); // the movie that was open is still open, with its frames
+    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, AMovieWhoseNameIsNotUtf8OpensByItsBytesFromTheCommandLine)
+{
+    const std::string good = writeMovie("five.tqm", 5);
+    const std::string path = m_folder + "/movie-\xff\xfe.tqm";
+    std::filesystem::rename(good, path);
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {path};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    const tqGuiDump dump = session.dump();
+    ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(movieField(dump, 3), "5");
     EXPECT_EQ(session.quit(), 0);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Lumo/Client/tqLumoClient.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -370,6 +373,18 @@ TEST_F(MovieDoc, SnapshotIsSavedByteForByteUnderTheChosenName)
     m_host.m_answerOk = false;
     doc().SaveSnapshot(bytes.data(), tqInt32(bytes.size()), win32);
     EXPECT_EQ(m_host.m_offeredName, m_folder.file("no/such/folder/x.tqx"));
+}
+
+TEST_F(MovieDoc, AKillWhileASnapshotIsSavedLeavesTheOldFileWhole)
+{
+    const tqUint8 win32[4] = {4, 1, 0, 1};
+    const std::string name = m_folder.file("saved.tqx");
+    std::ofstream(name) << "an older snapshot";
+    m_host.m_answerName = name;
+    EXPECT_TRUE(tqKilledBeforeReplacing([&] { doc().SaveSnapshot("new", 3, win32); }));
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "an older snapshot");
+    doc().SaveSnapshot("new", 3, win32);
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "new");
 }
 
 TEST_F(MovieDoc, TickedSkipBoxHidesSnapshotsOnlyDuringPlayback)

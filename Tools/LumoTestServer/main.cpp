@@ -253,6 +253,7 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
     tqLumoTestServerScene scene;
     scene.addBoxes(options.m_objects);
+    scene.addTextLines(options.m_textLines);
     Extras extras(options);
     Session session(client, deadline, *handler, extras.inspect(), options.m_inspectCommands);
 
