@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <thread>
-#include <arpa/inet.h>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -18,9 +17,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -70,10 +67,13 @@ size_t countOf(const std::string& text, const std::string& part)
 class Settings : public tqGuiTestFolder
 {
 protected:
-    // Starts the program, waits for its first idle pass and dumps its state.
+    // Starts the program in a network of its own (whatever server the settings name, it reaches
+    // none), waits for its first idle pass and dumps its state.
     tqGuiDump startAndDump(tqGuiSession& session)
     {
-        EXPECT_TRUE(session.start({}));
+        tqGuiSession::Options options;
+        options.privateNetwork = true;
+        EXPECT_TRUE(session.start(options));
         session.send("wait-idle");
         return session.dump();
     }
@@ -92,8 +92,7 @@ protected:
 } // namespace
 
 // The stored layouts that hung the program at start (a layer or a row of 2147483647) or crashed it
-// (a dock of 2147483647 pixels). The rest of each file is kept; only auto-reconnect is switched off,
-// so that the program does not connect to the port the file names.
+// (a dock of 2147483647 pixels), each file as it was found; the rest of it is kept.
 namespace
 {
 struct DamagedLayout
@@ -115,10 +114,8 @@ class DamagedLayouts : public Settings, public ::testing::WithParamInterface<Dam
 TEST_P(DamagedLayouts, AreReportedAndTheDefaultLayoutIsUsed)
 {
     const DamagedLayout& c = GetParam();
-    std::string hive = tqReadFile(std::string(LUMO_SETTINGS_FIXTURES) + "/" + c.file);
-    const std::string reconnect = "\"AutoReconnect\"=dword:00000001";
-    ASSERT_NE(hive.find(reconnect), std::string::npos) << c.file;
-    hive.replace(hive.find(reconnect), reconnect.size(), "\"AutoReconnect\"=dword:00000000");
+    const std::string hive = tqReadFile(std::string(LUMO_SETTINGS_FIXTURES) + "/" + c.file);
+    ASSERT_FALSE(hive.empty()) << c.file;
 
     const std::string run = m_folder + "/first";
     {
@@ -528,32 +525,7 @@ std::string reportedEntry(const Key& key, Kind kind)
     return key.names[0];
 }
 
-// A port of a socket this test listens on and never answers: the program may connect to it.
-class HeldPort
-{
-public:
-    HeldPort()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::listen(m_fd, 4) == 0 && ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        {
-            m_port = ntohs(address.sin_port);
-        }
-    }
-    ~HeldPort() { ::close(m_fd); }
-    int port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
-
-class DamagedValues : public tqGuiTestFolder, public ::testing::WithParamInterface<Kind>
+class DamagedValues : public Settings, public ::testing::WithParamInterface<Kind>
 {
 };
 
@@ -563,19 +535,12 @@ const char* const s_kindNames[] = {"OutOfRange", "Negative", "Huge", "NaN", "Wro
 TEST_P(DamagedValues, AreReportedReplacedAndSavedSound)
 {
     const Kind kind = GetParam();
-    HeldPort held;
-    ASSERT_NE(held.port(), 0);
-    // The server the program may connect to is one that answers nothing: where auto-reconnect is a
-    // damaged value it comes back on, and the first recent server then has to be sound.
-    const bool reconnects = kind == WRONG_TYPE || kind == WRONG_SIZE;
     std::map<std::string, std::vector<std::string>> sections;
     std::vector<std::string> expected;
     for (const Key& key : everyKey())
     {
-        const bool firstServer =
-            key.names[0] == "LastGoodMachineName0" || key.names[0] == "LastGoodMachinePort0";
         const std::vector<std::string> values = damaged(key, kind);
-        if (values.empty() || (reconnects && firstServer))
+        if (values.empty())
         {
             continue;
         }
@@ -584,16 +549,6 @@ TEST_P(DamagedValues, AreReportedReplacedAndSavedSound)
             sections[key.section].push_back(text(key.names[i]) + "=" + values[i]);
         }
         expected.push_back(key.section + "\\" + reportedEntry(key, kind));
-    }
-    auto& connections = sections["Connections"];
-    if (!reconnects)
-    {
-        connections.push_back(text("AutoReconnect") + "=" + dword(0));
-    }
-    else
-    {
-        connections.push_back(text("LastGoodMachineName0") + "=" + text("127.0.0.1"));
-        connections.push_back(text("LastGoodMachinePort0") + "=" + dword(uint32_t(held.port())));
     }
     std::string hive = "LUMOREGISTRY 1\n";
     for (const auto& section : sections)
@@ -609,16 +564,10 @@ TEST_P(DamagedValues, AreReportedReplacedAndSavedSound)
     {
         tqGuiSession session(run);
         tqWriteFile(session.hivePath(), hive);
-        EXPECT_TRUE(session.start({}));
-        session.send("wait-idle");
-        const tqGuiDump dump = session.dump();
+        const tqGuiDump dump = startAndDump(session);
         ASSERT_FALSE(dump.lines.empty()) << "the program did not start:\n"
                                          << tqReadFile(session.folder() + "/program.log");
-        const tqDumpLine* frame = dump.find("frame");
-        ASSERT_NE(frame, nullptr);
-        EXPECT_GT(std::stoi(frame->at(3)), 100);
-        EXPECT_GT(std::stoi(frame->at(4)), 100);
-        EXPECT_EQ(dump.all("document").size(), 1u);
+        expectShown(dump);
         const std::string console = localConsole(dump);
         for (const std::string& entry : expected)
         {
@@ -629,9 +578,7 @@ TEST_P(DamagedValues, AreReportedReplacedAndSavedSound)
         EXPECT_EQ(session.quit(), 0);
     }
     tqGuiSession again(m_folder + "/again", run);
-    EXPECT_TRUE(again.start({}));
-    again.send("wait-idle");
-    const tqGuiDump dump = again.dump();
+    const tqGuiDump dump = startAndDump(again);
     ASSERT_FALSE(dump.lines.empty());
     EXPECT_EQ(localConsole(dump).find("Settings: "), std::string::npos) << localConsole(dump);
     EXPECT_EQ(again.quit(), 0);
@@ -682,12 +629,13 @@ pid_t finishedProcess()
 // leaves, but not a save that another instance is making.
 TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
 {
-    HeldPort held;
-    ASSERT_NE(held.port(), 0);
+    // Auto-reconnect, switched on below, dials a port that refuses.
+    tqRefusedPort refused;
+    ASSERT_GT(refused.port(), 0);
     const std::string run = m_folder + "/killed";
     {
         tqGuiSession session(run);
-        tqWriteFile(session.hivePath(), tqServerSettings(held.port(), false));
+        tqWriteFile(session.hivePath(), tqServerSettings(refused.port(), false));
         EXPECT_TRUE(session.start({}));
         session.send("wait-frame");
         const tqGuiDump before = session.dump();

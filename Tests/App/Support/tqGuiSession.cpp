@@ -549,5 +549,6 @@ int tqGuiSession::clickBarClose(const tqGuiDump& dump, const std::string& barId)
     }
     const int right = std::stoi((*bar)[5]) + std::stoi((*bar)[7]);
     const int top = std::stoi((*bar)[6]);
-    return xdotool({"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"});
+    return xdotool(
+        {"mousemove", "--sync", std::to_string(right - 10), std::to_string(top - 10), "click", "1"});
 }
