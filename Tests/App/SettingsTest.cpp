@@ -29,29 +29,11 @@ namespace
 {
 const char s_root[] = "Software\\Tarqo\\TarqoLumoscope\\";
 
-// The console's text from the dump, with the dump's escapes undone.
+// The local console's text, as the program holds it.
 std::string localConsole(const tqGuiDump& dump)
 {
     const tqDumpLine* line = dump.find("console", "0");
-    if (line == nullptr || line->size() < 3)
-    {
-        return std::string();
-    }
-    const std::string& text = (*line)[2];
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '\\' && i + 1 < text.size())
-        {
-            const char c = text[++i];
-            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
-        }
-        else
-        {
-            out += text[i];
-        }
-    }
-    return out;
+    return line != nullptr && line->size() > 2 ? tqUndumpText((*line)[2]) : std::string();
 }
 
 size_t countOf(const std::string& text, const std::string& part)

@@ -540,6 +540,24 @@ int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
     return status;
 }
 
+std::string tqUndumpText(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\\' && i + 1 < text.size())
+        {
+            const char c = text[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        }
+        else
+        {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 int tqGuiSession::clickBarClose(const tqGuiDump& dump, const std::string& barId) const
 {
     const tqDumpLine* bar = dump.find("pane", barId);
