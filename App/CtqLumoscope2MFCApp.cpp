@@ -45,6 +45,19 @@ int main(int argc, char** argv)
             {argv[i], text.data() != nullptr, text.data() != nullptr ? wxString(text).utf8_string() : ""});
     }
     wxDISABLE_DEBUG_SUPPORT();
+#ifndef NDEBUG
+    // A build with the toolkit's checks on (the sanitizer build) reports them on standard error: its
+    // modal assertion box would stop the program at its first start, as the menu ids the program keeps
+    // lie above the range the toolkit expects.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& function, const wxString& condition,
+           const wxString& message)
+        {
+            std::fprintf(stderr, "%s(%d): toolkit check failed in %s: %s %s\n", file.utf8_string().c_str(),
+                         line, function.utf8_string().c_str(), condition.utf8_string().c_str(),
+                         message.utf8_string().c_str());
+        });
+#endif
     return wxEntry(argc, argv);
 }
 

@@ -6,9 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <thread>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -46,12 +50,12 @@ std::string movieField(const tqGuiDump& dump, size_t index)
 class Movie : public tqGuiTestFolder
 {
 protected:
-    std::string writeMovie(const std::string& name, int frames)
+    std::string writeMovie(const std::string& name, int frames, float frameMs = 20.0f)
     {
         std::string bytes = Wire::version(4510, 2300, "Linux x64");
         for (int i = 0; i < frames; ++i)
         {
-            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(20.0f);
+            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(frameMs);
         }
         const std::string path = m_folder + "/" + name;
         tqWriteFile(path, bytes);
@@ -205,7 +209,9 @@ TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
     session.send("wait-idle");
     dump = session.dump();
     EXPECT_EQ(dump.all("recent").size(), 1u);
-    EXPECT_EQ(playbackBar(dump).shown, "0");
+    // A refused file changes nothing: the movie indexed before the file was emptied plays on.
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(playbackBar(dump).shown, "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -256,6 +262,55 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     EXPECT_EQ(movieField(dump, 4), "1");
     EXPECT_EQ(dump.find("playbackcontrols")->at(9), "0"); // Enter gave the focus back
     EXPECT_TRUE(session.screenshot(m_folder + "/typed.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// A measurement, not a timed check: the frames a 60 Hz recording advances per second of the test's
+// clock, forward and backwards, are printed and recorded with the result.
+TEST_F(Movie, RealTimePlaybackOfASixtyHertzRecordingIsMeasured)
+{
+    const std::string path = writeMovie("sixty.tqm", 1200, 1000.0f / 60.0f); // 20 s
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, path);
+    // Frames advanced and frames drawn per second over three seconds.
+    const auto rates = [&]
+    {
+        const auto sample = [&](std::chrono::steady_clock::time_point& at)
+        {
+            const tqGuiDump dump = session.dump();
+            at = std::chrono::steady_clock::now();
+            const tqDumpLine* frames = dump.find("frames");
+            const tqDumpLine* view = dump.find("view");
+            return std::make_pair(frames != nullptr ? std::stoi(frames->at(1)) : -1,
+                                  view != nullptr && view->size() > 3 ? std::stoi(view->at(3)) : -1);
+        };
+        std::chrono::steady_clock::time_point start, end;
+        const std::pair<int, int> first = sample(start);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const std::pair<int, int> last = sample(end);
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        return std::make_pair(std::abs(last.first - first.first) / seconds,
+                              (last.second - first.second) / seconds);
+    };
+    const std::pair<double, double> forward = rates();
+    session.send("command\t33898"); // Play Backwards
+    session.send("wait-idle");
+    const std::pair<double, double> backward = rates();
+    // The anchor: without real-time pacing every pass steps, as fast as this machine draws.
+    session.send("command\t229");   // Real-Time Playback off
+    session.send("command\t33900"); // Play
+    session.send("wait-idle");
+    const std::pair<double, double> unpaced = rates();
+    std::printf(
+        "real-time playback of a 60 Hz recording: %.1f frames/s forward, %.1f backwards (the view drew "
+        "%.0f and %.0f times a second); without pacing %.1f frames/s\n",
+        forward.first, backward.first, forward.second, backward.second, unpaced.first);
+    RecordProperty("forward_fps", std::to_string(forward.first));
+    RecordProperty("backward_fps", std::to_string(backward.first));
+    EXPECT_GT(forward.first, 0.0);
+    EXPECT_GT(backward.first, 0.0);
     EXPECT_EQ(session.quit(), 0);
 }
 

@@ -374,7 +374,7 @@ bool tqGuiSession::start(const Options& options)
     xdotool({"mousemove", "100000", "100000"});
 
     std::vector<std::string> words = options.prefix;
-    words.push_back(LUMO_APP);
+    words.push_back(options.program.empty() ? std::string(LUMO_APP) : options.program);
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)

@@ -82,6 +82,7 @@ public:
         std::vector<std::string> environment; // "NAME=value" set in the program's environment
         std::string workingFolder;            // the session folder when empty
         std::string display;                  // tqTestDisplay() when empty
+        std::string program;                  // the built program when empty
         // The program runs in a network of its own, where only its own loopback answers: whatever it
         // dials reaches no program of the machine. A profile whose first recent server is not named,
         // or named at the default port 25001, always runs so: its program dials that port at start,
