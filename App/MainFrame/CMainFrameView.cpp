@@ -8,6 +8,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
+#include "App/Core/tqAppProfile.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
@@ -229,7 +230,10 @@ void CMainFrame::OnEditUserKeys(wxCommandEvent&)
 {
     CUserKeysDisplay dialog(this);
     dialog.m_userKeys = &m_userKeys;
-    dialog.ShowModal();
+    if (dialog.ShowModal() == wxID_OK)
+    {
+        m_userKeys.Save(m_profile);
+    }
 }
 
 void CMainFrame::OnEditMovementSpeeds(wxCommandEvent&)
@@ -238,6 +242,7 @@ void CMainFrame::OnEditMovementSpeeds(wxCommandEvent&)
     dialog.m_userKeys = &m_userKeys;
     if (dialog.ShowModal() == wxID_OK)
     {
+        m_userKeys.Save(m_profile);
         ApplyNavigationSpeeds();
     }
 }
