@@ -25,6 +25,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
@@ -33,6 +34,9 @@
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/View/CTQGraphicsView.h"
+
+// Last: its macros (None, Status, ...) would change what the headers above declare.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -180,6 +184,7 @@ private:
             {
                 m_started = true;
                 m_idleSeen = false;
+                TakeInServerEvents();
             }
             return m_idleSeen ? DONE : WAIT;
         }
@@ -263,6 +268,19 @@ private:
         }
         std::fprintf(stderr, "automation: unknown command \"%s\"\n", verb.c_str());
         return DONE;
+    }
+
+    // Takes in every event the X server has made for the program so far: a round trip on the
+    // toolkit's own connection brings them into its queue, and the toolkit handles queued events before
+    // it goes idle. So the idle pass waited for comes after the pointer and keys that a test sent
+    // before it asked to wait, however late the server delivered them.
+    static void TakeInServerEvents()
+    {
+        const wxDisplayInfo display = wxGetDisplayInfo();
+        if (display.type == wxDisplayX11 && display.dpy != nullptr)
+        {
+            XSync(static_cast<Display*>(display.dpy), False);
+        }
     }
 
     static void FillFields(wxDialog* dialog, const std::vector<std::string>& fields, size_t first)

@@ -2,7 +2,8 @@
 // The test harness inside the program, inert unless $LUMO_AUTOMATION names a command file. The
 // program reads the file as it grows, one command per line, fields separated by tabs:
 //   command <id>                  runs a menu or tool bar command, as a click on it would
-//   wait-idle                     waits until the program has gone idle once
+//   wait-idle                     waits until the program has gone idle once, after taking in
+//                                 every event the X server has made for it so far
 //   wait-frame                    waits until the active 3-D view has presented a frame
 //   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
 //                                 boxes with 0/1, choices by text, combo box entries by "#<n>"
