@@ -183,6 +183,12 @@ tqBool tqGlxContext::makeCurrent()
     return true;
 }
 
+tqBool tqGlxContext::isCurrent() const
+{
+    return m_context != nullptr && glXGetCurrentContext() == static_cast<GLXContext>(m_context) &&
+           glXGetCurrentDrawable() == m_drawable;
+}
+
 tqBool tqGlxContext::release()
 {
     if (m_display == nullptr)
