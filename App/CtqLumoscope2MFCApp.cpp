@@ -15,6 +15,7 @@
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
+#include "App/Startup/tqAppStartup.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
@@ -30,7 +31,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     SetAppName("TarqoLumoscope");
     wxInitAllImageHandlers();
     tqModalGuard::Get();
-    tqLumoInitBaseSystem();
+    tqAppStartLibraries();
     m_baseSystemStarted = true;
 
     m_profile.load();

@@ -49,9 +49,10 @@ protected:
         }
     }
 
-    bool reported(const std::string& needle) const
+    // A report of the file that says needle.
+    bool reportedOfTheFile(const std::string& needle) const
     {
-        return m_system.m_reports.contains(needle) && m_system.m_reports.contains(FILE_NAME);
+        return reported(needle) && reported(FILE_NAME);
     }
 
     // An XML packfile of one object, as the program writes them.
@@ -91,7 +92,7 @@ TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBac
     ASSERT_FALSE(std::filesystem::exists(FILE_NAME));
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 
     // The file through the reader on its own.
     const std::string text = readFile(FILE_NAME);
@@ -122,7 +123,7 @@ TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBac
     EXPECT_EQ(second->m_colorTable->findColor("Physics"), 0xFF404040u);
     second->removeReference();
     EXPECT_EQ(readFile(FILE_NAME), text);
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 }
 
 TEST_F(StatGraphColorTableTest, AColourChangedInTheFileIsUsedAtTheNextStart)
@@ -136,7 +137,7 @@ TEST_F(StatGraphColorTableTest, AColourChangedInTheFileIsUsedAtTheNextStart)
     EXPECT_EQ(m_graph->m_colorTable->findColor("physics"), 0xFFFF0000u);
     EXPECT_EQ(m_graph->m_colorTable->findColor("Broadphase"), 0xFF0000FFu);
     EXPECT_EQ(readFile(FILE_NAME), text);
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 }
 
 TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
@@ -166,11 +167,11 @@ TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_what);
-        m_system.m_reports.m_texts.clear();
+        m_errors.m_reports.clear();
         writeFile(FILE_NAME, c.m_bytes);
         tqgStatGraph* graph = makeGraph();
         expectDefaults(*graph);
-        EXPECT_TRUE(reported(c.m_report));
+        EXPECT_TRUE(reportedOfTheFile(c.m_report));
         graph->removeReference();
         EXPECT_EQ(readFile(FILE_NAME), c.m_bytes) << "byte for byte";
     }
@@ -193,7 +194,7 @@ TEST_F(StatGraphColorTableTest, AnOlderReleasesTableIsBroughtForwardAndUsed)
         graph->removeReference();
         EXPECT_EQ(readFile(FILE_NAME), text);
     }
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 }
 
 TEST_F(StatGraphColorTableTest, AMisnamedFieldIsDroppedByTheReaderAndTheTableLoadsWithoutPairs)
@@ -213,7 +214,7 @@ TEST_F(StatGraphColorTableTest, AFolderOfTheFilesNameIsLeftAlone)
     ASSERT_EQ(mkdir(FILE_NAME, 0755), 0);
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(reported("left as it is"));
+    EXPECT_TRUE(reportedOfTheFile("left as it is"));
     EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
 }
 
@@ -223,7 +224,7 @@ TEST_F(StatGraphColorTableTest, AFailedWriteIsReported)
     std::filesystem::remove_all(m_folder);
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(m_system.m_reports.contains("could not be written"));
+    EXPECT_TRUE(reported("could not be written"));
 }
 
 TEST_F(StatGraphColorTableTest, OtherGraphTypesLoadNoTable)
@@ -261,11 +262,11 @@ TEST_F(StatGraphColorTableTest, ATableInARootLevelContainerIsReportedAndKept)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_release);
-        m_system.m_reports.m_texts.clear();
+        m_errors.m_reports.clear();
         writeFile(FILE_NAME, c.m_bytes);
         tqgStatGraph* graph = makeGraph();
         expectDefaults(*graph);
-        EXPECT_TRUE(reported(c.m_report));
+        EXPECT_TRUE(reportedOfTheFile(c.m_report));
         graph->removeReference();
         EXPECT_EQ(readFile(FILE_NAME), c.m_bytes) << "byte for byte";
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,10 +16,12 @@ class tqGuiTestFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = (std::filesystem::temp_directory_path() /
-                    ("lumo-gui-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                       .string();
+        // Parameterised tests are named "Test/Case": one folder all the same.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_folder =
+            (std::filesystem::temp_directory_path() / ("lumo-gui-" + std::to_string(::getpid()) + "-" + name))
+                .string();
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

@@ -15,7 +15,7 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqChainedClassNameRegistry.h"
 #include "Common/Serialize/Util/tqClassMetadataUpgrade.h"
-#include "Common/Serialize/Version/tqVersionRegistry.h"
+#include "Common/Serialize/Version/tqVersionUtil.h"
 
 #include <cstring>
 
@@ -361,12 +361,7 @@ tqResult tqXmlPackfileReader::Load::readHeader(const tqXmlParser::StartElement& 
 
     if (!m_registryGiven)
     {
-        const tqClassNameRegistry* next = nullptr;
-        if (tqVersionRegistry::s_instance != nullptr)
-        {
-            next = tqVersionRegistry::s_instance->getClassNameRegistry(m_owner.getContentsVersion());
-        }
-        m_registry->setNextRegistry(next);
+        m_registry->setNextRegistry(tqVersionUtil::getReleaseClassNameRegistry(m_owner.getContentsVersion()));
     }
     return TQ_SUCCESS;
 }
