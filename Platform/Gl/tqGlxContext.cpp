@@ -185,8 +185,9 @@ tqBool tqGlxContext::makeCurrent()
 
 tqBool tqGlxContext::isCurrent() const
 {
-    return m_context != nullptr && glXGetCurrentContext() == static_cast<GLXContext>(m_context) &&
-           glXGetCurrentDrawable() == m_drawable;
+    // The context is only ever made current with its own drawable, so the context alone tells; every
+    // GLX query costs the dispatch layer a system call of its own.
+    return m_context != nullptr && glXGetCurrentContext() == static_cast<GLXContext>(m_context);
 }
 
 tqBool tqGlxContext::release()

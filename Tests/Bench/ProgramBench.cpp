@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,15 +68,16 @@ double secondsSince(Clock::time_point start)
 // Everything a run makes, recordings included, removed when it ends.
 std::string benchFolder()
 {
-    static const std::string folder = []
+    static const std::string* folder = []
     {
         const char* temp = std::getenv("TMPDIR");
-        const std::string name = std::string(temp != nullptr && temp[0] != 0 ? temp : "/tmp") +
-                                 "/lumo-program-bench-" + std::to_string(long(::getpid()));
+        const std::string* name =
+            new std::string(std::string(temp != nullptr && temp[0] != 0 ? temp : "/tmp") +
+                            "/lumo-program-bench-" + std::to_string(long(::getpid())));
         std::atexit([] { std::filesystem::remove_all(benchFolder()); });
         return name;
     }();
-    return folder;
+    return *folder;
 }
 
 // One X server for the whole run, larger than the frame the view needs.
@@ -525,11 +527,13 @@ std::string recordServer(const std::string& name, const std::vector<std::string>
     }
     std::FILE* out = std::fopen((path + ".part").c_str(), "wb");
     std::vector<char> buffer(1 << 20);
+    // The server prints a line a frame: read on the side, so that it never waits on a full pipe.
+    std::atomic<bool> done(false);
     std::thread drain(
-        [&server]
+        [&server, &done]
         {
             std::string line;
-            while (server.readLine(line, 60000) && line != "closed" && line.rfind("finished", 0) != 0)
+            while (!done && (server.readLine(line, 100) || !done))
             {
             }
         });
@@ -539,6 +543,7 @@ std::string recordServer(const std::string& name, const std::vector<std::string>
     }
     ::close(fd);
     std::fclose(out);
+    done = true;
     drain.join();
     std::filesystem::rename(path + ".part", path);
     return path;
@@ -546,13 +551,18 @@ std::string recordServer(const std::string& name, const std::vector<std::string>
 
 // Opens the movie through File > Open and waits until it is ready; the seconds from the command to the
 // dump that shows it open.
-double openThroughTheProgram(tqGuiSession& session, const std::string& path)
+double openThroughTheProgram(tqGuiSession& session, const std::string& path, double* cpuSeconds = nullptr)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuBefore = cpuSecondsOf(session.pid());
     session.send("command\t" + std::to_string(OPEN_COMMAND));
     session.send("answer\t5100\t1000=" + path);
     const tqGuiDump dump = waitFor(
         session, nullptr, 300.0, [](const tqGuiDump& d) { return fieldOf(d, "movie", 2) == 1; }, 5);
+    if (cpuSeconds != nullptr)
+    {
+        *cpuSeconds = cpuSecondsOf(session.pid()) - cpuBefore;
+    }
     return fieldOf(dump, "movie", 2) == 1 ? secondsSince(start) : -1.0;
 }
 
@@ -565,6 +575,8 @@ double indexThroughTheLibrary(const std::string& path)
     while (tqLumoIndexMovieFrame())
     {
     }
+    // The end of the indexing, as the program's open has it: the count, the records fitted to size.
+    tqLumoRestartMoviePlayback(path.c_str());
     const double elapsed = secondsSince(start);
     tqLumoCloseMovie();
     return index.m_frameCount > 0 ? elapsed : -1.0;
@@ -575,6 +587,7 @@ void BM_MovieOpen(benchmark::State& state)
     const std::string movie = recordServer("demo", {"--demo", "--frames", "19065"});
     const std::string tiny = recordServer("tiny", {"--frames", "1"});
     double program = 0.0;
+    double programCpu = 0.0;
     double library = 0.0;
     for (auto _ : state)
     {
@@ -583,20 +596,25 @@ void BM_MovieOpen(benchmark::State& state)
         session->send("wait-frame");
         session->dump(60000);
         // What the dialog and the dumps cost alone: the same steps for a movie of one frame.
-        const double overhead = openThroughTheProgram(*session, tiny);
+        double overheadCpu = 0.0;
+        const double overhead = openThroughTheProgram(*session, tiny, &overheadCpu);
         session->quit(60000);
         session = startProgram("open", 0);
         session->send("wait-frame");
         session->dump(60000);
-        const double whole = openThroughTheProgram(*session, movie);
+        double wholeCpu = 0.0;
+        const double whole = openThroughTheProgram(*session, movie, &wholeCpu);
         session->quit(60000);
         if (whole < 0.0 || overhead < 0.0 || library < 0.0)
         {
-            state.SkipWithError("the movie did not open");
+            state.SkipWithError(library < 0.0 ? "the library did not index the movie"
+                                              : "the movie did not open");
             return;
         }
         program = std::max(whole - overhead, 1e-6);
+        programCpu = wholeCpu - overheadCpu;
     }
+    state.counters["program_cpu_s"] = programCpu;
     state.counters["program_s"] = program;
     state.counters["library_s"] = library;
     state.counters["ratio"] = library / program;
