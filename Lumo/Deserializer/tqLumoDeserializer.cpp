@@ -584,8 +584,10 @@ void tqLumoDeserializer::fitMovieRecords()
 {
     for (tqLumoMovieGeometryRecord& record : m_movieRecords)
     {
-        // Projected room that the object did not use: more than a quarter is given back.
-        if (record.m_frames.getCapacity() - record.m_frames.getSize() > record.m_frames.getCapacity() / 4)
+        // Projected room that the object did not use is given back: the key frames are most of what an
+        // open movie holds, and any room left over stays for as long as the movie is open.
+        if (record.m_frames.getCapacity() > record.m_frames.getSize() ||
+            record.m_transforms.getCapacity() > record.m_transforms.getSize())
         {
             fitToSize(record.m_frames);
             fitToSize(record.m_transforms);

@@ -1327,3 +1327,26 @@ TEST_F(LumoDeserializer, KeyFramesReplayTheLiveTransformBitForBitInHalfTheRoom)
         EXPECT_EQ(std::memcmp(&seen[0], &live[size_t(frame)], sizeof(tqTransform)), 0) << frame;
     }
 }
+
+// An object that used most of its projected room gives back the rest too when indexing ends: the key
+// frames are most of what an open movie holds.
+TEST_F(LumoDeserializer, EveryUnusedKeyFrameRoomIsGivenBack)
+{
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    m_deserializer->m_expectedMovieFrames = 100;
+    process(tqLumoPacketBuilder(0x01).raw(aabbList(1)).transform(0, 0, 0).u64(1).u32(1).packet());
+    for (int frame = 1; frame < 80; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        process(tqLumoPacketBuilder(0x02).transform(float(frame), 0, 0).u64(1).u32(1).packet());
+    }
+    const tqLumoMovieGeometryRecord& record = m_deserializer->getMovieRecords()[0];
+    ASSERT_EQ(record.m_frames.getSize(), 80);
+    // The projection overshot by less than a quarter of the room.
+    ASSERT_GT(record.m_frames.getCapacity(), 80);
+    ASSERT_LE(record.m_frames.getCapacity() - 80, record.m_frames.getCapacity() / 4);
+    m_deserializer->fitMovieRecords();
+    EXPECT_EQ(record.m_frames.getCapacity(), 80);
+    EXPECT_EQ(record.m_transforms.getCapacity(), 80);
+    EXPECT_EQ(record.m_transforms[79].getTranslation().m_quad[0], 79.0f);
+}
