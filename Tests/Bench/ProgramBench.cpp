@@ -14,6 +14,8 @@
 //                      open, against the file's size.
 //   BM_MemoryPerShape  resident memory per shape with 100,000 shapes shown, against the plain program
 //                      holding as many boxes.
+//   BM_DemoUnderLoad   the demonstration with every processor busy: frames drawn per second and frames
+//                      behind the server, against the server's own pace.
 //   BM_StartUp         exec to the first drawn frame, against a toolkit frame with an OpenGL canvas.
 //
 // Run with --benchmark_repetitions=3 for the minimum and the median of three.
@@ -739,6 +741,81 @@ void BM_StartUp(benchmark::State& state)
     state.counters["plain_cpu_ms"] = plainCpu * 1e3;
     state.counters["ratio"] = plain > 0.0 ? program / plain : 0.0;
 }
+// The demonstration with every processor busy: the frames the view draws per second and how many
+// frames the program is behind the server, against the server's own pace. Busy loops, one a
+// processor, run beside it for the measured seconds only.
+void BM_DemoUnderLoad(benchmark::State& state)
+{
+    const double seconds = 20.0;
+    double drawn = 0.0;
+    double behind = 0.0;
+    double sent = 0.0;
+    for (auto _ : state)
+    {
+        std::unique_ptr<tqLumoServerProgram> server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER,
+            std::vector<std::string>{"--port", "0", "--demo", "--seconds", "120", "--linger", "0"});
+        const int port = server->readPort();
+        std::unique_ptr<tqGuiSession> session = startProgram("demo", port);
+        if (port <= 0 || session == nullptr || !server->waitFor("frame 100", false, 60000))
+        {
+            state.SkipWithError("the demonstration did not start");
+            return;
+        }
+        std::atomic<bool> stop(false);
+        std::vector<std::thread> burners;
+        for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i)
+        {
+            burners.emplace_back(
+                [&stop]
+                {
+                    volatile unsigned long spin = 0;
+                    while (!stop)
+                    {
+                        spin = spin + 1;
+                    }
+                });
+        }
+        // The server's latest frame line, read as it comes.
+        int latest = -1;
+        auto serverFrame = [&server, &latest]()
+        {
+            std::string line;
+            while (server->readLine(line, 10))
+            {
+                if (line.rfind("frame ", 0) == 0)
+                {
+                    latest = std::atoi(line.c_str() + 6);
+                }
+            }
+            return latest;
+        };
+        tqGuiDump dump = session->dump(60000);
+        const int firstDrawn = fieldOf(dump, "view", 3);
+        const int firstSent = serverFrame();
+        const Clock::time_point start = Clock::now();
+        while (secondsSince(start) < seconds)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            serverFrame();
+        }
+        dump = session->dump(60000);
+        const double elapsed = secondsSince(start);
+        const int lastSent = serverFrame();
+        stop = true;
+        for (std::thread& burner : burners)
+        {
+            burner.join();
+        }
+        drawn = double(fieldOf(dump, "view", 3) - firstDrawn) / elapsed;
+        sent = double(lastSent - firstSent) / elapsed;
+        behind = double(lastSent - fieldOf(dump, "frames", 1));
+        session->quit(60000);
+    }
+    state.counters["drawn_fps"] = drawn;
+    state.counters["server_fps"] = sent;
+    state.counters["frames_behind"] = behind;
+}
 } // namespace
 
 BENCHMARK(BM_ViewFrames)
@@ -752,4 +829,5 @@ BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark:
 BENCHMARK(BM_MovieOpen)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_MovieMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_MemoryPerShape)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DemoUnderLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
