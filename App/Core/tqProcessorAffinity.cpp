@@ -1,7 +1,5 @@
 #include "App/Core/tqProcessorAffinity.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -28,67 +26,45 @@ tqBool tqProcessorAffinity::narrowToHighest(const cpu_set_t& allowed, cpu_set_t&
 
 namespace
 {
-cpu_set_t& allowedAtStart()
+tqBool applyToEveryThread(const cpu_set_t& mask)
 {
-    static cpu_set_t allowed = []
-    {
-        cpu_set_t mask;
-        if (::sched_getaffinity(0, sizeof(mask), &mask) != 0)
-        {
-            CPU_ZERO(&mask);
-        }
-        return mask;
-    }();
-    return allowed;
-}
-} // namespace
-
-void tqProcessorAffinity::noteAllowedProcessors()
-{
-    (void)allowedAtStart();
-}
-
-std::vector<pid_t> tqProcessorAffinity::listThreads()
-{
-    std::vector<pid_t> threads;
     DIR* tasks = ::opendir("/proc/self/task");
     if (tasks == nullptr)
     {
-        return threads;
+        return false;
     }
+    tqBool ok = true;
     while (const dirent* entry = ::readdir(tasks))
     {
         const long tid = std::strtol(entry->d_name, nullptr, 10);
-        if (tid > 0)
-        {
-            threads.push_back(pid_t(tid));
-        }
-    }
-    ::closedir(tasks);
-    return threads;
-}
-
-tqBool tqProcessorAffinity::pinOwnThreadsToHighestProcessor(const std::vector<pid_t>& own)
-{
-    const cpu_set_t& allowed = allowedAtStart();
-    if (CPU_COUNT(&allowed) == 0)
-    {
-        return false;
-    }
-    // With one processor allowed the program's threads keep it, and the driver's are still brought
-    // back to it from the whole machine.
-    cpu_set_t pinned = allowed;
-    (void)narrowToHighest(allowed, pinned);
-    tqBool ok = true;
-    for (const pid_t thread : listThreads())
-    {
-        const tqBool ours = std::find(own.begin(), own.end(), thread) != own.end();
-        const cpu_set_t& mask = ours ? pinned : allowed;
-        // A thread that ended meanwhile is no failure.
-        if (::sched_setaffinity(thread, sizeof(mask), &mask) != 0 && errno != ESRCH)
+        if (tid > 0 && ::sched_setaffinity(pid_t(tid), sizeof(mask), &mask) != 0)
         {
             ok = false;
         }
     }
+    ::closedir(tasks);
     return ok;
+}
+} // namespace
+
+tqBool tqProcessorAffinity::pinProcessToHighestProcessor()
+{
+    cpu_set_t allowed;
+    cpu_set_t pinned;
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || !narrowToHighest(allowed, pinned))
+    {
+        return false;
+    }
+    const tqBool ok = ::sched_setaffinity(0, sizeof(pinned), &pinned) == 0;
+    return applyToEveryThread(pinned) && ok;
+}
+
+tqBool tqProcessorAffinity::repinThreadsLikeThisOne()
+{
+    cpu_set_t mask;
+    if (::sched_getaffinity(0, sizeof(mask), &mask) != 0)
+    {
+        return false;
+    }
+    return applyToEveryThread(mask);
 }

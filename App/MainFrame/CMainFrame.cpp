@@ -34,9 +34,7 @@ std::string currentDirectory()
 
 CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profile), m_bInspect(inspect)
 {
-    // Pinned once the 3-D view's graphics window exists (tqProcessorAffinity); what the process may
-    // use is read now, before anything narrows it.
-    tqProcessorAffinity::noteAllowedProcessors();
+    tqProcessorAffinity::pinProcessToHighestProcessor();
     m_nTabIndex = tqInt32(profile.getInt(s_settings, "m_nTabIndex", 0));
     m_bDockingView = tqInt32(profile.getInt(s_settings, "m_bDockingView", 1));
     m_bTabbedView = tqInt32(profile.getInt(s_settings, "m_bTabbedView", 0));

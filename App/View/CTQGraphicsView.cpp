@@ -112,16 +112,14 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     }
     const tqUint32 monitor = MonitorIndex();
     m_windowFlags = 1 | (4u << monitor);
-    // The threads before the window are the program's and the toolkit's; the ones that appear while
-    // the window and its context are made are the graphics driver's.
-    const std::vector<pid_t> own = tqProcessorAffinity::listThreads();
     tqgWindow* window = tqgWindow::s_create();
     window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
                        0);
     m_scene->Create(window, programFolder());
     window->removeReference();
     m_windowMade = true;
-    tqProcessorAffinity::pinOwnThreadsToHighestProcessor(own);
+    // The renderer's worker threads, started with the context, stay on the frame's processor too.
+    tqProcessorAffinity::repinThreadsLikeThisOne();
 }
 
 const wxMenu* CTQGraphicsView::FindViewMenu()

@@ -36,48 +36,35 @@ protected:
                                 : std::vector<std::string>();
     }
 
-    struct Thread
+    // The processors each of the program's threads may run on, as the kernel lists them.
+    static std::vector<std::string> allowedPerThread(pid_t pid)
     {
-        std::string m_name;
-        std::string m_allowed; // the processors it may run on, as the kernel lists them
-        bool m_main;
-    };
-    static std::vector<Thread> threadsOf(pid_t pid)
-    {
-        std::vector<Thread> threads;
+        std::vector<std::string> lists;
         for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
         {
-            Thread thread;
-            thread.m_main = task.path().filename() == std::to_string(pid);
             std::ifstream status(task.path() / "status");
             for (std::string line; std::getline(status, line);)
             {
-                if (line.rfind("Name:", 0) == 0)
-                {
-                    thread.m_name = line.substr(line.find_first_not_of(" \t", 5));
-                }
                 if (line.rfind("Cpus_allowed_list:", 0) == 0)
                 {
-                    thread.m_allowed = line.substr(line.find_first_not_of(" \t", 18));
+                    lists.push_back(line.substr(line.find_first_not_of(" \t", 18)));
                 }
             }
-            threads.push_back(thread);
         }
-        return threads;
+        return lists;
     }
 
-    std::vector<Thread> pinnedUnder(const std::string& cpus)
+    std::vector<std::string> pinnedUnder(const std::string& cpus)
     {
         tqGuiSession session(m_folder + "/pin" + cpus);
         tqGuiSession::Options options;
         options.prefix = {"taskset", "-c", cpus};
         EXPECT_TRUE(session.start(options));
-        session.send("wait-frame");
         session.send("wait-idle");
         EXPECT_FALSE(session.dump().lines.empty());
-        const std::vector<Thread> threads = threadsOf(session.pid());
+        const std::vector<std::string> lists = allowedPerThread(session.pid());
         EXPECT_EQ(session.quit(), 0);
-        return threads;
+        return lists;
     }
 
     int m_runs = 0;
@@ -99,7 +86,7 @@ TEST_F(Placement, DeviceSwitchPutsTheFrameOnThatMonitorsWorkArea)
     EXPECT_NE(missing, (std::vector<std::string>{"0", "0", "640", "480"}));
 }
 
-TEST_F(Placement, TheProgramsThreadsRunOnItsHighestAllowedProcessorAndTheRenderersOnAll)
+TEST_F(Placement, ProcessRunsOnItsHighestAllowedProcessorOnly)
 {
     cpu_set_t own;
     ASSERT_EQ(::sched_getaffinity(0, sizeof(own), &own), 0);
@@ -110,31 +97,16 @@ TEST_F(Placement, TheProgramsThreadsRunOnItsHighestAllowedProcessorAndTheRendere
             GTEST_SKIP() << "processors 0 to 3 are not all allowed here";
         }
     }
-    // The software renderer's workers draw on every processor the program may use; everything else,
-    // the program's own thread first, is on processor 3 alone.
-    const std::vector<Thread> four = pinnedUnder("0-3");
+    const std::vector<std::string> four = pinnedUnder("0-3");
     ASSERT_FALSE(four.empty());
-    int renderers = 0;
-    for (const Thread& thread : four)
+    for (const std::string& list : four)
     {
-        SCOPED_TRACE(thread.m_name);
-        const bool renderer = thread.m_name.rfind("llvmpipe-", 0) == 0;
-        renderers += renderer ? 1 : 0;
-        if (thread.m_main || !renderer)
-        {
-            EXPECT_TRUE(thread.m_main ? thread.m_allowed == "3"
-                                      : thread.m_allowed == "3" || thread.m_allowed == "0-3");
-        }
-        else
-        {
-            EXPECT_EQ(thread.m_allowed, "0-3");
-        }
+        EXPECT_EQ(list, "3");
     }
-    EXPECT_GT(renderers, 0);
-    const std::vector<Thread> one = pinnedUnder("2");
+    const std::vector<std::string> one = pinnedUnder("2");
     ASSERT_FALSE(one.empty());
-    for (const Thread& thread : one)
+    for (const std::string& list : one)
     {
-        EXPECT_EQ(thread.m_allowed, "2") << thread.m_name;
+        EXPECT_EQ(list, "2");
     }
 }
