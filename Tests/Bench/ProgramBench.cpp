@@ -85,8 +85,9 @@ std::string benchFolder()
 // One X server for the whole run, larger than the frame the view needs.
 const std::string& display()
 {
-    static tqXvfb* server = new tqXvfb({"-screen", "0", "1920x1200x24"});
-    return server->display();
+    // Stopped with the process's other statics.
+    static tqXvfb server({"-screen", "0", "1920x1200x24"});
+    return server.display();
 }
 
 const std::vector<std::string>& softwareGl()

@@ -197,7 +197,7 @@ TEST_F(SuppliedWindow, ALockThatFindsTheContextCurrentLeavesItSoWithoutAskingThe
     EXPECT_EQ(glXGetCurrentContext(), own);
 
     // Not current: the lock makes it current and the unlock releases it again.
-    glXMakeContextCurrent(server, None, None, nullptr);
+    ASSERT_TRUE(m_window->m_context.release());
     context->lock();
     EXPECT_EQ(glXGetCurrentContext(), own);
     context->unlock();
