@@ -125,6 +125,18 @@ protected:
     // The program with the file in its working folder (none for an empty name), connected to the server.
     void startViewer(const std::string& file)
     {
+        std::string table;
+        if (!file.empty())
+        {
+            table = tqReadFile(std::string(LUMO_COLOR_TABLES) + "/" + file);
+            ASSERT_FALSE(table.empty()) << file;
+        }
+        startViewerWith(table, !file.empty());
+    }
+
+    // The same with these bytes as the file when given.
+    void startViewerWith(const std::string& table, bool withFile)
+    {
         m_server = std::make_unique<tqLumoServerProgram>(
             LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--seconds", "120", "--stats",
                                                        "--frames", "100000", "--interval", "20"});
@@ -133,10 +145,9 @@ protected:
         ASSERT_GT(port, 0);
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
         tqWriteFile(m_session->hivePath(), tqServerSettings(port));
-        if (!file.empty())
+        if (withFile)
         {
-            m_table = tqReadFile(std::string(LUMO_COLOR_TABLES) + "/" + file);
-            ASSERT_FALSE(m_table.empty()) << file;
+            m_table = table;
             tqWriteFile(m_session->folder() + "/tqColorTable.tqx", m_table);
         }
         ASSERT_TRUE(m_session->start({}));
@@ -264,6 +275,37 @@ TEST_F(ColorTable, WithoutAFileTheDefaultsColourTheBars)
     EXPECT_EQ(m_session->quit(), 0);
     EXPECT_NE(tqReadFile(m_session->folder() + "/tqColorTable.tqx").find("tqMonitorStreamColorTable"),
               std::string::npos);
+}
+
+// A table that a program killed in the middle of writing its defaults left (before writes replaced the
+// file whole): the graph says so on the local console and writes the defaults again, whole.
+TEST_F(ColorTable, TheDefaultTableCutShortIsReportedOnTheConsoleAndWrittenAgain)
+{
+    startViewer("");
+    openGraph();
+    EXPECT_EQ(m_session->quit(), 0);
+    const std::string defaults = tqReadFile(m_session->folder() + "/tqColorTable.tqx");
+    ASSERT_NE(defaults.find("tqMonitorStreamColorTable"), std::string::npos);
+    m_session.reset();
+    m_server.reset();
+
+    startViewerWith(defaults.substr(0, defaults.size() / 2), true);
+    const std::vector<int> plot = openGraph();
+    ASSERT_EQ(plot.size(), 4u);
+    const std::string report =
+        "The timer colour table \"tqColorTable.tqx\" is the default table cut short; the "
+        "default colours are used and written to it again.\\r\\r\\n";
+    const tqGuiDump dump = m_session->waitDump(
+        [&](const tqGuiDump& d) { return d.field("console", 2).find(report) != std::string::npos; });
+    EXPECT_NE(dump.field("console", 2).find(report), std::string::npos) << dump.field("console", 2);
+    const std::vector<uint32_t> colours(std::begin(DEFAULT_COLOURS), std::end(DEFAULT_COLOURS));
+    std::map<uint32_t, int> counts = grabUntil(plot, colours);
+    for (uint32_t colour : colours)
+    {
+        EXPECT_GE(counts[colour], MIN_PIXELS) << hex(colour);
+    }
+    EXPECT_EQ(m_session->quit(), 0);
+    EXPECT_EQ(tqReadFile(m_session->folder() + "/tqColorTable.tqx"), defaults);
 }
 
 #endif
