@@ -148,14 +148,30 @@ void CConnectionDoc::ShowSourceLost()
 
 void CConnectionDoc::IndexMovie()
 {
+    // The bar shows the progress at the screen's pace: painting it for every frame indexed waits on the
+    // X server each time, which took longer than the indexing itself.
+    const double paintInterval = 1.0 / 60.0;
+    tqStopwatch sincePaint;
+    sincePaint.start();
+    tqBool unpainted = false;
     tqInt32 indexed = 0;
     while (tqLumoIndexMovieFrame())
     {
         const int offsets = m_movieIndex.m_offsets.getSize();
         m_playbackBar.m_selectionMin = 0;
         m_playbackBar.m_selectionMax = offsets > 0 ? tqInt32(m_movieIndex.m_offsets[offsets - 1]) : 0;
-        PlaybackBarChanged();
+        unpainted = true;
+        if (indexed == 0 || sincePaint.getElapsedSeconds() >= paintInterval)
+        {
+            PlaybackBarChanged();
+            unpainted = false;
+            sincePaint.start();
+        }
         ++indexed;
+    }
+    if (unpainted)
+    {
+        PlaybackBarChanged();
     }
     if (indexed > 0)
     {

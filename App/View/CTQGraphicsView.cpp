@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 
 #include <wx/dcclient.h>
 #include <wx/event.h>
@@ -364,6 +365,17 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
             out << "viewport\t" << i << '\t' << viewport->m_x0 << '\t' << viewport->m_y0 << '\t'
                 << viewport->m_x1 << '\t' << viewport->m_y1 << '\t' << eye[0] << '\t' << eye[1] << '\t'
                 << eye[2] << '\n';
+            // The matrices the view draws with, for a program outside to draw the same picture.
+            const tqgCamera* camera = viewport->m_camera;
+            out << "viewcamera\t" << i << std::setprecision(9);
+            for (const float* matrix : {camera->m_view, camera->m_projection})
+            {
+                for (int k = 0; k < 16; ++k)
+                {
+                    out << '\t' << matrix[k];
+                }
+            }
+            out << std::setprecision(6) << '\n';
         }
     }
     for (const ViewportState& state : m_scene->GetModel().m_states)
