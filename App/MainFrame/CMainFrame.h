@@ -121,6 +121,7 @@ public:
 
     // The harness's view of the frame: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out);
+    void DumpToolBar(std::ostream& out) const;
 
     // The View and Edit menus, the viewers and user-cameras menus (CMainFrameView.cpp).
     std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which) override;
@@ -211,6 +212,7 @@ private:
     wxAuiNotebook* m_childNotebook = nullptr;
     wxMenuBar* m_mainMenu = nullptr;
     wxMenuBar* m_documentMenu = nullptr;
+    class wxAuiToolBar* m_wndToolBar = nullptr;
     std::vector<Bar> m_bars;
     CConsoleBar* m_wndConsoleBar = nullptr;
     class CPlaybackBar* m_wndPlaybackBar = nullptr;

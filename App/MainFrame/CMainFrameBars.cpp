@@ -189,6 +189,7 @@ void CMainFrame::CreateStandardToolBar()
     }
     bar->SetName("Standard");
     bar->Realize();
+    m_wndToolBar = bar;
     m_aui.AddPane(
         bar,
         wxAuiPaneInfo().Name(paneName(ID_VIEW_STANDARD_TOOLBAR)).Caption("Standard").ToolbarPane().Top());

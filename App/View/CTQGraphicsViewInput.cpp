@@ -494,6 +494,7 @@ void CTQGraphicsViewInput::OnMotion(wxMouseEvent& event)
     if (hover)
     {
         m_scene.DrawTimersOverlay(true);
+        ++m_hoverRefreshes;
     }
     m_picking.UpdateMousePick();
     if (m_motion.KeyboardCameraMoved() || window->m_heldButtons != 0)
@@ -686,6 +687,7 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         }
     }
     out << "viewmenu\t" << submenus << '\n';
+    out << "hoverrefreshes\t" << input.GetHoverRefreshes() << '\n';
     if (const tqgStatGraph* graph = m_scene->GetStatGraph())
     {
         out << "statgraph\t" << graph->m_posX << '\t' << graph->m_posY << '\t' << graph->m_width << '\t'

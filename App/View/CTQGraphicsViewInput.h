@@ -54,6 +54,8 @@ public:
     tqInt32 GetLastDoubleClickIndex() const { return m_lastDoubleClickIndex; }
     // The View menu's position of the submenu the icon strip last opened, -1 for none yet.
     tqInt32 GetLastOptionsSubmenu() const { return m_lastOptionsSubmenu; }
+    // Times a move over the statistics graph refreshed its hover text.
+    tqUint64 GetHoverRefreshes() const { return m_hoverRefreshes; }
 
 private:
     void OnLeftDown(wxMouseEvent& event);
@@ -96,6 +98,7 @@ private:
     tqInt32 m_lastDoubleClickKind = -1;
     tqInt32 m_lastDoubleClickIndex = -1;
     tqInt32 m_lastOptionsSubmenu = -1;
+    tqUint64 m_hoverRefreshes = 0;
     // The monitor a fly drag wraps in, asked once per drag rather than at every motion event: a press
     // of the left or right button forgets it.
     std::optional<tqViewCameraMotion::Bounds> m_wrapBounds;
