@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/image.h>
+#include <wx/menu.h>
 
 #include "App/Automation/tqAutomation.h"
 #include "App/Dialogs/CAboutDlg.h"
@@ -79,7 +80,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
             m_pMainFrame = nullptr;
             return false;
         }
-        m_recentFiles->Add(commandLine.m_strFileName);
+        m_pMainFrame->AddRecentFile(commandLine.m_strFileName);
     }
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
@@ -96,7 +97,12 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
             }
         }
     }
-    m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
+    // The saved layout may show the playback bar; only a movie that opened keeps it shown.
+    const CConnectionDoc* active = m_pMainFrame->GetActiveConnectionDoc();
+    if (active == nullptr || !active->IsMoviePlaying())
+    {
+        m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
+    }
     m_pMainFrame->Update();
 
     Bind(wxEVT_IDLE, &CtqLumoscope2MFCApp::OnIdle, this);
@@ -171,6 +177,16 @@ void CtqLumoscope2MFCApp::OnIdle(wxIdleEvent& event)
     }
     tqAutomation::OnIdle();
     event.Skip();
+}
+
+int CtqLumoscope2MFCApp::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) && m_pMainFrame != nullptr)
+    {
+        m_pMainFrame->NoteMenuShown(static_cast<wxMenuEvent&>(event).GetMenu(), type == wxEVT_MENU_OPEN);
+    }
+    return Event_Skip;
 }
 
 int CtqLumoscope2MFCApp::ExitInstance()

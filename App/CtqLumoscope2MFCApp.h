@@ -22,6 +22,8 @@ public:
 
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
+    // Sees the opening and closing of every menu, whichever window shows it.
+    int FilterEvent(wxEvent& event) override;
 
     tqBool InitInstance();
     int ExitInstance();

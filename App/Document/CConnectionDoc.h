@@ -178,6 +178,7 @@ private:
     void IndexMovie();
     void StartMoviePlay();
     void ShowFrame(tqInt32 frame);
+    void SelectObjectZero();
     void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
     void DumpMaterialOverrides(std::ostream& out) const;

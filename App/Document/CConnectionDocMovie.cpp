@@ -7,6 +7,7 @@
 
 #include "App/Core/tqPlaybackPacing.h"
 #include "App/Core/tqThreadPriority.h"
+#include "App/Display/CTQGDisplayHandler.h"
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 
@@ -87,6 +88,10 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
 
 void CConnectionDoc::IndexMovie()
 {
+    // The indexing pass processes the whole file's packets: what a callback hands to RunAfterPackets
+    // (a snapshot's dialog) waits for the idle step instead of running a modal loop in the middle.
+    const tqBool outer = m_bInPacketProcessing;
+    m_bInPacketProcessing = true;
     tqInt32 indexed = 0;
     while (tqLumoIndexMovieFrame())
     {
@@ -96,6 +101,7 @@ void CConnectionDoc::IndexMovie()
         PlaybackBarChanged();
         ++indexed;
     }
+    m_bInPacketProcessing = outer;
     if (indexed > 0)
     {
         tqLumoRestartMoviePlayback(m_movieFileName.c_str());
@@ -166,6 +172,7 @@ void CConnectionDoc::GoToFrame(tqInt32 frame, tqBool keepPaused)
     const tqBool skipSnapshots = m_bSkipSnapshotDialog;
     m_bSkipSnapshotDialog = true;
     ShowFrame(frame);
+    SelectObjectZero();
     m_bSkipSnapshotDialog = skipSnapshots;
     tqLumoSetCurrentContinousTime(m_movieIndex.m_times[frame]);
 
@@ -179,6 +186,18 @@ void CConnectionDoc::GoToFrame(tqInt32 frame, tqBool keepPaused)
     m_playbackBar.m_position = frame;
     PlaybackBarChanged();
     InvalidateViews();
+}
+
+// After a seek the object of display id 0, when the active view has one, is its selection.
+void CConnectionDoc::SelectObjectZero()
+{
+    if (CTQGDisplayHandler* bridge = m_frame.GetActiveDisplayHandler())
+    {
+        if (CTQGDisplayHandler::Entry* entry = bridge->FindEntry(0))
+        {
+            bridge->SetSelectedObject(entry->m_object);
+        }
+    }
 }
 
 void CConnectionDoc::ShowFrame(tqInt32 frame)

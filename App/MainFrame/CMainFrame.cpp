@@ -1,11 +1,12 @@
 #include "App/MainFrame/CMainFrame.h"
 
-#include <algorithm>
+#include <vector>
 #include <unistd.h>
 
+#include <wx/accel.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -15,6 +16,7 @@
 #include "App/Core/tqProcessorAffinity.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqScreenPlacement.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/Resource.h"
@@ -73,8 +75,6 @@ tqBool CMainFrame::LoadFrame()
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_PAINT, &CMainFrame::OnPaint, this);
-    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
-    Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
     Bind(
         wxEVT_MENU, [](wxCommandEvent&) { wxGetApp().OnAppAbout(); }, ID_APP_ABOUT);
@@ -95,7 +95,26 @@ tqBool CMainFrame::LoadFrame()
     BindNetwork();
     BindMovie();
     BindView();
+    SetFrameKeys();
     return true;
+}
+
+// The keys that no menu item carries: Ctrl+Alt+F1 to F8 choose the first eight user cameras, whose
+// items come and go with the server; X keymaps usually give these keys to the server's console
+// switching, and they reach the program where the keymap passes them on (the XKB option
+// srvrkeys:none). Ctrl+Tab and Ctrl+Shift+Tab step the movie: GTK binds no Tab key to a menu item,
+// so the items only show these keys' texts. The frame's table is searched for a key that the window
+// with the focus leaves alone, before the menus' own keys.
+void CMainFrame::SetFrameKeys()
+{
+    std::vector<wxAcceleratorEntry> keys;
+    for (int id = ID_USER_CAMERA_FIRST; id <= ID_USER_CAMERA_KEYS_LAST; id++)
+    {
+        keys.emplace_back(wxACCEL_CTRL | wxACCEL_ALT, WXK_F1 + (id - ID_USER_CAMERA_FIRST), id);
+    }
+    keys.emplace_back(wxACCEL_CTRL, WXK_TAB, ID_MOVIE_SINGLE_STEP);
+    keys.emplace_back(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, ID_MOVIE_BACK_STEP);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
 }
 
 void CMainFrame::RestoreBarLayout(tqBool monitorGiven)
@@ -116,20 +135,10 @@ void CMainFrame::RestoreBarLayout(tqBool monitorGiven)
 void CMainFrame::ApplyPlacement(const tqWindowPlacement& placement)
 {
     wxRect rect(placement.m_left, placement.m_top, placement.m_width, placement.m_height);
-    // A placement saved on a monitor that is gone would put the frame where nobody sees it, and one
-    // larger than its monitor (a hand-edited file) is cut to the monitor's size.
-    int seen = wxNOT_FOUND;
-    for (unsigned n = 0; n < wxDisplay::GetCount() && seen == wxNOT_FOUND; ++n)
-    {
-        seen = wxDisplay(n).GetGeometry().Intersects(rect) ? int(n) : wxNOT_FOUND;
-    }
-    if (seen == wxNOT_FOUND)
+    if (!tqFitToMonitors(rect))
     {
         return;
     }
-    const wxRect monitor = wxDisplay(unsigned(seen)).GetGeometry();
-    rect.width = std::min(rect.width, monitor.width);
-    rect.height = std::min(rect.height, monitor.height);
     SetSize(rect);
     m_windowPos = placement;
     if (placement.m_show == tqWindowPlacement::SHOW_MAXIMIZED)
@@ -187,16 +196,22 @@ void CMainFrame::OnPaint(wxPaintEvent& event)
     event.Skip();
 }
 
-void CMainFrame::OnMenuOpen(wxMenuEvent& event)
+void CMainFrame::NoteMenuShown(const wxMenu* menu, tqBool shown)
 {
-    m_bInMenuLoop = true;
-    event.Skip();
-}
-
-void CMainFrame::OnMenuClose(wxMenuEvent& event)
-{
-    m_bInMenuLoop = false;
-    event.Skip();
+    if (shown)
+    {
+        m_openMenus.insert(menu);
+    }
+    else if (menu == nullptr || menu->GetParent() == nullptr)
+    {
+        // A menu of the bar or a popup closed, with whatever of it was still open.
+        m_openMenus.clear();
+    }
+    else
+    {
+        m_openMenus.erase(menu);
+    }
+    m_bInMenuLoop = !m_openMenus.empty();
 }
 
 void CMainFrame::OnAppExit(wxCommandEvent&)

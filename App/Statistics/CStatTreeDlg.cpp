@@ -3,13 +3,22 @@
 #include <wx/clrpicker.h>
 #include <wx/sizer.h>
 
+#include "App/Core/tqAppProfile.h"
+#include "App/Core/tqWindowPlacement.h"
 #include "App/Framework/tqColourConvert.h"
+#include "App/Framework/tqScreenPlacement.h"
+
+namespace
+{
+const char s_placementSection[] = "CStatTreeCtrlDlg";
+const char s_placementValue[] = "Window Position";
+} // namespace
 
 CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root,
-                           const tqStatBarGroup& enabled)
+                           const tqStatBarGroup& enabled, tqAppProfile& profile)
     : wxDialog(parent, 235, "Statistics", wxDefaultPosition, wxSize(460, 420),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_items(tqStatBuildTree(root, enabled))
+      m_items(tqStatBuildTree(root, enabled)), m_profile(profile)
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_tree =
@@ -39,6 +48,47 @@ CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node
     }
     m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &CStatTreeDlg::OnSelectionChanged, this);
     m_picker->Bind(wxEVT_COLOURPICKER_CHANGED, &CStatTreeDlg::OnColourChanged, this);
+    Bind(wxEVT_CHAR_HOOK, &CStatTreeDlg::OnCharHook, this);
+
+    tqWindowPlacement saved;
+    if (saved.FromString(m_profile.getString(s_placementSection, s_placementValue, std::string())))
+    {
+        wxRect rect(saved.m_left, saved.m_top, saved.m_width, saved.m_height);
+        if (tqFitToMonitors(rect))
+        {
+            SetSize(rect);
+        }
+    }
+}
+
+CStatTreeDlg::~CStatTreeDlg()
+{
+    const wxRect rect = GetRect();
+    tqWindowPlacement placement;
+    placement.m_left = rect.x;
+    placement.m_top = rect.y;
+    placement.m_width = rect.width;
+    placement.m_height = rect.height;
+    if (placement.m_width > 0 && placement.m_height > 0)
+    {
+        m_profile.writeString(s_placementSection, s_placementValue, placement.ToString());
+    }
+}
+
+// Enter and Escape go to the control with the focus and never to the dialog, whose default button
+// and cancel handling would close it.
+void CStatTreeDlg::OnCharHook(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_ESCAPE:
+        break;
+    default:
+        event.Skip();
+        break;
+    }
 }
 
 int CStatTreeDlg::IndexOf(const wxTreeListItem& item) const

@@ -27,6 +27,8 @@
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/Window/tqgWindow.h"
+#include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Lumo/Client/tqLumoClient.h"
 
 namespace
 {
@@ -65,6 +67,12 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
             m_document->NoteGeometryAdded();
         }
     };
+    host.shapesFiltered = [this]
+    {
+        return m_document != nullptr &&
+               tqLumoMovieViewerIsFiltered(m_document->GetPluginMenu().m_shapesViewerId);
+    };
+    host.setTwoSidedLighting = [this](tqBool on) { ApplyTwoSidedLighting(on); };
     m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
@@ -87,6 +95,19 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     };
     dialogs.displayObject = [this](tqgDisplayObject*) { CallAfter([this] { ShowDisplayObjectDialog(); }); };
     m_input->SetDialogs(std::move(dialogs));
+}
+
+// Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9 the flag alone changes.
+void CTQGraphicsView::ApplyTwoSidedLighting(tqBool on)
+{
+    tqgWindow* window = m_scene->GetWindow();
+    if (window != nullptr && wxGetApp().m_bUseOpenGL)
+    {
+        if (auto* context = dynamic_cast<tqgDisplayContextOGL*>(window->m_displayContext))
+        {
+            context->setTwoSidedLighting(on);
+        }
+    }
 }
 
 CTQGraphicsView::~CTQGraphicsView()

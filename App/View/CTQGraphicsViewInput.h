@@ -15,6 +15,7 @@
 
 #include "App/Display/tqViewPicking.h"
 #include "App/ViewModel/tqViewCameraMotion.h"
+#include "Common/Base/System/Stopwatch/tqStopwatch.h"
 
 class CTQGraphicsView;
 class tqGraphicsViewScene;
@@ -78,6 +79,8 @@ private:
     tqBool OpenOptionsMenu(tqInt32 x, tqInt32 y);
     tqBool GraphBandHolds(tqInt32 wy) const;
     tqBool GraphHolds(tqInt32 x, tqInt32 wy) const;
+    // A move over the graph refreshes the hover now.
+    tqBool HoverDue();
     void PickAt(tqInt32 x, tqInt32 wy);
     // Warps the pointer when a fly drag passes an edge of the monitor; (x, y) client pixels.
     void WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 dx, tqInt32 dyScreen);
@@ -99,6 +102,8 @@ private:
     tqInt32 m_lastDoubleClickIndex = -1;
     tqInt32 m_lastOptionsSubmenu = -1;
     tqUint64 m_hoverRefreshes = 0;
+    // Since the last hover refresh: while live data arrive, the hover is refreshed once a second.
+    tqStopwatch m_hoverClock;
     // The monitor a fly drag wraps in, asked once per drag rather than at every motion event: a press
     // of the left or right button forgets it.
     std::optional<tqViewCameraMotion::Bounds> m_wrapBounds;
