@@ -184,7 +184,8 @@ int CtqLumoscope2MFCApp::FilterEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) && m_pMainFrame != nullptr)
     {
-        m_pMainFrame->NoteMenuShown(static_cast<wxMenuEvent&>(event).GetMenu(), type == wxEVT_MENU_OPEN);
+        const wxMenuEvent& menu = static_cast<wxMenuEvent&>(event);
+        m_pMainFrame->NoteMenuShown(menu.GetMenu(), type == wxEVT_MENU_OPEN, menu.IsPopup());
     }
     return Event_Skip;
 }

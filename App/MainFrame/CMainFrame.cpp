@@ -196,16 +196,21 @@ void CMainFrame::OnPaint(wxPaintEvent& event)
     event.Skip();
 }
 
-void CMainFrame::NoteMenuShown(const wxMenu* menu, tqBool shown)
+void CMainFrame::NoteMenuShown(const wxMenu* menu, tqBool shown, tqBool popup)
 {
     if (shown)
     {
         m_openMenus.insert(menu);
+        if (popup && menu != nullptr && menu->GetParent() == nullptr)
+        {
+            m_openPopups.push_back(menu);
+        }
     }
     else if (menu == nullptr || menu->GetParent() == nullptr)
     {
         // A menu of the bar or a popup closed, with whatever of it was still open.
         m_openMenus.clear();
+        m_openPopups.clear();
     }
     else
     {

@@ -83,7 +83,7 @@ public:
     tqBool IsInMenuLoop() const override { return m_bInMenuLoop; }
     // A menu of the program opened or closed: the menu bar's menus, their submenus and the popup
     // menus alike. The application sees these events for every window.
-    void NoteMenuShown(const class wxMenu* menu, tqBool shown);
+    void NoteMenuShown(const class wxMenu* menu, tqBool shown, tqBool popup);
     void RefreshStatBars() override;
     void ResetStatBars() override;
     void RestoreStatBars() override;
@@ -193,7 +193,7 @@ private:
     void OnEditMovementSpeeds(wxCommandEvent& event);
 
     class wxMenu* CreateMovieMenu();
-    class wxMenu* CreateRecentFileMenu();
+    void AppendRecentFileMenu(class wxMenu* menu);
     void BindMovie();
     void OnUpdateMovie(wxUpdateUIEvent& event);
     void OnMovieOpen(wxCommandEvent& event);
@@ -223,7 +223,7 @@ private:
     wxMenuBar* m_mainMenu = nullptr;
     wxMenuBar* m_documentMenu = nullptr;
     class wxAuiToolBar* m_wndToolBar = nullptr;
-    std::vector<class wxMenu*> m_recentFileMenus; // the menu bars own them
+    std::vector<class wxMenuItem*> m_recentFileMenus; // the menu bars own them
     std::vector<Bar> m_bars;
     CConsoleBar* m_wndConsoleBar = nullptr;
     class CPlaybackBar* m_wndPlaybackBar = nullptr;
@@ -240,6 +240,8 @@ private:
     // the class library ran: GTK reports every submenu's own opening and closing.
     tqBool m_bInMenuLoop = false;
     std::set<const class wxMenu*> m_openMenus; // compared only, never followed
+    // The popup menus open now, for the harness's dump: GTK closes a popup before it goes.
+    std::vector<const class wxMenu*> m_openPopups;
     tqWindowPlacement m_windowPos;
     tqInt32 m_bDockingView = 1;
     tqInt32 m_bTabbedView = 0;

@@ -57,7 +57,7 @@ wxMenuBar* CMainFrame::CreateMainMenu()
 {
     wxMenuBar* bar = new wxMenuBar;
     wxMenu* file = new wxMenu;
-    file->AppendSubMenu(CreateRecentFileMenu(), "Recent Files");
+    AppendRecentFileMenu(file);
     file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");

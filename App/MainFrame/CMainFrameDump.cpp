@@ -152,6 +152,11 @@ void CMainFrame::DumpState(std::ostream& out)
             dumpMenuItems(out, menus->GetMenu(i), label);
         }
     }
+    // The popup menus open now, their items under the path "(popup)".
+    for (const wxMenu* popup : m_openPopups)
+    {
+        dumpMenuItems(out, popup, "(popup)");
+    }
     DumpToolBar(out);
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {

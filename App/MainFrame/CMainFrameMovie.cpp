@@ -67,26 +67,27 @@ wxMenu* CMainFrame::CreateMovieMenu()
     movie->AppendSeparator();
     movie->AppendCheckItem(ID_MOVIE_REAL_TIME, "&Real-Time Playback");
     movie->AppendSeparator();
-    movie->AppendSubMenu(CreateRecentFileMenu(), "Recent Files");
+    AppendRecentFileMenu(movie);
     return movie;
 }
 
-wxMenu* CMainFrame::CreateRecentFileMenu()
+void CMainFrame::AppendRecentFileMenu(wxMenu* menu)
 {
-    wxMenu* menu = new wxMenu;
-    m_recentFileMenus.push_back(menu);
-    return menu;
+    m_recentFileMenus.push_back(menu->AppendSubMenu(new wxMenu, "Recent Files"));
 }
 
 // Each "Recent Files" menu shows the list as "&1 name" to "1&0 name", names cut to the list's
-// display length; an empty list shows its first item, disabled, as the class library's menus did.
+// display length. An empty list shows its first item disabled, as the class library's menus did, and
+// the submenu's own item disabled as well: GTK opens no submenu of disabled items only.
 void CMainFrame::UpdateRecentFileMenus()
 {
     const CRecentFileList& recent = wxGetApp().GetRecentFileList();
     const size_t count =
         std::min(recent.GetEntries().size(), size_t(ID_FILE_MRU_FILE10 - ID_FILE_MRU_FILE1 + 1));
-    for (wxMenu* menu : m_recentFileMenus)
+    for (wxMenuItem* submenu : m_recentFileMenus)
     {
+        wxMenu* menu = submenu->GetSubMenu();
+        submenu->Enable(count > 0);
         while (menu->GetMenuItemCount() > 0)
         {
             menu->Destroy(menu->FindItemByPosition(0));

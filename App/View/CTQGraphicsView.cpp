@@ -340,9 +340,11 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
         {
             const tqgViewport* viewport = window->getViewport(i);
             const float* eye = viewport->m_camera->m_from;
+            // ... and its pan, zoom step and zoom speeds.
             out << "viewport\t" << i << '\t' << viewport->m_x0 << '\t' << viewport->m_y0 << '\t'
                 << viewport->m_x1 << '\t' << viewport->m_y1 << '\t' << eye[0] << '\t' << eye[1] << '\t'
-                << eye[2] << '\n';
+                << eye[2] << '\t' << viewport->m_panSpeed << '\t' << viewport->m_dollySpeed << '\t'
+                << viewport->m_trackballDollySpeed << '\n';
         }
     }
     for (const ViewportState& state : m_scene->GetModel().m_states)

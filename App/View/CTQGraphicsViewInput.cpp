@@ -696,7 +696,7 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         << (m_scene->m_draggingViewportCentre ? 1 : 0) << '\t' << model.m_viewportCentreX << '\t'
         << model.m_viewportCentreY << '\t' << input.GetLastDoubleClickKind() << '\t'
         << input.GetLastDoubleClickIndex() << '\t' << selected << '\t' << input.GetLastOptionsSubmenu()
-        << '\n';
+        << '\t' << (bridge != nullptr && bridge->GetSelectedObject() != nullptr ? 1 : 0) << '\n';
     for (tqInt32 i = 0; i < tqGraphicsViewModel::NUM_LIGHTS; ++i)
     {
         const LightSetting& light = model.m_lights[i];
