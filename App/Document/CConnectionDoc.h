@@ -131,6 +131,7 @@ public:
     CCameraMenu& GetCameraMenu() { return *m_cameraMenu; }
     void BuildMenus();
     void EmptyMenus();
+    void RefillCameraMenu();
     void FlushMenus();
     // A "Viewe&rs" item (command 400 + position): during playback hides or shows the viewer's
     // recorded output, else asks the server to create or delete it.

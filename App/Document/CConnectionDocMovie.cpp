@@ -310,6 +310,7 @@ void CConnectionDoc::StartRecording(const std::string& name)
         tqLumoStartMovieRecord(name.c_str());
         tqLumoResetDisplay();
         EmptyMenus();
+        RefillCameraMenu();
         m_bRecording = tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING;
     }
     InvalidateViews();

@@ -198,13 +198,14 @@ void CMainFrame::CreateStandardToolBar()
     bar->Realize();
     m_wndToolBar = bar;
     // The prompt of the button under the pointer, in the status bar's first pane, as menu items have.
-    bar->Bind(wxEVT_MOTION,
-              [this, bar](wxMouseEvent& event)
-              {
-                  const wxAuiToolBarItem* tool = bar->FindToolByPosition(event.GetX(), event.GetY());
-                  SetStatusText(tool != nullptr ? tool->GetLongHelp() : wxString("Ready"), 0);
-                  event.Skip();
-              });
+    const auto prompt = [this, bar](wxMouseEvent& event)
+    {
+        const wxAuiToolBarItem* tool = bar->FindToolByPosition(event.GetX(), event.GetY());
+        SetStatusText(tool != nullptr ? tool->GetLongHelp() : wxString("Ready"), 0);
+        event.Skip();
+    };
+    bar->Bind(wxEVT_MOTION, prompt);
+    bar->Bind(wxEVT_ENTER_WINDOW, prompt);
     bar->Bind(wxEVT_LEAVE_WINDOW,
               [this](wxMouseEvent& event)
               {

@@ -340,11 +340,13 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
         {
             const tqgViewport* viewport = window->getViewport(i);
             const float* eye = viewport->m_camera->m_from;
-            // ... and its pan, zoom step and zoom speeds.
+            // ... then its pan, zoom step and zoom speeds, and the camera's target.
+            const float* target = viewport->m_camera->m_to;
             out << "viewport\t" << i << '\t' << viewport->m_x0 << '\t' << viewport->m_y0 << '\t'
                 << viewport->m_x1 << '\t' << viewport->m_y1 << '\t' << eye[0] << '\t' << eye[1] << '\t'
                 << eye[2] << '\t' << viewport->m_panSpeed << '\t' << viewport->m_dollySpeed << '\t'
-                << viewport->m_trackballDollySpeed << '\n';
+                << viewport->m_trackballDollySpeed << '\t' << target[0] << '\t' << target[1] << '\t'
+                << target[2] << '\n';
         }
     }
     for (const ViewportState& state : m_scene->GetModel().m_states)

@@ -57,8 +57,9 @@ protected:
         return path;
     }
 
-    // Starts the program without reconnecting to any server; arguments on its command line.
-    void start(const std::vector<std::string>& arguments = {})
+    // Starts the program without reconnecting to any server; arguments on its command line. The
+    // harness is told to wait for the first idle pass unless waitIdle is false.
+    void start(const std::vector<std::string>& arguments = {}, bool waitIdle = true)
     {
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
         tqWriteFile(m_session->hivePath(), "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Connections]\n"
@@ -67,7 +68,10 @@ protected:
         options.arguments = arguments;
         ASSERT_TRUE(m_session->start(options));
         m_menus = std::make_unique<tqGuiMenus>(*m_session);
-        m_session->send("wait-idle");
+        if (waitIdle)
+        {
+            m_session->send("wait-idle");
+        }
     }
 
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok) { return m_session->waitDump(ok); }
@@ -285,7 +289,8 @@ TEST_F(MovieCommands, ASnapshotInAMovieIsOfferedOnceTheIndexingIsDone)
     const std::string snapshot =
         Wire().u8(4).u8(1).u8(0).u8(1).u32(uint32_t(packfile.size())).raw(packfile).packet(0xD0);
     const std::string path = writeMovie("snapshot.tqm", 30, snapshot);
-    start({path, "-ogl"});
+    // Nothing waits for an idle pass: a dialog run during the indexing would hold start-up.
+    start({path, "-ogl"}, false);
     const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return tqDialogTitle(d) == "Snapshot"; });
     ASSERT_EQ(tqDialogTitle(dump), "Snapshot") << tqReadFile(m_session->folder() + "/program.log");
     // Offered from the idle step: the whole file is indexed, the wait dialog gone.

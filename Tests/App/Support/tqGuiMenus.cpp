@@ -149,9 +149,19 @@ tqGuiDump tqGuiMenus::Open(const std::string& path, const std::string& mnemonic)
     }
     if (!mnemonic.empty())
     {
-        if (!FocusFrame() || m_session.xdotool({"key", mnemonic}) != 0)
+        // GTK may take the first Alt press after a menu closed from the keyboard for the end of its
+        // keyboard navigation of the menu bar; the key is pressed again as a person would.
+        for (int attempt = 0; attempt < 3 && !anyShown(dump, top); ++attempt)
         {
-            return tqGuiDump();
+            if (!FocusFrame() || m_session.xdotool({"key", mnemonic}) != 0)
+            {
+                return tqGuiDump();
+            }
+            dump = m_session.waitDump([&](const tqGuiDump& d) { return anyShown(d, top); }, 3000);
+            if (!anyShown(dump, top))
+            {
+                m_session.xdotool({"key", "Escape"});
+            }
         }
     }
     else
@@ -179,7 +189,33 @@ tqGuiDump tqGuiMenus::Open(const std::string& path, const std::string& mnemonic)
         const std::string label = path.substr(slash + 1, end == std::string::npos ? end : end - slash - 1);
         // The pointer rests on the submenu's item, which GTK opens after its delay: a click could
         // close again a submenu that the delay opened first. Should it not open, Right opens the
-        // selected item's submenu.
+        // selected item's submenu. A menu opened from the keyboard may have opened it already.
+        const std::string opened = path.substr(0, end);
+        if (!mnemonic.empty())
+        {
+            // A menu opened from the keyboard follows the keyboard: GTK selects its first item and
+            // leaves the pointer alone. Down moves over the selectable items (the enabled ones) to the
+            // submenu's, whose submenu then opens after GTK's delay.
+            if (parent.find('/') != std::string::npos)
+            {
+                m_session.xdotool({"key", "Right"});
+            }
+            int steps = 0;
+            for (const tqGuiMenuItem& item : tqMenuItems(dump))
+            {
+                if (item.path == parent && item.label == label)
+                {
+                    break;
+                }
+                steps += item.path == parent && item.enabled ? 1 : 0;
+            }
+            for (int i = 0; i < steps; ++i)
+            {
+                m_session.xdotool({"key", "Down"});
+            }
+            dump = WaitShown(opened);
+            continue;
+        }
         bool moved = false;
         for (const tqGuiMenuItem& item : tqMenuItems(dump))
         {

@@ -49,9 +49,10 @@ public:
 
     // Gives the main frame the keyboard, as a click on it would.
     bool FocusFrame();
-    // Opens the menu path ("View/Camera": the View menu, then its Camera submenu) by clicks on the
-    // title and the submenu items, or, with a mnemonic key ("alt+v"), by the key and then clicks;
-    // the dump once the last menu of the path is shown, empty after the time-out.
+    // Opens the menu path ("View/Camera": the View menu, then its Camera submenu) by a click on the
+    // title and the pointer resting on each submenu's item, or, with a mnemonic key ("alt+v"), by the
+    // key and then the arrow keys; the dump once the last menu of the path is shown, empty after the
+    // time-out.
     tqGuiDump Open(const std::string& path, const std::string& mnemonic = "");
     // Opens path and clicks the item of that id in it; false when some step found nothing.
     bool Choose(const std::string& path, int id, const std::string& mnemonic = "");
