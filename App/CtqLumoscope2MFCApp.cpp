@@ -1,5 +1,6 @@
 #include "App/CtqLumoscope2MFCApp.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,46 @@
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
+#include "App/Startup/tqAppStartup.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
 #include "Lumo/Client/tqLumoClient.h"
 
-wxIMPLEMENT_APP(CtqLumoscope2MFCApp);
+wxIMPLEMENT_APP_NO_MAIN(CtqLumoscope2MFCApp);
+
+namespace
+{
+// The arguments as the system passed them, each with the text the toolkit is about to make of it.
+std::vector<tqRawArgument> s_arguments;
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The toolkit turns each argument into text through the locale, first of all in its start-up, and
+    // drops one that is not valid there, while a file name is only bytes.
+    for (int i = 1; i < argc; ++i)
+    {
+        const wxWCharBuffer text = wxConvLocal.cMB2WC(argv[i]);
+        s_arguments.push_back(
+            {argv[i], text.data() != nullptr, text.data() != nullptr ? wxString(text).utf8_string() : ""});
+    }
+    wxDISABLE_DEBUG_SUPPORT();
+#ifndef NDEBUG
+    // A build with the toolkit's checks on (the sanitizer build) reports them on standard error: its
+    // modal assertion box would stop the program at its first start, as the menu ids the program keeps
+    // lie above the range the toolkit expects.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& function, const wxString& condition,
+           const wxString& message)
+        {
+            std::fprintf(stderr, "%s(%d): toolkit check failed in %s: %s %s\n", file.utf8_string().c_str(),
+                         line, function.utf8_string().c_str(), condition.utf8_string().c_str(),
+                         message.utf8_string().c_str());
+        });
+#endif
+    return wxEntry(argc, argv);
+}
 
 CtqLumoscope2MFCApp::CtqLumoscope2MFCApp() = default;
 CtqLumoscope2MFCApp::~CtqLumoscope2MFCApp() = default;
@@ -31,7 +66,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     SetAppName("TarqoLumoscope");
     wxInitAllImageHandlers();
     tqModalGuard::Get();
-    tqLumoInitBaseSystem();
+    tqAppStartLibraries();
     m_baseSystemStarted = true;
 
     m_profile.load();
@@ -47,7 +82,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         arguments.push_back(argv[i].utf8_string());
     }
-    commandLine.ParseCommandLine(arguments);
+    commandLine.ParseCommandLine(tqArgumentBytes(s_arguments, arguments));
     m_bUseOpenGL = commandLine.m_nOpenGL == 1;
     m_bUseDirect3D9 = commandLine.m_nDirect3D9 == 1;
     m_bInspect = commandLine.m_nInspect == 1;
@@ -110,6 +145,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         CallAfter([this] { ReportSettingsFile(); });
     }
+    tqAutomation::OnStarted();
     return true;
 }
 

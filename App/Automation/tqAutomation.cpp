@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -74,6 +77,38 @@ std::string oneLine(const wxString& text)
     return line;
 }
 
+// The menus open at the moment, those of the menu bar and pop-up menus alike (the toolkit sends a
+// pop-up's open and close events to the menu and its window, never to the frame), so that a test
+// presses a menu's keys only once the menu is there to take them.
+class MenuWatch : public wxEventFilter
+{
+public:
+    MenuWatch() { wxEvtHandler::AddFilter(this); }
+    ~MenuWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE)
+        {
+            wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (type == wxEVT_MENU_OPEN)
+            {
+                m_open.insert(menu);
+            }
+            else
+            {
+                m_open.erase(menu);
+            }
+        }
+        return Event_Skip;
+    }
+    size_t GetOpenCount() const { return m_open.size(); }
+
+private:
+    std::set<const wxMenu*> m_open;
+};
+
 class Automation
 {
 public:
@@ -84,6 +119,9 @@ public:
     }
 
     void NoteIdle() { m_idleSeen = true; }
+
+    // What the file asked for before the program started, before the event loop runs.
+    void RunFirstCommands() { Tick(); }
 
 private:
     enum Outcome
@@ -344,6 +382,7 @@ private:
                 << rect.width << '\t' << rect.height << '\n';
             DumpFields(out, dialog);
         }
+        out << "menus\t" << m_menus.GetOpenCount() << '\n';
         out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
         out << "renderer\t" << (wxGetApp().m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
         out << "direct3d9asked\t" << (wxGetApp().m_bDirect3D9Asked ? 1 : 0) << '\n';
@@ -423,6 +462,7 @@ private:
 
     std::string m_path;
     CMainFrame* m_frame;
+    MenuWatch m_menus;
     wxTimer m_timer;
     size_t m_offset = 0;
     std::deque<std::string> m_queue;
@@ -446,6 +486,14 @@ void tqAutomation::StartFromEnvironment(CMainFrame* frame)
 bool tqAutomation::IsActive()
 {
     return s_automation != nullptr;
+}
+
+void tqAutomation::OnStarted()
+{
+    if (s_automation != nullptr)
+    {
+        s_automation->RunFirstCommands();
+    }
 }
 
 void tqAutomation::OnIdle()

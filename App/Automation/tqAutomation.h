@@ -11,9 +11,10 @@
 //   fill [<id>=<text>...]         fills fields of the open dialog as answer does, pressing nothing
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
-//                                 and their own buttons as "button<TAB><id><TAB><text>"; the
-//                                 menus' titles and items and the "Standard" bar's buttons with
-//                                 where a pointer finds them, their state and their key texts
+//                                 and their own buttons as "button<TAB><id><TAB><text>"; the open
+//                                 menus (bar and pop-up) as "menus<TAB><count>"; the menus' titles
+//                                 and items and the "Standard" bar's buttons with where a pointer
+//                                 finds them, their state and their key texts
 //   screenshot <path>             writes the frame's pixels as a PNG
 //   grab <path>                   the active 3-D view draws a frame and its back end writes it as
 //                                 a BMP, before presenting it; its shown objects go to
@@ -25,6 +26,8 @@
 //                                 opens its "Display Object Properties", as a double-click on it does
 //   quit                          cancels open dialogs, then closes the main frame as the user would
 // Output files appear complete (written aside, then renamed), so a test may wait for them to exist.
+// Commands already in the file when the program starts run once it has made its frame and document,
+// before its event loop: a dump there shows the state the program starts in.
 
 class CMainFrame;
 
@@ -32,6 +35,8 @@ namespace tqAutomation
 {
 void StartFromEnvironment(CMainFrame* frame);
 bool IsActive();
+// Called once start-up is done, before the event loop runs.
+void OnStarted();
 // Called by the application's idle handler.
 void OnIdle();
 void Stop();

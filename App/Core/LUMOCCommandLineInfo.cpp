@@ -118,3 +118,23 @@ void LUMOCCommandLineInfo::ParseCommandLine(const std::vector<std::string>& argu
         ParseParam(isFlag ? argument + 1 : argument, isFlag, isLast);
     }
 }
+
+std::vector<std::string> tqArgumentBytes(const std::vector<tqRawArgument>& raw,
+                                         const std::vector<std::string>& kept)
+{
+    std::vector<std::string> arguments;
+    size_t next = 0;
+    for (const tqRawArgument& argument : raw)
+    {
+        if (!argument.converted)
+        {
+            arguments.push_back(argument.bytes);
+        }
+        else if (next < kept.size() && kept[next] == argument.text)
+        {
+            arguments.push_back(argument.bytes);
+            ++next;
+        }
+    }
+    return arguments;
+}

@@ -14,6 +14,21 @@
 
 #include "Common/Base/tqBaseTypes.h"
 
+// One argument as the system passed it, and the text the toolkit made of it through the locale (none
+// when it could not, in which case the toolkit dropped the argument).
+struct tqRawArgument
+{
+    std::string bytes;
+    tqBool converted = false;
+    std::string text;
+};
+
+// The arguments to parse, as the system's bytes (a file name is bytes, whatever the locale makes of
+// it): raw are argv[1] onwards, kept the toolkit's list after its start-up took the options that are
+// its own (a display, say). Raw arguments the toolkit dropped stay; those it took go.
+std::vector<std::string> tqArgumentBytes(const std::vector<tqRawArgument>& raw,
+                                         const std::vector<std::string>& kept);
+
 class LUMOCCommandLineInfo
 {
 public:

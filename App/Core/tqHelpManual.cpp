@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <fnmatch.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,16 +14,10 @@ extern char** environ;
 namespace
 {
 const char s_viewer[] = "xdg-open";
-}
 
-std::string tqHelpManual::getDocsFolder(const std::string& startDirectory)
+std::string findSdkManual(const std::string& startDirectory)
 {
-    return startDirectory + "/../../Docs";
-}
-
-std::string tqHelpManual::find(const std::string& startDirectory)
-{
-    const std::string docs = getDocsFolder(startDirectory);
+    const std::string docs = tqHelpManual::getDocsFolder(startDirectory);
     DIR* folder = ::opendir(docs.c_str());
     if (folder == nullptr)
     {
@@ -42,6 +37,29 @@ std::string tqHelpManual::find(const std::string& startDirectory)
         return std::string();
     }
     return docs + "/" + *std::min_element(names.begin(), names.end());
+}
+} // namespace
+
+std::string tqHelpManual::getDocsFolder(const std::string& startDirectory)
+{
+    return startDirectory + "/../../Docs";
+}
+
+std::string tqHelpManual::getOwnManual(const std::string& programFolder)
+{
+    return programFolder + "/Docs/LumoscopeManual.html";
+}
+
+std::string tqHelpManual::find(const std::string& startDirectory, const std::string& programFolder)
+{
+    const std::string sdkManual = findSdkManual(startDirectory);
+    if (!sdkManual.empty() || programFolder.empty())
+    {
+        return sdkManual;
+    }
+    const std::string own = getOwnManual(programFolder);
+    struct stat status;
+    return ::stat(own.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? own : std::string();
 }
 
 std::string tqHelpManual::describeCommand(const std::string& manualPath)

@@ -26,4 +26,12 @@ struct State
 
 // times holds timeCount entries (lastFrame + 1 for a complete index).
 Step Choose(const State& state, const tqReal* times, tqInt32 timeCount, float elapsedMs);
+
+// Real time is the recorded time: the wait for a frame counts from when the frame before it was due,
+// so what showing a frame took comes out of the next gap instead of adding to it. Carry is how much
+// of the next wait a paced step at elapsedMs has spent already (elapsedMs less the gap it waited
+// for, plus spentMs that the step itself took), below the gap it waited for: after a stall, or on a
+// machine that cannot draw that fast, playback goes on at most one frame per pass instead of racing
+// through what it missed. 0 when Choose would not step with real-time pacing.
+float Carry(const State& state, const tqReal* times, tqInt32 timeCount, float elapsedMs, float spentMs);
 } // namespace tqPlaybackPacing

@@ -1,5 +1,5 @@
 // The overlay in window pixels: each viewport's mode and camera lines, the frame line, the options icon
-// and the frame rate; and the timer graph with its hover text.
+// and the frame rate, where the overlay layout puts them; and the timer graph with its hover text.
 
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Display/tqOverlayTexts.h"
@@ -42,6 +42,8 @@ void tqGraphicsViewScene::DrawOverlayText()
         return;
     }
     tqgFont::setRenderState(context);
+    std::vector<tqOverlayLayout::Box> icons;
+    tqBool frameLineDrawn = false;
     for (const ViewportState& state : m_model.m_states)
     {
         const tqgViewport* viewport =
@@ -50,58 +52,97 @@ void tqGraphicsViewScene::DrawOverlayText()
         {
             continue;
         }
-        const float x = float(viewport->m_x0 + 5);
-        const float y = float(viewport->m_y0);
-        m_overlayFont->drawText(context, tqOverlayTexts::ModeLine(state).c_str(), x, y + 2.0f, WHITE);
-        if (m_model.m_showCameraInfo)
+        const tqOverlayLayout::Layout layout = OverlayLayout(state, viewport);
+        for (const tqOverlayLayout::Text& text : layout.texts)
         {
-            m_overlayFont->drawText(context,
-                                    tqOverlayTexts::CameraFromLine(viewport->m_camera->m_from).c_str(), x,
-                                    y + 20.0f, PINK);
-            m_overlayFont->drawText(context,
-                                    tqOverlayTexts::CameraTargetLine(viewport->m_camera->m_to).c_str(), x,
-                                    y + 40.0f, PINK);
+            m_overlayFont->drawText(context, text.text.c_str(), float(text.x), float(text.y),
+                                    text.kind == tqOverlayLayout::MODE_LINE ? WHITE : PINK);
+            frameLineDrawn = frameLineDrawn || text.kind == tqOverlayLayout::FRAME_LINE;
         }
+        if (layout.optionsIcon)
+        {
+            icons.push_back(layout.optionsIconBox);
+        }
+    }
+    if (!frameLineDrawn)
+    {
+        DrawFrameLineAlone();
     }
     if (!m_hoverText.empty() && m_statGraph != nullptr && !m_statGraphDragActive)
     {
         m_overlayFont->drawText(context, m_hoverText.c_str(), float(m_window->m_mouseX),
                                 float(m_window->m_mouseY), WHITE);
     }
-    const std::string frameLine =
-        tqOverlayTexts::FrameLine(tqLumoGetCurrentFrameCount(), tqLumoGetCurrentContinousTime(),
-                                  m_host.frameBytes ? m_host.frameBytes() : 0);
-    m_overlayFont->drawText(context, frameLine.c_str(), 5.0f,
-                            float(tqOverlayTexts::FrameLineY(m_model.m_showCameraInfo)), PINK);
-    DrawOptionsIcon();
-    if (const tqgViewport* current = m_window->getViewport(m_window->m_currentViewport))
+    for (const tqOverlayLayout::Box& icon : icons)
     {
-        tqgFont::setRenderState(context);
-        m_overlayFont->drawText(context, tqOverlayTexts::FramesPerSecondText(m_framesPerSecond).c_str(),
-                                float(current->m_x0 + 5), float(current->m_y1 - 36), PINK);
+        DrawOptionsIcon(icon);
     }
 }
 
-void tqGraphicsViewScene::DrawOptionsIcon()
+void tqGraphicsViewScene::DrawFrameLineAlone()
 {
-    const tqgViewport* current = m_window->getViewport(m_window->m_currentViewport);
-    if (current == nullptr)
+    // The window viewport at the frame line's point shows no viewport state's overlays (states that
+    // share a viewport): the line still goes there, within that viewport.
+    tqOverlayLayout::Texts texts;
+    texts.frameLine = tqOverlayTexts::FrameLine(tqLumoGetCurrentFrameCount(), tqLumoGetCurrentContinousTime(),
+                                                m_host.frameBytes ? m_host.frameBytes() : 0);
+    texts.frameLineX = 5;
+    texts.frameLineY = tqOverlayTexts::FrameLineY(m_model.m_showCameraInfo);
+    for (tqInt32 i = 0; i < m_window->m_viewports.getSize(); ++i)
     {
-        return;
+        const tqgViewport* viewport = m_window->getViewport(i);
+        const tqOverlayLayout::Box box{viewport->m_x0, viewport->m_y0, viewport->m_x1, viewport->m_y1};
+        const tqOverlayLayout::Layout layout = tqOverlayLayout::Place(box, texts);
+        if (!layout.texts.empty())
+        {
+            const tqOverlayLayout::Text& line = layout.texts.front();
+            m_overlayFont->drawText(m_window->m_displayContext, line.text.c_str(), float(line.x),
+                                    float(line.y), PINK);
+            return;
+        }
     }
+}
+
+tqOverlayLayout::Layout tqGraphicsViewScene::OverlayLayout(const ViewportState& state,
+                                                           const tqgViewport* viewport) const
+{
+    tqOverlayLayout::Texts texts;
+    texts.modeLine = tqOverlayTexts::ModeLine(state);
+    if (m_model.m_showCameraInfo)
+    {
+        texts.cameraFrom = tqOverlayTexts::CameraFromLine(viewport->m_camera->m_from);
+        texts.cameraTarget = tqOverlayTexts::CameraTargetLine(viewport->m_camera->m_to);
+    }
+    texts.frameLine = tqOverlayTexts::FrameLine(tqLumoGetCurrentFrameCount(), tqLumoGetCurrentContinousTime(),
+                                                m_host.frameBytes ? m_host.frameBytes() : 0);
+    texts.frameLineX = 5;
+    texts.frameLineY = tqOverlayTexts::FrameLineY(m_model.m_showCameraInfo);
+    if (viewport == m_window->getViewport(m_window->m_currentViewport))
+    {
+        texts.framesPerSecond = tqOverlayTexts::FramesPerSecondText(m_framesPerSecond);
+        // Wide once the View menu's user-cameras submenu holds a camera.
+        const bool wide = m_host.wideOptionsIcon && m_host.wideOptionsIcon();
+        texts.optionsIconWidth = wide ? 80 : 64;
+    }
+    texts.cornerAxes = m_displayBridge != nullptr;
+    const tqOverlayLayout::Box box{viewport->m_x0, viewport->m_y0, viewport->m_x1, viewport->m_y1};
+    return tqOverlayLayout::Place(box, texts);
+}
+
+void tqGraphicsViewScene::DrawOptionsIcon(const tqOverlayLayout::Box& box)
+{
     DC* context = m_window->m_displayContext;
     context->setTexture2DEnabled(true);
     context->setSoleTexture(m_optionsIcon, 1);
     context->setCullFaceEnabled(false);
     context->setCurrentColorPacked(0xC0FFFFFF);
-    // Wide once the View menu's user-cameras submenu holds a camera.
-    const bool wide = m_host.wideOptionsIcon && m_host.wideOptionsIcon();
-    const float w = wide ? 80.0f : 64.0f;
-    const float u1 = wide ? 0.625f : 0.5f;
-    const float x0 = float(current->m_x0);
-    const float y1 = float(current->m_y1);
-    const float vertices[4][4] = {
-        {0, 1, x0, y1}, {0, 0, x0, y1 - 16}, {u1, 1, x0 + w, y1}, {u1, 0, x0 + w, y1 - 16}};
+    // The wide icon shows the user-cameras entry too.
+    const float u1 = box.x1 - box.x0 > 64 ? 0.625f : 0.5f;
+    const float x0 = float(box.x0);
+    const float x1 = float(box.x1);
+    const float y0 = float(box.y0);
+    const float y1 = float(box.y1);
+    const float vertices[4][4] = {{0, 1, x0, y1}, {0, 0, x0, y0}, {u1, 1, x1, y1}, {u1, 0, x1, y0}};
     context->beginGroup(DC::GROUP_TRIANGLE_STRIP);
     for (const auto& v : vertices)
     {

@@ -54,11 +54,11 @@ float tqGraphicsViewScene::PixelsToWorld(const tqgCamera* camera, const tqgViewp
     return (camera->m_orthoTop - camera->m_orthoBottom) * pixels / height;
 }
 
-void tqGraphicsViewScene::OnDraw()
+tqBool tqGraphicsViewScene::OnDraw()
 {
     if (m_window == nullptr || (m_host.menuLoopOpen && m_host.menuLoopOpen()))
     {
-        return;
+        return false;
     }
     DC* context = m_window->m_displayContext;
     context->lock();
@@ -74,7 +74,7 @@ void tqGraphicsViewScene::OnDraw()
         if (tqLumoIsMovieCaching())
         {
             context->unlock();
-            return;
+            return false;
         }
         for (ViewportState& state : m_model.m_states)
         {
@@ -110,6 +110,7 @@ void tqGraphicsViewScene::OnDraw()
     m_window->swapBuffers();
     ++m_framesDrawn;
     context->unlock();
+    return true;
 }
 
 void tqGraphicsViewScene::DrawSplitCross()
@@ -177,7 +178,7 @@ void tqGraphicsViewScene::DrawViewport(ViewportState& state)
     {
         DrawPointOfInterest(camera);
     }
-    DrawCornerAxes(viewport);
+    DrawCornerAxes(state, viewport);
     if (state.showLights)
     {
         DrawLights(viewport);
@@ -311,11 +312,12 @@ void tqGraphicsViewScene::DrawPointOfInterest(const tqgCamera* camera)
     context->endGroup(0);
 }
 
-void tqGraphicsViewScene::DrawCornerAxes(tqgViewport* viewport)
+void tqGraphicsViewScene::DrawCornerAxes(const ViewportState& state, tqgViewport* viewport)
 {
     DC* context = m_window->m_displayContext;
     context->setCurrentState(0, context->m_cullMode, context->m_blendMode);
-    if (!m_displayBridge)
+    const tqOverlayLayout::Layout layout = OverlayLayout(state, viewport);
+    if (!m_displayBridge || !layout.cornerAxes)
     {
         return;
     }
@@ -323,10 +325,10 @@ void tqGraphicsViewScene::DrawCornerAxes(tqgViewport* viewport)
     const tqInt32 width = viewport->m_x1 - viewport->m_x0;
     const tqInt32 height = viewport->m_y1 - viewport->m_y0;
     float p[3];
-    camera->unProject(40, 40, 0.2f, width, height, p);
+    camera->unProject(layout.axesX, layout.axesY, 0.2f, width, height, p);
     float d[3];
     tqgVec3Sub(d, camera->m_from, p);
-    const float s = PixelsToWorld(camera, viewport, tqgVec3Length(d), 32.0f);
+    const float s = PixelsToWorld(camera, viewport, tqgVec3Length(d), float(tqOverlayLayout::AXES_REACH));
     float translation[16];
     tqgMat4Identity(translation);
     translation[12] = p[0];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Display/tqOverlayLayout.h"
 #include "App/ViewModel/tqGraphicsViewModel.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Common/Base/tqBaseTypes.h"
@@ -85,8 +86,9 @@ public:
     void UpdateLights(const ViewportState& state);
     void Resize(tqInt32 width, tqInt32 height);
 
-    // One frame of every visible viewport, then the overlays; presents it.
-    void OnDraw();
+    // One frame of every visible viewport, then the overlays; presents it. False when nothing was
+    // presented (no window, a menu open, a movie being indexed), so that the frame is still owed.
+    tqBool OnDraw();
     void Add3dText(const char* text, tqUint32 colour, const float position[3]);
     void DrawTimersOverlay(tqBool hoverOnly);
 
@@ -120,11 +122,14 @@ private:
     void RecordCamera(const ViewportState& state, const tqgCamera* camera);
     void RenderWorld(const ViewportState& state, tqgCamera* camera);
     void DrawPointOfInterest(const tqgCamera* camera);
-    void DrawCornerAxes(tqgViewport* viewport);
+    void DrawCornerAxes(const ViewportState& state, tqgViewport* viewport);
     void DrawLights(tqgViewport* viewport);
     void Draw3dTexts(tqgViewport* viewport);
     void DrawOverlayText();
-    void DrawOptionsIcon();
+    void DrawOptionsIcon(const tqOverlayLayout::Box& box);
+    void DrawFrameLineAlone();
+    // Where the overlays of the viewport of state go this frame.
+    tqOverlayLayout::Layout OverlayLayout(const ViewportState& state, const tqgViewport* viewport) const;
     void FindUserCamera(tqgViewport* viewport, ViewportState& state);
     static void ApplyRemoteCamera(const tqLumoCameraInfo& record, tqgCamera* camera);
     // The world length of pixels at distance from the eye, in the viewport.

@@ -80,7 +80,8 @@ public:
     void UpdateViews();
 
     // Movies. OpenMovie indexes the file inside the call, behind the wait dialog; a file that cannot be
-    // opened or holds no complete frame is refused and leaves no movie open.
+    // opened or holds no complete frame is refused and leaves no movie open. A file without a single
+    // step packet is refused before anything changes, so the connection or movie goes on.
     enum MovieOpenResult
     {
         MOVIE_OPENED = 0,
@@ -177,6 +178,8 @@ private:
     void StepMovie();
     void NoteRecordingEnd();
     void IndexMovie();
+    // The status after a refused file closed the source before it.
+    void ShowSourceLost();
     void StartMoviePlay();
     void ShowFrame(tqInt32 frame);
     void SelectObjectZero();

@@ -75,8 +75,12 @@ tqBool CConnectionDoc::StepIdle(tqBool)
     {
         // While only the back-off is pending the loop asks for no idle time: a wake-up at the end of
         // the interval brings it back, instead of a processor spinning for up to four seconds.
+        // A clock that stands has no wait pending: an established connection or the Auto Reconnect
+        // command reset it, and the next connection was lost without a failed attempt (a movie file
+        // refused after the connection was closed for it). Measured against the interval it would
+        // never pass, and the wake-up below would come back at once, for ever.
         const double elapsed = m_pReconnectClock ? m_pReconnectClock->getElapsedSeconds() : 0.0;
-        if (!m_pReconnectClock || elapsed > double(m_reconnectInterval))
+        if (!m_pReconnectClock || !m_pReconnectClock->isRunning() || elapsed > double(m_reconnectInterval))
         {
             const std::string host = m_host;
             Connect(host, m_port);

@@ -1,7 +1,9 @@
 // Movies: opening one with its frame index, moving between frames, pausing, pacing, closing, and
 // recordings. The frame index comes from a file, so every lookup in it is checked against its
-// entries; a file without one complete frame is refused instead of played empty.
+// entries; a file without one complete frame is refused instead of played empty, and before the
+// connection or the movie playing is closed for it.
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +12,9 @@
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
+#include "Lumo/Movie/tqLumoMovie.h"
+#include "Lumo/Protocol/tqLumoCommand.h"
+#include "Lumo/Protocol/tqLumoPacketFramer.h"
 
 namespace
 {
@@ -20,6 +25,35 @@ tqBool fileExists(const std::string& name)
     std::error_code error;
     return std::filesystem::exists(name, error);
 }
+
+// A pipe would hold the program in its open until something writes to it, and a device or a folder
+// is no movie either.
+tqBool existsButIsNoFile(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+// Whether the file's packets, framed as a movie frames them, reach one step packet: the least a movie
+// holds. Read apart from the client's own movie, which playing would open only after closing the
+// source the user has now.
+tqBool holdsAStepPacket(const std::string& name)
+{
+    tqLumoMovie movie;
+    if (!movie.openForRead(name.c_str()))
+    {
+        return false;
+    }
+    while (const tqUint8* block = movie.readPacket())
+    {
+        if (block[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 tqBool CConnectionDoc::IsMoviePlaying() const
@@ -29,11 +63,22 @@ tqBool CConnectionDoc::IsMoviePlaying() const
 
 std::string CConnectionDoc::MovieRefusalText(const std::string& name)
 {
-    return "Could not play the movie file\n" + name + "\nIt cannot be read or holds no complete frame.";
+    return "Could not play the movie file\n" + name +
+           (existsButIsNoFile(name) ? "\nIt is not a regular file."
+                                    : "\nIt cannot be read or holds no complete frame.");
 }
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
 {
+    // Refused before anything changes: the live connection and an open movie stay as they are.
+    if (existsButIsNoFile(name))
+    {
+        return MOVIE_UNREADABLE;
+    }
+    if (!holdsAStepPacket(name))
+    {
+        return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
+    }
     // Overrides belong to the objects of one source: another movie drops them.
     if (name != m_movieFileName)
     {
@@ -55,6 +100,7 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
     if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_PLAYING)
     {
         // Nothing was shown for a file that does not open.
+        ShowSourceLost();
         return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
     }
 
@@ -72,6 +118,7 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
         m_movieIndex.m_times.getSize() <= m_movieIndex.m_frameCount)
     {
         CloseMovie();
+        ShowSourceLost();
         return MOVIE_UNREADABLE;
     }
 
@@ -84,6 +131,20 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
     PlaybackBarChanged();
     StartMoviePlay();
     return MOVIE_OPENED;
+}
+
+void CConnectionDoc::ShowSourceLost()
+{
+    // The file framed a step packet but the client refused it, after the source before it was closed:
+    // the status says so, and auto-reconnect takes the live connection up again.
+    if (m_bAutoReconnect)
+    {
+        m_frame.SetStatusConnecting(m_host.c_str(), int(m_port));
+    }
+    else
+    {
+        m_frame.SetStatusIdle();
+    }
 }
 
 void CConnectionDoc::IndexMovie()
@@ -334,16 +395,33 @@ void CConnectionDoc::StepMovie()
                                         m_bPaused, m_bRealTime};
     const tqArray<tqReal>& times = m_movieIndex.m_times;
     const tqReal* first = times.getSize() > 0 ? &times[0] : nullptr;
-    switch (tqPlaybackPacing::Choose(state, first, tqInt32(times.getSize()), elapsed))
+    const tqPlaybackPacing::Step step =
+        tqPlaybackPacing::Choose(state, first, tqInt32(times.getSize()), elapsed);
+    if (step == tqPlaybackPacing::STEP_NONE)
     {
-    case tqPlaybackPacing::STEP_FORWARD:
+        return;
+    }
+    const tqUint64 stepStart = tqStopwatch::getTickCounter();
+    if (step == tqPlaybackPacing::STEP_FORWARD)
+    {
         StepForward(false);
-        break;
-    case tqPlaybackPacing::STEP_BACKWARD:
+    }
+    else
+    {
         StepBackward(false);
-        break;
-    case tqPlaybackPacing::STEP_NONE:
-        break;
+    }
+    // The step restarted the clock at the new frame; it counts on from when that frame was due.
+    if (m_pPlaybackClock && m_pPlaybackClock->isRunning())
+    {
+        const tqInt64 ticksPerSecond = tqInt64(tqStopwatch::getTicksPerSecond());
+        const float spent =
+            float(tqStopwatch::divideTicks(tqInt64(tqStopwatch::getTickCounter()) - tqInt64(stepStart),
+                                           ticksPerSecond)) *
+            1000.0f;
+        const float carry = tqPlaybackPacing::Carry(state, first, tqInt32(times.getSize()), elapsed, spent);
+        m_pPlaybackClock->reset();
+        m_pPlaybackClock->start();
+        m_pPlaybackClock->m_ticksTotal = std::llround(double(carry) * 0.001 * double(ticksPerSecond));
     }
 }
 

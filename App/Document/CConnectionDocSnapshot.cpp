@@ -10,6 +10,7 @@
 #include "App/Core/tqAppProfile.h"
 #include "App/Core/tqSnapshotLayouts.h"
 #include "App/Document/CConnectionDoc.h"
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 
 namespace
 {
@@ -53,12 +54,13 @@ void CConnectionDoc::SaveSnapshot(const void* data, tqInt32 count, const tqUint8
     const tqBool ok = m_frame.RunSnapshotDialog(fileName, tqSnapshotLayouts::Text(layout), dontShowAgain);
     if (ok)
     {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        if (out)
+        tqFileReplacement replacement(fileName.c_str());
+        bool written = false;
         {
-            out.write(static_cast<const char*>(data), std::streamsize(count));
+            std::ofstream out(replacement.getTemporaryPath(), std::ios::binary | std::ios::trunc);
+            written = out.write(static_cast<const char*>(data), std::streamsize(count)).flush().good();
         }
-        if (!out)
+        if (!written || replacement.commit() != TQ_SUCCESS)
         {
             m_frame.MessageBox("Could not save snapshot to given filename", "Snapshot save error",
                                CConnectionDocHost::ICON_ERROR);

@@ -24,7 +24,8 @@ public:
 
     // A document made without a file; the default title comes from the template.
     virtual tqBool OnNewDocument() { return true; }
-    // A document made on a file: the default open only checks that the file can be read.
+    // A document made on a file: the default open only checks that the file is a regular file that
+    // can be read.
     virtual tqBool OnOpenDocument(const char* path);
 
     // One frame-loop pass; true asks for more idle time at once.

@@ -5,6 +5,7 @@
 
 #include "App/Export/tqDisplayObjectGeometry.h"
 #include "Common/Base/System/Debug/tqDebugAssert.h"
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Serialize/Packfile/Binary/tqBinaryPackfileWriter.h"
@@ -289,7 +290,8 @@ tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml)
     tqPackfileWriter* writer = xml ? static_cast<tqPackfileWriter*>(new tqXmlPackfileWriter())
                                    : static_cast<tqPackfileWriter*>(new tqBinaryPackfileWriter());
     writer->setContents(&container, *tqRootLevelContainer::staticClass());
-    tqOstream* out = new tqOstream(fileName);
+    tqFileReplacement replacement(fileName);
+    tqOstream* out = new tqOstream(replacement.getTemporaryPath());
     tqResult result = TQ_FAILURE;
     if (out->isOk() && out->getStreamWriter() != nullptr)
     {
@@ -302,9 +304,9 @@ tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml)
             result = TQ_FAILURE;
         }
     }
-    out->removeReference();
+    out->removeReference(); // closes the file
     writer->removeReference();
-    return result;
+    return result == TQ_SUCCESS ? replacement.commit() : TQ_FAILURE;
 }
 
 tqResult ExportDisplayObject(const tqgDisplayObject* object, const char* fileName, bool xml)

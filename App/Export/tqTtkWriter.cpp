@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "App/Export/tqDisplayObjectGeometry.h"
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
@@ -63,7 +64,8 @@ int WriteTtkFile(const tqgDisplayObject* object, const char* fileName, bool quie
         }
         return 1;
     }
-    tqOstream* out = new tqOstream(fileName);
+    tqFileReplacement replacement(fileName);
+    tqOstream* out = new tqOstream(replacement.getTemporaryPath());
     tqBool ok = out->isOk();
     if (ok)
     {
@@ -73,6 +75,7 @@ int WriteTtkFile(const tqgDisplayObject* object, const char* fileName, bool quie
         out->flush();
         ok = out->isOk();
     }
-    out->removeReference();
+    out->removeReference(); // closes the file
+    ok = ok && replacement.commit() == TQ_SUCCESS;
     return ok ? 0 : 1;
 }

@@ -4,7 +4,9 @@
 #include <wx/sizer.h>
 
 #include "App/Core/tqConsoleText.h"
+#include "App/Core/tqDumpText.h"
 #include "App/MainFrame/CSimpleConsole.h"
+#include "Graphics/Common/StatGraph/tqgStatGraph.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 CConsoleBar::CConsoleBar(wxWindow* parent, int id) : wxPanel(parent, id)
@@ -20,6 +22,17 @@ CConsoleBar::CConsoleBar(wxWindow* parent, int id) : wxPanel(parent, id)
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
     tqLumoSetTextCallback(&CConsoleBar::OnTextCallback, this);
+    tqgStatGraph::s_reportFunction = &CConsoleBar::OnGraphReport;
+    tqgStatGraph::s_reportUser = this;
+}
+
+CConsoleBar::~CConsoleBar()
+{
+    if (tqgStatGraph::s_reportUser == this)
+    {
+        tqgStatGraph::s_reportFunction = nullptr;
+        tqgStatGraph::s_reportUser = nullptr;
+    }
 }
 
 CSimpleConsole* CConsoleBar::GetConsole(int tab) const
@@ -40,4 +53,41 @@ void CConsoleBar::OnTextCallback(const char* text, tqUint32, void* user)
     CConsoleBar* bar = static_cast<CConsoleBar*>(user);
     bar->Append(TAB_REMOTE, text != nullptr ? text : "");
     bar->Append(TAB_REMOTE, "\r\n");
+}
+
+void CConsoleBar::OnGraphReport(const char* text, void* user)
+{
+    static_cast<CConsoleBar*>(user)->Append(TAB_LOCAL, std::string(text) + "\r\n");
+}
+
+void CConsoleBar::DumpState(std::ostream& out) const
+{
+    for (int tab : {int(TAB_LOCAL), int(TAB_REMOTE)})
+    {
+        CSimpleConsole* console = GetConsole(tab);
+        console->ShowPendingText();
+        out << "console\t" << tab << '\t' << tqDumpText(console->GetConsoleText()) << '\n';
+        out << "consoleview\t" << tab << '\t' << tqDumpText(console->GetValue().utf8_string()) << '\n';
+    }
+    for (wxWindow* child : m_tabs->GetChildren())
+    {
+        const wxAuiTabCtrl* titles = wxDynamicCast(child, wxAuiTabCtrl);
+        for (size_t i = 0; titles != nullptr && i < titles->GetPageCount(); ++i)
+        {
+            const wxAuiNotebookPage& page = titles->GetPage(i);
+            const wxPoint at = titles->ClientToScreen(page.rect.GetPosition() + page.rect.GetSize() / 2);
+            out << "consoletab\t" << m_tabs->GetPageIndex(page.window) << '\t' << at.x << '\t' << at.y
+                << '\n';
+        }
+    }
+    if (const CSimpleConsole* shown = dynamic_cast<const CSimpleConsole*>(m_tabs->GetCurrentPage()))
+    {
+        long position = 0, column = 0, line = 0;
+        const wxSize size = shown->GetClientSize();
+        shown->HitTest(wxPoint(4, size.y - 4), &position);
+        shown->PositionToXY(position, &column, &line);
+        out << "consolebottom\t" << m_tabs->GetSelection() << '\t' << line << '\t'
+            << shown->GetNumberOfLines() << '\t' << tqDumpText(shown->GetLineText(line).utf8_string())
+            << '\n';
+    }
 }

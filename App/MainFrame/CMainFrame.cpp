@@ -16,6 +16,7 @@
 #include "App/Core/tqProcessorAffinity.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqScreenPlacement.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CChildFrame.h"
@@ -226,7 +227,7 @@ void CMainFrame::OnAppExit(wxCommandEvent&)
 
 void CMainFrame::OnHelpManual(wxCommandEvent&)
 {
-    const std::string manual = tqHelpManual::find(m_startDirectory);
+    const std::string manual = tqHelpManual::find(m_startDirectory, tqProgramFolder());
     if (manual.empty())
     {
         tqMessageBox("Help file could not be found.", "Error", wxOK | wxICON_ERROR, this);

@@ -15,7 +15,6 @@
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
-#include "App/MainFrame/CSimpleConsole.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
 #include "App/Statistics/CStatTextBar.h"
@@ -210,12 +209,7 @@ void CMainFrame::DumpState(std::ostream& out)
         m_pInspectObjectBar->DumpState(out);
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.
-    for (int tab : {int(CConsoleBar::TAB_LOCAL), int(CConsoleBar::TAB_REMOTE)})
-    {
-        const CSimpleConsole* console = m_wndConsoleBar->GetConsole(tab);
-        out << "console\t" << tab << '\t' << tqDumpText(console->GetConsoleText()) << '\n';
-        out << "consoleview\t" << tab << '\t' << tqDumpText(console->GetValue().utf8_string()) << '\n';
-    }
+    m_wndConsoleBar->DumpState(out);
 }
 
 // The "Standard" bar's buttons: "tool<TAB>id<TAB>enabled<TAB>checkable<TAB>checked<TAB>x<TAB>y<TAB>w<TAB>h

@@ -7,11 +7,31 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <gtk/gtk.h>
+
 #include "App/Core/tqPlaybackBarModel.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Resource.h"
 
 wxDEFINE_EVENT(EVT_PLAYBACK_SEEK, wxCommandEvent);
+
+namespace
+{
+// GTK places a slider's knob in its layout pass, which comes after a paint done at once: the knob of
+// a new value would be drawn at the old one's place and stay there while nothing else moves the bar
+// (a rewind or a typed frame while paused). Laying the slider out again at its own size places the
+// knob before that paint.
+void placeKnobNow(wxSlider* slider)
+{
+    GtkWidget* widget = slider->GetHandle();
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    if (allocation.width > 1 && allocation.height > 1)
+    {
+        gtk_widget_size_allocate(widget, &allocation);
+    }
+}
+} // namespace
 
 CPlaybackBar::CPlaybackBar(wxWindow* parent, int id) : wxPanel(parent, id)
 {
@@ -75,7 +95,11 @@ void CPlaybackBar::Sync(const tqPlaybackBarModel& model)
     // The bar hides the slider's ticks, so the model's tick frequency is never handed on: GTK would
     // draw a mark per tick, and during the indexing the range is the file's length in bytes, where
     // tens of thousands of marks take minutes to add.
-    m_wndSlider->SetValue(model.m_position);
+    if (m_wndSlider->GetValue() != model.m_position)
+    {
+        m_wndSlider->SetValue(model.m_position);
+        placeKnobNow(m_wndSlider);
+    }
     if (m_wndFrameEdit->GetValue() != model.m_frameText)
     {
         m_wndFrameEdit->ChangeValue(model.m_frameText);

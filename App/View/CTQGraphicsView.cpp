@@ -4,9 +4,8 @@
 #include <fstream>
 
 #include <wx/dcclient.h>
+#include <wx/event.h>
 #include <wx/menu.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Core/tqProcessorAffinity.h"
@@ -14,6 +13,7 @@
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/View/CTQGraphicsViewInput.h"
@@ -33,13 +33,6 @@
 namespace
 {
 constexpr tqUint32 PIXEL_FLAGS = 3; // 16-bit depth buffer, no stencil
-
-// The folder of the program file: the overlay's images live there, never in the working folder.
-std::string programFolder()
-{
-    const wxString path = wxStandardPaths::Get().GetExecutablePath();
-    return wxFileName(path).GetPath().utf8_string();
-}
 } // namespace
 
 CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqAppProfile& profile)
@@ -77,6 +70,8 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
+    m_exposeWatch = std::make_unique<tqNativeExposeWatch>([this] { Invalidate(); });
     // Mouse, wheel, keys and focus.
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
     // A double-click on a light bulb edits that light; one on a shape has selected it, and its dialog
@@ -135,9 +130,10 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     tqgWindow* window = tqgWindow::s_create();
     window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
                        0);
-    m_scene->Create(window, programFolder());
+    m_scene->Create(window, tqProgramFolder());
     window->removeReference();
     m_windowMade = true;
+    m_exposeWatch->WatchChildrenOf(this);
     // The renderer's worker threads, started with the context, stay on the frame's processor too.
     tqProcessorAffinity::repinThreadsLikeThisOne();
 }
@@ -224,8 +220,7 @@ void CTQGraphicsView::Invalidate()
 void CTQGraphicsView::DrawNow()
 {
     EnsureGraphicsWindow();
-    m_invalid = false;
-    m_scene->OnDraw();
+    m_invalid = !m_scene->OnDraw();
 }
 
 void CTQGraphicsView::GrabFrame(const std::string& path)
@@ -264,6 +259,17 @@ void CTQGraphicsView::OnPaint(wxPaintEvent&)
     {
         DrawNow();
     }
+}
+
+void CTQGraphicsView::OnIdle(wxIdleEvent& event)
+{
+    // A frame owed since a menu or the indexing held the drawing back; painting it needs no
+    // message from the window system, which may have sent its last one while the menu was open.
+    if (m_invalid && m_windowMade)
+    {
+        DrawNow();
+    }
+    event.Skip();
 }
 
 void CTQGraphicsView::OnSize(wxSizeEvent& event)

@@ -6,8 +6,10 @@
 // lives in the scene; this class makes the graphics window once the native window exists, paints,
 // resizes and forwards input.
 //
-// Painting happens at once when the document's idle step asks (DrawNow, under the context lock),
-// and on expose events as well.
+// Painting happens at once when the document's idle step asks (DrawNow, under the context lock), and
+// from the last frame's state whenever the window system asks: an expose or size change of the view
+// or of the back end's child window. A frame that could not be drawn then (a menu open, a movie being
+// indexed) stays owed and is drawn at the next idle time.
 
 #include <memory>
 #include <ostream>
@@ -22,7 +24,9 @@ class CTQGraphicsViewInput;
 class CTQGDisplayHandler;
 class tqAppProfile;
 class tqGraphicsViewScene;
+class tqNativeExposeWatch;
 class wxMenu;
+class wxIdleEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
@@ -78,6 +82,7 @@ private:
     void EnsureGraphicsWindow();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void DumpObjects(std::ostream& out) const;
     tqUint32 MonitorIndex() const;
     static bool HasUserCameraMenuItems();
@@ -88,6 +93,7 @@ private:
     tqBool m_windowMade = false;
     tqBool m_invalid = true;
     tqUint32 m_windowFlags = 0;
+    std::unique_ptr<tqNativeExposeWatch> m_exposeWatch;
 
     // Input: its handlers, camera motion and picking live in CTQGraphicsViewInput.
 public:

@@ -16,6 +16,20 @@ class tqObjectUpdateTracker;
 
 namespace tqVersionUtil
 {
+// Publishes a custom step's working state in the global through which its version functions reach it,
+// for the lifetime of the object, so that every way out of the step withdraws it again.
+template <typename T> class Publication
+{
+public:
+    Publication(T*& global, T& state) : m_global(global) { m_global = &state; }
+    ~Publication() { m_global = nullptr; }
+    Publication(const Publication&) = delete;
+    Publication& operator=(const Publication&) = delete;
+
+private:
+    T*& m_global;
+};
+
 // What a custom step function shares with its version functions. Steps that need more keep this as
 // their context's first part.
 struct StepContext

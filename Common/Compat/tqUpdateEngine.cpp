@@ -4,6 +4,7 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileReader.h"
@@ -69,6 +70,7 @@ struct Step
     tqArray<tqInt32> m_removals;
     tqArray<tqInt32> m_variants;
     tqArray<tqInt32> m_homogeneousArrays;
+    tqVersionUtil::CopyLosses m_losses; // of the layout copies, until the version functions have run
 };
 
 tqResult Step::patchObjects()
@@ -212,9 +214,10 @@ tqResult tqVersionUtil::applyUpdateDescription(tqArray<tqVariant>& objects, tqOb
             return TQ_FAILURE;
         }
     }
+    ConversionLossScope load; // joins the load of the caller's conversion, if any
     Step step(objects, tracker, stepTable, targetRegistry);
     if (step.patchObjects() != TQ_SUCCESS ||
-        copyObjectsToNewLayout(objects, step.m_old, step.m_copies, tracker) != TQ_SUCCESS)
+        copyObjectsToNewLayout(objects, step.m_old, step.m_copies, tracker, &step.m_losses) != TQ_SUCCESS)
     {
         return TQ_FAILURE;
     }
@@ -224,6 +227,7 @@ tqResult tqVersionUtil::applyUpdateDescription(tqArray<tqVariant>& objects, tqOb
         return TQ_FAILURE;
     }
     step.callVersionFunctions();
+    step.m_losses.reportUnchanged();
     step.replaceAndRemove();
     return TQ_SUCCESS;
 }
@@ -238,8 +242,10 @@ tqResult tqVersionUtil::updateBetweenVersions(tqArray<tqVariant>& objects, tqObj
     {
         return TQ_FAILURE;
     }
+    ConversionLossScope load;
     for (const VersionStep* step : path)
     {
+        ConversionLossScope::setStep(step->m_fromVersion, step->m_toVersion);
         const tqResult result =
             step->m_customFunction != nullptr
                 ? step->m_customFunction(objects, tracker)

@@ -5,6 +5,7 @@
 
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Copier/tqObjectCopier.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -45,7 +46,7 @@ void applyRelocations(char* block, tqInt32 size, const tqRelocationInfo& relocat
 tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects,
                                                const tqArray<tqVariant>& oldObjects,
                                                const tqArray<tqInt32>& copyList,
-                                               tqObjectUpdateTracker& tracker)
+                                               tqObjectUpdateTracker& tracker, CopyLosses* losses)
 {
     if (copyList.isEmpty())
     {
@@ -58,6 +59,7 @@ tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects,
     for (tqInt32 i : copyList)
     {
         tqObjectCopier copier(tqStructureLayout::s_hostLayoutRules, tqStructureLayout::s_hostLayoutRules, 0);
+        copier.setLossListener(losses);
         offsets.pushBack(writer.tell());
         const tqVariant& old = oldObjects[i];
         if (old.m_class == nullptr || objects[i].m_class == nullptr ||
@@ -85,5 +87,9 @@ tqResult tqVersionUtil::copyObjectsToNewLayout(tqArray<tqVariant>& objects,
         objects[copyList[k]].m_object = block + offsets[k];
     }
     applyRelocations(block, size, relocations, tracker);
+    if (losses != nullptr)
+    {
+        losses->place(block, size);
+    }
     return TQ_SUCCESS;
 }

@@ -31,8 +31,10 @@ void tqVersionUtil::copyMember(const tqVariant& source, const char* sourceMember
     std::memmove(to.getAddress(), from.getAddress(), std::size_t(size));
 }
 
-void tqVersionUtil::writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass,
-                                           const tqClass& newClass)
+namespace
+{
+// The defaults of newClass's members, but for those that shared (when given) also has.
+void writeDefaultsBut(void* object, tqInt32 room, const tqClass* shared, const tqClass& newClass)
 {
     if (object == nullptr || room <= 0)
     {
@@ -43,7 +45,7 @@ void tqVersionUtil::writeNewMemberDefaults(void* object, tqInt32 room, const tqC
     for (int i = 0; i < numMembers; ++i)
     {
         const tqClassMember& member = newClass.getMember(i);
-        if (oldClass.getMemberByName(member.getName()) != nullptr)
+        if (shared != nullptr && shared->getMemberByName(member.getName()) != nullptr)
         {
             continue;
         }
@@ -58,6 +60,18 @@ void tqVersionUtil::writeNewMemberDefaults(void* object, tqInt32 room, const tqC
         }
     }
     writer.flush();
+}
+} // namespace
+
+void tqVersionUtil::writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass,
+                                           const tqClass& newClass)
+{
+    writeDefaultsBut(object, room, &oldClass, newClass);
+}
+
+void tqVersionUtil::writeDefaults(void* object, tqInt32 room, const tqClass& klass)
+{
+    writeDefaultsBut(object, room, nullptr, klass);
 }
 
 namespace

@@ -33,6 +33,7 @@ class tqStringMap;
 
 namespace tqVersionUtil
 {
+class CopyLosses;
 typedef tqVersionRegistry::ClassPatch ClassPatch;
 typedef tqVersionRegistry::RenameEntry RenameEntry;
 typedef tqVersionRegistry::StepTable StepTable;
@@ -76,8 +77,11 @@ void buildPatchMap(const tqArray<const ClassPatch*>& patchLists, const tqArray<t
 // (new) classes, from the old forms in oldObjects, and makes each entry's object its copy. The block
 // goes to the tracker with addChunk; pointers between copies are set, pointers to other objects are
 // stored through objectPointedBy. TQ_FAILURE when the copier or the memory fails (no entry changed).
+// Members that the copies could not give their old values go to losses when given (to be reported once
+// the step's version functions have had their say), else the copier warns of each at once.
 tqResult copyObjectsToNewLayout(tqArray<tqVariant>& objects, const tqArray<tqVariant>& oldObjects,
-                                const tqArray<tqInt32>& copyList, tqObjectUpdateTracker& tracker);
+                                const tqArray<tqInt32>& copyList, tqObjectUpdateTracker& tracker,
+                                CopyLosses* losses = nullptr);
 
 // Over count objects of klass laid out one after another at object: every variant held (members, fixed
 // arrays, arrays and simple arrays of variants, inside embedded structs and arrays of structs) whose
@@ -112,6 +116,9 @@ void* convertInPlace(void* object, const tqClass& oldClass, const tqClass& newCl
 
 // The same into memory known to hold room bytes; defaults that would not fit entirely are not written.
 void writeNewMemberDefaults(void* object, tqInt32 room, const tqClass& oldClass, const tqClass& newClass);
+// The default of every member of klass's chain that has one, into memory known to hold room bytes (an
+// element that a version function makes).
+void writeDefaults(void* object, tqInt32 room, const tqClass& klass);
 // Routines that the version functions and custom step functions of the older steps share. They reach
 // members by name ("namedVariants", "className", "type"), so they serve every release's layout.
 

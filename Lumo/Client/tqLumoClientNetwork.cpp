@@ -25,10 +25,11 @@ enum Source
     SOURCE_MOVIE
 };
 
-// The next packet: from the connected socket first, else from the movie being played.
+// The next packet: from the connected socket first (or what came whole before its stream ended),
+// else from the movie being played.
 const tqUint8* nextPacket(Source& source)
 {
-    if (tqLumoIsConnected())
+    if (tqLumoIsConnected() || (g_lumoConnection != nullptr && g_lumoConnection->holdsWholePacket()))
     {
         source = SOURCE_NETWORK;
         return g_lumoConnection->receivePacket();
@@ -52,6 +53,24 @@ void stopRecordingAfterWriteFailure()
     delete g_lumoMovie;
     g_lumoMovie = nullptr;
     tqLumoSetLastError("tqLumoProcessPackets: Movie write failed, recording stopped.");
+}
+
+// The server's stream has ended: every whole packet that came before the end is dispatched (each
+// step acknowledged while the server still reads) before the connection is closed and reported so.
+void closeAtEndOfStream()
+{
+    if (g_lumoConnection != nullptr)
+    {
+        g_lumoConnection->takeRestOfEndedStream();
+    }
+    while (g_lumoConnection != nullptr && g_lumoConnection->holdsWholePacket() &&
+           tqLumoProcessPackets() == TQ_LUMO_NOTIFY_FRAME)
+    {
+    }
+    if (g_lumoConnection != nullptr)
+    {
+        g_lumoConnection->closeAtEndOfStream();
+    }
 }
 
 tqBool requireConnected(const char* failureText)
@@ -184,10 +203,7 @@ tqInt32 tqLumoHandleNotifications(tqUint32 param)
         }
         return TQ_LUMO_NOTIFY_NONE;
     case tqSocketMessageSink::EVENT_CLOSE:
-        if (g_lumoConnection != nullptr)
-        {
-            g_lumoConnection->close();
-        }
+        closeAtEndOfStream();
         return TQ_LUMO_NOTIFY_CLOSED;
     default:
         return TQ_LUMO_NOTIFY_NONE;

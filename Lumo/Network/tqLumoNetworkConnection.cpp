@@ -111,7 +111,8 @@ tqBool tqLumoNetworkConnection::isConnected() const
 
 const tqUint8* tqLumoNetworkConnection::receivePacket()
 {
-    if (m_socket == nullptr || !m_socket->isOk())
+    const tqBool open = m_socket != nullptr && m_socket->isOk();
+    if (!open && !m_receiver.holdsWholePacket())
     {
         return nullptr;
     }
@@ -125,14 +126,41 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         return nullptr;
     }
-    const tqUint8* block = reinterpret_cast<const tqUint8*>(m_receiver.getPacket());
-    if (block[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP)
+    if (m_receiver.getPacket()[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP)
     {
-        m_sendWriter.write(&STEP_ACK, 1);
-        flush(true);
+        if (open)
+        {
+            takeRestOfEndedStream();
+            m_sendWriter.write(&STEP_ACK, 1);
+            flush(true);
+        }
         postReadWhileHeld();
     }
-    return block;
+    return reinterpret_cast<const tqUint8*>(m_receiver.getPacket());
+}
+
+void tqLumoNetworkConnection::takeRestOfEndedStream()
+{
+    const tqBsdSocket* bsd = dynamic_cast<const tqBsdSocket*>(m_socket);
+    if (bsd == nullptr || bsd->getHandle() < 0)
+    {
+        return;
+    }
+    pollfd state;
+    state.fd = bsd->getHandle();
+    state.events = POLLRDHUP;
+    state.revents = 0;
+    if (::poll(&state, 1, 0) <= 0 || (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0)
+    {
+        return;
+    }
+    // What is waiting, without the end itself: a read of exactly that much never meets the end, so the
+    // socket stays open for the acknowledgements of a server that still reads.
+    int waiting = 0;
+    if (::ioctl(bsd->getHandle(), FIONREAD, &waiting) == 0 && waiting > 0)
+    {
+        m_receiver.receiveAll(m_socketSource, waiting);
+    }
 }
 
 tqInt32 tqLumoNetworkConnection::getBytesWaiting() const
@@ -243,6 +271,19 @@ tqBool tqLumoNetworkConnection::flush(tqBool wait)
             return false;
         }
     }
+}
+
+void tqLumoNetworkConnection::closeAtEndOfStream()
+{
+    const tqInt32 cut = m_receiver.getReceived();
+    if (cut > 0)
+    {
+        TQ_WARN(0x5C0E7A32, s_sourceFile, __LINE__,
+                "The stream of the server " << m_host.cString() << ":" << m_port
+                                            << " ended inside a packet; the " << cut
+                                            << " bytes received of it were dropped.");
+    }
+    close();
 }
 
 void tqLumoNetworkConnection::close()

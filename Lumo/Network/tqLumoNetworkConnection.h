@@ -56,8 +56,11 @@ public:
 
     // The next complete packet (u32 length, then the length's bytes), or null while it is incomplete
     // or after the connection was closed for a bad length. Valid until the next call. A step packet has
-    // its acknowledgement written before the packet is returned.
+    // its acknowledgement written before the packet is returned, while the socket is open. Packets that
+    // came whole before the end of the stream are still handed out once the socket is gone.
     const tqUint8* receivePacket();
+    // Whether the next receivePacket has a whole packet to hand out without reading.
+    tqBool holdsWholePacket() const { return m_receiver.holdsWholePacket(); }
     // Bytes of the server's stream that came and wait to be handed out: those the receive buffer holds
     // past the last packet and those the socket has not been asked for yet.
     tqInt32 getBytesWaiting() const;
@@ -71,6 +74,13 @@ public:
     // Deletes the socket, waits 0.1 s while the interface thread runs, and empties both buffers. Host and
     // port stay, so the connection can connect again.
     void close();
+    // Once the server has ended its stream, takes what the socket still holds into the receive buffer
+    // (nothing before the end): a server that closes without reading makes the next send fail, and the
+    // socket that the failure closes would take those bytes with it.
+    void takeRestOfEndedStream();
+    // The close at the end of the server's stream, once every whole packet has been taken: a packet
+    // that the end cut off is reported as it is dropped.
+    void closeAtEndOfStream();
 
     // Whether there is a socket that reports ok and the connect is not still under way.
     tqBool isConnected() const;

@@ -60,6 +60,25 @@ void tqLumoPacketAssembler::readMore(tqStreamReader& source)
     m_buffer.setSize(held + (k > 0 ? k : 0));
 }
 
+void tqLumoPacketAssembler::receiveAll(tqStreamReader& source, tqInt32 n)
+{
+    const tqInt32 held = m_buffer.getSize() - m_begin;
+    if (m_begin > 0)
+    {
+        std::memmove(m_buffer.begin(), m_buffer.begin() + m_begin, size_t(held));
+        m_buffer.setSize(held);
+        m_packetStart -= m_begin;
+        m_begin = 0;
+    }
+    if (n <= 0 || m_buffer.setSize(held + n) != TQ_SUCCESS)
+    {
+        m_buffer.setSize(held);
+        return;
+    }
+    const int got = readFully(source, m_buffer.begin() + held, n);
+    m_buffer.setSize(held + got);
+}
+
 tqBool tqLumoPacketAssembler::holdsWholePacket() const
 {
     const tqInt32 next = m_begin + m_handedOut;

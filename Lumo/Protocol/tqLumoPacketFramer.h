@@ -104,6 +104,11 @@ public:
     // handed out without one.
     tqBool readInLastCall() const { return m_readInLastCall; }
 
+    // Reads up to n bytes behind those held, in as many reads as it takes, whatever packets they make:
+    // the rest of a stream that has ended, taken while the source still has it. The packet handed out
+    // last stays valid (getPacket may move with the buffer).
+    void receiveAll(tqStreamReader& source, tqInt32 n);
+
     // Forgets a partial packet (the connection closed); the storage is kept.
     void reset();
 

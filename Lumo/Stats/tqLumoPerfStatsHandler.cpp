@@ -1,6 +1,7 @@
 #include "Lumo/Stats/tqLumoPerfStatsHandler.h"
 
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Lumo/Protocol/tqLumoPacketReader.h"
 #include "Lumo/Remote/tqLumoReceivedBlock.h"
@@ -307,24 +308,28 @@ void tqLumoPerfStatsHandler::writeRecordingFile()
     tqBool written = false;
     if (!m_recordedFrames.isEmpty())
     {
-        tqOstream out(m_recordingFileName.begin());
-        if (out.isOk())
+        tqFileReplacement replacement(m_recordingFileName.begin());
         {
-            switch (m_recordingOutputKind)
+            tqOstream out(replacement.getTemporaryPath());
+            if (out.isOk())
             {
-            case OUTPUT_TEXT_REPORT:
-                written = writeTextReport(out);
-                break;
-            case OUTPUT_TIMELINE_IMAGE:
-                written = writeTimelineImage(out);
-                break;
-            case OUTPUT_BINARY_DUMP:
-                written = writeBinaryDump(out);
-                break;
-            default:
-                break;
+                switch (m_recordingOutputKind)
+                {
+                case OUTPUT_TEXT_REPORT:
+                    written = writeTextReport(out);
+                    break;
+                case OUTPUT_TIMELINE_IMAGE:
+                    written = writeTimelineImage(out);
+                    break;
+                case OUTPUT_BINARY_DUMP:
+                    written = writeBinaryDump(out);
+                    break;
+                default:
+                    break;
+                }
             }
-        }
+        } // closes the file
+        written = written && replacement.commit() == TQ_SUCCESS;
     }
     if (m_recording.m_function != nullptr)
     {

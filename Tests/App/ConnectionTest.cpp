@@ -1,12 +1,13 @@
 // The live document against the test debug server on 127.0.0.1, as a person meets it: the connect
 // half a second after start, frames processed one per idle pass and each acknowledged once, a server
 // that ends with and without auto-reconnect, the idle loop at rest while no server answers, the
-// connect dialog holding the frame loop and reading its fields, the Disconnect command's two cases
-// and the two console tabs.
+// connect dialog holding the frame loop and reading its fields, the Disconnect command's two cases,
+// a refused movie file that leaves the connection alone, and the two console tabs.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
+#include "Lumo/Support/tqLumoWire.h"
 
 #ifdef LUMO_TEST_SERVER
 
@@ -205,6 +207,26 @@ TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// A server that sends its last frames as fast as it can and closes at once: the program shows every one
+// of them (their texts reach the remote console) before it reports the connection closed.
+TEST_F(Connection, FramesSentRightBeforeTheServerEndsAreAllTakenBeforeTheClose)
+{
+    startServer({"--frames", "10", "--interval", "0", "--linger", "0"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("done 10 finished"));
+    const std::string lost = "Connection closed by " + target();
+    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d)
+                                    { return field(d, "console", "0").find(lost) != std::string::npos; });
+    ASSERT_NE(field(dump, "console", "0").find(lost), std::string::npos)
+        << tqReadFile(session.folder() + "/program.log");
+    const std::string remote = field(dump, "console", "1");
+    EXPECT_EQ(count(remote, "frame "), 10u) << remote;
+    EXPECT_NE(remote.find("frame 9\\r"), std::string::npos) << remote;
+    EXPECT_EQ(session.quit(), 0);
+}
+
 TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
 {
     startServer({"--frames", "5", "--interval", "5", "--linger", "200"});
@@ -239,6 +261,65 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
                   .find(dumped("] Network connect failed.\r\n\r\nCheck the lumoscope server is "
                                "running on the following IP address:\r\n\r\n\tHost:  127.0.0.1")),
               std::string::npos);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
+{
+    startServer({"--frames", "5", "--interval", "0", "--linger", "40000"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    const auto connected = [](const tqGuiDump& d)
+    { return field(d, "connection", "127.0.0.1", 3) == "2" && field(d, "frames", "", 1) == "5"; };
+    ASSERT_TRUE(connected(waitDump(session, connected))) << tqReadFile(session.folder() + "/program.log");
+    // The main thread's waits that ended, per second over two seconds: how often the idle program wakes.
+    const auto wakesPerSecond = [&]
+    {
+        const auto switches = [&]
+        {
+            std::istringstream status(tqReadFile("/proc/" + std::to_string(session.pid()) + "/status"));
+            for (std::string line; std::getline(status, line);)
+            {
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                {
+                    return std::stol(line.substr(24));
+                }
+            }
+            return -1L;
+        };
+        const long before = switches();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return double(switches() - before) / 2.0;
+    };
+    const double connectedWakes = wakesPerSecond();
+
+    // Movie > Open on a file of bytes that frame no packet, the file chosen through the automation.
+    const std::string noise = tqLumoWire::noise(4096);
+    const std::string path = m_folder + "/random.tqm";
+    tqWriteFile(path, noise);
+    session.xdotool({"key", "alt+m"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.xdotool({"key", "Return"});
+    const auto dialog = [](const std::string& title)
+    { return [title](const tqGuiDump& d) { return field(d, "dialog", title, 1) == title; }; };
+    ASSERT_TRUE(dialog("Open Tarqo Movie File")(waitDump(session, dialog("Open Tarqo Movie File"))));
+    session.send("answer\t5100\t1000=" + path);
+    ASSERT_TRUE(dialog("Error")(waitDump(session, dialog("Error"))));
+    EXPECT_TRUE(session.screenshot(m_folder + "/refused.png"));
+    session.xdotool({"key", "Return"}); // OK on the error
+    const tqGuiDump after = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+
+    EXPECT_EQ(field(after, "connection", "127.0.0.1", 3), "2");
+    EXPECT_EQ(field(after, "status", "1"), "Connected to " + target());
+    EXPECT_EQ(field(after, "movie", "", 1), "0");
+    EXPECT_EQ(count(field(after, "console", "0"), "Attempting to disconnect"), 0u);
+    const double refusedWakes = wakesPerSecond();
+    std::printf("wake-ups per second: %.1f connected, %.1f after the refused file\n", connectedWakes,
+                refusedWakes);
+    // Both come mostly from the harness's own timer (20 ticks a second); a loop that polls its clock
+    // wakes hundreds of times a second more.
+    EXPECT_LT(refusedWakes, 2.0 * connectedWakes + 20.0);
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -381,6 +462,50 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     EXPECT_EQ(field(dump, "mru", "0", 3), "1001");
     EXPECT_EQ(field(dump, "mru", "1"), "hostB");
     EXPECT_EQ(session.quit(), 0);
+}
+
+// Every shape's material refers to one texture that the view shares, so a scene of more shapes than a
+// 16-bit count holds gives that texture more references than its count can tell. The scene ends when
+// the user disconnects and again when the program closes: neither may free the texture while shapes
+// still use it, and the settings are saved at the end.
+TEST_F(Connection, ASceneOfMoreShapesThanACountHoldsEndsAndTheSettingsAreSaved)
+{
+    startServer({"--seconds", "170", "--objects", "70000", "--clients", "2", "--frames", "2", "--wait-ack",
+                 "--linger", "170000"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    const auto framesAre = [](const char* n)
+    { return [n](const tqGuiDump& d) { return field(d, "frames", "", 1) == n; }; };
+    ASSERT_TRUE(serverSays("frame 1", 60000));
+    ASSERT_EQ(field(waitDump(session, framesAre("2"), 60000), "frames", "", 1), "2")
+        << tqReadFile(session.folder() + "/program.log");
+    EXPECT_TRUE(session.screenshot(m_folder + "/many-shapes.png"));
+
+    // Network > Disconnect, by its accelerator; the keyboard goes to the window under the pointer.
+    ASSERT_EQ(session.xdotool({"mousemove", "400", "300", "sleep", "0.3", "key", "ctrl+alt+d"}), 0);
+    ASSERT_TRUE(serverSays("done 2 finished", 60000));
+    tqGuiDump dump =
+        waitDump(session, [](const tqGuiDump& d)
+                 { return field(d, "console", "0").find("Disconnection successful.") != std::string::npos; });
+    ASSERT_NE(field(dump, "console", "0").find("Disconnection successful."), std::string::npos)
+        << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 3), "0");
+
+    // Network > Connect..., to the same server, whose next client this is.
+    ASSERT_EQ(session.xdotool({"mousemove", "400", "300", "sleep", "0.3", "key", "ctrl+alt+n"}), 0);
+    session.send("answer\t5100");
+    ASSERT_TRUE(serverSays("client 2", 60000));
+    ASSERT_TRUE(serverSays("frame 1", 60000));
+    dump = waitDump(session, framesAre("2"), 60000);
+    ASSERT_EQ(field(dump, "frames", "", 1), "2") << tqReadFile(session.folder() + "/program.log");
+
+    EXPECT_EQ(session.quit(60000), 0) << tqReadFile(session.folder() + "/program.log");
+    const std::string hive = tqReadFile(session.hivePath());
+    EXPECT_NE(hive.find("[Software\\Tarqo\\TarqoLumoscope\\Control Bar State]\n\"Perspective\"=\"layout2|"),
+              std::string::npos)
+        << hive;
+    EXPECT_NE(hive.find("\"Window Position\"=\""), std::string::npos) << hive;
 }
 
 TEST_F(Connection, DisconnectWithoutAConnection)

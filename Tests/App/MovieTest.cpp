@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <thread>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -43,12 +50,12 @@ std::string movieField(const tqGuiDump& dump, size_t index)
 class Movie : public tqGuiTestFolder
 {
 protected:
-    std::string writeMovie(const std::string& name, int frames)
+    std::string writeMovie(const std::string& name, int frames, float frameMs = 20.0f)
     {
         std::string bytes = Wire::version(4510, 2300, "Linux x64");
         for (int i = 0; i < frames; ++i)
         {
-            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(20.0f);
+            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(frameMs);
         }
         const std::string path = m_folder + "/" + name;
         tqWriteFile(path, bytes);
@@ -202,7 +209,9 @@ TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
     session.send("wait-idle");
     dump = session.dump();
     EXPECT_EQ(dump.all("recent").size(), 1u);
-    EXPECT_EQ(playbackBar(dump).shown, "0");
+    // A refused file changes nothing: the movie indexed before the file was emptied plays on.
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(playbackBar(dump).shown, "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -246,5 +255,126 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     EXPECT_EQ(movieField(dump, 4), "1");
     EXPECT_EQ(dump.find("playbackcontrols")->at(9), "0"); // Enter gave the focus back
     EXPECT_TRUE(session.screenshot(m_folder + "/typed.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// A measurement, not a timed check: the frames a 60 Hz recording advances per second of the test's
+// clock, forward and backwards, are printed and recorded with the result.
+TEST_F(Movie, RealTimePlaybackOfASixtyHertzRecordingIsMeasured)
+{
+    const std::string path = writeMovie("sixty.tqm", 1200, 1000.0f / 60.0f); // 20 s
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    open(session, path);
+    // Frames advanced and frames drawn per second over three seconds.
+    const auto rates = [&]
+    {
+        const auto sample = [&](std::chrono::steady_clock::time_point& at)
+        {
+            const tqGuiDump dump = session.dump();
+            at = std::chrono::steady_clock::now();
+            const tqDumpLine* frames = dump.find("frames");
+            const tqDumpLine* view = dump.find("view");
+            return std::make_pair(frames != nullptr ? std::stoi(frames->at(1)) : -1,
+                                  view != nullptr && view->size() > 3 ? std::stoi(view->at(3)) : -1);
+        };
+        std::chrono::steady_clock::time_point start, end;
+        const std::pair<int, int> first = sample(start);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const std::pair<int, int> last = sample(end);
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        return std::make_pair(std::abs(last.first - first.first) / seconds,
+                              (last.second - first.second) / seconds);
+    };
+    const std::pair<double, double> forward = rates();
+    session.send("command\t33898"); // Play Backwards
+    session.send("wait-idle");
+    const std::pair<double, double> backward = rates();
+    // The anchor: without real-time pacing every pass steps, as fast as this machine draws.
+    session.send("command\t229");   // Real-Time Playback off
+    session.send("command\t33900"); // Play
+    session.send("wait-idle");
+    const std::pair<double, double> unpaced = rates();
+    std::printf(
+        "real-time playback of a 60 Hz recording: %.1f frames/s forward, %.1f backwards (the view drew "
+        "%.0f and %.0f times a second); without pacing %.1f frames/s\n",
+        forward.first, backward.first, forward.second, backward.second, unpaced.first);
+    RecordProperty("forward_fps", std::to_string(forward.first));
+    RecordProperty("backward_fps", std::to_string(backward.first));
+    EXPECT_GT(forward.first, 0.0);
+    EXPECT_GT(backward.first, 0.0);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, APipeOnTheCommandLineIsRefusedWithAMessageInsteadOfHoldingTheStart)
+{
+    const std::string pipe = m_folder + "/pipe.tqm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {pipe};
+    ASSERT_TRUE(session.start(options));
+    // Nothing writes to the pipe: a program that opens it for reading never gets as far as a dump.
+    const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(dump.find("dialog")->at(1), "TarqoLumoscope");
+    EXPECT_EQ(dump.find("dialog")->at(2), "Cannot open the file \"" + pipe + "\".");
+    session.send("answer\t5100");
+    EXPECT_NE(session.quit(), -1); // the start ends after the message
+}
+
+TEST_F(Movie, APipeChosenInMovieOpenIsRefusedAndTheMovieThatPlaysGoesOn)
+{
+    const std::string path = writeMovie("five.tqm", 5);
+    const std::string pipe = m_folder + "/pipe.tqm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {path};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    ASSERT_EQ(movieField(session.dump(), 3), "5") << tqReadFile(session.folder() + "/program.log");
+
+    // Movie > Open... through the menu's mnemonic (its first item), the pipe's name in the file dialog, OK.
+    EXPECT_EQ(session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
+                               "windowfocus", "--sync"}),
+              0);
+    EXPECT_EQ(session.xdotool({"key", "alt+m"}), 0);
+    ASSERT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
+    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
+    session.send("answer\t5100\t1000=" + pipe);
+    tqGuiDump dump = session.waitDump(
+        [](const tqGuiDump& d)
+        {
+            const tqDumpLine* dialog = d.find("dialog");
+            return dialog != nullptr && dialog->size() > 2 && (*dialog)[1] == "Error";
+        });
+    ASSERT_NE(dump.find("dialog"), nullptr);
+    EXPECT_EQ(dump.find("dialog")->at(2),
+              "Could not play the movie file " + pipe + " It is not a regular file.");
+    session.send("answer\t5100");
+    session.send("wait-idle");
+    dump = session.dump();
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_EQ(movieField(dump, 1), "1"); // the movie that was open is still open, with its frames
+    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Movie, AMovieWhoseNameIsNotUtf8OpensByItsBytesFromTheCommandLine)
+{
+    const std::string good = writeMovie("five.tqm", 5);
+    const std::string path = m_folder + "/movie-\xff\xfe.tqm";
+    std::filesystem::rename(good, path);
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {path};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    const tqGuiDump dump = session.dump();
+    ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(movieField(dump, 1), "1");
+    EXPECT_EQ(movieField(dump, 3), "5");
     EXPECT_EQ(session.quit(), 0);
 }

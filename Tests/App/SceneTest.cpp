@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "App/Support/tqGuiBitmap.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -25,43 +26,6 @@
 
 namespace
 {
-// A 24-bit bitmap as the back end writes it: rows bottom-up, padded to 4 bytes, blue-green-red.
-struct Bitmap
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> bytes;
-    size_t offset = 0;
-
-    bool read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
-        {
-            return false;
-        }
-        offset = le32(10);
-        width = int(le32(18));
-        height = int(le32(22));
-        return le16(28) == 24 && width > 0 && height > 0 &&
-               offset + rowSize() * size_t(height) <= bytes.size();
-    }
-    size_t rowSize() const { return (size_t(width) * 3 + 3) & ~size_t(3); }
-    // (red, green, blue) at x from the left, y from the bottom.
-    std::vector<int> at(int x, int y) const
-    {
-        const size_t i = offset + size_t(y) * rowSize() + size_t(x) * 3;
-        return {bytes[i + 2], bytes[i + 1], bytes[i]};
-    }
-    uint32_t le32(size_t i) const
-    {
-        return uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
-               uint32_t(bytes[i + 3]) << 24;
-    }
-    uint32_t le16(size_t i) const { return uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8; }
-};
-
 // Which of red, green and blue stand out: a lit face keeps the pattern of its material.
 int pattern(double r, double g, double b)
 {
@@ -129,7 +93,7 @@ protected:
         return m_session->waitDump(ok, timeoutMs);
     }
     static bool connectedWithObjects(const tqGuiDump& dump) { return !dump.all("object").empty(); }
-    bool grab(const std::string& path, Bitmap& out)
+    bool grab(const std::string& path, tqGuiBitmap& out)
     {
         m_session->send("grab\t" + path);
         for (int i = 0; i < 100 && !out.read(path); ++i)
@@ -152,7 +116,7 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     ASSERT_TRUE(connectedWithObjects(waitDump(connectedWithObjects)))
         << tqReadFile(m_session->folder() + "/program.log");
     // The grab writes the shapes of the frame it shows beside it.
-    Bitmap frame;
+    tqGuiBitmap frame;
     ASSERT_TRUE(grab(m_folder + "/frame.bmp", frame));
     tqGuiDump dump;
     for (int i = 0; i < 50 && dump.lines.empty(); ++i)

@@ -82,3 +82,19 @@ TEST(CommandLine, EachArgumentListGivesItsFields)
         EXPECT_EQ(info.m_nInspect, 1) << line;
     }
 }
+
+TEST(CommandLine, TheArgumentsAreTheSystemsBytesLessWhatTheToolkitTookAsItsOwn)
+{
+    // "m\xFF.tqm" is no text in the locale, so the toolkit dropped it; "--display" and ":9" it took as
+    // its own options; "caf\xC3\xA9.tqm" it kept as text.
+    const std::vector<tqRawArgument> raw = {
+        {"--display", true, "--display"}, {":9", true, ":9"},
+        {"-ogl", true, "-ogl"},           {"m\xFF.tqm", false, ""},
+        {"-ogl", true, "-ogl"},           {"caf\xC3\xA9.tqm", true, "caf\xC3\xA9.tqm"},
+    };
+    const std::vector<std::string> kept = {"-ogl", "-ogl", "caf\xC3\xA9.tqm"};
+    EXPECT_EQ(tqArgumentBytes(raw, kept),
+              (std::vector<std::string>{"-ogl", "m\xFF.tqm", "-ogl", "caf\xC3\xA9.tqm"}));
+    EXPECT_EQ(tqArgumentBytes(raw, {}), (std::vector<std::string>{"m\xFF.tqm"}));
+    EXPECT_TRUE(tqArgumentBytes({}, {}).empty());
+}

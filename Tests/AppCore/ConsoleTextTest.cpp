@@ -28,6 +28,32 @@ TEST(ConsoleText, TheControlShowsTheLinesWithoutCarriageReturns)
     EXPECT_EQ(tqConsolePlainLines("Local Console\r\n----\r\nx\r\r\n"), "Local Console\n----\nx\n");
 }
 
+TEST(ConsoleText, EveryByteThatIsNotUtf8BecomesAReplacementCharacter)
+{
+    const std::string bad = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\xFF"
+         "b",
+         "a" + bad + "b"},
+        {"\xC3", bad},                               // cut short at the end
+        {"\xC3(", bad + "("},                        // a lead byte without its follower
+        {"\xC0\xAF", bad + bad},                     // overlong '/'
+        {"\xE0\x80\xAF", bad + bad + bad},           // overlong, three bytes
+        {"\xED\xA0\x80", bad + bad + bad},           // a surrogate
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad}, // past U+10FFFF
+        {"\x80x\r\n", bad + "x\r\n"},                // a lone follower
+    };
+    for (const auto& row : cases)
+    {
+        EXPECT_EQ(tqConsoleValidUtf8(row.in), row.out) << row.in;
+    }
+}
+
 TEST(ConsoleText, BelowTheLimitNothingIsDropped)
 {
     std::string text = "first\r\n";
@@ -64,4 +90,22 @@ TEST(ConsoleText, AConsoleAtOneMebibyteKeepsTakingText)
     tqConsoleAppend(text, "newest\r\n");
     EXPECT_EQ(text.substr(text.size() - 8), "newest\r\n");
     EXPECT_EQ(text.substr(0, 99), line); // the front is a whole line
+}
+
+TEST(ConsoleText, ATrimWithoutALineStartNeverCutsACharacter)
+{
+    // "\xC3\xA9" is one character; the last 3 bytes would begin inside it.
+    std::string text = "ab\xC3\xA9\xC3\xA9";
+    EXPECT_EQ(tqConsoleTrimLength(text, 3), 4u);
+    EXPECT_EQ(tqConsoleAppend(text, "", 3), 4u);
+    EXPECT_EQ(text, "\xC3\xA9");
+}
+
+TEST(ConsoleText, TheControlCountsCharactersWithoutCarriageReturns)
+{
+    // "caf\xC3\xA9\r\n" is shown as five characters: c, a, f, the accented e and the line feed.
+    const std::string text = "caf\xC3\xA9\r\nx\xE2\x82\xAC\r\r\n";
+    EXPECT_EQ(tqConsoleShownLength(text, 7), 5u);
+    EXPECT_EQ(tqConsoleShownLength(text, text.size()), 8u);
+    EXPECT_EQ(tqConsoleShownLength(text, 0), 0u);
 }

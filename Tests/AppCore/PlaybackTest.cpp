@@ -132,3 +132,35 @@ TEST(PlaybackPacing, StepsOnlyAfterMoreThanTheRecordedGap)
             << c.frame << " " << c.forward << " " << c.paused << " " << c.realTime << " " << c.elapsed;
     }
 }
+
+TEST(PlaybackPacing, APacedStepCarriesWhatItWasLateAndWhatItTookBelowOneGap)
+{
+    const tqReal backwardsTimes[] = {0.0f, 20.0f, 10.0f}; // a damaged file whose clock runs back
+    const struct
+    {
+        tqInt32 frame;
+        tqBool forward;
+        tqBool realTime;
+        float elapsed;
+        float spent;
+        const tqReal* times;
+        tqInt32 count;
+        float carry;
+    } cases[] = {
+        {0, true, true, 23.0f, 0.0f, s_times, 4, 3.0f},
+        {0, true, true, 23.0f, 4.0f, s_times, 4, 7.0f},   // the step's own cost comes off the next wait
+        {2, false, true, 21.0f, 0.5f, s_times, 4, 1.5f},  // backwards the same
+        {0, true, true, 500.0f, 0.0f, s_times, 4, 20.0f}, // after a stall at most one gap
+        {0, true, true, 23.0f, 30.0f, s_times, 4, 20.0f},
+        {0, true, true, 23.0f, -5.0f, s_times, 4, 3.0f},
+        {0, true, true, 19.0f, 0.0f, s_times, 4, 0.0f},  // no step, nothing carried
+        {0, true, false, 23.0f, 4.0f, s_times, 4, 0.0f}, // nor without real-time pacing
+        {1, true, true, 500.0f, 0.0f, backwardsTimes, 3, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const tqPlaybackPacing::State state{c.frame, 3, c.forward, false, c.realTime};
+        EXPECT_FLOAT_EQ(tqPlaybackPacing::Carry(state, c.times, c.count, c.elapsed, c.spent), c.carry)
+            << c.frame << " " << c.forward << " " << c.elapsed << " " << c.spent;
+    }
+}

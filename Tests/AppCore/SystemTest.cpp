@@ -82,6 +82,23 @@ TEST_F(HelpFolder, ManualIsFoundTwoFoldersUpInDocs)
               m_start.string() + "/../../Docs/Tarqo Two PhysicsManual.chm");
 }
 
+TEST_F(HelpFolder, WithoutAnSdkManualTheProgramsOwnIsFound)
+{
+    const fs::path program = m_root / "bin";
+    fs::create_directories(program / "Docs");
+    EXPECT_EQ(tqHelpManual::find(m_start.string(), program.string()), "");
+    fs::create_directories(program / "Docs" / "LumoscopeManual.html"); // a folder is no manual
+    EXPECT_EQ(tqHelpManual::find(m_start.string(), program.string()), "");
+    fs::remove(program / "Docs" / "LumoscopeManual.html");
+    std::ofstream(program / "Docs" / "LumoscopeManual.html") << "<html></html>";
+    EXPECT_EQ(tqHelpManual::find(m_start.string(), program.string()),
+              program.string() + "/Docs/LumoscopeManual.html");
+    // An SDK's manual comes first.
+    std::ofstream(m_root / "Docs" / "TarqoPhysicsManual.chm") << "chm";
+    EXPECT_EQ(tqHelpManual::find(m_start.string(), program.string()),
+              m_start.string() + "/../../Docs/TarqoPhysicsManual.chm");
+}
+
 TEST_F(HelpFolder, ViewerOnThePathGetsTheManualAsOneArgument)
 {
     const fs::path bin = m_root / "bin";

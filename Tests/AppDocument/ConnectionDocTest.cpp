@@ -1,17 +1,20 @@
 // The connection document without the toolkit: a recording stand-in for the main frame, the real
 // client on 127.0.0.1, socket messages pumped by the test, and a clock of the test's own for the
 // back-off. The recent-server list, the back-off steps and their reset, the idle loop resting while
-// only the back-off is pending, and one frame per idle pass against the test debug server.
+// only the back-off is pending, a refused movie file that leaves the connection alone, and one frame
+// per idle pass against the test debug server.
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
+#include "Lumo/Support/tqLumoWire.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"
 
@@ -215,8 +219,14 @@ public:
         ::close(m_fd);
     }
     int port() const { return m_port; }
+    // Waits for a client for at most 5 s.
     bool accept()
     {
+        pollfd wait = {m_fd, POLLIN, 0};
+        if (::poll(&wait, 1, 5000) != 1)
+        {
+            return false;
+        }
         m_accepted = ::accept(m_fd, nullptr, nullptr);
         return m_accepted >= 0;
     }
@@ -435,6 +445,59 @@ TEST_F(ConnectionDoc, WithoutAutoReconnectALostConnectionIsOneMessageBox)
     m_clock->m_now += 60000;
     EXPECT_FALSE(document.StepIdle(false));
     EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect"), 1u);
+}
+
+TEST_F(ConnectionDoc, ARefusedMovieFileKeepsTheConnectionAndALostOneIsTakenUpAtOnce)
+{
+    Listener server;
+    m_profile->writeInt("Connections", "AutoReconnect", 1);
+    CConnectionDoc& document = makeDocument();
+    document.Connect("127.0.0.1", server.port());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(pumpUntil([] { return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED; }));
+    document.StepIdle(false);
+    ASSERT_TRUE(document.m_bConnectionNoted);
+
+    // Bytes that frame no packet: refused before the connection is touched.
+    const std::string noise = tqLumoWire::noise(4096);
+    const std::string random = m_folder + "/random.tqm";
+    std::ofstream(random, std::ios::binary) << noise;
+    const size_t statusBefore = m_host.m_status.size();
+    EXPECT_EQ(document.OpenMovie(random), CConnectionDoc::MOVIE_UNREADABLE);
+    EXPECT_EQ(tqLumoGetNetworkState(), TQ_LUMO_NETWORK_CONNECTED);
+    EXPECT_EQ(tqLumoGetMovieState(), TQ_LUMO_MOVIE_NONE);
+    EXPECT_EQ(m_host.m_status.size(), statusBefore);
+    EXPECT_EQ(count(m_host.m_console[0], "Attempting to disconnect"), 0u);
+
+    // A file that frames a step but whose handshake the client refuses (a release older than the
+    // oldest it works with) closes the connection on the way; the status says so and the next idle
+    // pass connects again, with no wake-up to wait for.
+    const std::string refused = m_folder + "/refused.tqm";
+    std::ofstream(refused, std::ios::binary)
+        << tqLumoWire::version(2000, 2000, "Linux x64") + tqLumoWire::step(20.0f);
+    EXPECT_EQ(document.OpenMovie(refused), CConnectionDoc::MOVIE_UNREADABLE);
+    EXPECT_EQ(tqLumoGetNetworkState(), TQ_LUMO_NETWORK_NONE);
+    EXPECT_EQ(m_host.m_status.back(), "connecting 127.0.0.1:" + std::to_string(server.port()));
+    server.closeAccepted();
+    const std::string attempt = "Attempting to connect to 127.0.0.1:" + std::to_string(server.port());
+    const size_t attempts = count(m_host.m_console[0], attempt);
+    m_host.m_wakes.clear();
+    document.StepIdle(false);
+    EXPECT_EQ(count(m_host.m_console[0], attempt), attempts + 1);
+    EXPECT_TRUE(m_host.m_wakes.empty());
+
+    // So does switching Auto Reconnect on while no connection is open.
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(pumpUntil([] { return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED; }));
+    document.StepIdle(false);
+    document.Disconnect();
+    document.SetAutoReconnect(false);
+    document.StepIdle(false);
+    document.SetAutoReconnect(true);
+    m_host.m_wakes.clear();
+    document.StepIdle(false);
+    EXPECT_EQ(count(m_host.m_console[0], attempt), attempts + 2);
+    EXPECT_TRUE(m_host.m_wakes.empty());
 }
 
 #ifdef LUMO_TEST_SERVER

@@ -1,10 +1,13 @@
 // The connection document playing movies without the toolkit: movie files written byte by byte,
 // a recording stand-in for the main frame, and a clock of the test's own for the pacing. Opening
-// with the frame index, the playback bar's model, going to frames, steps, the frame edit, pacing,
-// and the refusal of files that hold no complete frame.
+// with the frame index, the playback bar's model, going to frames, steps, the frame edit, pacing at
+// the recorded rate whatever a frame takes, and the refusal of files that hold no complete frame.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "Lumo/Client/tqLumoClient.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -34,7 +38,13 @@ public:
     void RefreshStatBars() override {}
     void ResetStatBars() override {}
     void InvalidateViews() override { ++m_invalidates; }
-    void UpdateViews() override {}
+    void UpdateViews() override
+    {
+        if (m_onUpdate)
+        {
+            m_onUpdate();
+        }
+    }
     tqSocketMessageSink* GetSocketSink() override { return nullptr; }
     void MessageBox(const std::string& text, const std::string& title, MessageIcon) override
     {
@@ -66,15 +76,17 @@ public:
     tqBool m_answerOk = true;
     int m_invalidates = 0;
     int m_barChanges = 0;
+    std::function<void()> m_onUpdate; // what painting the views costs, on the test's clock
 };
 
-// Ticks are milliseconds; the test moves the clock.
+// Ticks are microseconds, fine enough that carrying part of a frame's wait loses nothing that adds up;
+// the test moves the clock.
 class ManualClock : public tqSystemClock
 {
 public:
     tqUint64 getTickCounter() override { return m_now; }
-    tqUint64 getTicksPerSecond() override { return 1000; }
-    tqUint64 m_now = 1000000;
+    tqUint64 getTicksPerSecond() override { return 1000000; }
+    tqUint64 m_now = 1000000000;
 };
 
 class MovieDoc : public ::testing::Test
@@ -101,13 +113,13 @@ protected:
         m_previousClock->removeReference();
     }
 
-    // A movie of n frames whose steps are 20 ms apart.
-    std::string writeMovie(int frames, const std::string& tail = "")
+    // A movie of n frames whose steps are frameMs apart.
+    std::string writeMovie(int frames, const std::string& tail = "", float frameMs = 20.0f)
     {
         std::string bytes = HANDSHAKE;
         for (int i = 0; i < frames; ++i)
         {
-            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(20.0f);
+            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(frameMs);
         }
         const std::string name = m_folder.file("movie" + std::to_string(++m_files) + ".tqm");
         tqLumoTestFolder::writeAll(name, bytes + tail);
@@ -117,7 +129,7 @@ protected:
     CConnectionDoc& doc() { return *m_document; }
     const tqPlaybackBarModel& bar() { return m_document->GetPlaybackBar(); }
     tqInt32 frame() { return tqLumoGetCurrentFrameCount(); }
-    void advanceMs(tqUint64 ms) { m_clock->m_now += ms; }
+    void advanceMs(tqUint64 ms) { m_clock->m_now += ms * 1000; }
 
     tqLumoTestFolder m_folder;
     MovieHost m_host;
@@ -262,6 +274,36 @@ TEST_F(MovieDoc, RealTimePacingAdvancesOnlyAfterMoreThanTheRecordedGap)
     EXPECT_EQ(frame(), 2);
 }
 
+TEST_F(MovieDoc, RealTimePlaybackKeepsTheRecordedRateWhateverEachFrameTakes)
+{
+    // A 60 Hz recording. Every idle pass takes 1 ms and painting the views 7 ms more, so that a pass
+    // never comes exactly when a frame is due.
+    ASSERT_EQ(doc().OpenMovie(writeMovie(150, "", 1000.0f / 60.0f)), CConnectionDoc::MOVIE_OPENED);
+    m_host.m_onUpdate = [this] { advanceMs(7); };
+    const auto framesInASecond = [this]
+    {
+        const tqInt32 start = frame();
+        const tqUint64 end = m_clock->m_now + 1000000;
+        while (m_clock->m_now < end)
+        {
+            doc().StepIdle(false);
+            advanceMs(1);
+        }
+        return std::abs(frame() - start);
+    };
+    EXPECT_NEAR(framesInASecond(), 60, 1);
+    // Play Backwards: the same pace the other way.
+    doc().RestartPlaybackClock();
+    doc().m_bForward = false;
+    EXPECT_NEAR(framesInASecond(), 60, 1);
+
+    // A stall of half a second (a modal dialog holds the loop) is not made up by racing through the
+    // thirty frames it missed: the overdue frame and one more come at once, then the recorded pace.
+    doc().m_bForward = true;
+    advanceMs(500);
+    EXPECT_NEAR(framesInASecond(), 62, 1);
+}
+
 TEST_F(MovieDoc, WithoutRealTimeEveryPassStepsEitherWay)
 {
     ASSERT_EQ(doc().OpenMovie(writeMovie(4)), CConnectionDoc::MOVIE_OPENED);
@@ -370,6 +412,18 @@ TEST_F(MovieDoc, SnapshotIsSavedByteForByteUnderTheChosenName)
     m_host.m_answerOk = false;
     doc().SaveSnapshot(bytes.data(), tqInt32(bytes.size()), win32);
     EXPECT_EQ(m_host.m_offeredName, m_folder.file("no/such/folder/x.tqx"));
+}
+
+TEST_F(MovieDoc, AKillWhileASnapshotIsSavedLeavesTheOldFileWhole)
+{
+    const tqUint8 win32[4] = {4, 1, 0, 1};
+    const std::string name = m_folder.file("saved.tqx");
+    std::ofstream(name) << "an older snapshot";
+    m_host.m_answerName = name;
+    EXPECT_TRUE(tqKilledBeforeReplacing([&] { doc().SaveSnapshot("new", 3, win32); }));
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "an older snapshot");
+    doc().SaveSnapshot("new", 3, win32);
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "new");
 }
 
 TEST_F(MovieDoc, TickedSkipBoxHidesSnapshotsOnlyDuringPlayback)

@@ -21,6 +21,7 @@
 #include "Common/Serialize/SceneData/tqxVertexFormats.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Support/tqExportTestUtil.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -195,6 +196,21 @@ TEST_F(SceneExportTest, CubeReadsBackWithItsTrianglesInBothForms)
         ASSERT_EQ(objects[0].materials.size(), 1u);
         EXPECT_EQ(objects[0].materials[0].name, "material");
         EXPECT_EQ(objects[0].materials[0].green, 1.0f);
+    }
+}
+
+TEST_F(SceneExportTest, AKillDuringTheWriteLeavesTheOldFileWholeInBothForms)
+{
+    tqgDisplayObject* object = makeObject({cube()}, {0, 1, 0, 1}, {5, 6, 7});
+    for (bool xml : {false, true})
+    {
+        SCOPED_TRACE(xml ? "xml" : "binary");
+        const std::string file = path(xml ? "cube.xml" : "cube.tqx");
+        std::ofstream(file) << "an older export";
+        EXPECT_TRUE(tqKilledBeforeReplacing([&] { ExportDisplayObject(object, file.c_str(), xml); }));
+        EXPECT_EQ(tqReadFile(file), "an older export");
+        ASSERT_EQ(ExportDisplayObject(object, file.c_str(), xml), TQ_SUCCESS);
+        EXPECT_EQ(readBack(file, xml).size(), 1u);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "App/Export/tqDisplayObjectSaving.h"
 #include "App/Export/tqTtkWriter.h"
 #include "Support/tqExportTestUtil.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -144,3 +145,14 @@ TEST_F(TtkWriterTest, UnwritablePathIsAFailure)
               "Cannot find object to output.");
 }
 } // namespace
+
+TEST_F(TtkWriterTest, AKillDuringTheWriteLeavesTheOldFileWhole)
+{
+    tqgDisplayObject* object = makeObject({cube()}, {1, 0, 0, 1}, {2.0f, -3.5f, 0.25f});
+    const std::string file = path("cube.ttk");
+    std::ofstream(file) << "an older export";
+    EXPECT_TRUE(tqKilledBeforeReplacing([&] { WriteTtkFile(object, file.c_str(), false, collect()); }));
+    EXPECT_EQ(tqReadFile(file), "an older export");
+    ASSERT_EQ(WriteTtkFile(object, file.c_str(), false, collect()), 0);
+    EXPECT_EQ(linesOf(tqReadFile(file)).size(), 39u);
+}

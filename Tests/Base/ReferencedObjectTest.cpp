@@ -382,6 +382,92 @@ TEST_F(ReferencedObject, StridedArraysStepByBytes)
     tqReferencedObject::addReferences(nullptr, 0, sizeof(Slot));
 }
 
+namespace
+{
+// One way of adding and removing a single reference.
+struct CountingForm
+{
+    const char* name;
+    void (*add)(const tqReferencedObject*);
+    void (*remove)(const tqReferencedObject*);
+};
+
+const CountingForm s_countingForms[] = {
+    {"plain", [](const tqReferencedObject* o) { o->addReference(); },
+     [](const tqReferencedObject* o) { o->removeReference(); }},
+    {"lock-aware", [](const tqReferencedObject* o) { o->addReferenceLocked(); },
+     [](const tqReferencedObject* o) { o->removeReferenceLocked(); }},
+    {"array", [](const tqReferencedObject* o) { tqReferencedObject::addReferences(&o, 1, sizeof(o)); },
+     [](const tqReferencedObject* o) { tqReferencedObject::removeReferences(&o, 1, sizeof(o)); }},
+};
+
+// A count of 16 bits must neither wrap nor let the object go while any of its holders remain: at the
+// limit it stays, and the object is kept. Below the limit counting is exact.
+void expectCountStopsAtTheLimit(const CountingForm& form, int holders)
+{
+    SCOPED_TRACE(form.name);
+    g_destroyed = 0;
+    Counted* counted = new Counted();
+    const int limit = tqReferencedObject::REFERENCE_COUNT_LIMIT;
+    for (int i = 1; i < limit - 1; ++i)
+    {
+        form.add(counted);
+    }
+    EXPECT_EQ(limit - 1, counted->getReferenceCount());
+    form.remove(counted);
+    EXPECT_EQ(limit - 2, counted->getReferenceCount()) << "exact below the limit";
+    form.add(counted);
+    form.add(counted);
+    EXPECT_EQ(limit, counted->getReferenceCount());
+    form.add(counted);
+    EXPECT_EQ(limit, counted->getReferenceCount()) << "no step past the limit";
+    form.remove(counted);
+    EXPECT_EQ(limit, counted->getReferenceCount()) << "a count at the limit no longer knows its holders";
+
+    // Many more holders than the field counts, each letting go again, as the display bridge's materials
+    // do with their shared texture.
+    for (int i = 0; i < holders; ++i)
+    {
+        form.add(counted);
+    }
+    for (int i = 0; i < holders + limit && g_destroyed == 0; ++i)
+    {
+        form.remove(counted);
+    }
+    EXPECT_EQ(0, g_destroyed);
+    EXPECT_EQ(limit, counted->getReferenceCount());
+    if (g_destroyed == 0)
+    {
+        delete counted; // what the count keeps for good, freed here so that the test leaves nothing behind
+    }
+}
+} // namespace
+
+TEST_F(ReferencedObject, CountsStopAtTheirLimitAndKeepTheObject)
+{
+    for (const CountingForm& form : s_countingForms)
+    {
+        expectCountStopsAtTheLimit(form, 70000);
+    }
+    // Objects that were never counted stay so.
+    Counted onStack;
+    s_countingForms[0].add(&onStack);
+    EXPECT_EQ(1, onStack.getReferenceCount());
+}
+
+TEST_F(ReferenceLock, CountsStopAtTheirLimitInEveryLockMode)
+{
+    for (tqInt32 mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(mode);
+        tqReferencedObject::setLockMode(mode);
+        for (const CountingForm& form : s_countingForms)
+        {
+            expectCountStopsAtTheLimit(form, 70000);
+        }
+    }
+}
+
 TEST_F(ReferenceLock, CreatedLockHasModeOneAndListedSection)
 {
     EXPECT_EQ(sizeof(tqReferencedObjectLock), m_lock->m_memSizeAndFlags);

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "Compat/Support/tqCompatTestSystem.h"
+#include "Compat/Support/tqMemberSweep.h"
 #include "Compat/Support/tqMiniReleases.h"
 #include "Compat/Support/tqSceneReadingProgram.h"
 
 // Every row of every step over one zero-filled object of the row's class, run through the engine as a
 // loaded file would be: the object must end with the step's class for it and be treated by the memory
 // rule of the row's flags. Rows count once the class tables of both releases of the step describe the
-// class, so the sweep grows as the tables and the version functions land.
+// class, so the sweep grows as the tables and the version functions land. The same rows, zero-filled and
+// with every member filled, must lose no value without a warning that names the member.
 
 namespace
 {
@@ -105,8 +107,52 @@ void sweepRow(tqVersionRegistry& versions, const Step& step, const Row& row, con
         EXPECT_NE(result.m_object, original) << where << ": converted into a larger block";
     }
 }
+// Runs the step over one object of oldClass, zero-filled or with every member filled, and lists the
+// members that lost their value without a report naming them.
+void sweepLosses(tqVersionRegistry& versions, const Step& step, const Row& row, const tqClass& oldClass,
+                 bool filled, tqCollectedReports& reports, std::vector<std::string>& silent)
+{
+    if ((row.m_flags & R::PATCH_REMOVE) != 0 || droppedByStep(step, oldClass))
+    {
+        return;
+    }
+    tqMiniFile file;
+    void* before = nullptr;
+    if (filled)
+    {
+        before = tqMemberSweep::addFilled(file, &oldClass, "before", false);
+        tqMemberSweep::addFilled(file, &oldClass, "object", true);
+    }
+    else
+    {
+        before = file.add(&oldClass, "before", false);
+        file.add(&oldClass, "object");
+    }
+    reports.m_texts.clear();
+    if (tqVersionUtil::updateBetweenVersions(file.m_objects, *file.m_tracker, versions, step.m_fromVersion,
+                                             step.m_toVersion) != TQ_SUCCESS ||
+        file.m_objects.getSize() != 1 || file.m_objects[0].m_class == nullptr)
+    {
+        return; // sweepRow reports it
+    }
+    const tqVariant& result = file.m_objects[0];
+    std::vector<tqMemberSweep::Loss> losses;
+    tqMemberSweep::findLosses(static_cast<const char*>(before), oldClass,
+                              static_cast<const char*>(result.m_object), *result.m_class, "", 0, losses);
+    for (const tqMemberSweep::Loss& loss : losses)
+    {
+        if (!tqMemberSweep::isReported(loss, reports.m_texts))
+        {
+            silent.push_back(std::string(step.m_fromVersion) + " " + row.m_oldClassName +
+                             (filled ? " filled " : " zeroed ") + loss.m_path + " (" + loss.m_sourceClass +
+                             "::" + loss.m_member + ")");
+        }
+    }
+}
+
 // The rows of every step swept over the versions' registries; the count of rows swept per step.
-std::vector<int> sweepEveryStep(tqVersionRegistry& versions)
+std::vector<int> sweepEveryStep(tqVersionRegistry& versions, tqCollectedReports* reports = nullptr,
+                                std::vector<std::string>* silent = nullptr)
 {
     std::vector<int> swept;
     for (int i = 0; R::StaticSteps[i] != nullptr; ++i)
@@ -133,6 +179,11 @@ std::vector<int> sweepEveryStep(tqVersionRegistry& versions)
             if (oldClass != nullptr && targetDescribed)
             {
                 sweepRow(versions, step, *row, *oldClass);
+                if (silent != nullptr)
+                {
+                    sweepLosses(versions, step, *row, *oldClass, false, *reports, *silent);
+                    sweepLosses(versions, step, *row, *oldClass, true, *reports, *silent);
+                }
                 swept.back()++;
             }
         }
@@ -155,6 +206,21 @@ TEST(UpdateStepSweepTest, EveryDescribedRowOfEveryStep)
         total += swept[i];
     }
     RecordProperty("rowsSwept", total);
+}
+
+// Every class of every step, zero-filled and with every member filled: each member that both releases
+// name and that held a value keeps one, or the conversion says which member of which class lost it.
+TEST(UpdateStepSweepTest, NoMemberLosesItsValueSilently)
+{
+    tqCompatTestSystem system;
+    ASSERT_TRUE(system.isStarted());
+    std::vector<std::string> silent;
+    sweepEveryStep(*tqSingleton<tqVersionRegistry>::s_instance, &system.m_reports, &silent);
+    for (const std::string& loss : silent)
+    {
+        ADD_FAILURE() << "lost in silence: " << loss;
+    }
+    RecordProperty("silentLosses", int(silent.size()));
 }
 
 // In a program that adds the container and the scene types, the last step carries their rows too.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,32 @@ const StepFunctions FUNCTIONS[] = {
             63, 64, 67, 70, 71, 72, 73, 75, 76, 77, 81, 83, 84, 85, 89, 96, 97, 98}},
     {true, {39, 73, 74, 81, 82, 97, 98, 108, 109, 110}},
 };
+
+// Rows (step, 1-based row) whose functions carry a member's value over, or say that it is lost, where the
+// tables of the steps had none, and the one step whose own function notes what such a function needs.
+const std::pair<int, int> CARRYING_ROWS[] = {{7, 62},  {15, 15}, {24, 82}, {26, 30}, {26, 31}, {26, 32},
+                                             {27, 59}, {28, 30}, {29, 27}, {29, 28}, {29, 45}, {30, 33}};
+const int CARRYING_STEP = 18;
+const int ROWS_WITH_FUNCTIONS = 266 + int(std::size(CARRYING_ROWS));
+
+// The rows of step i that have version functions.
+std::set<int> rowsWithFunctions(int i)
+{
+    std::set<int> rows = FUNCTIONS[i].m_rowsWithFunctions;
+    for (const std::pair<int, int>& carrying : CARRYING_ROWS)
+    {
+        if (carrying.first == i)
+        {
+            rows.insert(carrying.second);
+        }
+    }
+    return rows;
+}
+
+bool hasCustomFunction(int i)
+{
+    return FUNCTIONS[i].m_custom || i == CARRYING_STEP;
+}
 
 int countRenames(const R::RenameEntry* renames)
 {
@@ -280,45 +307,46 @@ TEST(UpdateStepTablesTest, FunctionsStandOnlyWhereTheStepsHaveThem)
         EXPECT_EQ(int(FUNCTIONS[i].m_rowsWithFunctions.size()), STEPS[i].m_rowsWithFunctions) << "step " << i;
         if (step.m_customFunction != nullptr)
         {
-            EXPECT_TRUE(FUNCTIONS[i].m_custom) << "step " << i;
+            EXPECT_TRUE(hasCustomFunction(i)) << "step " << i;
         }
         const Row* rows = step.m_stepTable->m_patches;
+        const std::set<int> withFunctions = rowsWithFunctions(i);
         for (int r = 0; rows[r].m_oldClassName != nullptr; ++r)
         {
             if (rows[r].m_versionFunction != nullptr)
             {
-                EXPECT_EQ(FUNCTIONS[i].m_rowsWithFunctions.count(r + 1), 1u)
+                EXPECT_EQ(withFunctions.count(r + 1), 1u)
                     << "step " << i << " row " << r + 1 << " " << rows[r].m_oldClassName;
             }
         }
     }
     int marked = 0;
-    for (const StepFunctions& f : FUNCTIONS)
+    for (int i = 0; i < 33; ++i)
     {
-        marked += int(f.m_rowsWithFunctions.size());
+        marked += int(rowsWithFunctions(i).size());
     }
-    EXPECT_EQ(marked, 266);
+    EXPECT_EQ(marked, ROWS_WITH_FUNCTIONS);
 }
 
 // With every step built, the functions stand exactly where the steps have them: each marked row has its
-// version function, 266 rows in all, and the custom functions stand at steps 6, 7, 9, 10, 11, 20, 30, 31
-// and 32 alone.
+// version function, 266 rows in all and the carrying rows, and the custom functions stand at steps 6, 7,
+// 9, 10, 11, 18, 20, 30, 31 and 32 alone.
 TEST(UpdateStepTablesTest, EveryMarkedRowAndEveryCustomStepHasItsFunction)
 {
-    const std::set<int> customSteps = {6, 7, 9, 10, 11, 20, 30, 31, 32};
+    const std::set<int> customSteps = {6, 7, 9, 10, 11, 18, 20, 30, 31, 32};
     int withFunction = 0;
     for (int i = 0; i < 33; ++i)
     {
         const Step& step = *R::StaticSteps[i];
         EXPECT_EQ(step.m_customFunction != nullptr, customSteps.count(i) == 1) << "step " << i;
-        EXPECT_EQ(FUNCTIONS[i].m_custom, customSteps.count(i) == 1) << "step " << i;
+        EXPECT_EQ(hasCustomFunction(i), customSteps.count(i) == 1) << "step " << i;
         const Row* rows = step.m_stepTable->m_patches;
         int count = 0;
         while (rows[count].m_oldClassName != nullptr)
         {
             count++;
         }
-        for (int r : FUNCTIONS[i].m_rowsWithFunctions)
+        for (int r : rowsWithFunctions(i))
         {
             ASSERT_LE(r, count) << "step " << i;
             EXPECT_NE(rows[r - 1].m_versionFunction, nullptr)
@@ -329,5 +357,5 @@ TEST(UpdateStepTablesTest, EveryMarkedRowAndEveryCustomStepHasItsFunction)
             withFunction += rows[r].m_versionFunction != nullptr ? 1 : 0;
         }
     }
-    EXPECT_EQ(withFunction, 266);
+    EXPECT_EQ(withFunction, ROWS_WITH_FUNCTIONS);
 }

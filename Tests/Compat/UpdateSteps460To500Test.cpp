@@ -42,14 +42,14 @@ protected:
                               const char* className, int count)
     {
         void* data = m_file.elements(tag, className, count);
-        member(object, name).asSimpleArray() = tqMemberAccess::SimpleArray(data, count);
+        setArrayOf(object, name, data, count);
         return tqVariant(data, m_file.classOf(tag, className));
     }
     tqVariant fillArray(const tqVariant& object, const char* name, const char* tag, const char* className,
                         int count)
     {
         void* data = m_file.elements(tag, className, count);
-        arrayOf(object, name) = {data, count, tqInt32(0xC0000000u | tqUint32(count))};
+        setArrayOf(object, name, data, count);
         return tqVariant(data, m_file.classOf(tag, className));
     }
 
@@ -57,11 +57,6 @@ protected:
     tqStepsTestFile m_file;
 };
 
-tqVariant at(const tqVariant& first, int i)
-{
-    return tqVariant(static_cast<char*>(first.m_object) + std::ptrdiff_t(i) * first.m_class->getObjectSize(),
-                     first.m_class);
-}
 } // namespace
 
 TEST_F(UpdateSteps460To500Test, Step18CarriesTheLockOverAsTheMultithreadingCheck)

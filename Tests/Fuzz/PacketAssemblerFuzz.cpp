@@ -4,7 +4,11 @@
 // whole-packet reader finds in the same bytes read at once, and refuse a bad length at the same
 // packet.
 //
-// Input: one byte n (1 to 32 chunk sizes), n chunk-size bytes, then the stream.
+// With bit 5 of the first byte set, the rest of the stream (as much as a chunk size times 64) is also
+// taken in one go after each packet, as the connection does once the server has ended its stream: the
+// packet handed out must stay as it was, and the packets must still come out the same.
+//
+// Input: one byte (n - 1 in its low 5 bits: 1 to 32 chunk sizes), n chunk-size bytes, then the stream.
 
 #include "Tests/Base/Support/tqTestMemory.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
@@ -73,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static tqTestMemory* memory = new tqTestMemory();
     (void)memory;
     const std::size_t numChunks = 1 + (data[0] & 31);
+    const bool takeRest = (data[0] & 32) != 0;
     if (size < 1 + numChunks)
     {
         return 0;
@@ -114,6 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (next >= expected.size() || got != expected[next])
             {
                 std::abort(); // a packet the whole-stream reader does not find there
+            }
+            if (takeRest)
+            {
+                assembler.receiveAll(source, 64 * chunks[next % numChunks]);
+                if (std::string(assembler.getPacket(), std::size_t(assembler.getPacketSize())) != got)
+                {
+                    std::abort(); // the packet handed out changed under its reader
+                }
             }
             next++;
             continue;

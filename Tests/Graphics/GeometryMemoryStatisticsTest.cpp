@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
+#include "Graphics/Common/Shader/tqgShader.h"
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
+#include "Graphics/Common/Texture/tqgTexture.h"
 #include "Support/tqgGeometryTestUtil.h"
 
 namespace
@@ -105,5 +111,59 @@ TEST_F(GeometryMemoryStatisticsTest, EachClassReportsWhatItOwnsAndHolds)
     {
         o->removeReference();
     }
+}
+
+// The nine classes with descriptors give them to the collector, whatever back end made the object:
+// the name its objects are reported under, the parent and the size of the class itself.
+TEST_F(GeometryMemoryStatisticsTest, TheGraphicsClassesNameTheirObjects)
+{
+    struct Case
+    {
+        const char* m_name;
+        const char* m_parent;
+        size_t m_size;
+        std::function<tqgReferencedObject*()> m_make;
+    };
+    tqgDisplayContext* context = m_context;
+    const Case cases[] = {
+        {"tqgDisplayObject", nullptr, sizeof(tqgDisplayObject), [] { return tqgDisplayObject::s_create(); }},
+        {"tqgGeometry", nullptr, sizeof(tqgGeometry), [] { return tqgGeometry::s_create(); }},
+        {"tqgMaterialFaceSet", nullptr, sizeof(tqgMaterialFaceSet),
+         [] { return tqgMaterialFaceSet::s_create(); }},
+        {"tqgVertexSet", nullptr, sizeof(tqgVertexSet), [=] { return tqgVertexSet::s_create(context); }},
+        {"tqgMaterial", nullptr, sizeof(tqgMaterial), [] { return tqgMaterial::s_create(); }},
+        {"tqgTexture", nullptr, sizeof(tqgTexture), [=] { return tqgTexture::s_create(context); }},
+        {"tqgFaceSet", "tqReferencedObject", sizeof(tqgFaceSet),
+         [=] { return tqgFaceSet::s_create(context); }},
+        {"tqgShaderCollection", nullptr, sizeof(tqgShaderCollection),
+         [] { return tqgShaderCollection::s_create(); }},
+        {"tqgShader", nullptr, sizeof(tqgShader), [=] { return tqgShader::s_createVertexShader(context); }},
+    };
+    RecordingCollector collector;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        tqgReferencedObject* object = c.m_make();
+        const tqClass* cls = collector.getObjectClass(object);
+        ASSERT_NE(cls, nullptr);
+        EXPECT_STREQ(cls->getName(), c.m_name);
+        EXPECT_EQ(cls->getObjectSize(), tqInt32(c.m_size));
+        EXPECT_EQ(cls->getNumDeclaredMembers(), 0);
+        if (c.m_parent != nullptr)
+        {
+            ASSERT_NE(cls->getParent(), nullptr);
+            EXPECT_STREQ(cls->getParent()->getName(), c.m_parent);
+        }
+        else
+        {
+            EXPECT_EQ(cls->getParent(), nullptr);
+        }
+        object->removeReference();
+    }
+
+    // An object that no allocation recorded is counted at its class's size.
+    tqgGeometry unowned;
+    collector.m_countUnownedMemory = 1;
+    EXPECT_EQ(collector.getObjectSize(&unowned), tqInt32(sizeof(tqgGeometry)));
 }
 } // namespace

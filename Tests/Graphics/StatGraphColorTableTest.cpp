@@ -15,6 +15,7 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqRootLevelContainer.h"
 #include "Graphics/Support/tqgStatGraphTestUtil.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -37,6 +38,13 @@ const DefaultColour SOME_DEFAULTS[] = {
 class StatGraphColorTableTest : public tqgStatGraphTest
 {
 protected:
+    void TearDown() override
+    {
+        tqgStatGraph::s_reportFunction = nullptr;
+        tqgStatGraphTest::TearDown();
+    }
+    static std::vector<std::string> s_shown;
+
     // The graph runs with the 36 defaults of its own table.
     static void expectDefaults(const tqgStatGraph& graph)
     {
@@ -49,9 +57,10 @@ protected:
         }
     }
 
-    bool reported(const std::string& needle) const
+    // A report of the file that says needle.
+    bool reportedOfTheFile(const std::string& needle) const
     {
-        return m_system.m_reports.contains(needle) && m_system.m_reports.contains(FILE_NAME);
+        return reported(needle) && reported(FILE_NAME);
     }
 
     // An XML packfile of one object, as the program writes them.
@@ -84,6 +93,7 @@ protected:
         return at != std::string::npos ? text.replace(at, from.size(), to) : text;
     }
 };
+std::vector<std::string> StatGraphColorTableTest::s_shown;
 } // namespace
 
 TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBack)
@@ -91,7 +101,7 @@ TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBac
     ASSERT_FALSE(std::filesystem::exists(FILE_NAME));
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 
     // The file through the reader on its own.
     const std::string text = readFile(FILE_NAME);
@@ -122,7 +132,16 @@ TEST_F(StatGraphColorTableTest, FirstStartWritesTheDefaultsThatTheReaderLoadsBac
     EXPECT_EQ(second->m_colorTable->findColor("Physics"), 0xFF404040u);
     second->removeReference();
     EXPECT_EQ(readFile(FILE_NAME), text);
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
+}
+
+TEST_F(StatGraphColorTableTest, AKillWhileTheDefaultsAreWrittenLeavesNoPartOfATable)
+{
+    // The graph writes the defaults when there is no file; a kill at the end of that write leaves none.
+    EXPECT_TRUE(tqKilledBeforeReplacing([this] { makeGraph()->removeReference(); }));
+    EXPECT_FALSE(std::filesystem::exists(FILE_NAME));
+    m_graph = makeGraph();
+    EXPECT_EQ(readFile(FILE_NAME), defaultFile());
 }
 
 TEST_F(StatGraphColorTableTest, AColourChangedInTheFileIsUsedAtTheNextStart)
@@ -136,13 +155,14 @@ TEST_F(StatGraphColorTableTest, AColourChangedInTheFileIsUsedAtTheNextStart)
     EXPECT_EQ(m_graph->m_colorTable->findColor("physics"), 0xFFFF0000u);
     EXPECT_EQ(m_graph->m_colorTable->findColor("Broadphase"), 0xFF0000FFu);
     EXPECT_EQ(readFile(FILE_NAME), text);
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 }
 
 TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
 {
     tqMonitorStreamFrameInfo info;
     const std::string table = defaultFile();
+    const std::string edited = replaced(table, PHYSICS_GREY, PHYSICS_RED);
     struct Case
     {
         const char* m_what;
@@ -152,10 +172,9 @@ TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
     const Case cases[] = {
         {"another class", packfileOf(&info, tqMonitorStreamFrameInfoClass),
          "holds no tqMonitorStreamColorTable"},
-        {"truncated", table.substr(0, table.size() / 2), "could not be loaded"},
-        {"cut inside the header", table.substr(0, 60), "the default colours are used"},
+        // A person's table cut short: not the start of the default table.
+        {"truncated", edited.substr(0, edited.find(PHYSICS_RED) + 100), "could not be loaded"},
         {"not a packfile", "colours: Physics=red\n", "is not an XML packfile"},
-        {"empty", "", "is not an XML packfile"},
         {"a release no step leads from", replaced(table, "Tarqo-6.5.0-r1", "Tarqo-9.9.9-r1"),
          "cannot be brought to the current release"},
         {"a class the file's release lacks",
@@ -166,13 +185,46 @@ TEST_F(StatGraphColorTableTest, AFileThatYieldsNoCurrentTableIsReportedAndKept)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_what);
-        m_system.m_reports.m_texts.clear();
+        m_errors.m_reports.clear();
         writeFile(FILE_NAME, c.m_bytes);
         tqgStatGraph* graph = makeGraph();
         expectDefaults(*graph);
-        EXPECT_TRUE(reported(c.m_report));
+        EXPECT_TRUE(reportedOfTheFile(c.m_report));
         graph->removeReference();
         EXPECT_EQ(readFile(FILE_NAME), c.m_bytes) << "byte for byte";
+    }
+}
+
+TEST_F(StatGraphColorTableTest, TheDefaultTableCutShortIsReportedAndWrittenAgain)
+{
+    // What a program killed while it wrote its defaults in place left: no person's edit is in it.
+    const std::string table = defaultFile();
+    const struct
+    {
+        const char* m_what;
+        std::string m_bytes;
+    } cases[] = {
+        {"truncated", table.substr(0, table.size() / 2)},
+        {"cut inside the header", table.substr(0, 60)},
+        {"cut inside its last pair", table.substr(0, table.rfind("KdBuild"))},
+        {"empty", ""},
+    };
+    tqgStatGraph::s_reportFunction = [](const char* text, void*) { s_shown.push_back(text); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        m_errors.m_reports.clear();
+        s_shown.clear();
+        writeFile(FILE_NAME, c.m_bytes);
+        tqgStatGraph* graph = makeGraph();
+        expectDefaults(*graph);
+        EXPECT_TRUE(reportedOfTheFile("is the default table cut short"));
+        ASSERT_EQ(s_shown.size(), 1u); // and where the program shows its messages, once
+        EXPECT_EQ(s_shown[0],
+                  "The timer colour table \"tqColorTable.tqx\" is the default table cut short; the "
+                  "default colours are used and written to it again.");
+        graph->removeReference();
+        EXPECT_EQ(readFile(FILE_NAME), table) << "byte for byte";
     }
 }
 
@@ -193,7 +245,7 @@ TEST_F(StatGraphColorTableTest, AnOlderReleasesTableIsBroughtForwardAndUsed)
         graph->removeReference();
         EXPECT_EQ(readFile(FILE_NAME), text);
     }
-    EXPECT_TRUE(m_system.m_reports.m_texts.empty());
+    EXPECT_TRUE(m_errors.m_reports.empty());
 }
 
 TEST_F(StatGraphColorTableTest, AMisnamedFieldIsDroppedByTheReaderAndTheTableLoadsWithoutPairs)
@@ -213,7 +265,7 @@ TEST_F(StatGraphColorTableTest, AFolderOfTheFilesNameIsLeftAlone)
     ASSERT_EQ(mkdir(FILE_NAME, 0755), 0);
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(reported("left as it is"));
+    EXPECT_TRUE(reportedOfTheFile("left as it is"));
     EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
 }
 
@@ -223,7 +275,7 @@ TEST_F(StatGraphColorTableTest, AFailedWriteIsReported)
     std::filesystem::remove_all(m_folder);
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(m_system.m_reports.contains("could not be written"));
+    EXPECT_TRUE(reported("could not be written"));
 }
 
 TEST_F(StatGraphColorTableTest, OtherGraphTypesLoadNoTable)
@@ -261,11 +313,11 @@ TEST_F(StatGraphColorTableTest, ATableInARootLevelContainerIsReportedAndKept)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_release);
-        m_system.m_reports.m_texts.clear();
+        m_errors.m_reports.clear();
         writeFile(FILE_NAME, c.m_bytes);
         tqgStatGraph* graph = makeGraph();
         expectDefaults(*graph);
-        EXPECT_TRUE(reported(c.m_report));
+        EXPECT_TRUE(reportedOfTheFile(c.m_report));
         graph->removeReference();
         EXPECT_EQ(readFile(FILE_NAME), c.m_bytes) << "byte for byte";
     }

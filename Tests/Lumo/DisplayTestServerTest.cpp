@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -152,11 +153,16 @@ private:
 class Client
 {
 public:
-    explicit Client(int port)
+    // receiveBuffer: the socket's receive buffer in bytes when not 0 (the system sizes it otherwise).
+    explicit Client(int port, int receiveBuffer = 0)
     {
         m_socket = new tqBsdSocket();
         const timeval timeout = {10, 0};
         ::setsockopt(m_socket->getHandle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        if (receiveBuffer > 0)
+        {
+            ::setsockopt(m_socket->getHandle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         m_connected = m_socket->connect("127.0.0.1", port) == TQ_SUCCESS;
     }
     ~Client() { m_socket->removeReference(); }
@@ -194,6 +200,7 @@ public:
 
     void send(const std::string& bytes) { m_socket->write(bytes.data(), int(bytes.size())); }
     void close() { m_socket->close(); }
+    int read(void* buffer, int n) { return m_socket->read(buffer, n); }
 
 private:
     tqBsdSocket* m_socket;
@@ -568,6 +575,69 @@ TEST_F(DisplayTestServerTest, EndsByItselfWhenTheClientNeverAcknowledges)
     EXPECT_EQ(server.count("frame 0"), 1);
     EXPECT_EQ(server.count("frame 1"), 0);
     EXPECT_EQ(server.count("done 1 timeout"), 1);
+}
+
+TEST_F(DisplayTestServerTest, AClientThatStopsReadingIsCutOffNeverSentAStreamOutOfStep)
+{
+    // Frames of megabytes to a client with a small receive buffer that reads nothing until the server
+    // has given up (or for three seconds), then everything. The server may cut the stream inside a packet,
+    // but never write on after a send it could not finish: the bytes must be whole packets up to the cut.
+    ServerProcess server({"--port", "0", "--objects", "100000", "--frames", "20", "--interval", "0"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    Client client(port, 4096); // so that what the server sends cannot all wait in the buffers
+    ASSERT_TRUE(client.connected());
+    std::atomic<bool> gaveUp{false};
+    std::thread watcher(
+        [&server, &gaveUp]
+        {
+            std::string line;
+            while (server.readLine(line) && line.rfind("done ", 0) != 0)
+            {
+            }
+            gaveUp = true;
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until && !gaveUp)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string stream;
+    char buffer[65536];
+    for (int got = 0; (got = client.read(buffer, int(sizeof(buffer)))) > 0;)
+    {
+        stream.append(buffer, size_t(got));
+    }
+    watcher.join();
+    const std::set<tqUint8> sent = {TQ_LUMO_STEP,
+                                    TQ_LUMO_ADD_GEOMETRY,
+                                    TQ_LUMO_UPDATE_TRANSFORM,
+                                    TQ_LUMO_UPDATE_COLOR,
+                                    TQ_LUMO_REMOVE_GEOMETRY,
+                                    TQ_LUMO_DISPLAY_GEOMETRY_WITH_TRANSFORM,
+                                    TQ_LUMO_DISPLAY_GEOMETRY,
+                                    TQ_LUMO_DISPLAY_POINT,
+                                    TQ_LUMO_DISPLAY_LINE,
+                                    TQ_LUMO_DISPLAY_TEXT,
+                                    TQ_LUMO_UPDATE_CAMERA,
+                                    TQ_LUMO_DISPLAY_3D_TEXT,
+                                    TQ_LUMO_VERSION_INFO,
+                                    TQ_LUMO_VIEWER_REGISTERED,
+                                    TQ_LUMO_HOLD_IMMEDIATE};
+    size_t at = 0, packets = 0;
+    while (at + 5 <= stream.size())
+    {
+        tqUint32 length = 0;
+        std::memcpy(&length, stream.data() + at, 4);
+        const tqUint8 command = tqUint8(stream[at + 4]);
+        ASSERT_TRUE(length > 0 && length < 0x100000 && sent.count(command) == 1)
+            << "packet " << packets << " at byte " << at << ": length " << length << ", command "
+            << int(command);
+        at += 4 + size_t(length);
+        ++packets;
+    }
+    EXPECT_GT(packets, 1000u);
 }
 
 TEST_F(DisplayTestServerTest, RefusesBadArguments)

@@ -230,6 +230,37 @@ TEST_F(LumoPacketFraming, OneReadBringsManyPacketsHandedOutInOrder)
     EXPECT_EQ(assembler.getReceived(), 0);
 }
 
+// The rest of an ended stream is taken in one go, after a packet was handed out from the first read:
+// that packet stays as it was, and the packets behind it come out whole and in order, the last one cut
+// off left held.
+TEST_F(LumoPacketFraming, TakingTheRestOfTheStreamKeepsTheHandedOutPacket)
+{
+    std::vector<std::string> packets;
+    std::string stream;
+    for (int i = 0; i < 8000; ++i)
+    {
+        packets.push_back(tqLumoPacketBuilder(0x02).u32(tqUint32(i)).vec3(1, 2, float(i)).packet());
+        stream += packets.back();
+    }
+    const std::string cut = lengthField(50) + "partial";
+    PiecewiseReader source;
+    source.append(stream + cut, 5000);
+    tqLumoPacketAssembler assembler;
+    ASSERT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_COMPLETE);
+    ASSERT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_COMPLETE);
+    assembler.receiveAll(source, int(stream.size() + cut.size()));
+    EXPECT_EQ(std::string(assembler.getPacket(), size_t(assembler.getPacketSize())), packets[1]);
+    for (size_t i = 2; i < packets.size(); ++i)
+    {
+        ASSERT_TRUE(assembler.holdsWholePacket()) << i;
+        ASSERT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_COMPLETE) << i;
+        ASSERT_EQ(std::string(assembler.getPacket(), size_t(assembler.getPacketSize())), packets[i]) << i;
+    }
+    EXPECT_FALSE(assembler.holdsWholePacket());
+    EXPECT_EQ(assembler.receive(source), tqLumoPacketAssembler::PACKET_INCOMPLETE);
+    EXPECT_EQ(assembler.getReceived(), int(cut.size()));
+}
+
 TEST_F(LumoPacketFraming, AssemblerBufferFollowsArrivalNotAnnouncement)
 {
     // 100 MB announced, 10 bytes sent: the buffer holds what came, not what was announced.

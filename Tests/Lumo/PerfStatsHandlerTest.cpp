@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Tests/Lumo/Support/tqLumoChannelRecorder.h"
 #include "Tools/LumoTestSupport/tqLumoRemoteStatsBuilder.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {
@@ -339,6 +342,27 @@ TEST_P(PerfStatsHandlerTest, RecordingTheCurrentFrameAsBinaryDump)
               (std::vector<std::string>{"TtSimulate", "TtNarrowPhase", "Et", "LtIntegrate", "[StSolve]",
                                         "StStore", "lt", "MtContacts", "PtGroup", "pt", "Nt", "EtSimulate"}));
     EXPECT_EQ(dump.commands(dump.m_streams[0][1]), (std::vector<std::string>{"TtSimulate", "Et"}));
+}
+
+TEST_P(PerfStatsHandlerTest, AKillWhileARecordingIsWrittenLeavesTheOldFileWhole)
+{
+    tqLumoTestFolder folder;
+    tqLumoFileSystemScope files;
+    ASSERT_TRUE(feedStreams({simulationStream(m_names), simulateOnly(m_names, 40)}));
+    const std::string name = folder.file("frame.bin");
+    std::ofstream(name) << "an older dump";
+    Completion done;
+    EXPECT_TRUE(tqKilledBeforeReplacing(
+        [&]
+        {
+            m_handler->startRecording(name.c_str(), tqLumoPerfStatsHandler::OUTPUT_BINARY_DUMP, 0,
+                                      completionCallback, &done);
+        }));
+    EXPECT_EQ(tqLumoTestFolder::readAll(name), "an older dump");
+    m_handler->startRecording(name.c_str(), tqLumoPerfStatsHandler::OUTPUT_BINARY_DUMP, 0, completionCallback,
+                              &done);
+    EXPECT_EQ(done.m_written, 1);
+    EXPECT_TRUE(Dump(tqLumoTestFolder::readAll(name)).m_ok);
 }
 
 TEST_P(PerfStatsHandlerTest, RecordingsInEveryForm)

@@ -773,7 +773,8 @@ TEST_F(ObjectCopierTest, MembersMatchByNameAndMissingOnesTakeDefaults)
             Output out;
             copy(out, &s, s_smallClass, *target, tqStructureLayout::s_hostLayoutRules, rules);
             tqExpectedBytes e(little, 96);
-            e.u16(0, tqUint16(-5)).u32(36, 0x01020304);
+            // The 32-bit 42 keeps its value in the 16-bit member; "extra" has no source: its default.
+            e.u16(0, 42).u32(36, 0x01020304);
             e.f32(48, 1).f32(68, 1).f32(88, 1);
             if (which == 1)
             {

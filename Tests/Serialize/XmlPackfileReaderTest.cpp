@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -572,6 +574,25 @@ TEST_F(XmlPackfileReaderTest, DescriptionsThatCannotBeUsedFailTheLoad)
         {"an object too big for its offsets",
          description("#0001", "A", "null",
                      {{"m", "TYPE_MATRIX4", "TYPE_VOID", "null", "null", 2000}, plain})},
+        // The layout gives these the room of one element (an in-place array none) whatever the fixed
+        // count says, while every walk over an object steps over the count.
+        {"variants with a fixed count",
+         description("#0001", "A", "null", {plain, {"v", "TYPE_VARIANT", "TYPE_VOID", "null", "null", 5}})},
+        {"arrays with a fixed count",
+         description("#0001", "A", "null", {{"a", "TYPE_ARRAY", "TYPE_INT32", "null", "null", 2}, plain})},
+        {"simple arrays with a fixed count",
+         description("#0001", "A", "null", {{"a", "TYPE_SIMPLEARRAY", "TYPE_REAL", "null", "null", 3}})},
+        {"homogeneous arrays with a fixed count",
+         description("#0001", "A", "null", {{"a", "TYPE_HOMOGENEOUSARRAY", "TYPE_VOID", "null", "null", 2}})},
+        {"an unstored variant with a fixed count",
+         description("#0001", "A", "null", {{"z", "TYPE_ZERO", "TYPE_VARIANT", "null", "null", 4}})},
+        {"an in-place array",
+         description("#0001", "A", "null",
+                     {plain, {"i", "TYPE_INPLACEARRAY", "TYPE_INT32", "null", "null", 0}})},
+        {"such a member in a class the described one embeds",
+         description("#0002", "B", "null", {{"v", "TYPE_VARIANT", "TYPE_VOID", "null", "null", 2}}) +
+             description("#0001", "A", "null",
+                         {plain, {"b", "TYPE_STRUCT", "TYPE_VOID", "#0002", "null", 0}})},
     };
     for (const Case& c : cases)
     {
@@ -589,7 +610,36 @@ TEST_F(XmlPackfileReaderTest, DescriptionsThatCannotBeUsedFailTheLoad)
         load(header(CURRENT) + section("__types__", description("#0001", "A", "null", {plain})) +
              section("__data__", "<tqobject name=\"#0100\" class=\"A\">" + param("v", "4") + "</tqobject>") +
              END),
+        TQ_SUCCESS); // One element of any kind fits.
+    EXPECT_EQ(
+        load(header(CURRENT) +
+             section("__types__", description("#0001", "A", "null",
+                                              {plain,
+                                               {"v", "TYPE_VARIANT", "TYPE_VOID", "null", "null", 1},
+                                               {"a", "TYPE_ARRAY", "TYPE_INT32", "null", "null", 1},
+                                               {"p", "TYPE_POINTER", "TYPE_STRUCT", "#0001", "null", 3}})) +
+             section("__data__", "<tqobject name=\"#0100\" class=\"A\">" + param("v", "4") + "</tqobject>") +
+             END),
         TQ_SUCCESS);
+}
+
+// A member whose elements do not fit the room the layout gives it is named when its class is refused.
+TEST_F(XmlPackfileReaderTest, ARefusedDescriptionNamesTheMemberThatDoesNotFit)
+{
+    const std::string text =
+        header(CURRENT) +
+        section("__types__", description("#0001", "Pads", "null",
+                                         {{"v", "TYPE_INT32", "TYPE_VOID", "null", "null", 0},
+                                          {"slots", "TYPE_VARIANT", "TYPE_VOID", "null", "null", 5}})) +
+        section("__data__", "<tqobject name=\"#0100\" class=\"Pads\"></tqobject>") + END;
+    ASSERT_EQ(load(text), TQ_FAILURE);
+    bool named = false;
+    for (const tqRecordingError::Report& r : m_errors.m_reports)
+    {
+        named = named ||
+                (r.text.find("'Pads'") != std::string::npos && r.text.find("'slots'") != std::string::npos);
+    }
+    EXPECT_TRUE(named);
 }
 
 // A program class whose declared layout is not what the layout engine would give it.
@@ -773,5 +823,23 @@ TEST_F(XmlPackfileReaderTest, ARefusedAllocationFailsTheLoad)
     EXPECT_GT(refusals, 10);
     EXPECT_GE(loaded, 1); // the last run, with nothing refused
     EXPECT_EQ(m_memory.liveBlocks(), before);
+}
+
+// Inputs that once made a load read or write outside an object's block, kept in the fuzz target's
+// crash folder: each is refused with a report, and the sanitizer build sees every access stay inside.
+TEST_F(XmlPackfileReaderTest, StoredCrashInputsAreRefusedWithinBounds)
+{
+    const std::string folder = LUMO_XML_PACKFILE_CRASHES;
+    const char* const inputs[] = {"variant-past-object.tqx"};
+    for (const char* input : inputs)
+    {
+        SCOPED_TRACE(input);
+        std::ifstream file(folder + "/" + input, std::ios::binary);
+        ASSERT_TRUE(file.good());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        m_errors.m_reports.clear();
+        EXPECT_EQ(load(text), TQ_FAILURE);
+        EXPECT_FALSE(m_errors.m_reports.empty());
+    }
 }
 } // namespace

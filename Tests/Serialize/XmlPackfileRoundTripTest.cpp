@@ -529,14 +529,15 @@ protected:
         }
     }
 
-    std::string write(const void* object, const tqClass& klass)
+    std::string write(const void* object, const tqClass& klass,
+                      const tqPackfileWriter::Options& options = tqPackfileWriter::Options())
     {
         tqArray<char> text;
         tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
         writer->setContents(object, klass);
         {
             tqArrayStreamWriter out(&text, tqArrayStreamWriter::ARRAY_BORROW);
-            EXPECT_EQ(writer->save(&out, tqPackfileWriter::Options()), TQ_SUCCESS) << klass.getName();
+            EXPECT_EQ(writer->save(&out, options), TQ_SUCCESS) << klass.getName();
         }
         writer->removeReference();
         return std::string(text.begin(), size_t(text.getSize()));
@@ -703,5 +704,60 @@ TEST_F(XmlPackfileRoundTripTest, ColourTableFromAFileThroughTheFileSystem)
     }
     data->removeReference();
     table->removeReference();
+}
+
+// This program links no version conversion: its files of the current release still read through its own
+// classes, whether or not they describe them, and the top-level object comes with its class. A file of
+// another release that describes nothing has no classes here.
+TEST_F(XmlPackfileRoundTripTest, WithoutTheVersionConversionTheCurrentReleasesClassesAreFound)
+{
+    tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
+    table->addColor("Solve", 0xFF102030u);
+    table->m_defaultColor = 0xFF405060u;
+    tqPackfileWriter::Options bare;
+    bare.m_writeMetaInfo = false;
+    tqPackfileWriter::Options older = bare;
+    older.m_contentsVersion = "Tarqo-6.5.0-b1";
+    struct Case
+    {
+        const char* m_what;
+        std::string m_text;
+        bool m_read;
+    };
+    const Case cases[] = {
+        {"described", write(table, tqMonitorStreamColorTableClass), true},
+        {"not described", write(table, tqMonitorStreamColorTableClass, bare), true},
+        {"an older release, not described", write(table, tqMonitorStreamColorTableClass, older), false},
+    };
+    table->removeReference();
+    ASSERT_EQ(cases[1].m_text.find("__types__"), std::string::npos);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        tqMemoryStreamReader stream(c.m_text.data(), int(c.m_text.size()),
+                                    tqMemoryStreamReader::MEMORY_REFERENCE);
+        tqXmlPackfileReader* reader = new tqXmlPackfileReader();
+        const tqResult loaded = reader->loadEntireFile(&stream);
+        const tqVariant top = reader->getTopLevelObject();
+        if (!c.m_read)
+        {
+            EXPECT_EQ(top.getClass(), nullptr);
+            EXPECT_EQ(reader->getContents("tqMonitorStreamColorTable"), nullptr);
+            reader->removeReference();
+            continue;
+        }
+        ASSERT_EQ(loaded, TQ_SUCCESS);
+        EXPECT_EQ(top.getClass(), &tqMonitorStreamColorTableClass);
+        tqPackfileData* data = reader->getPackfileData();
+        data->addReference();
+        auto* contents =
+            static_cast<tqMonitorStreamColorTable*>(reader->getContents("tqMonitorStreamColorTable"));
+        EXPECT_EQ(static_cast<void*>(contents), top.getObject());
+        reader->removeReference();
+        ASSERT_NE(contents, nullptr);
+        EXPECT_EQ(contents->findColor("solve"), 0xFF102030u);
+        EXPECT_EQ(contents->m_defaultColor, 0xFF405060u);
+        data->removeReference();
+    }
 }
 } // namespace

@@ -31,6 +31,7 @@
 #include "Common/Base/Memory/Pool/tqPoolMemory.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Io/Socket/Bsd/tqBsdSocket.h"
+#include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Base/System/tqBaseSystem.h"
 #include "Lumo/Display/Server/tqServerDebugDisplayHandler.h"
 #include "Lumo/Display/tqDisplaySerializeOStream.h"
@@ -72,6 +73,33 @@ int remainingMs(Clock::time_point until)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     return left > 0 ? int(left) : 0;
 }
+
+// The client socket's writer, except that a send that cannot finish (the client read nothing for
+// SEND_TIMEOUT_MS) closes the connection: writing on would put the next packet's bytes inside the one
+// cut off, and the client would read the rest of the stream at the wrong places.
+class WholeOrClosedWriter : public tqStreamWriter
+{
+public:
+    explicit WholeOrClosedWriter(tqBsdSocket& client) : m_client(client) {}
+    tqBool isOk() const override { return m_client.isOk(); }
+    int write(const void* buffer, int n) override
+    {
+        if (!m_client.isOk())
+        {
+            return 0;
+        }
+        const int put = m_client.getWriter().write(buffer, n);
+        if (put < n)
+        {
+            m_client.close();
+        }
+        return put;
+    }
+    void flush() override { m_client.getWriter().flush(); }
+
+private:
+    tqBsdSocket& m_client;
+};
 
 class Session
 {
@@ -249,10 +277,13 @@ private:
 Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock::time_point deadline)
 {
     Run run;
-    tqDisplaySerializeOStream* stream = new tqDisplaySerializeOStream(&client.getWriter(), true);
+    WholeOrClosedWriter* writer = new WholeOrClosedWriter(client);
+    tqDisplaySerializeOStream* stream = new tqDisplaySerializeOStream(writer, true);
+    writer->removeReference(); // the stream's buffer holds it
     tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
     tqLumoTestServerScene scene;
     scene.addBoxes(options.m_objects);
+    scene.addTextLines(options.m_textLines);
     Extras extras(options);
     Session session(client, deadline, *handler, extras.inspect(), options.m_inspectCommands);
 

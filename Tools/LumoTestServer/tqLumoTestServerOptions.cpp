@@ -58,6 +58,7 @@ const char* tqLumoTestServerOptions::usage()
            "  --clients N       serve N clients one after another, 1 to 1000, each from frame 0; a line\n"
            "                    \"client <n>\" marks each; --seconds still bounds the whole program\n"
            "  --objects N       N more boxes in a grid, moved every frame, 0 to 100000 (default 0)\n"
+           "  --text-lines N    N more lines of console text in every frame, 0 to 10000 (default 0)\n"
            "  --stats           performance timers of two threads and memory statistics every frame\n"
            "  --inspect         announce a small object graph and answer inspection requests with it\n"
            "  --inspect-commands  --inspect, and commands from standard input, one a line, that change\n"
@@ -187,6 +188,11 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
         {
             ok = toInteger(value, 0, 100000, n);
             m_objects = int(n);
+        }
+        else if (std::strcmp(name, "--text-lines") == 0)
+        {
+            ok = toInteger(value, 0, 10000, n);
+            m_textLines = int(n);
         }
         else if (std::strcmp(name, "--snapshot") == 0)
         {

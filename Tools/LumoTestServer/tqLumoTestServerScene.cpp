@@ -1,6 +1,7 @@
 #include "Tools/LumoTestServer/tqLumoTestServerScene.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "Lumo/Display/tqDisplayGeometries.h"
 #include "Lumo/Display/tqDisplaySerializeOStream.h"
@@ -242,6 +243,14 @@ tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, 
     char text[64];
     std::snprintf(text, sizeof(text), "frame %d", f);
     handler.displayText(text, 0xFFFFFFFF, TAG_IMMEDIATE);
+    for (int i = 0; i < m_textLines; i++)
+    {
+        char line[101];
+        const int head = std::snprintf(line, sizeof(line), "frame %d line %d ", f, i);
+        std::memset(line + head, '.', sizeof(line) - 1 - size_t(head));
+        line[sizeof(line) - 1] = '\0';
+        handler.displayText(line, 0xFFFFFFFF, TAG_IMMEDIATE);
+    }
     handler.display3dText("shapes", tqVector4(0, 0, 3), 0xFFFFFFFF, TAG_IMMEDIATE);
     handler.displayGeometry(m_wireframes, 0xFF808080, TAG_IMMEDIATE);
     handler.displayGeometryWithTransform(m_wireframes, translation(0, -6, wave), 0xFFC0C0C0, TAG_IMMEDIATE);

@@ -38,6 +38,9 @@ public:
 
     // Adds count boxes in a grid, each moved every frame, for load figures. Before the first frame.
     void addBoxes(int count);
+    // Sends count more text lines after each frame's own, each of 100 characters with its frame and
+    // line number first.
+    void addTextLines(int count) { m_textLines = count; }
 
     // Everything of frame f of numFrames but the step. The packets of one frame go out under one hold of
     // the writer's lock.
@@ -63,4 +66,5 @@ private:
     tqDisplayGeometry* m_box;
     int m_numBoxes = 0;
     int m_gridSide = 1;
+    int m_textLines = 0;
 };

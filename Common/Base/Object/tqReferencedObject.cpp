@@ -141,12 +141,12 @@ void tqReferencedObject::addReferenceLocked() const
     if (lock != nullptr && lock->m_lockMode == 1 && !holdsLock())
     {
         lockAll();
-        ++m_referenceCount;
+        countUp();
         unlockAll();
     }
     else
     {
-        ++m_referenceCount;
+        countUp();
     }
 }
 
@@ -162,7 +162,7 @@ void tqReferencedObject::removeReferenceLocked() const
         // Other threads may hold references: a count read before the lock may be stale by the time the
         // decrement runs, so that two last owners both see 2 and neither deletes. Decide under the lock.
         lockAll();
-        const tqBool last = --m_referenceCount == 0;
+        const tqBool last = countDown();
         unlockAll();
         if (last)
         {
@@ -177,7 +177,7 @@ void tqReferencedObject::removeReferenceLocked() const
         delete this;
         return;
     }
-    --m_referenceCount;
+    countDown();
 }
 
 namespace

@@ -51,6 +51,11 @@ public:
     virtual const tqClass* getClassType() const;
     virtual void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const;
 
+    // The count keeps the 16 bits that class descriptions and files give it. A count that reaches the
+    // limit stays there in every form, and the object is never deleted: nobody can tell any more how
+    // many references are left, and an object kept too long is better than one freed while in use.
+    static constexpr tqInt16 REFERENCE_COUNT_LIMIT = 0x7FFF;
+
     // Plain forms: no lock, nothing happens when m_memSizeAndFlags is 0. The last removeReference
     // deletes the object.
     void addReference() const
@@ -58,7 +63,7 @@ public:
         if (m_memSizeAndFlags != 0)
         {
             TQ_DEBUG_ASSERT(m_referenceCount > 0);
-            ++m_referenceCount;
+            countUp();
         }
     }
     void removeReference() const
@@ -66,7 +71,7 @@ public:
         if (m_memSizeAndFlags != 0)
         {
             TQ_DEBUG_ASSERT(m_referenceCount > 0);
-            if (--m_referenceCount == 0)
+            if (countDown())
             {
                 delete this;
             }
@@ -102,4 +107,15 @@ public:
 
     tqUint16 m_memSizeAndFlags;
     mutable tqInt16 m_referenceCount;
+
+private:
+    // One step of the count, none at the limit; countDown is true when the count reached 0.
+    void countUp() const
+    {
+        if (m_referenceCount < REFERENCE_COUNT_LIMIT)
+        {
+            ++m_referenceCount;
+        }
+    }
+    tqBool countDown() const { return m_referenceCount < REFERENCE_COUNT_LIMIT && --m_referenceCount == 0; }
 };

@@ -83,7 +83,10 @@ extern tqVersionRegistry::VersionStep Step;
 namespace tqCompat_tq460b1_tq460b2
 {
 extern tqVersionRegistry::VersionStep Step;
-}
+// The step's own function: notes the vertex stride of every mesh storage, as its storage mesh shape's
+// subpart gives it, before the step's table is applied.
+tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker);
+} // namespace tqCompat_tq460b1_tq460b2
 namespace tqCompat_tq460b2_tq460r1
 {
 extern tqVersionRegistry::VersionStep Step;

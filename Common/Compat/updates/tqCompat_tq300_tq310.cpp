@@ -100,25 +100,30 @@ void updateDefaultExtractedMotion(tqVariant& oldObject, tqVariant& newObject, tq
     tqVersionUtil::copyMember(oldObject, "motionTrack", newObject, "referenceFrameSamples");
 }
 
-// A 16-bit count of 3.0.0 read as signed and widened into its 32-bit successor. The old value is read
-// before the new one is written: in an object converted in place the two share bytes.
+// A 16-bit count of 3.0.0 widened into its 32-bit successor. The counts are unsigned in 3.0.0, so a
+// count above 32767 stays the count it was. The old value is read before the new one is written: in an
+// object converted in place the two share bytes.
 void widenCount(const tqVariant& oldObject, const char* oldName, const tqVariant& newObject,
                 const char* newName)
 {
     tqMemberAccess from(oldObject, oldName);
     tqMemberAccess to = typedMember(newObject, newName, M::TYPE_INT32);
-    if (!from.isOk() || !to.isOk() || from.getClassMember().getSizeInBytes() != 2)
+    tqInt64 value = 0;
+    if (!from.isOk() || !to.isOk() || from.getClassMember().getSizeInBytes() != 2 ||
+        !tqVersionMembers::readInteger(from, value))
     {
         return;
     }
-    const tqInt32 value = from.asInt16();
-    to.asInt32() = value;
+    to.asInt32() = tqInt32(value);
 }
 
+// The interleaved animation's poses are the transforms of the later releases, element for element: the
+// new simple array takes the old one's storage, which belongs to the loaded file.
 void updateAnimation(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     tqVersionUtil::copyMember(oldObject, "period", newObject, "duration");
     tqVersionUtil::copyMember(oldObject, "animationTracks", newObject, "annotationTracks");
+    tqVersionUtil::copyMember(oldObject, "poses", newObject, "transforms");
     widenCount(oldObject, "numberOfBoneTracks", newObject, "numberOfTracks");
 }
 

@@ -8,6 +8,7 @@
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Container/String/tqCharString.h"
+#include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
@@ -50,12 +51,37 @@ void updateBvTreeShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdat
     moveChildIntoContainer(oldObject, "shapeCollection", newObject, "child", tracker);
 }
 
-// The formats are carried over by the copy alone; their rows keep a function that changes nothing.
-void keepQuantizationFormat(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+// The one bit width of the old format becomes the maximum bit width of the new one, and the width of each
+// of its degrees of freedom (one per offset).
+void convertBitWidths(const tqVariant& oldFormat, const tqVariant& newFormat, tqObjectUpdateTracker& tracker)
+{
+    tqMemberAccess bitWidth = typedMember(oldFormat, "bitWidth", M::TYPE_UINT8);
+    tqMemberAccess maxBitWidth = typedMember(newFormat, "maxBitWidth", M::TYPE_UINT8);
+    if (!bitWidth.isOk() || !maxBitWidth.isOk())
+    {
+        return;
+    }
+    const tqUint8 width = bitWidth.asUint8();
+    maxBitWidth.asUint8() = width;
+    tqMemberAccess widths = typedMember(newFormat, "bitWidth", M::TYPE_ARRAY);
+    const tqInt32 count = tqVersionMembers::arrayOf(newFormat, "offset").m_count;
+    if (widths.isOk() && widths.getClassMember().getArrayMemberSize() == 1)
+    {
+        void* storage = tqVersionMembers::makeTrackedArray(widths, count, TQ_MEMORY_CLASS_SERIALIZE, tracker);
+        if (storage != nullptr)
+        {
+            std::memset(storage, width, std::size_t(count));
+        }
+    }
+}
 
-// The one bit width of the old format becomes the maximum bit width of the new one; false when either
-// animation lacks its format.
-tqBool copyBitWidth(const tqVariant& oldObject, const tqVariant& newObject)
+void updateQuantizationFormat(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    convertBitWidths(oldObject, newObject, tracker);
+}
+
+// convertBitWidths on the animations' formats; false when either animation lacks its format.
+tqBool copyBitWidth(const tqVariant& oldObject, const tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
     tqMemberAccess oldFormat = typedMember(oldObject, "qFormat", M::TYPE_STRUCT);
     tqMemberAccess newFormat = typedMember(newObject, "qFormat", M::TYPE_STRUCT);
@@ -63,18 +89,13 @@ tqBool copyBitWidth(const tqVariant& oldObject, const tqVariant& newObject)
     {
         return false;
     }
-    tqMemberAccess bitWidth = typedMember(oldFormat, "bitWidth", M::TYPE_UINT8);
-    tqMemberAccess maxBitWidth = typedMember(newFormat, "maxBitWidth", M::TYPE_UINT8);
-    if (bitWidth.isOk() && maxBitWidth.isOk())
-    {
-        maxBitWidth.asUint8() = bitWidth.asUint8();
-    }
+    convertBitWidths(oldFormat.object(), newFormat.object(), tracker);
     return true;
 }
 
-void updateWaveletAnimation(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+void updateWaveletAnimation(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
-    copyBitWidth(oldObject, newObject);
+    copyBitWidth(oldObject, newObject, tracker);
 }
 
 // The bytes of one block of every degree of freedom: S - P values of B bits, rounded up to bytes, and P
@@ -87,10 +108,11 @@ tqInt32 totalBlockSize(tqInt32 blockSize, tqInt32 preserved, tqInt32 maxBitWidth
     return tqInt32(tqUint32(tqUint64(tqInt64(offsets) * (packed + tqInt64(preserved) * 4))));
 }
 
-void updateDeltaCompressedAnimation(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+void updateDeltaCompressedAnimation(tqVariant& oldObject, tqVariant& newObject,
+                                    tqObjectUpdateTracker& tracker)
 {
     tqMemberAccess total = typedMember(newObject, "totalBlockSize", M::TYPE_UINT32);
-    if (!total.isOk() || !copyBitWidth(oldObject, newObject))
+    if (!total.isOk() || !copyBitWidth(oldObject, newObject, tracker))
     {
         return;
     }
@@ -181,9 +203,9 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqConstrainedSystemFilter", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVehicleInstance", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY,
-     "tqWaveletSkeletalAnimationQuantizationFormat", keepQuantizationFormat},
+     "tqWaveletSkeletalAnimationQuantizationFormat", updateQuantizationFormat},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY,
-     "tqDeltaCompressedSkeletalAnimationQuantizationFormat", keepQuantizationFormat},
+     "tqDeltaCompressedSkeletalAnimationQuantizationFormat", updateQuantizationFormat},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWaveletSkeletalAnimation",
      updateWaveletAnimation},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqDeltaCompressedSkeletalAnimation",

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqStepObjectCreation.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
@@ -97,7 +98,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqPackfileSectionHeader", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransition", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier",
+     &updatePoweredRagdollModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSetTarget", nullptr},
@@ -111,16 +113,6 @@ const R::ClassPatch s_patches[] = {
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo400b2Classes::ClassNameRegistry, nullptr};
 
 StepContext* s_published = nullptr;
-
-// Publishes the context for the lifetime of the object, so that every way out of the first pass clears it.
-class Publication
-{
-public:
-    explicit Publication(StepContext& context) { s_published = &context; }
-    ~Publication() { s_published = nullptr; }
-    Publication(const Publication&) = delete;
-    Publication& operator=(const Publication&) = delete;
-};
 
 // Fills the object-class map with every loaded object and moves the motions into the context's list
 // (the last object taking each one's place). TQ_FAILURE, objects untouched, when memory runs out.
@@ -173,7 +165,7 @@ tqResult update(tqArray<tqVariant>& loadedObjects, tqObjectUpdateTracker& tracke
     }
     tqResult result;
     {
-        Publication published(context);
+        const tqVersionUtil::Publication<StepContext> published(s_published, context);
         result = tqVersionUtil::applyUpdateDescription(loadedObjects, tracker, &s_stepTable, registry);
     }
     if (result != TQ_SUCCESS)

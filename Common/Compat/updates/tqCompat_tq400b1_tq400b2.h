@@ -170,6 +170,7 @@ void updateConstraintMotor(tqVariant& oldObject, tqVariant& newObject, tqObjectU
 void updateRagdoll(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 void updatePoweredRagdoll(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 void updateRagdollLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 
 // tqCompat_tq400b1_tq400b2Motions.cpp
 // The motion function: an old motion object into a new motion (an object or the entity's embedded one).

@@ -130,4 +130,21 @@ void updateRagdollLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
                            twistPlaneFrame(old.structMember("basisB")));
     writeAngleLimits(old, atoms);
 }
+
+// The modifier's motor settings moved into its "controls" struct unchanged; the struct's weight is new
+// and keeps its default.
+void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    const Members old(oldObject);
+    const Members controls = Members(newObject).structMember("controls");
+    const char* const settings[] = {"maxForce", "tau", "damping", "proportionalRecoveryVelocity",
+                                    "constantRecoveryVelocity"};
+    for (const char* name : settings)
+    {
+        if (old.has(name) && controls.has(name))
+        {
+            controls.setReal(name, old.real(name));
+        }
+    }
+}
 } // namespace tqCompat_tq400b1_tq400b2

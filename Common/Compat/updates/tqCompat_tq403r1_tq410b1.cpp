@@ -61,6 +61,16 @@ void updateEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrac
 // when that child is a convex shape; a list without children keeps the copied radius.
 void updateConvexListShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    // The user data became a pointer-wide number that keeps the pointer's value, as the world objects'
+    // does in 5.0.0-b1.
+    tqMemberAccess oldUserData =
+        tqVersionMembers::typedMember(oldObject, "userData", tqClassMember::TYPE_POINTER);
+    tqMemberAccess newUserData =
+        tqVersionMembers::typedMember(newObject, "userData", tqClassMember::TYPE_ULONG);
+    if (oldUserData.isOk() && newUserData.isOk())
+    {
+        newUserData.asUlong() = reinterpret_cast<tqUlong>(oldUserData.asPointer());
+    }
     tqMemberAccess childInfo(oldObject, "childInfo");
     tqMemberAccess childShapes(newObject, "childShapes");
     tqVersionMembers::ArrayContents children;

@@ -175,11 +175,12 @@ void tqCompat_tq403r1_tq410b1::buildDataBlock(const tqVariant& oldAnimation, con
     setInteger(newAnimation, "staticMaskIdx", parts[STATIC_MASK].m_start);
     setInteger(newFormat, "bitWidthIdx", parts[BIT_WIDTH].m_start);
     setInteger(newAnimation, "quantizedDataIdx", parts[QUANTIZED].m_start);
-    if (wavelet)
-    {
-        setInteger(newAnimation, "quantizedDataSize", roundUp4(quantized.m_count));
-    }
-    else
+    setInteger(newAnimation, "quantizedDataSize", roundUp4(quantized.m_count));
+    // Element counts of the parts, as the wavelet form counts its block entries; the wavelet form has no
+    // members for these two.
+    setInteger(newAnimation, "staticMaskSize", staticMask.m_count);
+    setInteger(newAnimation, "staticDOFsSize", staticDofs.m_count);
+    if (!wavelet)
     {
         const tqUint8* widths =
             block != nullptr ? reinterpret_cast<const tqUint8*>(block + parts[BIT_WIDTH].m_start) : nullptr;

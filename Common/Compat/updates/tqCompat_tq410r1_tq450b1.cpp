@@ -40,9 +40,11 @@ void updateBitField(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTr
     }
 }
 
-void updateExtendedMeshShape(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+// The radius was renamed: the new object has no member of the old name, so the value comes from the old
+// object.
+void updateExtendedMeshShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
-    tqVersionUtil::copyMember(newObject, "radius", newObject, "triangleRadius");
+    tqVersionUtil::copyMember(oldObject, "radius", newObject, "triangleRadius");
 }
 
 void updateGenericConstraintData(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)

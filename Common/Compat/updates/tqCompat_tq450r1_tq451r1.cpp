@@ -3,6 +3,9 @@
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include <iterator>
+
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 
 namespace tqCompat_tq450r1_tq451r1
@@ -14,6 +17,14 @@ const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
 // The entity and its callback keep their memory and their bytes; only their classes change.
 void Update_keepsItsBytes(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+
+// The project's lists of names gave way to lists of file names and paths, which the names do not give.
+void Update_tqbProjectStringData(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const names[] = {"characterNames", "behaviorNames", "sequenceNames"};
+    tqVersionUtil::reportIfValuesLost(oldObject, names, int(std::size(names)),
+                                      "4.5.1-r1 keeps file names, which a name does not give");
+}
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
@@ -33,7 +44,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbProjectStringData", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbProjectStringData",
+     Update_tqbProjectStringData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldCinfo", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntity", Update_keepsItsBytes},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqEntitySpuCollisionCallback",

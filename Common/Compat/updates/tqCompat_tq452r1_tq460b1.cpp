@@ -8,7 +8,9 @@
 #include "Common/Base/Math/Quantizer/tqFloatQuantizer.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompatSteps450To500.h"
 
 namespace tqCompat_tq452r1_tq460b1
@@ -65,12 +67,39 @@ void Update_tqListShape(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&
     }
 }
 
-// The subparts became simple arrays of another element layout in 4.6.0-b1; the object keeps what the
-// layout copy made of them and nothing else is taken over.
+// The subparts became simple arrays of another element layout in 4.6.0-b1. The layout copy converts them
+// element by element into storage of their own (the old elements are of the old layout and cannot be
+// shared), so nothing is left to do here.
 void Update_tqExtendedMeshShape(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
 
-// The new packed bounding box member is filled when the shape is built again.
-void Update_tqPackedConvexVerticesShape(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+// The box's lower corner became a struct of three reals and a 32-bit word: the corner keeps its
+// coordinates. The word holds no real, so an old fourth component other than 0 is reported.
+void Update_tqPackedConvexVerticesShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqMemberAccess oldCorner(oldObject, "aabbMin");
+    tqMemberAccess newCorner(newObject, "aabbMin");
+    if (!oldCorner.isOk() || !newCorner.isOk() ||
+        oldCorner.getClassMember().getType() != tqClassMember::TYPE_VECTOR4 ||
+        newCorner.getClassMember().getType() != tqClassMember::TYPE_STRUCT)
+    {
+        return;
+    }
+    const tqVector4& corner = oldCorner.asVector4();
+    const char* const axes[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i)
+    {
+        tqMemberAccess axis = newCorner.member(axes[i]);
+        if (axis.isOk() && axis.getClassMember().getType() == tqClassMember::TYPE_REAL)
+        {
+            axis.asReal() = corner(i);
+        }
+    }
+    if (corner(3) != 0.0f)
+    {
+        tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "aabbMin",
+                                       "its fourth component has no place in the new corner");
+    }
+}
 
 // One hand element of the new modifier from element h of the old parallel members, written by member
 // name so that the element's own layout decides where each value goes.

@@ -62,6 +62,17 @@ void convertMotion(const tqVariant& oldMotion, const tqVariant& newMotion)
     convertStructMember(oldMotion, newMotion, "motionState", convertMotionState);
 }
 
+// The entity's embedded motion is a max-size motion: it has a saved quality index besides its state.
+void convertEmbeddedMotion(const tqVariant& oldMotion, const tqVariant& newMotion)
+{
+    convertMotion(oldMotion, newMotion);
+    tqInt64 index;
+    if (readInteger(oldMotion, "savedQualityTypeIndex", index))
+    {
+        writeInteger(newMotion, "savedQualityTypeIndex", tqUint16(index));
+    }
+}
+
 void convertUserData(const tqVariant& oldObject, const tqVariant& newObject)
 {
     tqInt64 userData;
@@ -188,6 +199,9 @@ void tqCompat_tq461r1_tq500b1::Update_tqKeyframedRigidMotion(tqVariant& oldObjec
     {
         writeInteger(newObject, "savedQualityTypeIndex", tqUint16(index));
     }
+    // Keyframed, fixed and max-size motions take this row rather than the motions' own, and their motion
+    // state changed with every other motion's.
+    convertMotion(oldObject, newObject);
 }
 
 void tqCompat_tq461r1_tq500b1::Update_tqMotionState(tqVariant& oldObject, tqVariant& newObject,
@@ -202,10 +216,12 @@ void tqCompat_tq461r1_tq500b1::Update_tqMotion(tqVariant& oldObject, tqVariant& 
     convertMotion(oldObject, newObject);
 }
 
+// An entity is a world object, whose row its own row stands before: its user data widens likewise.
 void tqCompat_tq461r1_tq500b1::Update_tqEntity(tqVariant& oldObject, tqVariant& newObject,
                                                tqObjectUpdateTracker&)
 {
-    convertStructMember(oldObject, newObject, "motion", convertMotion);
+    convertUserData(oldObject, newObject);
+    convertStructMember(oldObject, newObject, "motion", convertEmbeddedMotion);
 }
 
 void tqCompat_tq461r1_tq500b1::Update_tqbBlendingTransitionEffect(tqVariant& oldObject, tqVariant& newObject,

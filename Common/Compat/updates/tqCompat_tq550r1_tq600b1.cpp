@@ -9,6 +9,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatHeldClassRows.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
@@ -19,7 +20,7 @@ namespace tqCompat_tq550r1_tq600b1
 namespace
 {
 typedef tqVersionRegistry R;
-const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+namespace H = tqCompatHeldClassRows;
 
 using namespace tqCompat_tq500b1_tq610r1;
 
@@ -183,6 +184,15 @@ void copyLow16(const tqVariant& oldObject, const char* oldName, const tqVariant&
 void updateMoveBoneTowardTargetModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     copyEventId(oldObject, newObject, "eventToSendWhenTargetReached");
+    copyLow16(oldObject, "ragdollBoneIndex", newObject, "ragdollBoneIndex");
+    copyLow16(oldObject, "animationBoneIndex", newObject, "animationBoneIndex");
+}
+
+// The one gain of switching on and off became a gain for each, both of the old value.
+void updateLookAtModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "onOffGain", newObject, "onGain");
+    tqVersionUtil::copyMember(oldObject, "onOffGain", newObject, "offGain");
 }
 
 void updateTargetRigidBodyModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
@@ -271,95 +281,71 @@ const R::RenameEntry s_renames[] = {
     {"tqaWaveletSkeletalAnimationQuantizationFormat", "tqaWaveletCompressedAnimationQuantizationFormat"},
     {nullptr, nullptr}};
 
-const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY | R::PATCH_FIX_VARIANTS, "tqaBoneAttachment",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainerNamedVariant",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY | R::PATCH_FIX_VARIANTS, "tqxMaterial",
-     &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttribute", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeGroup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMesh", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshSection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshUserChannelInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributesAttribute",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY | R::PATCH_FIX_VARIANTS,
-     "tqxMaterialTextureStage", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxMaterialEffect", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqaAnnotationTrack", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqxVertexFormat", &updateVertexFormat},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4C1T2", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T2", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpTriSampledHeightFieldBvTreeShape",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBvTreeShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpSampledHeightFieldShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollMotorConstraintAtom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpCollidableBoundingVolumeData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpCollidable", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpWorldObject", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpSerializedAgentNnEntry", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbAdditiveBinaryBlenderGenerator", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbBinaryBlenderGenerator", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbVariableSetVariable", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbVariableSet", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbVariableSetTarget", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMoveBoneTowardTargetModifier",
-     &updateMoveBoneTowardTargetModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTargetRigidBodyModifier",
-     &updateTargetRigidBodyModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentSetup", &updateAttachmentSetup},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbConstrainRigidBodyModifier",
-     &updateConstrainRigidBodyModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentModifier",
-     &updateAttachmentModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentModifierAttachmentProperties",
-     &updateAttachmentProperties},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbReachModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDelayedModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFaceTargetModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCheckRagdollSpeedModifier",
-     &updateCheckRagdollSpeedModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqVariableTweakingHelper", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlsModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorTransitionEffect", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbLookAtModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraphData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTarget", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbReachTowardTargetModifier",
-     &updateReachTowardTargetModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraph", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkGains", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbVariableInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaMeshBinding", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaAnimationBinding", nullptr},
-    {0, 0, 0, nullptr, nullptr}};
+// The held-class rows first, as in every step of these releases, then the step's own.
+constexpr auto s_patches = H::join(
+    H::containerRows(R::PATCH_COPY | R::PATCH_FIX_VARIANTS),
+    H::sceneRows(H::row(R::PATCH_COPY | R::PATCH_FIX_VARIANTS, "tqxMaterial", &keepAsItIs),
+                 H::row(R::PATCH_COPY | R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", &keepAsItIs)),
+    std::to_array<H::Row>({H::row(R::PATCH_MANUAL, "tqxMaterialEffect", &keepAsItIs)}), H::vertexBufferRow(),
+    std::to_array<H::Row>(
+        {H::row(R::PATCH_MANUAL, "tqaAnnotationTrack"),
+         H::row(R::PATCH_COPY, "tqxVertexFormat", &updateVertexFormat),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4C1T2", &keepAsItIs),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T2", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqpTriSampledHeightFieldBvTreeShape"),
+         H::row(R::PATCH_COPY, "tqpBvTreeShape"),
+         H::row(R::PATCH_COPY, "tqpEntity"),
+         H::row(R::PATCH_COPY, "tqpSampledHeightFieldShape"),
+         H::row(R::PATCH_COPY, "tqpRagdollMotorConstraintAtom"),
+         H::row(R::PATCH_COPY, "tqpRagdollConstraintData"),
+         H::row(R::PATCH_COPY, "tqpRagdollConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpCollidableBoundingVolumeData"),
+         H::row(R::PATCH_MANUAL, "tqpCollidable"),
+         H::row(R::PATCH_MANUAL, "tqpWorldObject"),
+         H::row(R::PATCH_MANUAL, "tqpSerializedAgentNnEntry"),
+         H::row(R::PATCH_COPY, "tqpExtendedMeshShape"),
+         H::row(R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart"),
+         H::removed("tqbAdditiveBinaryBlenderGenerator"),
+         H::removed("tqbBinaryBlenderGenerator"),
+         H::removed("tqbVariableSetVariable"),
+         H::removed("tqbVariableSet"),
+         H::removed("tqbVariableSetTarget"),
+         H::row(R::PATCH_COPY, "tqbRigidBodyRagdollModifier"),
+         H::row(R::PATCH_COPY, "tqbMoveBoneTowardTargetModifier", &updateMoveBoneTowardTargetModifier),
+         H::row(R::PATCH_COPY, "tqbTargetRigidBodyModifier", &updateTargetRigidBodyModifier),
+         H::row(R::PATCH_COPY, "tqbPoweredRagdollModifier"),
+         H::row(R::PATCH_COPY, "tqbAttachmentSetup", &updateAttachmentSetup),
+         H::row(R::PATCH_COPY, "tqbConstrainRigidBodyModifier", &updateConstrainRigidBodyModifier),
+         H::row(R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator"),
+         H::row(R::PATCH_COPY, "tqbAttachmentModifier", &updateAttachmentModifier),
+         H::row(R::PATCH_COPY, "tqbAttachmentModifierAttachmentProperties", &updateAttachmentProperties),
+         H::row(R::PATCH_COPY, "tqbReachModifier"),
+         H::row(R::PATCH_COPY, "tqbDelayedModifier"),
+         H::row(R::PATCH_COPY, "tqbFaceTargetModifier"),
+         H::row(R::PATCH_COPY, "tqbBlenderGenerator"),
+         H::row(R::PATCH_COPY, "tqbBlendingTransitionEffect"),
+         H::row(R::PATCH_COPY, "tqbCheckRagdollSpeedModifier", &updateCheckRagdollSpeedModifier),
+         H::row(R::PATCH_COPY, "tqbClipGenerator"),
+         H::row(R::PATCH_COPY, "tqVariableTweakingHelper"),
+         H::row(R::PATCH_COPY, "tqbFootIkControlData"),
+         H::row(R::PATCH_COPY, "tqbFootIkControlsModifier"),
+         H::row(R::PATCH_COPY, "tqbGeneratorTransitionEffect"),
+         H::row(R::PATCH_COPY, "tqbLookAtModifier", &updateLookAtModifier),
+         H::row(R::PATCH_COPY, "tqbBehaviorGraphData"),
+         H::row(R::PATCH_COPY, "tqbCharacter"),
+         H::row(R::PATCH_COPY, "tqbTarget"),
+         H::row(R::PATCH_COPY, "tqbFootIkModifier"),
+         H::row(R::PATCH_COPY, "tqbStateMachine"),
+         H::row(R::PATCH_COPY, "tqbReachTowardTargetModifier", &updateReachTowardTargetModifier),
+         H::row(R::PATCH_COPY, "tqbBehaviorGraph"),
+         H::row(R::PATCH_COPY, "tqbNode"),
+         H::row(R::PATCH_COPY, "tqbFootIkGains"),
+         H::row(R::PATCH_MANUAL, "tqbVariableInfo"),
+         H::row(R::PATCH_COPY, "tqaMeshBinding"),
+         H::row(R::PATCH_COPY, "tqaAnimationBinding"),
+         H::END}));
 
-R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo600b1Classes::ClassNameRegistry, nullptr};
+R::StepTable s_stepTable = {s_renames, s_patches.data(), &tqTarqo600b1Classes::ClassNameRegistry, nullptr};
 } // namespace
 
 R::VersionStep Step = {"Tarqo-5.5.0-r1", "Tarqo-6.0.0-b1", &s_stepTable, nullptr};

@@ -4,13 +4,16 @@
 // of freedom a compressed animation keeps static and dynamic.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatHeldClassRows.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
@@ -19,7 +22,7 @@ namespace tqCompat_tq600b1_tq600b2
 namespace
 {
 typedef tqVersionRegistry R;
-const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+namespace H = tqCompatHeldClassRows;
 
 using namespace tqCompat_tq500b1_tq610r1;
 
@@ -132,65 +135,77 @@ void updateCompressedAnimation(tqVariant& oldObject, tqVariant& newObject, tqObj
     writeUint(newObject, "numDynamicTransformDOFs", tqUint32(dynamicCount));
 }
 
+// The targets lost the "in world space" of their names, the one on fraction became one for the position
+// and one for the normal, and the two fade-out durations one: a single old duration stays the one
+// duration. The gain and the rotation fraction have no counterpart.
+void updateHandIkControlData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "targetPositionInWS", newObject, "targetPosition");
+    tqVersionUtil::copyMember(oldObject, "targetNormalInWS", newObject, "targetNormal");
+    tqVersionUtil::copyMember(oldObject, "onFraction", newObject, "positionOnFraction");
+    tqVersionUtil::copyMember(oldObject, "onFraction", newObject, "normalOnFraction");
+    tqReal position = 0.0f;
+    tqReal normal = 0.0f;
+    if (readReal(oldObject, "fadeOutPositionDuration", position) &&
+        readReal(oldObject, "fadeOutNormalDuration", normal))
+    {
+        if (position == normal)
+        {
+            writeReal(newObject, "fadeOutDuration", position);
+        }
+        else
+        {
+            tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "fadeOutNormalDuration",
+                                           "6.0.0-b2 fades position and normal out alike");
+        }
+    }
+    const char* const gone[] = {"gain", "rotationFraction"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)),
+                                      "6.0.0-b2 has no member that holds it");
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
-const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqaBoneAttachment", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainerNamedVariant",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterial", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttribute", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeGroup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMesh", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshSection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshUserChannelInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributesAttribute",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqxVertexFloatDataChannel", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqBitField", &updateBitField},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpTriSampledHeightFieldCollection",
-     &updateTriSampledHeightFieldCollection},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpShapeCollection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpTransformShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpConvexTranslateShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpConvexTransformShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbHandIkModifierHand", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbBlendingTransitionEffect", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCustomTestGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDelayedModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkControlData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbKeyframeBonesModifier",
-     &updateKeyframedBones},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMoveCharacterModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
-     &updatePositionRelativeSelectorGenerator},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier",
-     &updateKeyframedBones},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier",
-     &updateKeyframedBones},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSplinePathGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbClipGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbStateMachineTransitionInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbStateMachineStateInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbBlenderGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaWaveletCompressedAnimation",
-     &updateCompressedAnimation},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaDeltaCompressedAnimation",
-     &updateCompressedAnimation},
-    {0, 0, 0, nullptr, nullptr}};
+// The held-class rows first, as in every step of these releases, then the step's own.
+constexpr auto s_patches = H::join(
+    H::containerRows(R::PATCH_FIX_VARIANTS),
+    H::sceneRows(H::row(R::PATCH_FIX_VARIANTS, "tqxMaterial", &keepAsItIs),
+                 H::row(R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage")),
+    H::vertexBufferRow(),
+    std::to_array<H::Row>(
+        {H::row(R::PATCH_COPY, "tqxVertexFloatDataChannel"),
+         H::row(R::PATCH_COPY, "tqBitField", &updateBitField),
+         H::row(R::PATCH_COPY, "tqpEntity"),
+         H::row(R::PATCH_COPY, "tqpTriSampledHeightFieldCollection", &updateTriSampledHeightFieldCollection),
+         H::row(R::PATCH_COPY, "tqpShapeCollection"),
+         H::row(R::PATCH_COPY, "tqpTransformShape"),
+         H::row(R::PATCH_MANUAL, "tqpConvexTranslateShape"),
+         H::row(R::PATCH_MANUAL, "tqpConvexTransformShape"),
+         H::row(R::PATCH_MANUAL, "tqbHandIkModifierHand"),
+         H::row(R::PATCH_MANUAL, "tqbBlendingTransitionEffect", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqbCustomTestGenerator"),
+         H::row(R::PATCH_COPY, "tqbDelayedModifier"),
+         H::row(R::PATCH_COPY, "tqbFootIkModifier"),
+         H::row(R::PATCH_COPY, "tqbGeneratorOutput"),
+         H::row(R::PATCH_COPY, "tqbHandIkControlData", &updateHandIkControlData),
+         H::row(R::PATCH_COPY, "tqbHandIkModifier"),
+         H::row(R::PATCH_COPY, "tqbKeyframeBonesModifier", &updateKeyframedBones),
+         H::row(R::PATCH_COPY, "tqbMoveCharacterModifier"),
+         H::row(R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
+                &updatePositionRelativeSelectorGenerator),
+         H::row(R::PATCH_COPY, "tqbPoweredRagdollModifier", &updateKeyframedBones),
+         H::row(R::PATCH_COPY, "tqbRigidBodyRagdollModifier", &updateKeyframedBones),
+         H::row(R::PATCH_COPY, "tqbSplinePathGenerator"),
+         H::row(R::PATCH_MANUAL, "tqbClipGenerator"),
+         H::row(R::PATCH_MANUAL, "tqbStateMachineTransitionInfo"),
+         H::row(R::PATCH_MANUAL, "tqbStateMachineStateInfo"),
+         H::row(R::PATCH_MANUAL, "tqbBlenderGenerator"),
+         H::row(R::PATCH_COPY, "tqbStateMachine"),
+         H::row(R::PATCH_COPY, "tqaWaveletCompressedAnimation", &updateCompressedAnimation),
+         H::row(R::PATCH_COPY, "tqaDeltaCompressedAnimation", &updateCompressedAnimation),
+         H::END}));
 
-R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo600b2Classes::ClassNameRegistry, nullptr};
+R::StepTable s_stepTable = {s_renames, s_patches.data(), &tqTarqo600b2Classes::ClassNameRegistry, nullptr};
 } // namespace
 
 R::VersionStep Step = {"Tarqo-6.0.0-b1", "Tarqo-6.0.0-b2", &s_stepTable, nullptr};

@@ -4,11 +4,14 @@
 // destruction classes.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Container/Array/tqArrayUtil.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatHeldClassRows.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
@@ -17,7 +20,7 @@ namespace tqCompat_tq600b2_tq600r1
 namespace
 {
 typedef tqVersionRegistry R;
-const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+namespace H = tqCompatHeldClassRows;
 
 using namespace tqCompat_tq500b1_tq610r1;
 
@@ -142,82 +145,121 @@ void updateLocalRangeConstraintSet(tqVariant& oldObject, tqVariant& newObject, t
     }
 }
 
+const char* const NO_SUCH_MEMBER = "6.0.0-r1 has no member that holds it";
+
+// Handles became local frames: the names of the frames are the names of the handles. What the modifier
+// sensed last (its outputs) has no place of its own any more.
+void updateSenseHandleModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "handleName", newObject, "localFrameName");
+    tqVersionUtil::copyMember(oldObject, "sensorHandleName", newObject, "sensorLocalFrameName");
+    const char* const gone[] = {"handlePositionOut", "handleRotationOut", "rigidBodyOut"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+}
+
+// The setup keeps only how an attachment blends in; where it attaches went to the modifier's handles.
+void updateAttachmentSetup(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const gone[] = {"translationLS",     "rotationLS",        "name",
+                                "attacherBoneIndex", "attacheeBoneIndex", "attacherRagdollBoneIndex",
+                                "constrainInPlace"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+}
+
+// The modifier's list of attachment properties became one attachment: the events and the layer of the
+// first properties are the modifier's own now. Further properties, and what the first held beyond
+// those, have no counterpart.
+void updateAttachmentModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    ArrayContents properties;
+    if (!readArray(oldObject, "attachmentProperties", properties) || properties.m_size <= 0)
+    {
+        return;
+    }
+    tqMemberAccess array(oldObject, "attachmentProperties");
+    const tqVariant first(properties.m_data, array.getClassMember().getStructClass());
+    const char* const kept[] = {"sendToAttacherOnAttach", "sendToAttacheeOnAttach", "sendToAttacherOnDetach",
+                                "sendToAttacheeOnDetach", "attacheeLayer"};
+    for (const char* member : kept)
+    {
+        tqUint32 value = 0;
+        if (first.m_class != nullptr && readUint(first, member, value))
+        {
+            writeUint(newObject, member, value);
+        }
+    }
+    if (properties.m_size > 1)
+    {
+        tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "attachmentProperties",
+                                       "6.0.0-r1 keeps the first attachment's properties only");
+    }
+    if (first.m_class != nullptr)
+    {
+        const char* const gone[] = {"attacheeName",  "sensingRadius",          "attachmentSetupIndex",
+                                    "attachEventId", "detachEventId",          "attacheePropertyKey",
+                                    "sensingLayer",  "sensingRagdollBoneIndex"};
+        tqVersionUtil::reportIfValuesLost(first, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+    }
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
-const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqaBoneAttachment", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainerNamedVariant",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqMemoryResourceHandle", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterial", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttribute", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeGroup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMesh", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshSection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshUserChannelInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributesAttribute",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqAabbUint32", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqpHandle", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqpHandleCollection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpListShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpListShapeChildInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaSkeleton", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbAttachmentModifierAttachmentProperties", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentSetup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbAttachmentModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBehaviorGraph", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacter", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDelayedModifier", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbDetectMouseSpringModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkGains", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkControlData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkControlsModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", &updateFootIkModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbGeneratorOutput", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbKeyframeData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMirroredSkeletonInfo", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbMoveBoneTowardTargetModifier",
-     &updateMoveBoneTowardTargetModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
-     &updatePositionRelativeSelectorGenerator},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifierKeyframeInfo",
-     &updatePoweredRagdollKeyframeInfo},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSenseHandleModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTargetRigidBodyModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSetBinding", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqcPlanarHeightFieldShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcVolumeConstraintFrameData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcVolumeConstraintApplyData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcVolumeConstraint", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcMeshMeshDeformOperator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcMeshMeshDeformOperatorTriangleVertexPair",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcConvexHeightFieldShape",
-     &updateConvexHeightFieldShape},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcVertexFloatInput", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcLocalRangeConstraintSet",
-     &updateLocalRangeConstraintSet},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBodyBlueprint", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdSliceFracture", &updateSliceFracture},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdDeformationController",
-     &updateDeformationController},
-    {0, 0, 0, nullptr, nullptr}};
+// The held-class rows first, as in every step of these releases, then the step's own.
+constexpr auto s_patches = H::join(
+    H::containerRows(R::PATCH_FIX_VARIANTS), H::resourceHandleRow(R::PATCH_FIX_VARIANTS),
+    H::sceneRows(H::row(R::PATCH_FIX_VARIANTS, "tqxMaterial"),
+                 H::row(R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage")),
+    H::vertexBufferRow(),
+    std::to_array<H::Row>(
+        {H::row(R::PATCH_MANUAL, "tqAabbUint32", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqpEntity"),
+         H::row(R::PATCH_COPY, "tqpExtendedMeshShape"),
+         H::row(R::PATCH_COPY, "tqpExtendedMeshShapeShapesSubpart"),
+         H::removed("tqpHandle"),
+         H::removed("tqpHandleCollection"),
+         H::row(R::PATCH_COPY, "tqpListShape"),
+         H::row(R::PATCH_MANUAL, "tqpListShapeChildInfo"),
+         H::row(R::PATCH_COPY, "tqaSkeleton"),
+         H::removed("tqbAttachmentModifierAttachmentProperties"),
+         H::row(R::PATCH_COPY, "tqbAttachmentSetup", &updateAttachmentSetup),
+         H::row(R::PATCH_COPY, "tqbAttachmentModifier", &updateAttachmentModifier),
+         H::row(R::PATCH_COPY, "tqbBehaviorGraph"),
+         H::row(R::PATCH_COPY, "tqbCharacter"),
+         H::row(R::PATCH_COPY, "tqbContext"),
+         H::row(R::PATCH_COPY, "tqbDelayedModifier"),
+         H::removed("tqbDetectMouseSpringModifier"),
+         H::row(R::PATCH_MANUAL, "tqbFootIkGains"),
+         H::row(R::PATCH_MANUAL, "tqbFootIkControlData"),
+         H::row(R::PATCH_MANUAL, "tqbFootIkControlsModifier"),
+         H::row(R::PATCH_COPY, "tqbFootIkModifier", &updateFootIkModifier),
+         H::row(R::PATCH_MANUAL, "tqbGeneratorOutput"),
+         H::removed("tqbKeyframeData"),
+         H::row(R::PATCH_COPY, "tqbMirroredSkeletonInfo", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqbMoveBoneTowardTargetModifier", &updateMoveBoneTowardTargetModifier),
+         H::row(R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
+                &updatePositionRelativeSelectorGenerator),
+         H::row(R::PATCH_COPY, "tqbPoweredRagdollModifier", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqbPoweredRagdollModifierKeyframeInfo", &updatePoweredRagdollKeyframeInfo),
+         H::row(R::PATCH_COPY, "tqbSenseHandleModifier", &updateSenseHandleModifier),
+         H::row(R::PATCH_COPY, "tqbStateMachine"),
+         H::row(R::PATCH_COPY, "tqbTargetRigidBodyModifier"),
+         H::row(R::PATCH_COPY, "tqbVariableBindingSet"),
+         H::row(R::PATCH_COPY, "tqbVariableBindingSetBinding"),
+         H::removed("tqcPlanarHeightFieldShape"),
+         H::row(R::PATCH_COPY, "tqcVolumeConstraintFrameData"),
+         H::row(R::PATCH_COPY, "tqcVolumeConstraintApplyData"),
+         H::row(R::PATCH_COPY, "tqcVolumeConstraint"),
+         H::row(R::PATCH_COPY, "tqcMeshMeshDeformOperator"),
+         H::row(R::PATCH_COPY, "tqcMeshMeshDeformOperatorTriangleVertexPair"),
+         H::row(R::PATCH_MANUAL, "tqcConvexHeightFieldShape", &updateConvexHeightFieldShape),
+         H::row(R::PATCH_COPY, "tqcVertexFloatInput"),
+         H::row(R::PATCH_MANUAL, "tqcLocalRangeConstraintSet", &updateLocalRangeConstraintSet),
+         H::row(R::PATCH_COPY, "tqdBreakableBodyBlueprint"),
+         H::row(R::PATCH_COPY, "tqdSliceFracture", &updateSliceFracture),
+         H::row(R::PATCH_COPY, "tqdDeformationController", &updateDeformationController),
+         H::END}));
 
-R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo600r1Classes::ClassNameRegistry, nullptr};
+R::StepTable s_stepTable = {s_renames, s_patches.data(), &tqTarqo600r1Classes::ClassNameRegistry, nullptr};
 } // namespace
 
 R::VersionStep Step = {"Tarqo-6.0.0-b2", "Tarqo-6.0.0-r1", &s_stepTable, nullptr};

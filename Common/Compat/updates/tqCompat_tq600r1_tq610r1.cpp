@@ -5,6 +5,7 @@
 // particle pairs of cloth operators sorted.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
@@ -12,7 +13,9 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Enum/tqClassEnum.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/updates/tqCompatHeldClassRows.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
@@ -23,7 +26,7 @@ namespace tqCompat_tq600r1_tq610r1
 namespace
 {
 typedef tqVersionRegistry R;
-const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+namespace H = tqCompatHeldClassRows;
 
 using namespace tqCompat_tq500b1_tq610r1;
 
@@ -183,83 +186,72 @@ void updateBlendSomeVerticesOperator(tqVariant& oldObject, tqVariant& newObject,
     array.m_capacityAndFlags = tqArrayBase::DONT_DEALLOCATE_FLAG | triples.m_size;
 }
 
+// The world's two deactivation periods are gone from 6.1.0-r1, which decides deactivation by itself.
+void updateWorldCinfo(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const gone[] = {"highFrequencyDeactivationPeriod", "lowFrequencyDeactivationPeriod"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)),
+                                      "6.1.0-r1 has no member that holds it");
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
-const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqaBoneAttachment", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainerNamedVariant",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY | R::PATCH_FIX_VARIANTS,
-     "tqMemoryResourceHandle", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterial", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttribute", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeGroup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMesh", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshSection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshUserChannelInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributesAttribute",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMemoryResourceContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqResourceHandle", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqResourceContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqxTextureInplace", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqxTextureFile", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbEventDrivenModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifierHand", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkControlsModifierHand", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkControlsModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbLookAtModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSplinePathGenerator", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpListShape", &updateListShape},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldCinfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallSocketConstraintAtom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallAndSocketConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpHingeConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpLimitedHingeConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallAndSocketConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpHingeConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpLimitedHingeConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqAabbUint32", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollidableBoundingVolumeData",
-     &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollidable", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldObject", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdDeformationController", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdWeaponBlueprint", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableShapeConnection", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableShape", &updateBreakableShape},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBody", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBodyBlueprint", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdWoodFracture", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdSliceFracture", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdSplitInHalfFracture", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdFracture", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqdConnectionStrengthTester", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcMoveParticlesOperator",
-     &updateMoveParticlesOperator},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqcBlendSomeVerticesOperator",
-     &updateBlendSomeVerticesOperator},
-    {0, 0, R::PATCH_REMOVE, "tqcBlendSomeVerticesOperatorVertexTriple", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcSimClothData", &updateSimClothData},
-    {0, 0, 0, nullptr, nullptr}};
+// The held-class rows first, as in every step of these releases, then the step's own.
+constexpr auto s_patches = H::join(
+    H::containerRows(R::PATCH_FIX_VARIANTS), H::resourceHandleRow(R::PATCH_COPY | R::PATCH_FIX_VARIANTS),
+    H::sceneRows(H::row(R::PATCH_FIX_VARIANTS, "tqxMaterial"),
+                 H::row(R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage")),
+    H::vertexBufferRow(),
+    std::to_array<H::Row>(
+        {H::row(R::PATCH_COPY, "tqMemoryResourceContainer"),
+         H::row(R::PATCH_COPY, "tqResourceHandle"),
+         H::row(R::PATCH_COPY, "tqResourceContainer"),
+         H::row(R::PATCH_COPY, "tqxTextureInplace"),
+         H::row(R::PATCH_COPY, "tqxTextureFile"),
+         H::row(R::PATCH_COPY, "tqbEventDrivenModifier"),
+         H::row(R::PATCH_COPY, "tqbHandIkModifierHand"),
+         H::row(R::PATCH_COPY, "tqbHandIkModifier"),
+         H::row(R::PATCH_COPY, "tqbHandIkControlsModifierHand"),
+         H::row(R::PATCH_COPY, "tqbHandIkControlsModifier"),
+         H::row(R::PATCH_COPY, "tqbLookAtModifier"),
+         H::row(R::PATCH_COPY, "tqbPositionRelativeSelectorGenerator"),
+         H::row(R::PATCH_COPY, "tqbSplinePathGenerator"),
+         H::row(R::PATCH_COPY, "tqbModifier"),
+         H::row(R::PATCH_COPY, "tqbNode"),
+         H::row(R::PATCH_COPY, "tqpListShape", &updateListShape),
+         H::row(R::PATCH_COPY, "tqpWorldCinfo", &updateWorldCinfo),
+         H::row(R::PATCH_COPY, "tqpBallSocketConstraintAtom"),
+         H::row(R::PATCH_COPY, "tqpBallAndSocketConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpHingeConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpLimitedHingeConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpRagdollConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpBallAndSocketConstraintData"),
+         H::row(R::PATCH_COPY, "tqpHingeConstraintData"),
+         H::row(R::PATCH_COPY, "tqpLimitedHingeConstraintData"),
+         H::row(R::PATCH_COPY, "tqpRagdollConstraintData"),
+         H::row(R::PATCH_COPY, "tqAabbUint32", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqpCollidableBoundingVolumeData", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqpCollidable", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqpEntity", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqpWorldObject", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqdDeformationController"),
+         H::row(R::PATCH_COPY, "tqdWeaponBlueprint"),
+         H::row(R::PATCH_COPY, "tqdBreakableShapeConnection", &keepAsItIs),
+         H::row(R::PATCH_COPY, "tqdBreakableShape", &updateBreakableShape),
+         H::row(R::PATCH_COPY, "tqdBreakableBody"),
+         H::row(R::PATCH_COPY, "tqdBreakableBodyBlueprint"),
+         H::row(R::PATCH_COPY, "tqdWoodFracture"),
+         H::row(R::PATCH_COPY, "tqdSliceFracture"),
+         H::row(R::PATCH_COPY, "tqdSplitInHalfFracture"),
+         H::row(R::PATCH_COPY, "tqdFracture"),
+         H::removed("tqdConnectionStrengthTester"),
+         H::row(R::PATCH_MANUAL, "tqcMoveParticlesOperator", &updateMoveParticlesOperator),
+         H::row(R::PATCH_MANUAL, "tqcBlendSomeVerticesOperator", &updateBlendSomeVerticesOperator),
+         H::removed("tqcBlendSomeVerticesOperatorVertexTriple"),
+         H::row(R::PATCH_COPY, "tqcSimClothData", &updateSimClothData),
+         H::END}));
 
-R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo610r1Classes::ClassNameRegistry, nullptr};
+R::StepTable s_stepTable = {s_renames, s_patches.data(), &tqTarqo610r1Classes::ClassNameRegistry, nullptr};
 
 // Classes the newer release does not save, with every class derived from them.
 const char* const DROPPED_CLASSES[] = {"tqAabbUint32", "tqpCollidableBoundingVolumeData", "tqpCollidable",

@@ -10,6 +10,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Compat/tqVersionUtil.h"
+#include "Common/Compat/updates/tqCompatHeldClassRows.h"
 #include "Common/Serialize/Classes/tqBuiltinClasses.h"
 #include "Common/Serialize/Version/tqVersionRegistry.h"
 
@@ -18,137 +19,113 @@ namespace tqCompat_tq650b1_tq650r1
 namespace
 {
 typedef tqVersionRegistry R;
-const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+using tqCompatHeldClassRows::SIGNATURE_TO_COMPUTE;
+namespace H = tqCompatHeldClassRows;
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
-const R::ClassPatch s_patches[] = {
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqaBoneAttachment", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqRootLevelContainerNamedVariant",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqMemoryResourceHandle", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterial", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttribute", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeGroup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMesh", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshSection", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMeshUserChannelInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxAttributeHolder", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributesAttribute",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqbVariableValueSet", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqdShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY | R::PATCH_FIX_VARIANTS, "tqdBody", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4C1T10", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4C1T2", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4C1T6", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T10", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T2", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T6", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4W4I4C1T12", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4W4I4C1T4", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4T4B4W4I4C1T8", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4W4I4C1T12", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4W4I4C1T4", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqxVertexP4N4W4I4C1T8", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqUiAttribute", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpAabbPhantom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCachingShapePhantom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpSimpleShapePhantom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpEntity", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldObject", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallSocketConstraintAtom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpMassChangerModifierConstraintAtom",
-     &massChangerModifierConstraintAtom},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpConstraintAtom", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallAndSocketConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpHingeConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpHingeLimitsDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpLimitedHingeConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpBridgeAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPointToPlaneConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPrismaticConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPulleyConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpRagdollLimitsDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpRotationalConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpStiffSpringConstraintDataAtoms",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpWheelConstraintDataAtoms", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBallAndSocketConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpBallSocketChainData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpGenericConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpHingeConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpHingeLimitsData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpLimitedHingeConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpMalleableConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPointToPathConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPointToPlaneConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPoweredChainData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPrismaticConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpPulleyConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpRagdollConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpRagdollLimitsData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpRotationalConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpSerializedAgentNnEntry", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpStiffSpringChainData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpStiffSpringConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpWheelConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpExtendedMeshShape", &extendedMeshShape},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpExtendedMeshShapeTrianglesSubpart",
-     &extendedMeshShapeTrianglesSubpart},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpExtendedMeshShapeSubpart", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY,
-     "tqpStorageExtendedMeshShapeMeshSubpartStorage", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpMeshShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpMeshShapeSubpart", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqpPairwiseCollisionFilter", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqpPairwiseCollisionFilterCollisionPair", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpVehicleInstance", &vehicleInstance},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpVehicleInstanceWheelInfo",
-     &vehicleInstanceWheelInfo},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldCinfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpBreakableConstraintData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpConstraintInstance", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbAttachmentSetup", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCharacterData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCompiledExpressionSet", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCompiledExpressionSetToken", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDampingModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfig", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfigStickVariableInfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbExpressionCondition", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGetHandleOnBoneModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbProxyModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRotateCharacterModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo",
-     &stateMachineStateInfo},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet", &variableBindingSet},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbNode", nullptr},
-    {0, 0, R::PATCH_REMOVE, "tqbSillyEventPayload", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdBreakableBody", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdDeformationController", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdFlexibleJointController", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdFlexibleJointControllerJointDef",
-     nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdVoronoiFracture", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqdFracture", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcSkinOperator", &skinOperator},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcMeshMeshDeformOperator",
-     &meshMeshDeformOperator},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqcToolNamedObjectReference",
-     &toolNamedObjectReference},
-    {0, 0, 0, nullptr, nullptr}};
+// The held-class rows first, as in every step of these releases, then the step's own.
+constexpr auto s_patches = H::join(
+    H::containerRows(R::PATCH_FIX_VARIANTS), H::resourceHandleRow(R::PATCH_FIX_VARIANTS),
+    H::sceneRows(H::row(R::PATCH_FIX_VARIANTS, "tqxMaterial"),
+                 H::row(R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage")),
+    std::to_array<H::Row>({H::row(R::PATCH_FIX_VARIANTS, "tqbVariableValueSet"),
+                           H::row(R::PATCH_FIX_VARIANTS, "tqdShape"),
+                           H::row(R::PATCH_COPY | R::PATCH_FIX_VARIANTS, "tqdBody")}),
+    H::vertexBufferRow(),
+    std::to_array<H::Row>(
+        {H::row(R::PATCH_MANUAL, "tqxVertexP4N4C1T10"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4C1T2"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4C1T6"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T10"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T2"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4C1T6"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4W4I4C1T12"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4W4I4C1T4"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4T4B4W4I4C1T8"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4W4I4C1T12"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4W4I4C1T4"),
+         H::row(R::PATCH_MANUAL, "tqxVertexP4N4W4I4C1T8"),
+         H::row(R::PATCH_COPY, "tqUiAttribute"),
+         H::row(R::PATCH_COPY, "tqpAabbPhantom"),
+         H::row(R::PATCH_COPY, "tqpCachingShapePhantom"),
+         H::row(R::PATCH_COPY, "tqpSimpleShapePhantom"),
+         H::row(R::PATCH_COPY, "tqpEntity"),
+         H::row(R::PATCH_COPY, "tqpWorldObject"),
+         H::row(R::PATCH_COPY, "tqpBallSocketConstraintAtom"),
+         H::row(R::PATCH_COPY, "tqpMassChangerModifierConstraintAtom", &massChangerModifierConstraintAtom),
+         H::row(R::PATCH_MANUAL, "tqpConstraintAtom"),
+         H::row(R::PATCH_COPY, "tqpBallAndSocketConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpHingeConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpHingeLimitsDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpLimitedHingeConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpBridgeAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpPointToPlaneConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpPrismaticConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpPulleyConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpRagdollConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpRagdollLimitsDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpRotationalConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpStiffSpringConstraintDataAtoms"),
+         H::row(R::PATCH_MANUAL, "tqpWheelConstraintDataAtoms"),
+         H::row(R::PATCH_COPY, "tqpBallAndSocketConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpBallSocketChainData"),
+         H::row(R::PATCH_MANUAL, "tqpGenericConstraintData"),
+         H::row(R::PATCH_COPY, "tqpHingeConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpHingeLimitsData"),
+         H::row(R::PATCH_COPY, "tqpLimitedHingeConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpMalleableConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpPointToPathConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpPointToPlaneConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpPoweredChainData"),
+         H::row(R::PATCH_MANUAL, "tqpPrismaticConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpPulleyConstraintData"),
+         H::row(R::PATCH_COPY, "tqpRagdollConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpRagdollLimitsData"),
+         H::row(R::PATCH_MANUAL, "tqpRotationalConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpSerializedAgentNnEntry"),
+         H::row(R::PATCH_MANUAL, "tqpStiffSpringChainData"),
+         H::row(R::PATCH_MANUAL, "tqpStiffSpringConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpWheelConstraintData"),
+         H::row(R::PATCH_MANUAL, "tqpExtendedMeshShape", &extendedMeshShape),
+         H::row(R::PATCH_MANUAL, "tqpExtendedMeshShapeTrianglesSubpart", &extendedMeshShapeTrianglesSubpart),
+         H::row(R::PATCH_MANUAL, "tqpExtendedMeshShapeSubpart"),
+         H::row(R::PATCH_COPY, "tqpStorageExtendedMeshShapeMeshSubpartStorage"),
+         H::row(R::PATCH_MANUAL, "tqpMeshShape"),
+         H::row(R::PATCH_MANUAL, "tqpMeshShapeSubpart"),
+         H::removed("tqpPairwiseCollisionFilter"),
+         H::removed("tqpPairwiseCollisionFilterCollisionPair"),
+         H::row(R::PATCH_COPY, "tqpVehicleInstance", &vehicleInstance),
+         H::row(R::PATCH_COPY, "tqpVehicleInstanceWheelInfo", &vehicleInstanceWheelInfo),
+         H::row(R::PATCH_COPY, "tqpWorldCinfo"),
+         H::row(R::PATCH_COPY, "tqpBreakableConstraintData"),
+         H::row(R::PATCH_COPY, "tqpConstraintInstance"),
+         H::row(R::PATCH_MANUAL, "tqbAttachmentSetup"),
+         H::row(R::PATCH_COPY, "tqbCharacterData"),
+         H::row(R::PATCH_COPY, "tqbCompiledExpressionSet"),
+         H::row(R::PATCH_COPY, "tqbCompiledExpressionSetToken"),
+         H::row(R::PATCH_COPY, "tqbDampingModifier"),
+         H::row(R::PATCH_COPY, "tqbDemoConfig"),
+         H::row(R::PATCH_COPY, "tqbDemoConfigStickVariableInfo"),
+         H::row(R::PATCH_COPY, "tqbExpressionCondition"),
+         H::row(R::PATCH_COPY, "tqbGetHandleOnBoneModifier"),
+         H::row(R::PATCH_COPY, "tqbProxyModifier"),
+         H::row(R::PATCH_COPY, "tqbRotateCharacterModifier"),
+         H::row(R::PATCH_COPY, "tqbStateMachineStateInfo", &stateMachineStateInfo),
+         H::row(R::PATCH_COPY, "tqbVariableBindingSet", &variableBindingSet),
+         H::row(R::PATCH_MANUAL, "tqbModifier"),
+         H::row(R::PATCH_MANUAL, "tqbNode"),
+         H::removed("tqbSillyEventPayload"),
+         H::row(R::PATCH_COPY, "tqdBreakableBody"),
+         H::row(R::PATCH_COPY, "tqdDeformationController"),
+         H::row(R::PATCH_COPY, "tqdFlexibleJointController"),
+         H::row(R::PATCH_COPY, "tqdFlexibleJointControllerJointDef"),
+         H::row(R::PATCH_COPY, "tqdVoronoiFracture"),
+         H::row(R::PATCH_COPY, "tqdFracture"),
+         H::row(R::PATCH_COPY, "tqcSkinOperator", &skinOperator),
+         H::row(R::PATCH_COPY, "tqcMeshMeshDeformOperator", &meshMeshDeformOperator),
+         H::row(R::PATCH_COPY, "tqcToolNamedObjectReference", &toolNamedObjectReference),
+         H::END}));
 
 const R::RenameEntry s_scratchRenames[] = {{"tqcBufferDefinition", "tqcScratchBufferDefinition"},
                                            {nullptr, nullptr}};
@@ -157,7 +134,7 @@ const R::ClassPatch s_scratchPatches[] = {{SIGNATURE_TO_COMPUTE, SIGNATURE_TO_CO
                                            "tqcBufferDefinition", &scratchBufferDefinition},
                                           {0, 0, 0, nullptr, nullptr}};
 
-R::StepTable s_stepTable = {s_renames, s_patches, &tqBuiltinClassNameRegistry, nullptr};
+R::StepTable s_stepTable = {s_renames, s_patches.data(), &tqBuiltinClassNameRegistry, nullptr};
 } // namespace
 
 R::StepTable ScratchBufferTable = {s_scratchRenames, s_scratchPatches, &tqBuiltinClassNameRegistry, nullptr};
@@ -195,14 +172,6 @@ tqBool isScratchBuffer(const tqVariant& object)
 
 namespace
 {
-// Publishes the context for the version functions while the step runs, and withdraws it on every way
-// out.
-struct PublishedContext
-{
-    explicit PublishedContext(tqVersionUtil::StepContext& context) { s_context = &context; }
-    ~PublishedContext() { s_context = nullptr; }
-};
-
 // Appends the scratch buffers, then the made objects; TQ_FAILURE, nothing appended, when the array
 // cannot grow to hold them all.
 tqResult appendAll(tqArray<tqVariant>& to, const tqArray<tqVariant>& first, const tqArray<tqVariant>& second)
@@ -227,7 +196,7 @@ tqResult update(tqArray<tqVariant>& objects, tqObjectUpdateTracker& tracker)
     tqVersionUtil::StepContext context;
     context.m_objects = &objects;
     context.m_tracker = &tracker;
-    PublishedContext published(context);
+    const tqVersionUtil::Publication<tqVersionUtil::StepContext> published(s_context, context);
 
     tqArray<tqVariant> others;
     tqArray<tqVariant> scratchBuffers;

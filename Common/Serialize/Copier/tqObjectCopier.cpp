@@ -1,13 +1,16 @@
 #include "Common/Serialize/Copier/tqObjectCopier.h"
 
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Serialize/Copier/tqObjectCopyContext.h"
+#include "Common/Serialize/Copier/tqObjectCopyValues.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 
 tqObjectCopier::tqObjectCopier(const tqStructureLayout::LayoutRules& sourceRules,
                                const tqStructureLayout::LayoutRules& targetRules, tqUint32 options)
     : m_sourceRules(sourceRules), m_targetRules(targetRules), m_options(options),
-      m_byteSwap(sourceRules.m_littleEndian != targetRules.m_littleEndian), m_targetClassSource(nullptr)
+      m_byteSwap(sourceRules.m_littleEndian != targetRules.m_littleEndian), m_targetClassSource(nullptr),
+      m_lossListener(nullptr)
 {
 }
 
@@ -43,4 +46,14 @@ const void* tqObjectCopier::getSourceAddress(tqUint64 pointerValue, tqInt64 numB
         return nullptr;
     }
     return reinterpret_cast<const void*>(tqUlong(pointerValue));
+}
+
+tqBool tqObjectCopier::holdsDefault(const void* object, const tqClass& klass, int index)
+{
+    if (index < 0 || index >= klass.getNumMembers())
+    {
+        return true;
+    }
+    return tqObjectCopierDetail::holdsDefault(static_cast<const char*>(object), klass.getObjectSize(), klass,
+                                              index, int(sizeof(void*)), true, 0);
 }

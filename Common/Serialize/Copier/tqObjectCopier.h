@@ -8,6 +8,12 @@
 // The source is read in the source rules (pointer size and byte order) and written in the target rules,
 // so the copier converts host objects into file layouts and objects received in another platform's
 // layout into the host's.
+//
+// Between two releases' descriptions of a class a member may change its type. Integers (enums and
+// flags taken as their stored integer) convert between widths and signedness keeping the value; a value
+// that does not fit is saturated. Arrays and simple arrays are one family: the target takes the source's
+// count in its own header form and each element is converted with its two descriptions. Any other change
+// gives the member the target's default. A member that held a value and did not keep it is reported.
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
@@ -46,6 +52,26 @@ public:
         virtual const tqClass* getTargetClass(const tqClass& sourceClass) = 0;
     };
 
+    // Hears of every target member that did not get its source's value although the source held one:
+    // the member got the target's default, or a saturated value, or an enum value that the target's enum
+    // does not name. Without a listener the copier warns of each itself.
+    class LossListener
+    {
+    public:
+        struct Loss
+        {
+            const tqClass* m_sourceClass; // the classes whose members they are (element classes in arrays)
+            const tqClass* m_targetClass;
+            const tqClassMember* m_source;
+            const tqClassMember* m_target;
+            int m_position; // the writer's position of the target member's body
+            int m_size;     // the bytes the copier wrote there
+            const char* m_reason;
+        };
+        virtual ~LossListener() {}
+        virtual void memberLost(const Loss& loss) = 0;
+    };
+
     tqObjectCopier(const tqStructureLayout::LayoutRules& sourceRules,
                    const tqStructureLayout::LayoutRules& targetRules, tqUint32 options);
 
@@ -68,11 +94,18 @@ public:
 
     void setTargetClassSource(TargetClassSource* source) { m_targetClassSource = source; }
     TargetClassSource* getTargetClassSource() const { return m_targetClassSource; }
+    void setLossListener(LossListener* listener) { m_lossListener = listener; }
+    LossListener* getLossListener() const { return m_lossListener; }
 
     const tqStructureLayout::LayoutRules& getSourceRules() const { return m_sourceRules; }
     const tqStructureLayout::LayoutRules& getTargetRules() const { return m_targetRules; }
     tqUint32 getOptions() const { return m_options; }
     tqBool getByteSwap() const { return m_byteSwap; }
+
+    // Whether member index of klass's chain holds its default in the host object at object: the class's
+    // declared default, else zeros; arrays without elements, null pointers, structs whose members all
+    // hold theirs.
+    static tqBool holdsDefault(const void* object, const tqClass& klass, int index);
 
     // Clones an object with everything it reaches through pointers into one block of thread memory
     // (tqThreadMemory::allocate, memory class 5) that belongs to the caller; null when nothing was
@@ -90,4 +123,5 @@ protected:
     tqUint32 m_options;
     tqBool m_byteSwap;                      // the two rules' byte orders differ
     TargetClassSource* m_targetClassSource; // not owned
+    LossListener* m_lossListener;           // not owned
 };

@@ -16,6 +16,7 @@
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Serialize/Copier/tqClassOfClasses.h"
 #include "Common/Serialize/Copier/tqObjectCopier.h"
+#include "Common/Serialize/Copier/tqObjectCopyValues.h"
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 
 namespace
@@ -54,12 +55,82 @@ tqBool isEnumSize(int size)
     return size == 1 || size == 2 || size == 4;
 }
 
+// Elements of the member that the structure layout gives room for: arrays, homogeneous arrays and
+// variants take the room of one whatever their fixed count.
+int layoutCountOf(const tqClassMember& m)
+{
+    switch (m.m_type)
+    {
+    case tqClassMember::TYPE_ARRAY:
+    case tqClassMember::TYPE_SIMPLEARRAY:
+    case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+    case tqClassMember::TYPE_VARIANT:
+        return 1;
+    default:
+        return countOf(m);
+    }
+}
+
+tqBool isArrayType(int type)
+{
+    return type == tqClassMember::TYPE_ARRAY || type == tqClassMember::TYPE_SIMPLEARRAY;
+}
+
+// The member keeps its type: its value is copied as the type says. Enums and flags may change their
+// stored size.
+tqBool sameType(const tqClassMember& s, const tqClassMember& t)
+{
+    return s.m_type == t.m_type && (s.m_subtype == t.m_subtype || t.m_type == tqClassMember::TYPE_ENUM ||
+                                    t.m_type == tqClassMember::TYPE_FLAGS);
+}
+
+// A pointer to one type that became a pointer to another still names the same object; a string is no
+// pointer here.
+tqBool isPointerPair(const tqClassMember& s, const tqClassMember& t)
+{
+    return s.m_type == tqClassMember::TYPE_POINTER && t.m_type == tqClassMember::TYPE_POINTER &&
+           s.m_subtype != tqClassMember::TYPE_CHAR && t.m_subtype != tqClassMember::TYPE_CHAR;
+}
+
+// An array or simple array that became the other, or whose elements changed from one integer type to
+// another: the target takes the source's elements, each converted.
+tqBool isArrayFamily(const tqClassMember& s, const tqClassMember& t)
+{
+    using tqObjectCopierDetail::IntegerForm;
+    if (!isArrayType(s.m_type) || !isArrayType(t.m_type) || s.m_cArraySize > 1 || t.m_cArraySize > 1)
+    {
+        return false;
+    }
+    if (s.m_subtype == t.m_subtype)
+    {
+        return true;
+    }
+    IntegerForm sourceForm;
+    IntegerForm targetForm;
+    // Whatever the pointer size, a tqUlong element is an integer.
+    return tqObjectCopierDetail::getElementIntegerForm(s, 8, sourceForm) &&
+           tqObjectCopierDetail::getElementIntegerForm(t, 8, targetForm);
+}
+
+// What the copier carries from source member to target member: the value as it is, or converted.
+tqBool carriesValue(const tqClassMember& s, const tqClassMember& t)
+{
+    return sameType(s, t) || isPointerPair(s, t) || isArrayFamily(s, t);
+}
+
 // One target member and the source member of the same name (null when the source has none).
 struct MemberPair
 {
     const tqClassMember* m_target;
     const tqClassMember* m_source;
     int m_targetIndex; // index in the target class's chain
+    int m_sourceIndex; // index in the source class's chain, -1 without a source member
+    // What the pair's copy takes, worked out with the plan: whether the value is carried at all (as it
+    // is, or converted), the source's elements inside its object (-1 for a member without bytes, 0 for
+    // one outside it), and the elements both objects hold.
+    tqBool m_carries;
+    int m_inside;
+    int m_count;
 };
 
 } // namespace
@@ -235,8 +306,14 @@ private:
         for (int i = 0; i < n; ++i)
         {
             const tqClassMember& t = target.getMember(i);
-            const tqClassMember* s = &source == &target ? &t : source.getMemberByName(t.getName());
-            plan.m_members.pushBack(MemberPair{&t, s, i}); // within the reserved room
+            const int si = &source == &target ? i : source.getMemberIndexByName(t.getName());
+            const tqClassMember* s = si >= 0 ? &source.getMember(si) : nullptr;
+            const int inside = s != nullptr ? sourceCountWithin(*s, source) : 0;
+            const int tc = layoutCountOf(t);
+            const int common = inside < 0 ? tc : (tc < inside ? tc : inside);
+            const tqBool carries = s != nullptr && carriesValue(*s, t);
+            plan.m_members.pushBack(
+                MemberPair{&t, s, i, si, carries, inside, common}); // within the reserved room
         }
         plan.m_raw = isRawCopy(plan);
         if (m_plans.tryPushBack(std::move(plan)) != TQ_SUCCESS)
@@ -322,13 +399,14 @@ private:
         for (int i = 0; i < numPairs; ++i)
         {
             seekTo(start + pairs[i].m_target->getOffset());
-            writeMemberBody(source, targetClass, pairs[i], depth);
+            writeMemberBody(source, sourceClass, targetClass, pairs[i], depth);
         }
         m_currentSourceClassName = previousName;
         seekTo(start + targetClass.getObjectSize());
     }
 
-    void writeMemberBody(const char* source, const tqClass& targetClass, const MemberPair& pair, int depth)
+    void writeMemberBody(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                         const MemberPair& pair, int depth)
     {
         const tqClassMember& t = *pair.m_target;
         const tqClassMember* s = pair.m_source;
@@ -345,16 +423,24 @@ private:
                 return;
             }
         }
-        if (s == nullptr || s->m_type != t.m_type ||
-            (s->m_subtype != t.m_subtype && t.m_type != tqClassMember::TYPE_ENUM))
+        if (s == nullptr || pair.m_inside == 0)
         {
+            // A member the source object has no room for holds nothing to copy.
             writeDefault(targetClass, pair.m_targetIndex, depth);
+            return;
+        }
+        if (!pair.m_carries)
+        {
+            if (!writeConvertedIntegers(source, sourceClass, targetClass, pair, pair.m_inside))
+            {
+                writeLostMember(source, sourceClass, targetClass, pair, depth);
+            }
             return;
         }
 
         const char* from = source + s->getOffset();
-        const int tc = countOf(t);
-        const int n = tc < countOf(*s) ? tc : countOf(*s);
+        const int tc = layoutCountOf(t);
+        const int n = pair.m_count;
         const int type = t.m_type;
         if (isScalar(type))
         {
@@ -376,10 +462,16 @@ private:
             }
             break;
         case tqClassMember::TYPE_ENUM:
-            writeEnumValues(from, *s, t, n, false);
-            break;
         case tqClassMember::TYPE_FLAGS:
-            writeEnumValues(from, *s, t, n, true);
+            if (s->m_enum == nullptr || t.m_enum == nullptr)
+            {
+                // Without both item lists the stored integer is all there is to carry.
+                writeConvertedIntegers(source, sourceClass, targetClass, pair, n);
+            }
+            else
+            {
+                writeEnumValues(from, sourceClass, targetClass, pair, n, type == tqClassMember::TYPE_FLAGS);
+            }
             break;
         case tqClassMember::TYPE_POINTER:
         case tqClassMember::TYPE_FUNCTIONPOINTER:
@@ -413,32 +505,238 @@ private:
         }
     }
 
-    void writeEnumValues(const char* from, const tqClassMember& s, const tqClassMember& t, int n,
-                         tqBool flags)
+    // Bounds. A description from a file or a server may claim members that its own object size has no
+    // room for; the copier reads only what lies inside the source object as laid out.
+
+    // Bytes of one element of the member in the source layout; 0 for types that hold no bytes.
+    tqInt64 sourceElementBytes(const tqClassMember& s) const
     {
-        if (s.m_enum == nullptr || t.m_enum == nullptr)
+        const int ps = m_sourcePointerSize;
+        switch (s.m_type)
+        {
+        case tqClassMember::TYPE_POINTER:
+        case tqClassMember::TYPE_FUNCTIONPOINTER:
+        case tqClassMember::TYPE_CSTRING:
+        case tqClassMember::TYPE_ULONG:
+            return ps;
+        case tqClassMember::TYPE_ARRAY:
+            return ps + 8;
+        case tqClassMember::TYPE_SIMPLEARRAY:
+            return ps + 4;
+        case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+            return 2 * ps + 4;
+        case tqClassMember::TYPE_VARIANT:
+            return 2 * ps;
+        case tqClassMember::TYPE_STRUCT:
+            return s.m_class != nullptr && s.m_class->getObjectSize() > 0 ? s.m_class->getObjectSize() : 0;
+        case tqClassMember::TYPE_ENUM:
+        case tqClassMember::TYPE_FLAGS:
+            return typeSize(s.m_subtype) > 0 ? typeSize(s.m_subtype) : 0;
+        default:
+            return isScalar(s.m_type) || isMath(s.m_type) ? typeSize(s.m_type) : 0;
+        }
+    }
+
+    // The elements of source member s that lie inside an object of sourceClass: at most the layout's
+    // count of it, fewer where the object ends sooner; -1 for a member that holds no bytes at all.
+    int sourceCountWithin(const tqClassMember& s, const tqClass& sourceClass) const
+    {
+        const tqInt64 element = sourceElementBytes(s);
+        if (element <= 0)
+        {
+            return -1;
+        }
+        const tqInt64 room = tqInt64(sourceClass.getObjectSize()) - s.getOffset();
+        const tqInt64 fit = room > 0 ? room / element : 0;
+        return fit < layoutCountOf(s) ? int(fit) : layoutCountOf(s);
+    }
+
+    // Losses.
+
+    // Bytes that the member's body takes in the target layout.
+    int targetSizeOf(const tqClassMember& t) const
+    {
+        const int pt = m_targetPointerSize;
+        const tqInt64 n = countOf(t);
+        tqInt64 size;
+        switch (t.m_type)
+        {
+        case tqClassMember::TYPE_POINTER:
+        case tqClassMember::TYPE_FUNCTIONPOINTER:
+        case tqClassMember::TYPE_CSTRING:
+        case tqClassMember::TYPE_ULONG:
+            size = n * pt;
+            break;
+        case tqClassMember::TYPE_ARRAY:
+            size = pt + 8;
+            break;
+        case tqClassMember::TYPE_SIMPLEARRAY:
+            size = pt + 4;
+            break;
+        case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+            size = 2 * pt + 4;
+            break;
+        case tqClassMember::TYPE_VARIANT:
+            size = 2 * pt;
+            break;
+        default:
+            size = t.getSizeInBytes();
+            break;
+        }
+        return size > 0 && size < (1 << 30) ? int(size) : 0;
+    }
+
+    tqBool sourceHoldsDefault(const char* source, const tqClass& sourceClass, int index) const
+    {
+        const tqStructureLayout::LayoutRules& h = tqStructureLayout::s_hostLayoutRules;
+        const tqStructureLayout::LayoutRules& r = m_copier.getSourceRules();
+        const tqBool host = h.m_bytesInPointer == r.m_bytesInPointer && h.m_littleEndian == r.m_littleEndian;
+        return holdsDefault(source, sourceClass.getObjectSize(), sourceClass, index, m_sourcePointerSize,
+                            host, 0);
+    }
+
+    void reportLoss(const tqClass& sourceClass, const tqClass& targetClass, const MemberPair& pair, int at,
+                    int size, const char* reason)
+    {
+        tqObjectCopier::LossListener* listener = m_copier.getLossListener();
+        if (listener != nullptr)
+        {
+            listener->memberLost(tqObjectCopier::LossListener::Loss{&sourceClass, &targetClass, pair.m_source,
+                                                                    pair.m_target, at, size, reason});
+            return;
+        }
+        TQ_WARN(0x1D5E4A70, REPORT_FILE, __LINE__,
+                sourceClass.getName() << "::" << pair.m_source->getName() << " does not keep its value in "
+                                      << targetClass.getName() << ": " << reason << ".");
+    }
+
+    // A member whose type the target changed into one the value cannot take: the target's default, and a
+    // report when the source held a value.
+    void writeLostMember(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                         const MemberPair& pair, int depth)
+    {
+        const int at = position();
+        writeDefault(targetClass, pair.m_targetIndex, depth);
+        if (sourceHoldsDefault(source, sourceClass, pair.m_sourceIndex))
         {
             return;
         }
+        char sourceType[96];
+        char targetType[96];
+        describeType(*pair.m_source, sourceType, int(sizeof(sourceType)));
+        describeType(*pair.m_target, targetType, int(sizeof(targetType)));
+        char reason[256];
+        tqErrStream(reason, int(sizeof(reason)))
+            << sourceType << " cannot become " << targetType << "; it takes its default";
+        reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(*pair.m_target), reason);
+    }
+
+    // Integers (and enums or flags as their stored integers) in the target's width and signedness. False,
+    // with nothing written, when one side holds no integer.
+    // sourceCount: the source's elements that lie inside its object.
+    tqBool writeConvertedIntegers(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                                  const MemberPair& pair, int sourceCount)
+    {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
+        IntegerForm sourceForm;
+        IntegerForm targetForm;
+        if (!getIntegerForm(s, m_sourcePointerSize, sourceForm) ||
+            !getIntegerForm(t, m_targetPointerSize, targetForm))
+        {
+            return false;
+        }
+        const int at = position();
+        const tqBool fitted = writeIntegers(source + s.getOffset(), sourceForm, targetForm,
+                                            countOf(t) < sourceCount ? countOf(t) : sourceCount);
+        if (!fitted)
+        {
+            reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(t), m_saturation);
+        }
+        return true;
+    }
+
+    // count integers from the source form into the target form; false when one did not fit, with the
+    // first such value described in m_saturation.
+    tqBool writeIntegers(const char* from, const IntegerForm& sourceForm, const IntegerForm& targetForm,
+                         tqInt64 count)
+    {
+        tqBool fitted = true;
+        for (tqInt64 i = 0; i < count; ++i)
+        {
+            const IntegerValue value =
+                readInteger(readSourceValue(from + i * sourceForm.m_size, sourceForm.m_size), sourceForm);
+            tqUint64 raw = 0;
+            if (!convertInteger(value, targetForm, sourceForm, raw) && fitted)
+            {
+                fitted = false;
+                char text[32];
+                char limit[32];
+                formatInteger(value, text, int(sizeof(text)));
+                formatInteger(readInteger(raw, targetForm), limit, int(sizeof(limit)));
+                tqErrStream(m_saturation, int(sizeof(m_saturation)))
+                    << "the value " << text << " does not fit and is saturated to " << limit;
+            }
+            writeTargetValue(raw, targetForm.m_size);
+        }
+        return fitted;
+    }
+
+    void writeEnumValues(const char* from, const tqClass& sourceClass, const tqClass& targetClass,
+                         const MemberPair& pair, int n, tqBool flags)
+    {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
         const int sourceSize = typeSize(s.m_subtype);
         const int targetSize = typeSize(t.m_subtype);
         if (!isEnumSize(sourceSize) || !isEnumSize(targetSize))
         {
             return;
         }
+        const int at = position();
+        int unnamed = 0;
+        tqBool allNamed = true;
         for (int i = 0; i < n; ++i)
         {
             // Enum values are signed like the member accessors read them; flags are bit sets.
             const int value = flags ? int(readSourceValue(from + i * sourceSize, sourceSize))
                                     : int(readSourceSigned(from + i * sourceSize, sourceSize));
-            writeTargetValue(tqUint64(tqInt64(convertRemembered(value, *s.m_enum, *t.m_enum, flags))),
-                             targetSize);
+            const EnumConversion& converted = convertRemembered(value, *s.m_enum, *t.m_enum, flags);
+            if (!converted.m_named && allNamed)
+            {
+                allNamed = false;
+                unnamed = value;
+            }
+            writeTargetValue(tqUint64(tqInt64(converted.m_converted)), targetSize);
+        }
+        if (!allNamed)
+        {
+            char text[32];
+            formatInteger(readInteger(tqUint64(tqInt64(unnamed)), IntegerForm{4, !flags, false, false}), text,
+                          int(sizeof(text)));
+            char reason[256];
+            tqErrStream(reason, int(sizeof(reason)))
+                << (flags ? "the flags " : "the value ") << text << " of " << s.m_enum->getName()
+                << (flags ? " have items that " : " has no item in ") << t.m_enum->getName()
+                << (flags ? " lacks" : "");
+            reportLoss(sourceClass, targetClass, pair, at, targetSizeOf(t), reason);
         }
     }
 
     // The conversions are pure functions of the two descriptions, which no copy changes: the members of
     // one class, met again in every object of it, look their items up by name only once.
-    int convertRemembered(int value, const tqClassEnum& source, const tqClassEnum& target, tqBool flags)
+    struct EnumConversion
+    {
+        const tqClassEnum* m_source;
+        const tqClassEnum* m_target;
+        int m_value;
+        int m_converted;
+        tqBool m_flags;
+        tqBool m_named; // every item of the value has its name in the target enum
+    };
+
+    const EnumConversion& convertRemembered(int value, const tqClassEnum& source, const tqClassEnum& target,
+                                            tqBool flags)
     {
         const tqUlong key = (reinterpret_cast<tqUlong>(&source) >> 3) ^
                             (reinterpret_cast<tqUlong>(&target) >> 5) ^
@@ -451,36 +749,49 @@ private:
             slot.m_target = &target;
             slot.m_value = value;
             slot.m_flags = flags;
-            slot.m_converted =
-                flags ? convertFlags(value, source, target) : convertEnum(value, source, target);
+            slot.m_named = flags ? convertFlags(value, source, target, slot.m_converted)
+                                 : convertEnum(value, source, target, slot.m_converted);
         }
-        return slot.m_converted;
+        return slot;
     }
 
-    static int convertEnum(int value, const tqClassEnum& source, const tqClassEnum& target)
+    // The target's value of the source value's item name; 0 when either enum lacks the name, and false
+    // when that loses a value (a 0 that names nothing stays 0).
+    static tqBool convertEnum(int value, const tqClassEnum& source, const tqClassEnum& target, int& converted)
     {
         const char* name = nullptr;
-        int converted = 0;
-        if (source.getNameOfValue(value, &name) != TQ_SUCCESS ||
-            target.getValueOfName(name, &converted) != TQ_SUCCESS)
+        converted = 0;
+        if (source.getNameOfValue(value, &name) != TQ_SUCCESS)
         {
-            return 0;
+            return value == 0;
         }
-        return converted;
+        if (target.getValueOfName(name, &converted) != TQ_SUCCESS)
+        {
+            converted = 0;
+            return false;
+        }
+        return true;
     }
 
-    static int convertFlags(int value, const tqClassEnum& source, const tqClassEnum& target)
+    // False when a set item's name, or a bit that only the target names, is dropped.
+    static tqBool convertFlags(int value, const tqClassEnum& source, const tqClassEnum& target,
+                               int& converted)
     {
         tqArray<const char*> names;
         int bitsLeft = 0;
         source.decomposeFlags(value, names, bitsLeft);
-        int converted = 0;
+        converted = 0;
+        tqBool named = true;
         for (const char* name : names)
         {
             int v = 0;
             if (target.getValueOfName(name, &v) == TQ_SUCCESS)
             {
                 converted |= v;
+            }
+            else
+            {
+                named = false;
             }
         }
         // Bits that no source item covers are carried over unless the target names them.
@@ -489,7 +800,12 @@ private:
         {
             targetBits |= target.getItem(i).getValue();
         }
-        return converted | (bitsLeft & ~targetBits);
+        if ((bitsLeft & targetBits) != 0)
+        {
+            named = false;
+        }
+        converted |= bitsLeft & ~targetBits;
+        return named;
     }
 
     void writeArrayHeader(const char* from, const tqClassMember& s, const tqClassMember& t)
@@ -560,7 +876,7 @@ private:
             }
             break;
         case tqClassMember::TYPE_VARIANT:
-            writeZeros(tqInt64(countOf(t)) * 2 * pt);
+            writeZeros(tqInt64(layoutCountOf(t)) * 2 * pt);
             break;
         default:
             if (reportUnknown)
@@ -696,7 +1012,8 @@ private:
         {
             const tqClassMember& t = *pairs[i].m_target;
             const tqClassMember* s = pairs[i].m_source;
-            if (s == nullptr || s->m_type != t.m_type || s->m_subtype != t.m_subtype)
+            // A member outside the source object took the target's default in the body.
+            if (s == nullptr || !pairs[i].m_carries || pairs[i].m_inside == 0)
             {
                 continue;
             }
@@ -708,39 +1025,21 @@ private:
             {
                 continue;
             }
-            const Extent extent = {tqInt64(sourceClass.getObjectSize()) - s->getOffset(),
-                                   tqInt64(targetClass.getObjectSize()) - t.getOffset()};
-            writeMemberOutOfLine(source + s->getOffset(), *s, t, bodyStart + t.getOffset(), depth, extent);
+            writeMemberOutOfLine(source + s->getOffset(), sourceClass, targetClass, pairs[i],
+                                 bodyStart + t.getOffset(), depth, pairs[i].m_count);
             pad16();
         }
         m_currentSourceClassName = previousName;
     }
 
-    // The bytes from a member to the end of its object, in the source and in the target.
-    struct Extent
+    // n: the elements of the member that both objects hold.
+    void writeMemberOutOfLine(const char* from, const tqClass& sourceClass, const tqClass& targetClass,
+                              const MemberPair& pair, int slot, int depth, int n)
     {
-        tqInt64 m_source;
-        tqInt64 m_target;
-    };
-
-    // How many elements of elementSize bytes in the source and target of targetSize bytes in the target
-    // lie inside their objects, at most n. The layout gives a variant member 2p bytes whatever its fixed
-    // count, so a description with a count above 1 names elements past the object's end.
-    static int elementsInside(int n, const Extent& extent, int sourceSize, int targetSize)
-    {
-        const tqInt64 inSource = extent.m_source > 0 ? extent.m_source / sourceSize : 0;
-        const tqInt64 inTarget = extent.m_target > 0 ? extent.m_target / targetSize : 0;
-        const tqInt64 inside = inSource < inTarget ? inSource : inTarget;
-        return inside < n ? int(inside) : n;
-    }
-
-    void writeMemberOutOfLine(const char* from, const tqClassMember& s, const tqClassMember& t, int slot,
-                              int depth, const Extent& extent)
-    {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
-        const int tc = countOf(t);
-        const int n = tc < countOf(s) ? tc : countOf(s);
         switch (t.m_type)
         {
         case tqClassMember::TYPE_CSTRING:
@@ -773,7 +1072,9 @@ private:
             const tqInt32 size = readSourceCount(from + ps);
             if (size > 0 && t.m_subtype != tqClassMember::TYPE_VOID)
             {
-                writeArrayData(readSourcePointer(from), size, s, t, slot, depth);
+                // An array whose elements cannot be written keeps the count its header claims, so that
+                // readers of the copy see the damage rather than a consistent empty array.
+                writeArrayData(readSourcePointer(from), size, sourceClass, targetClass, pair, slot, depth);
             }
             break;
         }
@@ -795,14 +1096,11 @@ private:
             }
             break;
         case tqClassMember::TYPE_VARIANT:
-        {
-            const int inside = elementsInside(n, extent, 2 * ps, 2 * pt);
-            for (int i = 0; i < inside; ++i)
+            for (int i = 0; i < n; ++i)
             {
                 addVariantFixups(slot + i * 2 * pt, from + tqInt64(i) * 2 * ps);
             }
             break;
-        }
         case tqClassMember::TYPE_ZERO:
             TQ_ERROR(0x641E3E05, REPORT_FILE, __LINE__, "TYPE_ZERO should not occur.");
             break;
@@ -863,16 +1161,20 @@ private:
         }
     }
 
-    void writeArrayData(tqUint64 dataPointer, tqInt32 size, const tqClassMember& s, const tqClassMember& t,
-                        int slot, int depth)
+    // The elements of an array whose header the body holds at slot; false when none can be written (the
+    // source's storage cannot be read, or its elements cannot be converted).
+    tqBool writeArrayData(tqUint64 dataPointer, tqInt32 size, const tqClass& sourceClass,
+                          const tqClass& targetClass, const MemberPair& pair, int slot, int depth)
     {
+        const tqClassMember& s = *pair.m_source;
+        const tqClassMember& t = *pair.m_target;
         const int sub = t.m_subtype;
         const int elementSize = sourceElementSize(s);
         const char* data = nullptr;
         // Struct elements are copied through both descriptions: without either, nothing can be.
         if (sub == tqClassMember::TYPE_STRUCT && (s.m_class == nullptr || t.m_class == nullptr))
         {
-            return;
+            return false;
         }
         if (elementSize > 0)
         {
@@ -881,22 +1183,38 @@ private:
                                     : nullptr;
             if (data == nullptr)
             {
-                return; // nothing can be read: the array points nowhere
+                return false; // nothing can be read: the array points nowhere
             }
         }
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
         const int start = position();
+        if (s.m_subtype != sub)
+        {
+            IntegerForm sourceForm;
+            IntegerForm targetForm;
+            if (!getElementIntegerForm(s, m_sourcePointerSize, sourceForm) ||
+                !getElementIntegerForm(t, m_targetPointerSize, targetForm))
+            {
+                return false;
+            }
+            m_relocations.addLocal(slot, start);
+            if (!writeIntegers(data, sourceForm, targetForm, size))
+            {
+                reportLoss(sourceClass, targetClass, pair, start, position() - start, m_saturation);
+            }
+            return true;
+        }
         m_relocations.addLocal(slot, start);
         if (isScalar(sub))
         {
             m_archive.writeArrayGeneric(data, typeSize(sub), size);
-            return;
+            return true;
         }
         if (isMath(sub))
         {
             m_archive.writeArrayGeneric(data, 4, int(tqInt64(size) * (typeSize(sub) / 4)));
-            return;
+            return true;
         }
         switch (sub)
         {
@@ -939,6 +1257,7 @@ private:
                      "Unknown class member found during write of plain data array.");
             break;
         }
+        return true;
     }
 
     // All bodies, then the out-of-line data of each.
@@ -1018,17 +1337,10 @@ private:
     const char* m_currentSourceClassName = nullptr;
     tqArray<ClassPlan> m_plans;
     ClassPlan m_noPlan = {nullptr, nullptr, {}, false};
-    struct EnumConversion
-    {
-        const tqClassEnum* m_source;
-        const tqClassEnum* m_target;
-        int m_value;
-        int m_converted;
-        tqBool m_flags;
-    };
     static constexpr int ENUM_CONVERSIONS = 31;
     EnumConversion m_enumConversions[ENUM_CONVERSIONS] = {};
     tqBool m_failed = false;
+    char m_saturation[128] = {}; // the first value that did not fit, for the report of its member
 };
 
 tqBool copyObjectTo(const tqObjectCopier& copier, tqStreamWriter* writer, tqRelocationInfo& relocations,

@@ -5,6 +5,7 @@
 #include "Common/Base/tqBaseTypes.h"
 
 class tqClass;
+class tqClassNameRegistry;
 
 // The conversion functions of the same namespace live in the version-conversion library.
 namespace tqVersionUtil
@@ -17,4 +18,10 @@ const char* getCurrentVersion();
 // object size and member offsets of every class, laid out once each. The descriptors are written in
 // place.
 void prepareClassList(const tqClass* const* classes, int classVersion);
+
+// The class-name registry of a release, as readers look up the classes of a file. With the version
+// conversion started, the version registry's; without it, the current release's registry (the built-in
+// type registry's) for the current tag and null for every other, so that a program of this library
+// alone reads the files of its own release. Null before the serialization singletons exist.
+const tqClassNameRegistry* getReleaseClassNameRegistry(const char* versionTag);
 } // namespace tqVersionUtil

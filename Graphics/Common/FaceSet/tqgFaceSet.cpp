@@ -1,11 +1,16 @@
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
+#include "Common/Serialize/Classes/tqBaseClasses.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Object/tqgMemoryStatistics.h"
 #include "Graphics/Common/VertexSet/tqgVertexSet.h"
 
 tqgFaceSet* (*tqgFaceSet::s_create)(tqgDisplayContext* context) = nullptr;
+
+constinit const tqClass tqgFaceSetClass("tqgFaceSet", &tqReferencedObjectClass, sizeof(tqgFaceSet), nullptr,
+                                        0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
 
 tqgFaceSet::tqgFaceSet() : m_vertexSet(nullptr), m_flags(0), m_maxDeviceIndexCount(0) {}
 
@@ -135,6 +140,11 @@ void tqgFaceSet::print(tqOstream& stream) const
 {
     stream << "\t\t\t\t\t[ " << m_primitives.getSize() << "] Primitives.\n";
     stream << "\t\t\t\t\t[ " << (m_vertexSet != nullptr ? m_vertexSet->m_numVertices : 0) << "] Vertices.\n";
+}
+
+const tqClass* tqgFaceSet::getClassType() const
+{
+    return &tqgFaceSetClass;
 }
 
 void tqgFaceSet::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const

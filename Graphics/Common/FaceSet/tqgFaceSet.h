@@ -13,6 +13,7 @@
 #include "Graphics/Common/FaceSet/tqgPrimitive.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
 class tqgVertexSet;
 class tqOstream;
@@ -32,6 +33,8 @@ static_assert(sizeof(tqgFaceSetHit) == 24, "the face set hit record is six words
 tqBool tqgRayTriangleIntersect(const float ray[6], const float c0[3], const float c1[3], const float c2[3],
                                float& t, float& u, float& v);
 
+extern const tqClass tqgFaceSetClass;
+
 class tqgFaceSet : public tqgReferencedObject
 {
 public:
@@ -45,6 +48,7 @@ public:
     tqgFaceSet();
     // Frees the primitives and releases the vertex set.
     ~tqgFaceSet() override;
+    const tqClass* getClassType() const override;
     void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // A new face set from the creator with the vertex set shared or cloned, and a copy of every

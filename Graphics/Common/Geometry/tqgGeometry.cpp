@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
@@ -12,6 +13,9 @@
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
 tqgGeometry* (*tqgGeometry::s_create)() = nullptr;
+
+constinit const tqClass tqgGeometryClass("tqgGeometry", nullptr, sizeof(tqgGeometry), nullptr, 0, nullptr, 0,
+                                         nullptr, 0, nullptr, nullptr, 0, 0);
 
 namespace
 {
@@ -300,6 +304,11 @@ void tqgTransformAABB(float box[6], const float matrix[16])
         box[axis] = low[axis];
         box[3 + axis] = high[axis];
     }
+}
+
+const tqClass* tqgGeometry::getClassType() const
+{
+    return &tqgGeometryClass;
 }
 
 void tqgGeometry::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const

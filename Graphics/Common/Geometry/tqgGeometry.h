@@ -9,6 +9,7 @@
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
 class tqgMaterial;
 class tqgMaterialFaceSet;
@@ -28,6 +29,8 @@ static_assert(sizeof(tqgGeometryHit) == 32, "the geometry hit record is eight wo
 // column-major matrix with the projective divide.
 void tqgTransformAABB(float box[6], const float matrix[16]);
 
+extern const tqClass tqgGeometryClass;
+
 class tqgGeometry : public tqgReferencedObject
 {
 public:
@@ -41,6 +44,7 @@ public:
     tqgGeometry();
     // Releases every material face set.
     ~tqgGeometry() override;
+    const tqClass* getClassType() const override;
     void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // The shared creator, the same whichever back end is loaded.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Object/tqgMemoryStatistics.h"
@@ -11,6 +12,9 @@
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
 tqgMaterial* (*tqgMaterial::s_create)() = nullptr;
+
+constinit const tqClass tqgMaterialClass("tqgMaterial", nullptr, sizeof(tqgMaterial), nullptr, 0, nullptr, 0,
+                                         nullptr, 0, nullptr, nullptr, 0, 0);
 
 namespace
 {
@@ -253,6 +257,11 @@ void tqgMaterial::print(tqOstream& stream) const
     stream << "\t\t\t\t\t[" << m_specular[0] << " " << m_specular[1] << " " << m_specular[2]
            << "] specular color\n";
     stream << "\t\t\t\t\t[" << (m_transparent ? "transparent" : "opaque") << "]\n";
+}
+
+const tqClass* tqgMaterial::getClassType() const
+{
+    return &tqgMaterialClass;
 }
 
 void tqgMaterial::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const

@@ -10,11 +10,14 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
 class tqgShader;
 class tqgShaderCollection;
 class tqgTexture;
 class tqOstream;
+
+extern const tqClass tqgMaterialClass;
 
 class tqgMaterial : public tqgReferencedObject
 {
@@ -37,6 +40,7 @@ public:
     tqgMaterial();
     // Releases the textures and the shader collection.
     ~tqgMaterial() override;
+    const tqClass* getClassType() const override;
     void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // vertexFlags describe the vertices about to be drawn: 1 vertex colours, 2 tangents, 4 blend weights.

@@ -1,5 +1,6 @@
 #include "Graphics/Common/Material/tqgMaterialFaceSet.h"
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/OStream/tqOstream.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/FaceSet/tqgFaceSet.h"
@@ -9,6 +10,9 @@
 #include "Graphics/Common/Viewport/tqgViewport.h"
 
 tqgMaterialFaceSet* (*tqgMaterialFaceSet::s_create)() = nullptr;
+
+constinit const tqClass tqgMaterialFaceSetClass("tqgMaterialFaceSet", nullptr, sizeof(tqgMaterialFaceSet),
+                                                nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
 
 tqgMaterialFaceSet::tqgMaterialFaceSet() : m_material(nullptr) {}
 
@@ -100,6 +104,11 @@ void tqgMaterialFaceSet::print(tqOstream& stream) const
     {
         faceSet->print(stream);
     }
+}
+
+const tqClass* tqgMaterialFaceSet::getClassType() const
+{
+    return &tqgMaterialFaceSetClass;
 }
 
 void tqgMaterialFaceSet::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const

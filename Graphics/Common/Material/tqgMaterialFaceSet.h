@@ -5,10 +5,13 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
 class tqgFaceSet;
 class tqgMaterial;
 class tqOstream;
+
+extern const tqClass tqgMaterialFaceSetClass;
 
 class tqgMaterialFaceSet : public tqgReferencedObject
 {
@@ -16,6 +19,7 @@ public:
     tqgMaterialFaceSet();
     // Releases the face sets and the material.
     ~tqgMaterialFaceSet() override;
+    const tqClass* getClassType() const override;
     void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // The shared creator, the same whichever back end is loaded.

@@ -1,9 +1,13 @@
 #include "Graphics/Common/Shader/tqgShader.h"
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Io/IStream/tqIstream.h"
 
 tqgShader* (*tqgShader::s_createVertexShader)(tqgDisplayContext* context) = nullptr;
 tqgShader* (*tqgShader::s_createPixelShader)(tqgDisplayContext* context) = nullptr;
+
+constinit const tqClass tqgShaderClass("tqgShader", nullptr, sizeof(tqgShader), nullptr, 0, nullptr, 0,
+                                       nullptr, 0, nullptr, nullptr, 0, 0);
 
 tqgShader::tqgShader()
     : m_preBindCallback(nullptr), m_stateSemanticMask(0), m_matrixSemanticMask(0), m_featureFlags(0)
@@ -94,3 +98,8 @@ tqInt32 tqgShader::registerConstantEntry(const tqgShaderConstant& entry)
 }
 
 void tqgShader::setConstantByName(const char*, const float*) {}
+
+const tqClass* tqgShader::getClassType() const
+{
+    return &tqgShaderClass;
+}

@@ -14,6 +14,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqIstream;
 class tqgDisplayContext;
 
@@ -26,6 +27,8 @@ struct tqgShaderConstant
     tqUint32 m_sizeInBytes;
     tqInt32 m_register;
 };
+
+extern const tqClass tqgShaderClass;
 
 class tqgShader : public tqgReferencedObject
 {
@@ -55,6 +58,7 @@ public:
     tqgShader();
     // Frees the constant entries.
     ~tqgShader() override;
+    const tqClass* getClassType() const override;
 
     // Null in the base: the file extension of the back end's compiled shaders.
     virtual const char* getDefaultFileExtension();

@@ -1,6 +1,7 @@
 #include "Graphics/Common/Shader/tqgShaderCollection.h"
 
 #include "Common/Base/Memory/Stats/tqStatisticsCollector.h"
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Light/tqgLightManager.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
@@ -9,6 +10,9 @@
 #include "Graphics/Common/Window/tqgWindow.h"
 
 tqgShaderCollection* (*tqgShaderCollection::s_create)() = nullptr;
+
+constinit const tqClass tqgShaderCollectionClass("tqgShaderCollection", nullptr, sizeof(tqgShaderCollection),
+                                                 nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, 0);
 
 namespace
 {
@@ -219,6 +223,11 @@ tqgShader* tqgShaderCollection::findPixelShader(tqUint32 flags) const
 const tqgShaderPair* tqgShaderCollection::getPair(tqInt32 index) const
 {
     return index >= 0 && index < m_pairs.getSize() ? &m_pairs[index] : nullptr;
+}
+
+const tqClass* tqgShaderCollection::getClassType() const
+{
+    return &tqgShaderCollectionClass;
 }
 
 void tqgShaderCollection::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const

@@ -12,6 +12,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
 class tqgShader;
 
@@ -22,6 +23,8 @@ struct tqgShaderPair
     tqgShader* m_vertexShader;
     tqgShader* m_pixelShader;
 };
+
+extern const tqClass tqgShaderCollectionClass;
 
 class tqgShaderCollection : public tqgReferencedObject
 {
@@ -37,6 +40,7 @@ public:
     tqgShaderCollection();
     // Releases both shaders of every pair.
     ~tqgShaderCollection() override;
+    const tqClass* getClassType() const override;
 
     // The shared creator, the same whichever back end is loaded.
     static tqgShaderCollection* create();

@@ -157,6 +157,11 @@ public:
     tqArray<ZoomEntry> m_zoomStack;
     tqArray<Line> m_lines;
 
+    // Where the program shows what the graph reports of its colour table, besides the error handler
+    // (null for nowhere else): the function is called with the text and the user pointer.
+    static void (*s_reportFunction)(const char* text, void* user);
+    static void* s_reportUser;
+
 private:
     // tqgStatGraphColorTable.cpp
     void loadColorTable();

@@ -4,16 +4,21 @@
 // tqMonitorStreamColorTable of the current release (reading, the XML reader's checks, the conversion
 // of an older release, a file of another class) is reported, and the file is never overwritten for it.
 // Only when there is no such file is the default table written, so that the next start finds one to
-// edit.
+// edit, and when the file is the start of that default table and no more: the graph's own write was
+// cut short (a program killed in the middle of it, before writes replaced the file whole), and no
+// person's edit is lost by writing it again.
 
 #include "Graphics/Common/StatGraph/tqgStatGraph.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
+#include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Classes/tqBaseClasses.h"
@@ -33,34 +38,95 @@ enum
     ERROR_COLOR_TABLE_NOT_WRITTEN = 0x57A76A02
 };
 
-// Whether the working folder lists the name; a folder that cannot be listed lists nothing.
-tqBool isListed(tqFileSystem& files, const char* name)
+// The working folder's entry of the name: 0 when it lists none (or cannot be listed), else the entry's
+// flags.
+tqUint32 listing(tqFileSystem& files, const char* name)
 {
     tqFileSystem::Entries entries;
     if (files.listDirectory(".", entries) != TQ_SUCCESS)
     {
-        return false;
+        return 0;
     }
     for (const tqFileSystem::Entry& entry : entries.m_entries)
     {
         if (entry.m_name != nullptr && std::strcmp(entry.m_name, name) == 0)
         {
-            return true;
+            return entry.m_flags != 0 ? entry.m_flags : tqUint32(tqFileSystem::Entry::F_ISFILE);
         }
     }
-    return false;
+    return 0;
+}
+
+void report(tqUint32 id, const char* text)
+{
+    TQ_ERROR(id, REPORT_FILE, __LINE__, text);
+    if (tqgStatGraph::s_reportFunction != nullptr)
+    {
+        tqgStatGraph::s_reportFunction(text, tqgStatGraph::s_reportUser);
+    }
 }
 
 void reportRefused(const char* why)
 {
-    TQ_ERROR(ERROR_COLOR_TABLE_REFUSED, REPORT_FILE, __LINE__,
-             "The timer colour table \"" << COLOR_TABLE_FILE << "\" " << why
-                                         << "; the default colours are used and the file is left as it is.");
+    char text[256];
+    std::snprintf(
+        text, sizeof(text),
+        "The timer colour table \"%s\" %s; the default colours are used and the file is left as it is.",
+        COLOR_TABLE_FILE, why);
+    report(ERROR_COLOR_TABLE_REFUSED, text);
+}
+
+// The default table's file, as the graph writes it.
+tqBool defaultTableFile(const tqMonitorStreamColorTable& table, tqArray<char>& bytes)
+{
+    tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
+    if (writer == nullptr)
+    {
+        return false;
+    }
+    writer->setContents(&table, tqMonitorStreamColorTableClass);
+    tqBool written = false;
+    {
+        tqArrayStreamWriter out(&bytes, tqArrayStreamWriter::ARRAY_BORROW);
+        written = writer->save(&out, tqPackfileWriter::Options()) == TQ_SUCCESS && out.isOk();
+    }
+    writer->removeReference();
+    return written;
+}
+
+// Whether the file holds the first bytes of the default table's file and no more (none at all too).
+tqBool isCutShortDefaultTable(tqFileSystem& files)
+{
+    tqMonitorStreamColorTable* table = new tqMonitorStreamColorTable();
+    if (table == nullptr)
+    {
+        return false;
+    }
+    table->setupDefaultColorTable();
+    tqArray<char> expected;
+    const tqBool made = defaultTableFile(*table, expected);
+    table->removeReference();
+    const tqBool file = (listing(files, COLOR_TABLE_FILE) & tqFileSystem::Entry::F_ISFILE) != 0;
+    tqStreamReader* stream = made && file ? files.openReader(COLOR_TABLE_FILE) : nullptr;
+    if (stream == nullptr)
+    {
+        return false;
+    }
+    tqBool prefix = stream->isOk();
+    tqInt32 at = 0;
+    char buffer[4096];
+    for (int got = 0; prefix && (got = stream->read(buffer, int(sizeof(buffer)))) > 0; at += got)
+    {
+        prefix =
+            at + got < expected.getSize() && std::memcmp(buffer, expected.begin() + at, size_t(got)) == 0;
+    }
+    stream->removeReference();
+    return prefix;
 }
 
 // The table a loaded reader holds, with the packfile data that owns it (one reference for the caller),
-// or null after reporting why not.
-tqMonitorStreamColorTable* takeTable(tqXmlPackfileReader& reader, tqPackfileData** dataOut)
+// or null with why not.
+tqMonitorStreamColorTable* takeTable(tqXmlPackfileReader& reader, tqPackfileData** dataOut, const char** why)
 {
     // Without the version registry only contents of the current release can be used.
     tqVersionRegistry* versions = tqSingleton<tqVersionRegistry>::s_instance;
@@ -69,13 +135,13 @@ tqMonitorStreamColorTable* takeTable(tqXmlPackfileReader& reader, tqPackfileData
                                : reader.isVersionUpToDate();
     if (!current)
     {
-        reportRefused("cannot be brought to the current release");
+        *why = "cannot be brought to the current release";
         return nullptr;
     }
     tqPackfileData* data = reader.getPackfileData();
     if (data == nullptr)
     {
-        reportRefused("could not be loaded");
+        *why = "could not be loaded";
         return nullptr;
     }
     data->addReference();
@@ -83,7 +149,7 @@ tqMonitorStreamColorTable* takeTable(tqXmlPackfileReader& reader, tqPackfileData
     if (contents == nullptr)
     {
         data->removeReference();
-        reportRefused("holds no tqMonitorStreamColorTable");
+        *why = "holds no tqMonitorStreamColorTable";
         return nullptr;
     }
     *dataOut = data;
@@ -107,7 +173,7 @@ void tqgStatGraph::loadColorTable()
         {
             stream->removeReference();
         }
-        const tqBool exists = isListed(*files, COLOR_TABLE_FILE);
+        const tqBool exists = listing(*files, COLOR_TABLE_FILE) != 0;
         if (exists)
         {
             reportRefused("cannot be opened");
@@ -118,18 +184,19 @@ void tqgStatGraph::loadColorTable()
     tqXmlPackfileReader* reader = new tqXmlPackfileReader();
     tqMonitorStreamColorTable* table = nullptr;
     tqPackfileData* data = nullptr;
+    const char* why = nullptr;
     if (reader == nullptr || reader->loadEntireFile(stream) != TQ_SUCCESS)
     {
-        reportRefused("could not be loaded");
+        why = "could not be loaded";
     }
     else if (reader->getContentsVersion() == nullptr)
     {
         // Bytes without a packfile header load as nothing at all.
-        reportRefused("is not an XML packfile");
+        why = "is not an XML packfile";
     }
     else
     {
-        table = takeTable(*reader, &data);
+        table = takeTable(*reader, &data, &why);
     }
     stream->removeReference();
     if (reader != nullptr)
@@ -138,7 +205,22 @@ void tqgStatGraph::loadColorTable()
     }
     if (table == nullptr)
     {
-        useDefaultColorTable(false);
+        const tqBool cutShort = isCutShortDefaultTable(*files);
+        if (cutShort)
+        {
+            char text[256];
+            std::snprintf(
+                text, sizeof(text),
+                "The timer colour table \"%s\" is the default table cut short; the default colours are "
+                "used and written to it again.",
+                COLOR_TABLE_FILE);
+            report(ERROR_COLOR_TABLE_REFUSED, text);
+        }
+        else
+        {
+            reportRefused(why);
+        }
+        useDefaultColorTable(cutShort);
         return;
     }
     m_colorTable = table;
@@ -159,28 +241,25 @@ void tqgStatGraph::useDefaultColorTable(tqBool writeFile)
     {
         return;
     }
-    tqXmlPackfileWriter* writer = new tqXmlPackfileWriter();
-    tqStreamWriter* out = writer != nullptr ? files->openWriter(COLOR_TABLE_FILE) : nullptr;
-    tqBool written = false;
-    if (out != nullptr && out->isOk())
-    {
-        writer->setContents(table, tqMonitorStreamColorTableClass);
-        written = writer->save(out, tqPackfileWriter::Options()) == TQ_SUCCESS;
-        out->flush();
-        written = written && out->isOk();
-    }
+    // A program ended in the middle of the write must not leave a part of a table for the next start.
+    tqFileReplacement replacement(COLOR_TABLE_FILE);
+    tqArray<char> bytes;
+    tqBool written = defaultTableFile(*table, bytes);
+    tqStreamWriter* out = written ? files->openWriter(replacement.getTemporaryPath()) : nullptr;
     if (out != nullptr)
     {
-        out->removeReference();
+        written = out->isOk() && out->write(bytes.begin(), bytes.getSize()) == bytes.getSize();
+        out->flush();
+        written = written && out->isOk();
+        out->removeReference(); // closes the file
     }
-    if (writer != nullptr)
-    {
-        writer->removeReference();
-    }
+    written = written && out != nullptr && replacement.commit() == TQ_SUCCESS;
     if (!written)
     {
-        TQ_ERROR(ERROR_COLOR_TABLE_NOT_WRITTEN, REPORT_FILE, __LINE__,
-                 "The default timer colour table could not be written to \"" << COLOR_TABLE_FILE << "\".");
+        char text[256];
+        std::snprintf(text, sizeof(text), "The default timer colour table could not be written to \"%s\".",
+                      COLOR_TABLE_FILE);
+        report(ERROR_COLOR_TABLE_NOT_WRITTEN, text);
     }
 }
 
@@ -198,3 +277,6 @@ void tqgStatGraph::releaseColorTable()
     m_colorTable = nullptr;
     m_colorTableData = nullptr;
 }
+
+void (*tqgStatGraph::s_reportFunction)(const char*, void*) = nullptr;
+void* tqgStatGraph::s_reportUser = nullptr;

@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
 #include "Graphics/Common/Object/tqgMemoryStatistics.h"
 
 tqgVertexSet* (*tqgVertexSet::s_create)(tqgDisplayContext* context) = nullptr;
+
+constinit const tqClass tqgVertexSetClass("tqgVertexSet", nullptr, sizeof(tqgVertexSet), nullptr, 0, nullptr,
+                                          0, nullptr, 0, nullptr, nullptr, 0, 0);
 
 namespace
 {
@@ -144,6 +148,11 @@ tqBool tqgVertexSet::isComponentAligned(tqInt32 component, tqInt32 alignment)
     const uintptr_t step =
         m_interleaved ? uintptr_t(m_stride) : uintptr_t(getElementSize(m_componentType[component]));
     return address % uintptr_t(alignment) == 0 && (address + step) % uintptr_t(alignment) == 0;
+}
+
+const tqClass* tqgVertexSet::getClassType() const
+{
+    return &tqgVertexSetClass;
 }
 
 void tqgVertexSet::collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass*) const

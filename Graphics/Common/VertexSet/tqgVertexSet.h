@@ -11,7 +11,10 @@
 #include "Common/Base/tqBaseTypes.h"
 #include "Graphics/Common/Object/tqgReferencedObject.h"
 
+class tqClass;
 class tqgDisplayContext;
+
+extern const tqClass tqgVertexSetClass;
 
 class tqgVertexSet : public tqgReferencedObject
 {
@@ -72,6 +75,7 @@ public:
     // The set belongs to the context's device; the context is not referenced.
     explicit tqgVertexSet(tqgDisplayContext* context);
     ~tqgVertexSet() override;
+    const tqClass* getClassType() const override;
     void collectMemoryStatistics(tqStatisticsCollector* collector, const tqClass* cls) const override;
 
     // Back end: discards any old storage, sets numVertices, format, dynamic, stride, offsets and types

@@ -13,6 +13,11 @@ tqReferencedObject* createWindowManagerDX9PC()
 // Created before the OpenGL back end's manager, which opens the same lock by name.
 TQ_SINGLETON_REGISTER(tqgWindowManagerDX9PC, TQ_SINGLETON_RANK_DX9_WINDOW_MANAGER, createWindowManagerDX9PC);
 
+void tqgRegisterWindowManagerDX9PC()
+{
+    tqSingletonInitNode::registerNode(&tqgWindowManagerDX9PC_singletonInitNode);
+}
+
 tqgWindowManagerDX9PC::tqgWindowManagerDX9PC() : m_lockTimeout(LOCK_TIMEOUT_MS), m_mutex(s_mutexName) {}
 
 tqgWindowDX9PC* tqgWindowManagerDX9PC::findWindow(tqUlong handle)

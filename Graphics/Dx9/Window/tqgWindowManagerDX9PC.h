@@ -52,3 +52,7 @@ private:
 
     tqArray<Entry> m_windows;
 };
+
+// Puts the manager's start-up record on the singleton list, whether or not the linker kept this file for
+// another reason; the program's start-up calls it before the base system starts.
+void tqgRegisterWindowManagerDX9PC();

@@ -1,23 +1,33 @@
 #include "App/Support/tqGuiSession.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
 namespace
 {
 namespace fs = std::filesystem;
+typedef std::chrono::steady_clock Clock;
 
 std::vector<char*> argvOf(std::vector<std::string>& words)
 {
@@ -30,20 +40,27 @@ std::vector<char*> argvOf(std::vector<std::string>& words)
     return argv;
 }
 
+int statusOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Waits for a child for at most timeoutMs; its exit status, or -1 when it is still running.
 int waitChild(pid_t pid, int timeoutMs)
 {
-    for (int waited = 0; waited <= timeoutMs; waited += 10)
-    {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
+    int result = -1;
+    tqWaitUntil(
+        [&]
         {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+            {
+                result = statusOf(status);
+            }
+            return result != -1;
+        },
+        timeoutMs, 10);
+    return result;
 }
 
 void stopChild(pid_t pid)
@@ -58,7 +75,115 @@ void stopChild(pid_t pid)
         }
     }
 }
+
+// In a child before exec: it dies with the test program, so that a test killed by its time-out
+// leaves no program behind on the shared X server.
+void dieWithParent(pid_t parent)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+    {
+        ::_exit(125);
+    }
+}
+
+bool writeSmallFile(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    return written;
+}
+
+// In a child before exec: a network namespace of its own whose loopback is up, so that "localhost"
+// answers (and refuses) there alone. Without the privilege for it, a user namespace that maps the
+// user's own ids gives it.
+bool enterPrivateNetwork()
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWNET) != 0)
+    {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+        {
+            return false;
+        }
+        writeSmallFile("/proc/self/setgroups", "deny");
+        if (!writeSmallFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+            !writeSmallFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+        {
+            return false;
+        }
+    }
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        return false;
+    }
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = short(request.ifr_flags | IFF_UP);
+    up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    ::close(fd);
+    return up;
+}
+
+// Whether a program with these settings dials the default port first: its first recent server is
+// not named, or named at 25001.
+bool dialsTheDefaultPort(const std::string& hive)
+{
+    const std::string key = "\"LastGoodMachinePort0\"=dword:";
+    const size_t at = hive.find(key);
+    return at == std::string::npos ||
+           std::strtoul(hive.substr(at + key.size(), 8).c_str(), nullptr, 16) == 25001;
+}
+
+// Runs a program with its output in a file, for at most timeoutMs; its exit status, -1 on time-out.
+int runToFile(std::vector<std::string> words, const std::string& output, int timeoutMs)
+{
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        dieWithParent(parent);
+        std::vector<char*> argv = argvOf(words);
+        if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen(output.c_str(), "a", stderr))
+        {
+            ::_exit(126);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const int status = child > 0 ? waitChild(child, timeoutMs) : -1;
+    if (status == -1)
+    {
+        stopChild(child);
+    }
+    return status;
+}
 } // namespace
+
+bool tqWaitUntil(const std::function<bool()>& ok, int timeoutMs, int pollMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        if (ok())
+        {
+            return true;
+        }
+        if (Clock::now() >= end)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
+}
 
 tqXvfb::tqXvfb(const std::vector<std::string>& extraArguments)
 {
@@ -71,10 +196,17 @@ tqXvfb::tqXvfb(const std::vector<std::string>& extraArguments)
     const std::vector<std::string> screens =
         extraArguments.empty() ? std::vector<std::string>{"-screen", "0", "1280x1024x24"} : extraArguments;
     words.insert(words.end(), screens.begin(), screens.end());
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid == 0)
     {
+        dieWithParent(parent);
         ::close(fds[0]);
+        // Quiet: -displayfd reports every display number it finds taken.
+        if (!std::freopen("/dev/null", "w", stderr))
+        {
+            ::_exit(126);
+        }
         std::vector<char*> argv = argvOf(words);
         ::execvp("Xvfb", argv.data());
         ::_exit(127);
@@ -109,6 +241,29 @@ std::string tqTestDisplay()
     return own->display();
 }
 
+tqRefusedPort::tqRefusedPort()
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    {
+        return;
+    }
+    m_port = ntohs(address.sin_port);
+}
+
+tqRefusedPort::~tqRefusedPort()
+{
+    if (m_socket >= 0)
+    {
+        ::close(m_socket);
+    }
+}
+
 const tqDumpLine* tqGuiDump::find(const std::string& key, const std::string& field1) const
 {
     for (const tqDumpLine& line : lines)
@@ -132,6 +287,36 @@ std::vector<tqDumpLine> tqGuiDump::all(const std::string& key) const
         }
     }
     return found;
+}
+
+std::string tqGuiDump::field(const std::string& key, size_t index, const std::string& fallback) const
+{
+    const tqDumpLine* line = find(key);
+    return line != nullptr && line->size() > index ? (*line)[index] : fallback;
+}
+
+bool tqGuiDump::menuOpen() const
+{
+    const std::string open = field("menus", 1, "0");
+    return open != "0";
+}
+
+tqGuiDump tqParseDump(const std::string& text)
+{
+    tqGuiDump result;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        tqDumpLine fields;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        {
+            fields.push_back(line.substr(start, tab - start));
+        }
+        fields.push_back(line.substr(start));
+        result.lines.push_back(fields);
+    }
+    return result;
 }
 
 std::string tqReadFile(const std::string& path)
@@ -183,8 +368,13 @@ bool tqGuiSession::start(const Options& options)
     {
         return false;
     }
+    // Off the frame's menus, tool bar and views: the far corner of the screen, where the server clamps
+    // the move to (no --sync: that would wait for a move past the edge). xdotool ends with a round
+    // trip, so the pointer is there before the program connects.
+    xdotool({"mousemove", "100000", "100000"});
+
     std::vector<std::string> words = options.prefix;
-    words.push_back(LUMO_APP);
+    words.push_back(options.program.empty() ? std::string(LUMO_APP) : options.program);
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
@@ -208,10 +398,13 @@ bool tqGuiSession::start(const Options& options)
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     const std::string cwd = options.workingFolder.empty() ? m_folder : options.workingFolder;
     const std::string log = m_folder + "/program.log";
+    const bool privateNetwork = options.privateNetwork || dialsTheDefaultPort(tqReadFile(hivePath()));
 
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid == 0)
     {
+        dieWithParent(parent);
         std::vector<char*> argv = argvOf(words);
         std::vector<char*> envp = argvOf(environment);
         if (::chdir(cwd.c_str()) != 0 || !std::freopen(log.c_str(), "w", stdout) ||
@@ -219,8 +412,23 @@ bool tqGuiSession::start(const Options& options)
         {
             ::_exit(126);
         }
+        if (privateNetwork && !enterPrivateNetwork())
+        {
+            std::fprintf(stderr, "gui session: no network of its own for the program: %s\n",
+                         std::strerror(errno));
+            ::_exit(124);
+        }
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
+    }
+    return m_pid > 0;
+}
+
+bool tqGuiSession::running()
+{
+    if (m_pid > 0 && waitChild(m_pid, 0) != -1)
+    {
+        m_pid = -1;
     }
     return m_pid > 0;
 }
@@ -231,57 +439,47 @@ void tqGuiSession::send(const std::string& line)
     out << line << '\n';
 }
 
-bool tqGuiSession::waitForFile(const std::string& path, int timeoutMs) const
+bool tqGuiSession::waitForFile(const std::string& path, int timeoutMs)
 {
-    for (int waited = 0; waited <= timeoutMs; waited += 20)
-    {
-        if (fs::exists(path))
-        {
-            return true;
-        }
-        if (waitChild(m_pid, 0) != -1)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    bool exists = false;
+    tqWaitUntil([&] { return (exists = fs::exists(path)) || !running(); }, timeoutMs);
+    return exists || fs::exists(path);
+}
+
+std::string tqGuiSession::nextDumpPath()
+{
+    return m_folder + "/dump" + std::to_string(++m_dumps);
 }
 
 tqGuiDump tqGuiSession::waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    tqGuiDump last = dump();
-    while (!ok(last) && std::chrono::steady_clock::now() < end)
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    tqGuiDump last = dump(timeoutMs);
+    while (!ok(last) && Clock::now() < end && running())
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        last = dump();
+        last = dump(timeoutMs);
     }
     return last;
 }
 
 tqGuiDump tqGuiSession::dump(int timeoutMs)
 {
-    const std::string path = m_folder + "/dump" + std::to_string(++m_dumps);
+    const std::string path = nextDumpPath();
     send("dump\t" + path);
-    tqGuiDump result;
-    if (!waitForFile(path, timeoutMs))
-    {
-        return result;
-    }
-    std::istringstream lines(tqReadFile(path));
-    for (std::string line; std::getline(lines, line);)
-    {
-        tqDumpLine fields;
-        size_t start = 0;
-        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        {
-            fields.push_back(line.substr(start, tab - start));
-        }
-        fields.push_back(line.substr(start));
-        result.lines.push_back(fields);
-    }
-    return result;
+    return waitForFile(path, timeoutMs) ? tqParseDump(tqReadFile(path)) : tqGuiDump();
+}
+
+void tqGuiSession::dumpAtStart()
+{
+    m_startDump = nextDumpPath();
+    send("dump\t" + m_startDump);
+}
+
+tqGuiDump tqGuiSession::startDump(int timeoutMs)
+{
+    return !m_startDump.empty() && waitForFile(m_startDump, timeoutMs) ? tqParseDump(tqReadFile(m_startDump))
+                                                                       : tqGuiDump();
 }
 
 bool tqGuiSession::screenshot(const std::string& path, int timeoutMs)
@@ -293,20 +491,40 @@ bool tqGuiSession::screenshot(const std::string& path, int timeoutMs)
 
 int tqGuiSession::quit(int timeoutMs)
 {
+    if (m_pid <= 0)
+    {
+        return -1;
+    }
     send("quit");
     const int status = waitChild(m_pid, timeoutMs);
     if (status != -1)
     {
         m_pid = -1;
+        return status;
     }
-    return status;
+    reportHang();
+    return -1;
+}
+
+void tqGuiSession::reportHang()
+{
+    const std::string stacks = m_folder + "/hang-stacks.txt";
+    runToFile({"gdb", "-p", std::to_string(m_pid), "-batch", "-nx", "-ex", "thread apply all bt"}, stacks,
+              tqGuiHangMs);
+    std::cerr << "The program (process " << m_pid << ") did not end; its threads:\n"
+              << tqReadFile(stacks) << "Its output:\n"
+              << tqReadFile(m_folder + "/program.log");
+    stopChild(m_pid);
+    m_pid = -1;
 }
 
 int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
 {
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0)
     {
+        dieWithParent(parent);
         ::setenv("DISPLAY", m_display.c_str(), 1);
         std::vector<std::string> words = {"xdotool"};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -314,5 +532,10 @@ int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
         ::execvp("xdotool", argv.data());
         ::_exit(127);
     }
-    return waitChild(child, 10000);
+    const int status = waitChild(child, tqGuiHangMs);
+    if (status == -1)
+    {
+        stopChild(child);
+    }
+    return status;
 }

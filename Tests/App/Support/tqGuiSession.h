@@ -2,11 +2,22 @@
 // Runs the desktop program as a person would: under an X server (the test command's, or an Xvfb of
 // our own when DISPLAY is unset), with a settings folder and a working folder of its own, driven
 // through the program's automation file and through real pointer and key events from xdotool.
+//
+// Every wait here follows what the program does (its dump, its output files, its process) and gives
+// up only after tqGuiHangMs, a bound that a busy machine never reaches and a hung program always
+// does. The programs a session starts are its own: started, waited for and stopped by process id,
+// and killed by the kernel if the test program itself is killed.
 
 #include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+// How long any wait of a gui test lasts at most.
+constexpr int tqGuiHangMs = 60000;
+
+// Calls ok every pollMs until it holds or timeoutMs have passed; whether it held.
+bool tqWaitUntil(const std::function<bool()>& ok, int timeoutMs = tqGuiHangMs, int pollMs = 20);
 
 // An Xvfb started with -displayfd, stopped with the object.
 class tqXvfb
@@ -25,6 +36,23 @@ private:
 // The display the program should use: $DISPLAY when set, else one Xvfb for the whole test program.
 std::string tqTestDisplay();
 
+// A port of 127.0.0.1 that refuses every connection while the object lives: its socket is bound but
+// never listens, so no other program on the machine can take the port meanwhile.
+class tqRefusedPort
+{
+public:
+    tqRefusedPort();
+    ~tqRefusedPort();
+    tqRefusedPort(const tqRefusedPort&) = delete;
+    tqRefusedPort& operator=(const tqRefusedPort&) = delete;
+    // The port, or -1 when no socket could be bound.
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = -1;
+};
+
 // One line of the program's state dump, split at tabs.
 typedef std::vector<std::string> tqDumpLine;
 
@@ -35,7 +63,14 @@ struct tqGuiDump
     // The first line whose first fields are key (and field1 when given); null when none.
     const tqDumpLine* find(const std::string& key, const std::string& field1 = std::string()) const;
     std::vector<tqDumpLine> all(const std::string& key) const;
+    // Field index of the first line of key; fallback when there is no such line or field.
+    std::string field(const std::string& key, size_t index, const std::string& fallback = "<none>") const;
+    // Whether the program had a menu open (a menu of the bar or a pop-up menu) as it wrote the dump.
+    bool menuOpen() const;
 };
+
+// Reads the lines of a dump file (as the program writes them, a "key<TAB>value..." line per fact).
+tqGuiDump tqParseDump(const std::string& text);
 
 class tqGuiSession
 {
@@ -47,6 +82,12 @@ public:
         std::vector<std::string> environment; // "NAME=value" set in the program's environment
         std::string workingFolder;            // the session folder when empty
         std::string display;                  // tqTestDisplay() when empty
+        std::string program;                  // the built program when empty
+        // The program runs in a network of its own, where only its own loopback answers: whatever it
+        // dials reaches no program of the machine. A profile whose first recent server is not named,
+        // or named at the default port 25001, always runs so: its program dials that port at start,
+        // and on the machine that port is no test's own.
+        bool privateNetwork = false;
     };
 
     // folder: the session's own folder (made fresh); settings live in folder/config, which starts as
@@ -54,15 +95,25 @@ public:
     explicit tqGuiSession(const std::string& folder, const std::string& keepSettingsOf = std::string());
     ~tqGuiSession();
 
+    // Starts the program, with the pointer first moved off the place where its windows appear, so
+    // that nothing a previous program left under the pointer (a tip, a hover) greets this one.
     bool start(const Options& options);
+    // Whether the program is still running.
+    bool running();
     void send(const std::string& line);
-    // Asks for a dump and waits for it; an empty dump after the timeout.
-    tqGuiDump dump(int timeoutMs = 20000);
-    // Dumps every 100 ms until ok holds or timeoutMs have passed; the last dump either way.
-    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000);
-    bool screenshot(const std::string& path, int timeoutMs = 20000);
-    // Quits through the automation and waits for the exit; the exit status, or -1 when it hung.
-    int quit(int timeoutMs = 20000);
+    // Asks for a dump and waits for it; an empty dump after the timeout or when the program ended.
+    tqGuiDump dump(int timeoutMs = tqGuiHangMs);
+    // Dumps every 100 ms until ok holds, the program ended or timeoutMs have passed; the last dump.
+    tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs);
+    // Before start: asks for a dump that the program writes as it starts, before its event loop runs
+    // (so before the first connect, the first idle step and any timer). startDump waits for it.
+    void dumpAtStart();
+    tqGuiDump startDump(int timeoutMs = tqGuiHangMs);
+    bool screenshot(const std::string& path, int timeoutMs = tqGuiHangMs);
+    // Quits through the automation and waits for the exit; the exit status, or -1 when it hung. A
+    // program that hangs has the stacks of its threads written to hang-stacks.txt in the session
+    // folder (and to the test's output), then is killed.
+    int quit(int timeoutMs = tqGuiHangMs);
 
     // Runs xdotool with these arguments on the program's display; its exit status.
     int xdotool(const std::vector<std::string>& arguments) const;
@@ -73,12 +124,15 @@ public:
     const std::string& display() const { return m_display; }
 
 private:
-    bool waitForFile(const std::string& path, int timeoutMs) const;
+    bool waitForFile(const std::string& path, int timeoutMs);
+    std::string nextDumpPath();
+    void reportHang();
 
     std::string m_folder;
     std::string m_display;
     pid_t m_pid = -1;
     int m_dumps = 0;
+    std::string m_startDump;
 };
 
 std::string tqReadFile(const std::string& path);

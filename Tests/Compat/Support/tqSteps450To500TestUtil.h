@@ -87,6 +87,32 @@ inline tqArrayBase& arrayOf(const tqVariant& object, const char* name)
     return access.isOk() ? access.asArray<char>() : s_none;
 }
 
+// Makes an array or simple array member hold count elements at data (storage of the loaded file, which
+// the array therefore does not own).
+inline void setArrayOf(const tqVariant& object, const char* name, void* data, int count)
+{
+    tqMemberAccess access = member(object, name);
+    if (!access.isOk())
+    {
+        return;
+    }
+    if (access.getClassMember().getType() == tqClassMember::TYPE_SIMPLEARRAY)
+    {
+        access.asSimpleArray() = tqMemberAccess::SimpleArray(data, count);
+    }
+    else
+    {
+        arrayOf(object, name) = {data, count, tqInt32(0xC0000000u | tqUint32(count))};
+    }
+}
+
+// Element i of the elements that start with first (storage of one class, one after another).
+inline tqVariant at(const tqVariant& first, int i)
+{
+    return tqVariant(static_cast<char*>(first.m_object) + std::ptrdiff_t(i) * first.m_class->getObjectSize(),
+                     first.m_class);
+}
+
 // Element i of an array member of structs, with the member's element class.
 inline tqVariant elementOf(const tqVariant& object, const char* name, int i)
 {

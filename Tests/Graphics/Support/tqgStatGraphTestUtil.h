@@ -1,7 +1,8 @@
 #pragma once
-// Fixture of the statistics graph tests: the base system with serialization and the version registry
-// (as the program starts it), the recording back end with a window and its display context, and a
-// working folder of the test's own, since the graph reads and writes its colour table there.
+// Fixture of the statistics graph tests: the libraries started by the program's own start-up (so the
+// colour table is read with what the program holds, the version conversion included), the reports
+// recorded, the recording back end with a window and its display context, and a working folder of the
+// test's own, since the graph reads and writes its colour table there.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@
 #include <iterator>
 #include <string>
 
-#include "Compat/Support/tqCompatTestSystem.h"
+#include "App/Startup/tqAppStartup.h"
+#include "Base/Support/tqRecordingError.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/Font/tqgFont.h"
 #include "Graphics/Common/StatGraph/tqgStatGraph.h"
@@ -28,9 +30,7 @@ class tqgStatGraphTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_system.isStarted());
-        m_stackArea = tqThreadMemory::getInstance().allocate(STACK_SIZE, TQ_MEMORY_CLASS_BASE);
-        tqThreadMemory::getInstance().setStackArea(m_stackArea, STACK_SIZE);
+        ASSERT_TRUE(m_started);
         m_previousFolder = std::filesystem::current_path();
         char folder[] = "/tmp/tqgStatGraphXXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
@@ -55,11 +55,6 @@ protected:
             m_window->removeReference();
         }
         tqgRecordingLog::clear();
-        if (m_stackArea != nullptr)
-        {
-            tqThreadMemory::getInstance().setStackArea(nullptr, 0);
-            tqThreadMemory::getInstance().deallocate(m_stackArea);
-        }
         std::error_code ignored;
         std::filesystem::current_path(m_previousFolder, ignored);
         std::filesystem::remove_all(m_folder, ignored);
@@ -85,13 +80,22 @@ protected:
     }
     static std::vector<std::string> calls() { return tqgRecordingLog::take(); }
 
-    enum
+    // Whether some report's text contains needle.
+    bool reported(const std::string& needle) const
     {
-        STACK_SIZE = 256 * 1024
-    };
+        for (const tqRecordingError::Report& report : m_errors.m_reports)
+        {
+            if (report.text.find(needle) != std::string::npos)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
 
-    tqCompatTestSystem m_system;
-    void* m_stackArea = nullptr;
+    // Once per process, as in the program; the recorder then takes the place of the program's handler.
+    const bool m_started = tqAppStartLibraries();
+    tqRecordingError m_errors;
     std::filesystem::path m_previousFolder;
     std::filesystem::path m_folder;
     tqgWindow* m_window = nullptr;

@@ -69,6 +69,7 @@ public:
                 continue;
             }
             m_notifyResults.push_back(std::make_pair(event, tqLumoHandleNotifications(message.m_param)));
+            m_stepsAtNotify.push_back(m_steps);
             m_texts.push_back(tqLumoGetLastError());
         }
     }
@@ -179,6 +180,8 @@ public:
     tqSocketMessageQueue m_queue;
     bool m_dataPending = false;
     std::vector<std::pair<unsigned, int>> m_notifyResults;
+    // The frames ended by the time each notification had been answered.
+    std::vector<int> m_stepsAtNotify;
     std::vector<int> m_processResults;
     // The last-error text after each notification and processing call, non-empty ones only matter.
     std::vector<std::string> m_texts;

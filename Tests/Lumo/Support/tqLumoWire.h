@@ -99,6 +99,20 @@ public:
             .packet(0x0D);
     }
 
+    // n bytes of a fixed pseudo-random sequence: a file of them frames no packet, its first length field
+    // being longer than any packet.
+    static std::string noise(size_t n)
+    {
+        std::string bytes(n, '\0');
+        uint32_t state = 12345;
+        for (char& c : bytes)
+        {
+            state = state * 1103515245u + 12345u;
+            c = char(state >> 24);
+        }
+        return bytes;
+    }
+
 private:
     tqLumoWire& little(uint64_t v, int n)
     {

@@ -15,7 +15,7 @@
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqChainedClassNameRegistry.h"
 #include "Common/Serialize/Util/tqClassMetadataUpgrade.h"
-#include "Common/Serialize/Version/tqVersionRegistry.h"
+#include "Common/Serialize/Version/tqVersionUtil.h"
 
 #include <cstring>
 
@@ -60,6 +60,39 @@ tqBool needsPatching(const char* contentsVersion)
 const tqUint32 ALL_UPGRADE_PASSES =
     tqClassMetadataUpgrade::PASS_CONVERT_HAS_VTABLE | tqClassMetadataUpgrade::PASS_CHAR_POINTER |
     tqClassMetadataUpgrade::PASS_CONSTRAINT_INSTANCE | tqClassMetadataUpgrade::PASS_ZERO_AND_ENUM_SIZE;
+
+int fixedCount(const tqClassMember& m)
+{
+    return m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+}
+
+// How many elements of m's fixed count lie inside a block of blockSize bytes that holds m at its
+// offset. The layout gives a variant or an array form the room of one element whatever the count says,
+// and an in-place array none, so a description can name elements past the end of its objects; every
+// other type gets the room of all its elements. Types that hold nothing to walk count as fitting.
+int elementsInside(const tqClassMember& m, tqInt64 blockSize)
+{
+    const int n = fixedCount(m);
+    const int type = m.getType() == tqClassMember::TYPE_ZERO ? m.getSubType() : m.getType();
+    if (type <= tqClassMember::TYPE_VOID || type >= tqClassMember::TYPE_MAX ||
+        type == tqClassMember::TYPE_ZERO)
+    {
+        return n;
+    }
+    const tqBool oneElement = type == tqClassMember::TYPE_VARIANT || type == tqClassMember::TYPE_ARRAY ||
+                              type == tqClassMember::TYPE_SIMPLEARRAY ||
+                              type == tqClassMember::TYPE_HOMOGENEOUSARRAY;
+    const tqInt64 size =
+        tqStructureLayout::getMemberSize(m, tqStructureLayout::s_hostLayoutRules, tqClassMember::Type(type));
+    const tqInt64 stride = oneElement ? size : size / n;
+    const tqInt64 room = blockSize - m.getOffset();
+    if (stride <= 0 || room < stride)
+    {
+        return 0;
+    }
+    const tqInt64 inside = oneElement ? 1 : room / stride;
+    return inside < n ? int(inside) : n;
+}
 
 // What the layout engine may write into a descriptor: its size and its members' offsets.
 struct LayoutSnapshot
@@ -361,12 +394,7 @@ tqResult tqXmlPackfileReader::Load::readHeader(const tqXmlParser::StartElement& 
 
     if (!m_registryGiven)
     {
-        const tqClassNameRegistry* next = nullptr;
-        if (tqVersionRegistry::s_instance != nullptr)
-        {
-            next = tqVersionRegistry::s_instance->getClassNameRegistry(m_owner.getContentsVersion());
-        }
-        m_registry->setNextRegistry(next);
+        m_registry->setNextRegistry(tqVersionUtil::getReleaseClassNameRegistry(m_owner.getContentsVersion()));
     }
     return TQ_SUCCESS;
 }
@@ -585,7 +613,8 @@ void tqXmlPackfileReader::Load::finish()
     }
     for (const tqVariant& loaded : m_owner.m_loadedObjects)
     {
-        resolveVariantClasses(*loaded.getClass(), static_cast<char*>(loaded.getObject()), 0, true);
+        resolveVariantClasses(*loaded.getClass(), static_cast<char*>(loaded.getObject()),
+                              loaded.getClass()->getObjectSize(), 0, true);
     }
 }
 
@@ -651,6 +680,27 @@ tqResult tqXmlPackfileReader::Load::prepareStoredClass(tqClass& klass)
     if (restoreSnapshots(snapshots) || laidOut != TQ_SUCCESS)
     {
         return TQ_FAILURE;
+    }
+    return checkMembersFit(stored);
+}
+
+tqResult tqXmlPackfileReader::Load::checkMembersFit(const tqArray<tqClass*>& stored)
+{
+    for (const tqClass* s : stored)
+    {
+        for (int i = 0; i < s->getNumDeclaredMembers(); i++)
+        {
+            const tqClassMember& m = s->getDeclaredMember(i);
+            if (elementsInside(m, s->getObjectSize()) < fixedCount(m))
+            {
+                TQ_ERROR(ERROR_MEMBER_OUTSIDE_OBJECT, TQ_LOAD_FILE, __LINE__,
+                         "Member '" << m.getName() << "' of class '" << s->getName()
+                                    << "' that the file describes has " << fixedCount(m)
+                                    << " elements where its objects have room for "
+                                    << elementsInside(m, s->getObjectSize()) << "; the class is not used.");
+                return TQ_FAILURE;
+            }
+        }
     }
     return TQ_SUCCESS;
 }
@@ -768,8 +818,8 @@ void tqXmlPackfileReader::Load::resolveVariant(tqVariant& variant, tqBool fill)
                    "have to store metadata in the packfile.");
 }
 
-void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char* object, int depth,
-                                                      tqBool fill)
+void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char* object, tqInt64 blockSize,
+                                                      int depth, tqBool fill)
 {
     if (depth > TQ_REFLECTION_MAX_NESTING)
     {
@@ -780,7 +830,12 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
     {
         const tqClassMember& m = klass.getMember(i);
         char* at = object + m.getOffset();
-        const int n = m.getCstyleArraySize() > 0 ? m.getCstyleArraySize() : 1;
+        // Whatever the description claims, the walk stays inside the block.
+        const int n = elementsInside(m, blockSize);
+        if (n == 0)
+        {
+            continue;
+        }
         const tqClass* memberClass = m.getClass();
         switch (m.getType())
         {
@@ -804,8 +859,8 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
             {
                 for (int j = 0; j < n; j++)
                 {
-                    resolveVariantClasses(*memberClass, at + j * memberClass->getObjectSize(), depth + 1,
-                                          fill);
+                    resolveVariantClasses(*memberClass, at + j * memberClass->getObjectSize(),
+                                          memberClass->getObjectSize(), depth + 1, fill);
                 }
             }
             break;
@@ -835,7 +890,7 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
                     if (memberClass != nullptr)
                     {
                         resolveVariantClasses(*memberClass, data + tqInt64(j) * memberClass->getObjectSize(),
-                                              depth + 1, fill);
+                                              memberClass->getObjectSize(), depth + 1, fill);
                     }
                     break;
                 default:
@@ -857,7 +912,7 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
                 resolveVariantClasses(*array.m_class,
                                       static_cast<char*>(array.m_data) +
                                           tqInt64(j) * array.m_class->getObjectSize(),
-                                      depth + 1, false);
+                                      array.m_class->getObjectSize(), depth + 1, false);
             }
             break;
         }

@@ -41,13 +41,16 @@ private:
     // it or the description cannot be used.
     const tqClass* findOrRegisterClass(const char* className);
     tqResult prepareStoredClass(tqClass& klass);
+    // Refuses, with a report, a laid-out description whose member names elements past its objects.
+    tqResult checkMembersFit(const tqArray<tqClass*>& stored);
     static void applyClassFixups(tqClass& klass);
 
     // Variant classes left open are taken from the objects they point at. The same walk cuts what a
     // file may name but the program cannot use: pointers to objects of another class than the member
     // declares, and classes that are no usable class.
     // fill: variants without class get their object's (not for the elements of homogeneous arrays).
-    void resolveVariantClasses(const tqClass& klass, char* object, int depth, tqBool fill);
+    // blockSize: the bytes at object that the walk may read, the size of klass's objects.
+    void resolveVariantClasses(const tqClass& klass, char* object, tqInt64 blockSize, int depth, tqBool fill);
     void resolveVariant(tqVariant& variant, tqBool fill);
     void checkPointer(const tqClass& declared, void** location);
     tqBool isUsableClass(const tqClass* klass);

@@ -8,7 +8,7 @@
 #include "Common/Serialize/Packfile/Xml/tqXmlPackfileUpdateTracker.h"
 #include "Common/Serialize/Packfile/tqPackfileData.h"
 #include "Common/Serialize/Util/tqClassNameRegistry.h"
-#include "Common/Serialize/Version/tqVersionRegistry.h"
+#include "Common/Serialize/Version/tqVersionUtil.h"
 
 tqXmlPackfileReader::tqXmlPackfileReader() : m_packfileData(nullptr), m_tracker(nullptr)
 {
@@ -86,14 +86,10 @@ tqVariant tqXmlPackfileReader::getTopLevelObject()
     }
     const tqClass* klass = nullptr;
     const char* className = getContentsClassName();
-    tqVersionRegistry* versions = tqVersionRegistry::s_instance;
-    if (className != nullptr && versions != nullptr && getContentsVersion() != nullptr)
+    const tqClassNameRegistry* registry = tqVersionUtil::getReleaseClassNameRegistry(getContentsVersion());
+    if (className != nullptr && registry != nullptr)
     {
-        const tqClassNameRegistry* registry = versions->getClassNameRegistry(getContentsVersion());
-        if (registry != nullptr)
-        {
-            klass = registry->getClassByName(className);
-        }
+        klass = registry->getClassByName(className);
     }
     return tqVariant(m_tracker->getTopLevelObject(), klass);
 }

@@ -1,0 +1,117 @@
+// The console past its limit, as a person watching a talkative server meets it: the server's text
+// fills the "Remote" tab several times over; the tab keeps its newest text in sight and its oldest
+// kept line whole, and its control shows exactly the text the console keeps.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+const int FRAMES = 600;
+const int LINES_PER_FRAME = 40; // and the frame's own "frame <n>" line: about 4 KB a frame
+
+// The dump's text fields keep "\r", "\n" and "\t" as two characters each.
+std::string undumped(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\\' && i + 1 < text.size())
+        {
+            const char c = text[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        }
+        else
+        {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index)
+{
+    const tqDumpLine* line = dump.find(key, first);
+    return line != nullptr && line->size() > index ? (*line)[index] : std::string();
+}
+
+std::string withoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+class Console : public tqGuiTestFolder
+{
+};
+} // namespace
+
+TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "170", "--frames",
+                                                  std::to_string(FRAMES), "--interval", "0", "--wait-ack",
+                                                  "--text-lines", std::to_string(LINES_PER_FRAME)});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    tqGuiSession session(m_folder + "/run");
+    tqWriteFile(session.hivePath(), tqServerSettings(port));
+    ASSERT_TRUE(session.start({}));
+
+    // Once the window is up and connected, the person chooses the "Remote" tab by its title.
+    tqGuiDump dump =
+        session.waitDump([](const tqGuiDump& d) { return field(d, "connection", "127.0.0.1", 3) == "2"; });
+    ASSERT_NE(dump.find("consoletab", "1"), nullptr) << tqReadFile(session.folder() + "/program.log");
+    const std::string x = field(dump, "consoletab", "1", 2), y = field(dump, "consoletab", "1", 3);
+    ASSERT_EQ(session.xdotool({"mousemove", "--sync", x, y, "click", "1"}), 0);
+
+    // Every frame's text has come once the program has counted the last frame (the server then waits
+    // for the program to leave). Each dump carries both consoles' megabyte, so the wait asks once a
+    // second.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    for (dump = session.dump(); std::chrono::steady_clock::now() < end; dump = session.dump())
+    {
+        if (std::atoi(field(dump, "frames", "", 1).c_str()) >= FRAMES)
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    const std::string text = undumped(field(dump, "console", "1", 2));
+    ASSERT_FALSE(text.empty());
+
+    // Four megabytes went through a console of one: it holds at most its limit and at least the block
+    // it trims to, from the start of a line to the newest line.
+    EXPECT_LE(text.size(), 1048576u);
+    EXPECT_GE(text.size(), 786432u - 101u);
+    // The callback ends each text with a line break of its own: every line ends "\r\r\n".
+    EXPECT_TRUE(std::regex_match(text.substr(0, text.find('\n') + 1),
+                                 std::regex("frame [0-9]+( line [0-9]+ \\.+)?\r\r\n")))
+        << text.substr(0, 120);
+    const std::string newest =
+        "frame " + std::to_string(FRAMES - 1) + " line " + std::to_string(LINES_PER_FRAME - 1);
+    EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
+    EXPECT_EQ(undumped(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
+
+    // The bottom of the control shows the newest line, or the empty line after it.
+    const int bottom = std::atoi(field(dump, "consolebottom", "1", 2).c_str());
+    const int lines = std::atoi(field(dump, "consolebottom", "1", 3).c_str());
+    const std::string shown = undumped(field(dump, "consolebottom", "1", 4));
+    EXPECT_TRUE(shown.rfind(newest, 0) == 0 || (shown.empty() && bottom == lines - 1))
+        << "line " << bottom << " of " << lines << ": " << shown;
+    EXPECT_TRUE(session.screenshot(m_folder + "/full-console.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+#endif

@@ -1,0 +1,238 @@
+// What the screen shows after the window system took part of it away: the 3-D view repaints its last
+// frame after a message box, a menu with a submenu, a file dialog and a resize, with no frame arriving
+// (no connection); the playback slider's knob stands at the frame after a rewind and after a typed
+// frame number. The screen is read by the test, not through the program.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "App/Support/tqHeldPort.h"
+#include "App/Support/tqScreenGrab.h"
+#include "App/Support/tqViewStart.h"
+#include "Lumo/Support/tqLumoWire.h"
+
+namespace
+{
+typedef tqLumoWire Wire;
+typedef std::chrono::steady_clock Clock;
+
+class Repaint : public tqGuiTestFolder
+{
+protected:
+    static tqScreenRect viewRect(tqGuiSession& session) { return tqViewRect(session.dump()); }
+
+    // Reads the screen until the rectangle shows expected again outside skip, for as long as only a
+    // hang takes; the last grab either way.
+    static tqScreenImage waitForScreen(const tqGuiSession& session, const tqScreenRect& rect,
+                                       const tqScreenImage& expected, const std::vector<tqScreenRect>& skip)
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+        tqScreenImage now = tqGrabScreen(session.display(), rect);
+        while (now.countDifferences(expected, skip) != 0 && Clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            now = tqGrabScreen(session.display(), rect);
+        }
+        return now;
+    }
+
+    // Movie > Open... from the menu's keys: the menu opens on its first item, "Open...".
+    static void openMovieDialog(tqGuiSession& session)
+    {
+        session.xdotool({"key", "alt+m"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.xdotool({"key", "Return"});
+    }
+
+    // The dialog line of the dump once a dialog of that title is open; empty after the bound.
+    static tqDumpLine waitForDialog(tqGuiSession& session, const std::string& title)
+    {
+        const tqGuiDump dump = session.waitDump(
+            [&](const tqGuiDump& d)
+            {
+                const tqDumpLine* line = d.find("dialog");
+                return line != nullptr && line->size() > 1 && (*line)[1] == title;
+            });
+        const tqDumpLine* line = dump.find("dialog");
+        return line != nullptr ? *line : tqDumpLine();
+    }
+
+    std::string writeMovie(const std::string& name, int frames)
+    {
+        std::string bytes = Wire::version(4510, 2300, "Linux x64");
+        for (int i = 0; i < frames; ++i)
+        {
+            bytes += Wire::text("frame " + std::to_string(i + 1), 0xFFFFFFFF, 2) + Wire::step(20.0f);
+        }
+        const std::string path = m_folder + "/" + name;
+        tqWriteFile(path, bytes);
+        return path;
+    }
+
+    tqHeldPort m_port;
+};
+
+// The frame-rate text, counted anew every sixth frame drawn: the one part of a repainted frame that may
+// differ from the frame before (view pixels from the top left).
+const std::vector<tqScreenRect> FRAME_RATE_TEXT = {{0, 16, 160, 24}};
+} // namespace
+
+TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFrameAgain)
+{
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
+    const tqScreenRect rect = viewRect(session);
+    ASSERT_GT(rect.width, 200);
+    ASSERT_GT(rect.height, 200);
+    const tqScreenImage before = tqGrabScreen(session.display(), rect);
+    ASSERT_FALSE(before.empty());
+    before.writePng(m_folder + "/before.png");
+    const std::string frames = session.dump().find("frames")->at(1);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> disturb;
+    } cases[] = {
+        {"message-box",
+         [&]
+         {
+             // Network > Disconnect without a connection: "No open network connection ..." over the view.
+             session.xdotool({"key", "alt+n"});
+             session.xdotool({"key", "d"});
+             EXPECT_FALSE(waitForDialog(session, "Could not perform command").empty());
+             session.xdotool({"key", "Return"});
+         }},
+        {"submenu",
+         [&]
+         {
+             // View > Axis, whose submenu opens over the view, then closed again.
+             session.xdotool({"key", "alt+v"});
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+             session.xdotool({"key", "Right"});
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+             session.xdotool({"key", "Escape"});
+             session.xdotool({"key", "Escape"});
+         }},
+        {"file-dialog",
+         [&]
+         {
+             // Movie > Open's file dialog, cancelled.
+             openMovieDialog(session);
+             EXPECT_FALSE(waitForDialog(session, "Open Tarqo Movie File").empty());
+             session.xdotool({"key", "Escape"});
+         }},
+        {"resize",
+         [&]
+         {
+             // Smaller, then back to the size it had.
+             const tqGuiDump dump = session.dump();
+             std::string title = "^";
+             for (const char c : dump.find("title")->at(1))
+             {
+                 title += std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? std::string(1, c)
+                                                                                  : std::string("\\") + c;
+             }
+             title += "$";
+             const tqScreenRect frame = tqRectOfFields(*dump.find("frame"), 1);
+             session.xdotool({"search", "--name", title, "windowsize", "%1", "640", "480"});
+             session.waitDump(
+                 [&](const tqGuiDump& d) {
+                     return d.find("viewrect") != nullptr &&
+                            tqRectOfFields(*d.find("viewrect"), 1).width < rect.width;
+                 });
+             session.xdotool({"search", "--name", title, "windowsize", "%1", std::to_string(frame.width),
+                              std::to_string(frame.height)});
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        c.disturb();
+        const tqScreenImage after = waitForScreen(session, rect, before, FRAME_RATE_TEXT);
+        EXPECT_EQ(after.countDifferences(before, FRAME_RATE_TEXT), 0u) << c.name;
+        after.writePng(m_folder + "/after-" + c.name + ".png");
+    }
+    // Repainting took nothing from the stream.
+    EXPECT_EQ(session.dump().find("frames")->at(1), frames);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Repaint, TheSliderKnobStandsAtTheFrameAfterATypedFrameAndARewind)
+{
+    const std::string path = writeMovie("hundred.tqm", 100);
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
+    // Movie > Open; the file is chosen through the automation (the setup, not the step under test).
+    openMovieDialog(session);
+    ASSERT_FALSE(waitForDialog(session, "Open Tarqo Movie File").empty());
+    session.send("answer\t5100\t1000=" + path);
+    ASSERT_FALSE(session
+                     .waitDump([](const tqGuiDump& d)
+                               { return d.find("movie") != nullptr && d.find("movie")->at(3) == "100"; })
+                     .lines.empty());
+    session.send("command\t226"); // paused, set up through the automation
+    const tqGuiDump opened = session.waitDump(
+        [](const tqGuiDump& d) { return d.find("movie") != nullptr && d.find("movie")->at(4) == "1"; });
+    const tqDumpLine* controls = opened.find("playbackcontrols");
+    ASSERT_NE(controls, nullptr);
+    const tqScreenRect slider = tqRectOfFields(*controls, 1);
+    const tqScreenRect edit = tqRectOfFields(*controls, 5);
+    ASSERT_GT(slider.width, 100);
+
+    // Where the knob's white face is, as a share of the slider's width.
+    const tqScreenRect view = viewRect(session);
+    auto knobAt = [&](const std::string& name)
+    {
+        // The pointer off the bar, over the 3-D view.
+        session.xdotool(
+            {"mousemove", std::to_string(view.x + view.width / 2), std::to_string(view.y + view.height / 2)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const tqScreenImage image = tqGrabScreen(session.display(), slider);
+        image.writePng(m_folder + "/slider-" + name + ".png");
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+        {
+            for (int x = 0; x < image.width; ++x)
+            {
+                if (image.at(x, y) == 0xFFFFFF)
+                {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        return count > 0 ? sum / count / image.width : -1.0;
+    };
+
+    // A click into the frame edit, 100 typed and Enter.
+    session.xdotool({"mousemove", std::to_string(edit.x + edit.width / 2),
+                     std::to_string(edit.y + edit.height / 2), "click", "1"});
+    session.send("wait-idle");
+    session.xdotool({"type", "--delay", "30", "100"});
+    session.xdotool({"key", "Return"});
+    session.waitDump([](const tqGuiDump& d)
+                     { return d.find("frames") != nullptr && d.find("frames")->at(1) == "100"; });
+    EXPECT_GT(knobAt("typed-100"), 0.8);
+
+    // Movie > Rewind by the menu's keys.
+    session.xdotool({"key", "alt+m"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.xdotool({"key", "w"});
+    const tqGuiDump rewound = session.waitDump(
+        [](const tqGuiDump& d) { return d.find("frames") != nullptr && d.find("frames")->at(1) == "0"; });
+    EXPECT_EQ(rewound.find("frames")->at(1), "0");
+    const double knob = knobAt("rewound");
+    EXPECT_GE(knob, 0.0);
+    EXPECT_LT(knob, 0.2);
+    EXPECT_EQ(session.quit(), 0);
+}
