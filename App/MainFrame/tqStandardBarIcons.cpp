@@ -1,5 +1,6 @@
 #include "App/MainFrame/tqStandardBarIcons.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include <wx/brush.h>
@@ -39,36 +40,38 @@ void line(wxGraphicsContext& gc, double x0, double y0, double x1, double y1)
     gc.StrokeLine(x0, y0, x1, y1);
 }
 
+// A closed outline through the points, filled and stroked.
+void polygon(wxGraphicsContext& gc, std::initializer_list<wxPoint2DDouble> points)
+{
+    wxGraphicsPath path = gc.CreatePath();
+    bool first = true;
+    for (const wxPoint2DDouble& point : points)
+    {
+        if (first)
+        {
+            path.MoveToPoint(point);
+        }
+        else
+        {
+            path.AddLineToPoint(point);
+        }
+        first = false;
+    }
+    path.CloseSubpath();
+    gc.DrawPath(path);
+}
+
 // A folder with a play mark: a recorded movie to open.
 void drawOpen(wxGraphicsContext& gc)
 {
     stroke(gc, wxColour(143, 89, 2));
     fill(gc, wxColour(233, 185, 110));
-    wxGraphicsPath back = gc.CreatePath();
-    back.MoveToPoint(2.5, 18.5);
-    back.AddLineToPoint(2.5, 4.5);
-    back.AddLineToPoint(8.5, 4.5);
-    back.AddLineToPoint(10.5, 6.5);
-    back.AddLineToPoint(19.5, 6.5);
-    back.AddLineToPoint(19.5, 18.5);
-    back.CloseSubpath();
-    gc.DrawPath(back);
+    polygon(gc, {{2.5, 18.5}, {2.5, 4.5}, {8.5, 4.5}, {10.5, 6.5}, {19.5, 6.5}, {19.5, 18.5}});
     fill(gc, wxColour(252, 214, 140));
-    wxGraphicsPath front = gc.CreatePath();
-    front.MoveToPoint(2.5, 18.5);
-    front.AddLineToPoint(4.5, 9.5);
-    front.AddLineToPoint(21.0, 9.5);
-    front.AddLineToPoint(19.5, 18.5);
-    front.CloseSubpath();
-    gc.DrawPath(front);
+    polygon(gc, {{2.5, 18.5}, {4.5, 9.5}, {21.0, 9.5}, {19.5, 18.5}});
     stroke(gc, s_blue);
     fill(gc, s_blue);
-    wxGraphicsPath play = gc.CreatePath();
-    play.MoveToPoint(10.0, 11.5);
-    play.AddLineToPoint(15.0, 14.0);
-    play.AddLineToPoint(10.0, 16.5);
-    play.CloseSubpath();
-    gc.DrawPath(play);
+    polygon(gc, {{10.0, 11.5}, {15.0, 14.0}, {10.0, 16.5}});
 }
 
 void drawRecord(wxGraphicsContext& gc)
@@ -179,14 +182,7 @@ void drawSummary(wxGraphicsContext& gc)
 {
     stroke(gc, s_outline);
     fill(gc, s_paper);
-    wxGraphicsPath page = gc.CreatePath();
-    page.MoveToPoint(4.5, 1.5);
-    page.AddLineToPoint(13.5, 1.5);
-    page.AddLineToPoint(17.5, 5.5);
-    page.AddLineToPoint(17.5, 20.5);
-    page.AddLineToPoint(4.5, 20.5);
-    page.CloseSubpath();
-    gc.DrawPath(page);
+    polygon(gc, {{4.5, 1.5}, {13.5, 1.5}, {17.5, 5.5}, {17.5, 20.5}, {4.5, 20.5}});
     line(gc, 13.5, 1.5, 13.5, 5.5);
     line(gc, 13.5, 5.5, 17.5, 5.5);
     stroke(gc, s_blue);
@@ -221,77 +217,57 @@ void drawChannel(wxGraphicsContext& gc, int channel)
     gc.DrawText(number, 17.0 - width / 2.0, 15.5 - height / 2.0);
 }
 
-void draw(wxGraphicsContext& gc, int commandId)
+// False for a command without a picture.
+bool draw(wxGraphicsContext& gc, int commandId)
 {
     switch (commandId)
     {
     case ID_MOVIE_OPEN:
         drawOpen(gc);
-        break;
+        return true;
     case ID_MOVIE_RECORD:
         drawRecord(gc);
-        break;
+        return true;
     case ID_MOVIE_STOP:
         drawStop(gc);
-        break;
+        return true;
     case ID_NETWORK_CONNECT:
         drawPlugs(gc, true);
-        break;
+        return true;
     case ID_NETWORK_DISCONNECT:
         drawPlugs(gc, false);
-        break;
+        return true;
     case ID_VIEW_CONSOLE:
         drawConsole(gc);
-        break;
+        return true;
     case ID_VIEW_OBJECT_TREE:
         drawTree(gc);
-        break;
+        return true;
     case ID_VIEW_OBJECT_DATA:
         drawData(gc);
-        break;
+        return true;
     case ID_VIEW_MEM_USED:
         drawMemory(gc, true);
-        break;
+        return true;
     case ID_VIEW_MEM_ALLOCATED:
         drawMemory(gc, false);
-        break;
+        return true;
     case ID_VIEW_STAT_TEXT_BAR:
         drawSummary(gc);
-        break;
-    default:
-        drawChannel(gc, commandId - ID_VIEW_PERF_CHANNEL_0);
-        break;
-    }
-}
-
-bool hasPicture(int commandId)
-{
-    switch (commandId)
-    {
-    case ID_MOVIE_OPEN:
-    case ID_MOVIE_RECORD:
-    case ID_MOVIE_STOP:
-    case ID_NETWORK_CONNECT:
-    case ID_NETWORK_DISCONNECT:
-    case ID_VIEW_CONSOLE:
-    case ID_VIEW_OBJECT_TREE:
-    case ID_VIEW_OBJECT_DATA:
-    case ID_VIEW_MEM_USED:
-    case ID_VIEW_MEM_ALLOCATED:
-    case ID_VIEW_STAT_TEXT_BAR:
         return true;
     default:
-        return commandId >= ID_VIEW_PERF_CHANNEL_0 && commandId <= ID_VIEW_STAT_BAR_LAST;
+        if (commandId >= ID_VIEW_PERF_CHANNEL_0 && commandId <= ID_VIEW_STAT_BAR_LAST)
+        {
+            drawChannel(gc, commandId - ID_VIEW_PERF_CHANNEL_0);
+            return true;
+        }
+        return false;
     }
 }
 } // namespace
 
 wxBitmap tqStandardBarIcons::Picture(int commandId)
 {
-    if (!hasPicture(commandId))
-    {
-        return wxBitmap();
-    }
     wxImage image(SIZE, SIZE);
     image.InitAlpha();
     for (int y = 0; y < SIZE; ++y)
@@ -301,13 +277,14 @@ wxBitmap tqStandardBarIcons::Picture(int commandId)
             image.SetAlpha(x, y, 0);
         }
     }
+    bool drawn = false;
     {
         Context gc(wxGraphicsContext::Create(image));
         if (gc)
         {
             gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-            draw(*gc, commandId);
+            drawn = draw(*gc, commandId);
         }
     }
-    return wxBitmap(image);
+    return drawn ? wxBitmap(image) : wxBitmap();
 }

@@ -247,12 +247,7 @@ TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClose
               closedAt);
 
     // The statistics bar's popup menu.
-    const tqDumpLine* bar = session.dump().find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
-    ASSERT_GE(bar->size(), 14u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-    EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+    ASSERT_TRUE(menus.RightClickStatBar(59602));
     tqGuiMenuItem clear;
     session.waitDump([&](const tqGuiDump& d)
                      { return tqFindMenuItem(d, 234, clear, "(popup)") && clear.shown; });

@@ -379,6 +379,14 @@ protected:
         }
     }
 
+    // Presses the keys and waits for ran to hold.
+    void press(const char* keys, const std::function<bool(const tqGuiDump&)>& ran)
+    {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(m_session->xdotool({"key", keys}), 0);
+        EXPECT_TRUE(ran(waitFor(ran)));
+    }
+
     // Chooses the item with a click and waits for ran to hold; false when it never did.
     bool choose(const std::string& path, int id, const std::function<bool(const tqGuiDump&)>& ran)
     {
@@ -664,27 +672,21 @@ TEST_F(MenuWalk, MovieKeys)
 {
     start(MOVIE);
     ASSERT_TRUE(m_menus->FocusFrame());
-    const auto key = [&](const char* keys, const std::function<bool(const tqGuiDump&)>& ran)
-    {
-        SCOPED_TRACE(keys);
-        EXPECT_EQ(m_session->xdotool({"key", keys}), 0);
-        EXPECT_TRUE(ran(waitFor(ran)));
-    };
     const auto movie = [](const tqGuiDump& d, size_t i) { return field(d, "movie", i); };
-    key("ctrl+p", [&](const tqGuiDump& d) { return movie(d, 4) == "1"; });
+    press("ctrl+p", [&](const tqGuiDump& d) { return movie(d, 4) == "1"; });
     const int at = frames(m_session->dump());
-    key("ctrl+Tab", [&](const tqGuiDump& d) { return frames(d) == at + 1; });
-    key("ctrl+shift+Tab", [&](const tqGuiDump& d) { return frames(d) == at; });
-    key("ctrl+g", [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "1"; });
-    key("Return", [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "0"; });
-    key("ctrl+o", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Open Tarqo Movie File"; });
+    press("ctrl+Tab", [&](const tqGuiDump& d) { return frames(d) == at + 1; });
+    press("ctrl+shift+Tab", [&](const tqGuiDump& d) { return frames(d) == at; });
+    press("ctrl+g", [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "1"; });
+    press("Return", [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "0"; });
+    press("ctrl+o", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Open Tarqo Movie File"; });
     answer();
     ASSERT_TRUE(m_menus->FocusFrame());
     // Not connected, not recording: Ctrl+R and Ctrl+S reach disabled items. The wireframe key after
     // them shows when they have been handled.
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+r"}), 0);
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+s"}), 0);
-    key("ctrl+alt+w", [](const tqGuiDump& d) { return checkMark(d, 203) == "1"; });
+    press("ctrl+alt+w", [](const tqGuiDump& d) { return checkMark(d, 203) == "1"; });
     const tqGuiDump dump = m_session->dump();
     EXPECT_EQ(dump.find("dialog"), nullptr);
     EXPECT_EQ(movie(dump, 1), "1");
@@ -696,18 +698,12 @@ TEST_F(MenuWalk, KeysConnected)
 {
     start(LIVE);
     ASSERT_TRUE(m_menus->FocusFrame());
-    const auto key = [&](const char* keys, const std::function<bool(const tqGuiDump&)>& ran)
-    {
-        SCOPED_TRACE(keys);
-        EXPECT_EQ(m_session->xdotool({"key", keys}), 0);
-        EXPECT_TRUE(ran(waitFor(ran)));
-    };
-    key("ctrl+r", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Record Data to Tarqo Movie File"; });
+    press("ctrl+r", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Record Data to Tarqo Movie File"; });
     m_session->send("answer\t5100\t1000=" + m_folder + "/keys.tqm");
     waitFor([](const tqGuiDump& d) { return field(d, "movie", 1) == "2"; });
     ASSERT_TRUE(m_menus->FocusFrame());
-    key("ctrl+s", [](const tqGuiDump& d) { return field(d, "movie", 1) == "0"; });
-    key("ctrl+alt+n", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Select Connection.."; });
+    press("ctrl+s", [](const tqGuiDump& d) { return field(d, "movie", 1) == "0"; });
+    press("ctrl+alt+n", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Select Connection.."; });
     answer();
     ASSERT_TRUE(m_menus->FocusFrame());
     // The view's keys: each check mark flips, the up axes and camera modes are chosen, the layouts
@@ -722,17 +718,17 @@ TEST_F(MenuWalk, KeysConnected)
                  {"ctrl+alt+t", 215, "1"}, {"ctrl+alt+w", 203, "1"}, {"ctrl+alt+b", 33856, "1"}};
     for (const auto& mark : marks)
     {
-        key(mark.keys, [&](const tqGuiDump& d) { return checkMark(d, mark.id) == mark.mark; });
+        press(mark.keys, [&](const tqGuiDump& d) { return checkMark(d, mark.id) == mark.mark; });
     }
-    key("ctrl+alt+4", [](const tqGuiDump& d) { return d.all("viewport").size() == 4; });
-    key("ctrl+alt+2", [](const tqGuiDump& d) { return d.all("viewport").size() == 2; });
-    key("ctrl+alt+1", [](const tqGuiDump& d) { return d.all("viewport").size() == 1; });
+    press("ctrl+alt+4", [](const tqGuiDump& d) { return d.all("viewport").size() == 4; });
+    press("ctrl+alt+2", [](const tqGuiDump& d) { return d.all("viewport").size() == 2; });
+    press("ctrl+alt+1", [](const tqGuiDump& d) { return d.all("viewport").size() == 1; });
     const std::string eye = field(m_session->dump(), "viewport", 6, "0");
-    key("ctrl+alt+e", [&](const tqGuiDump& d) { return field(d, "viewport", 6, "0") != eye; });
-    key("ctrl+alt+c", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; });
+    press("ctrl+alt+e", [&](const tqGuiDump& d) { return field(d, "viewport", 6, "0") != eye; });
+    press("ctrl+alt+c", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; });
     answer();
     ASSERT_TRUE(m_menus->FocusFrame());
-    key("ctrl+alt+d", [](const tqGuiDump& d) { return field(d, "connection", 3) == "0"; });
+    press("ctrl+alt+d", [](const tqGuiDump& d) { return field(d, "connection", 3) == "0"; });
 
     // Ctrl+C copies the console's selected text.
     const tqDumpLine* console = m_session->dump().find("pane", "59506");

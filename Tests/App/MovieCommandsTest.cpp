@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
+#include "App/Support/tqGuiBitmap.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -253,17 +251,10 @@ TEST_F(MovieCommands, ASeekSelectsTheObjectOfDisplayIdZero)
 
 TEST_F(MovieCommands, ConnectResetsTheFrameEditAndTheCounter)
 {
-    // A port this test holds: the connection is made and nothing is ever sent on it.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int port = ntohs(address.sin_port);
+    // A port of the test's own that refuses the connection: Connect resets the counter all the same.
+    const tqRefusedPort refused;
+    ASSERT_GT(refused.port(), 0);
+    const int port = refused.port();
 
     const std::string path = writeMovie("twenty.tqm", 20);
     start({path, "-ogl"});
@@ -280,7 +271,6 @@ TEST_F(MovieCommands, ConnectResetsTheFrameEditAndTheCounter)
     EXPECT_EQ(field(dump, "playbackbar", 7), "0");
     EXPECT_EQ(field(dump, "playbackbar", 8), " / 0");
     EXPECT_EQ(m_session->quit(), 0);
-    ::close(listener);
 }
 
 TEST_F(MovieCommands, ASnapshotInAMovieIsOfferedOnceTheIndexingIsDone)
@@ -305,42 +295,6 @@ TEST_F(MovieCommands, ASnapshotInAMovieIsOfferedOnceTheIndexingIsDone)
 }
 
 #ifdef LUMO_STORED_MOVIE
-namespace
-{
-// A frame grab of the 3-D view: bottom-up rows of blue, green and red, so that row y is the window's
-// y counted upwards, as the grab's objects give their pixels.
-struct Grab
-{
-    std::string bytes;
-    size_t offset = 0, width = 0, height = 0, row = 0;
-
-    bool read(const std::string& path)
-    {
-        bytes = tqReadFile(path);
-        if (bytes.size() < 54)
-        {
-            return false;
-        }
-        auto le32 = [&](size_t i)
-        {
-            return size_t(uint8_t(bytes[i])) | size_t(uint8_t(bytes[i + 1])) << 8 |
-                   size_t(uint8_t(bytes[i + 2])) << 16 | size_t(uint8_t(bytes[i + 3])) << 24;
-        };
-        offset = le32(10);
-        width = le32(18);
-        height = le32(22);
-        row = (width * 3 + 3) & ~size_t(3);
-        return offset + row * height <= bytes.size();
-    }
-    // 0x00RRGGBB
-    uint32_t pixel(size_t x, size_t y) const
-    {
-        const size_t i = offset + y * row + x * 3;
-        return uint32_t(uint8_t(bytes[i + 2])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
-               uint8_t(bytes[i]);
-    }
-};
-} // namespace
 
 TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShapes)
 {
@@ -358,14 +312,14 @@ TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShap
     ASSERT_TRUE(m_menus->Choose("View/Axis", 197));
     waitDump([](const tqGuiDump& d) { return d.find("check", "197")->at(2) == "0"; });
 
-    // The clear colour 0x00BBGGRR 0x643232 is red 50, green 50, blue 100.
-    const uint32_t background = 0x323264;
+    // The clear colour 0x00BBGGRR 0x643232: red 50, green 50, blue 100.
+    const std::vector<int> background = {50, 50, 100};
     const auto grab = [&](const std::string& name, int& onScreen)
     {
         const std::string path = m_folder + "/" + name + ".bmp";
         m_session->send("grab\t" + path);
         waitDump([&](const tqGuiDump&) { return tqReadFile(path + ".objects").size() > 0; });
-        Grab picture;
+        tqGuiBitmap picture;
         EXPECT_TRUE(picture.read(path));
         int plain = 0;
         onScreen = 0;
@@ -379,7 +333,7 @@ TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShap
                 continue;
             }
             ++onScreen;
-            plain += picture.pixel(size_t(x), size_t(y)) == background ? 1 : 0;
+            plain += picture.at(int(x), int(y)) == background ? 1 : 0;
         }
         return plain;
     };

@@ -246,12 +246,7 @@ TEST_F(StatBar, TheSelectionDialogIgnoresEnterAndEscapeAndOpensWhereItWasClosed)
     tqGuiMenus menus(session);
     const auto openSelection = [&]
     {
-        const tqDumpLine* bar = session.dump().find("statbar", "59602");
-        ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(bar->size(), 15u);
-        const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-        const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
-        EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}), 0);
+        ASSERT_TRUE(menus.RightClickStatBar(59602));
         ASSERT_TRUE(menus.ChoosePopup(240)); // "&Select"
         ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
     };

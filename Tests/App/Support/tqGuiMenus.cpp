@@ -279,3 +279,16 @@ bool tqGuiMenus::ClickTool(int id)
     tqGuiTool tool;
     return tqFindTool(m_session.dump(), id, tool) && Click(tool.x + tool.width / 2, tool.y + tool.height / 2);
 }
+
+bool tqGuiMenus::RightClickStatBar(int barId)
+{
+    // "statbar", id, ..., then the graph's screen rectangle in fields 10 to 13.
+    const tqDumpLine* bar = m_session.dump().find("statbar", std::to_string(barId));
+    if (bar == nullptr || bar->size() < 14)
+    {
+        return false;
+    }
+    const int x = number((*bar)[10]) + number((*bar)[12]) / 2;
+    const int y = number((*bar)[11]) + number((*bar)[13]) / 2;
+    return m_session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}) == 0;
+}

@@ -61,9 +61,11 @@ public:
     // Closes whatever menu is open (Escape until none is shown).
     bool CloseAll();
     bool ClickTool(int id);
+    // A right click in the middle of a statistics bar's graph, which opens its "&Stats" menu.
+    bool RightClickStatBar(int barId);
 
-    // Dumps until ok holds; the last dump (the dump's own bound of 20 s).
-    tqGuiDump WaitFor(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = 20000);
+    // Dumps until ok holds; the last dump.
+    tqGuiDump WaitFor(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs);
 
 private:
     bool Click(int x, int y);
