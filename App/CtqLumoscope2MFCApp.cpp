@@ -4,17 +4,21 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/framemanager.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 
 #include "App/Automation/tqAutomation.h"
 #include "App/Dialogs/CAboutDlg.h"
 #include "App/Core/LUMOCCommandLineInfo.h"
+#include "App/Core/tqStatDialogs.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/CMultiDocTemplate.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqModalGuard.h"
+#include "App/Framework/tqProfileSaver.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
 #include "App/Startup/tqAppStartup.h"
@@ -69,9 +73,16 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     tqAppStartLibraries();
     m_baseSystemStarted = true;
 
+    // Saves that a kill interrupted left their temporaries beside the file.
+    tqRegistryFile::removeStaleTemporaries(m_profile.getPath());
     m_profile.load();
+    // Values first used long after start are checked now, so that what cannot be used is reported
+    // with the rest rather than when their dialog first opens.
+    tqStatLoadSaveOptions(m_profile);
+    CConnectionDoc::LoadSnapshotFileName(m_profile);
     m_recentFiles = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", 10, 64);
     m_recentFiles->ReadList(m_profile);
+    m_recentFiles->WriteChangesTo(&m_profile);
     // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
     m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
         "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
@@ -96,6 +107,11 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    // What the checks of the stored settings replaced, now and later, goes to the local console; from
+    // here on every change of a setting is saved as it is made.
+    m_profile.setReportSink([this](const std::string& line) { ReportOnConsole(line); });
+    m_saver = std::make_unique<tqProfileSaver>(m_profile,
+                                               [this](const std::string& line) { ReportOnConsole(line); });
     tqAutomation::StartFromEnvironment(m_pMainFrame);
     if (m_nMonitor >= 0)
     {
@@ -183,6 +199,35 @@ void CtqLumoscope2MFCApp::ReportSettingsFile()
                  m_pMainFrame);
 }
 
+void CtqLumoscope2MFCApp::ReportOnConsole(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (m_pMainFrame != nullptr)
+    {
+        m_pMainFrame->AppendConsole(CConsoleBar::TAB_LOCAL, line + "\r\n");
+    }
+}
+
+int CtqLumoscope2MFCApp::FilterEvent(wxEvent& event)
+{
+    // A sash or a bar let go, a floating bar moved, a bar closed or toggled by a command: the layout is
+    // compared with the stored one once these events are handled.
+    const wxEventType type = event.GetEventType();
+    if (m_pMainFrame != nullptr && (type == wxEVT_LEFT_UP || type == wxEVT_MOVE || type == wxEVT_SIZE ||
+                                    type == wxEVT_AUI_PANE_CLOSE || type == wxEVT_MENU))
+    {
+        m_pMainFrame->NoteLayoutChanged();
+    }
+    // Every menu's opening and closing, the menu bar's submenus and the popup menus too: the frame
+    // loop stands still while any is open.
+    if ((type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) && m_pMainFrame != nullptr)
+    {
+        const wxMenuEvent& menu = static_cast<wxMenuEvent&>(event);
+        m_pMainFrame->NoteMenuShown(menu.GetMenu(), type == wxEVT_MENU_OPEN, menu.IsPopup());
+    }
+    return Event_Skip;
+}
+
 void CtqLumoscope2MFCApp::PlaceOnMonitor()
 {
     // An index past the last monitor leaves the frame where it is.
@@ -215,20 +260,11 @@ void CtqLumoscope2MFCApp::OnIdle(wxIdleEvent& event)
     event.Skip();
 }
 
-int CtqLumoscope2MFCApp::FilterEvent(wxEvent& event)
-{
-    const wxEventType type = event.GetEventType();
-    if ((type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) && m_pMainFrame != nullptr)
-    {
-        const wxMenuEvent& menu = static_cast<wxMenuEvent&>(event);
-        m_pMainFrame->NoteMenuShown(menu.GetMenu(), type == wxEVT_MENU_OPEN, menu.IsPopup());
-    }
-    return Event_Skip;
-}
-
 int CtqLumoscope2MFCApp::ExitInstance()
 {
     tqAutomation::Stop();
+    m_saver.reset();
+    m_profile.setReportSink(nullptr);
     if (m_recentFiles)
     {
         m_recentFiles->WriteList(m_profile);

@@ -22,7 +22,8 @@ public:
 
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
-    // Sees the opening and closing of every menu, whichever window shows it.
+    // Sees the opening and closing of every menu, whichever window shows it, and watches for the ends
+    // of pointer and window actions, after which the bar layout may have changed.
     int FilterEvent(wxEvent& event) override;
 
     tqBool InitInstance();
@@ -53,8 +54,12 @@ private:
     // At start-up, before the first document opens: Direct3D 9 when asked for and usable, else OpenGL.
     void SelectRenderer();
     void ReportSettingsFile();
+    // A line for the user: the local console, and standard error.
+    void ReportOnConsole(const std::string& line);
 
     tqAppProfile m_profile;
+    // Writes the profile as it changes, from the frame's creation until exit.
+    std::unique_ptr<class tqProfileSaver> m_saver;
     std::unique_ptr<CRecentFileList> m_recentFiles;
     tqUint64 m_idleSteps = 0;
     tqBool m_baseSystemStarted = false;

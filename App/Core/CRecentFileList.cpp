@@ -30,6 +30,10 @@ void CRecentFileList::Add(const std::string& path)
     {
         m_entries.resize(m_size);
     }
+    if (m_writeTo != nullptr)
+    {
+        WriteList(*m_writeTo);
+    }
 }
 
 void CRecentFileList::Remove(tqUint32 index)
@@ -37,15 +41,20 @@ void CRecentFileList::Remove(tqUint32 index)
     if (index < m_entries.size())
     {
         m_entries.erase(m_entries.begin() + index);
+        if (m_writeTo != nullptr)
+        {
+            WriteList(*m_writeTo);
+        }
     }
 }
 
-void CRecentFileList::ReadList(const tqAppProfile& profile)
+void CRecentFileList::ReadList(tqAppProfile& profile)
 {
     m_entries.clear();
     for (tqUint32 i = 0; i < m_size; ++i)
     {
-        const std::string path = profile.getString(m_section.c_str(), EntryName(i).c_str(), std::string());
+        const std::string path =
+            profile.readText(m_section.c_str(), EntryName(i).c_str(), std::string(), tqSettingsText::path);
         if (!path.empty())
         {
             m_entries.push_back(path);
@@ -55,7 +64,6 @@ void CRecentFileList::ReadList(const tqAppProfile& profile)
 
 void CRecentFileList::WriteList(tqAppProfile& profile) const
 {
-    const std::string key = std::string(tqAppProfile::ROOT_KEY) + "\\" + m_section;
     for (tqUint32 i = 0; i < m_size; ++i)
     {
         if (i < m_entries.size())
@@ -64,7 +72,7 @@ void CRecentFileList::WriteList(tqAppProfile& profile) const
         }
         else
         {
-            profile.getRegistry().deleteValue(key, EntryName(i));
+            profile.deleteValue(m_section.c_str(), EntryName(i).c_str());
         }
     }
 }

@@ -19,8 +19,10 @@ public:
     // Drops entry index, moving the later ones up; an index past the end changes nothing.
     void Remove(tqUint32 index);
 
-    void ReadList(const tqAppProfile& profile);
+    void ReadList(tqAppProfile& profile);
     void WriteList(tqAppProfile& profile) const;
+    // From now on each change writes the list to profile (null: no more).
+    void WriteChangesTo(tqAppProfile* profile) { m_writeTo = profile; }
 
     tqUint32 GetSize() const { return m_size; }
     const std::vector<std::string>& GetEntries() const { return m_entries; }
@@ -36,4 +38,5 @@ private:
     tqUint32 m_size;
     tqUint32 m_maxDisplayLength;
     std::vector<std::string> m_entries;
+    tqAppProfile* m_writeTo = nullptr;
 };

@@ -36,17 +36,17 @@ const SpeedEntry s_speeds[] = {
 };
 } // namespace
 
-void UserKeySettings::Load(const tqAppProfile& profile)
+void UserKeySettings::Load(tqAppProfile& profile)
 {
-    // A key is one byte wide: a larger stored number keeps its low byte, as the byte field would.
+    // A number wider than a key byte is no key: its low byte would be some other key.
     for (const KeyEntry& key : s_keys)
     {
-        this->*key.field = tqUint8(profile.getInt(s_section, key.name, this->*key.field));
+        this->*key.field = tqUint8(profile.readUnsigned(s_section, key.name, this->*key.field, 0, 0xFF));
     }
-    m_speedIsAbsolute = profile.getInt(s_section, "SpeedIsAbsolute", m_speedIsAbsolute) != 0 ? 1 : 0;
+    m_speedIsAbsolute = profile.readBool(s_section, "SpeedIsAbsolute", m_speedIsAbsolute != 0) ? 1 : 0;
     for (const SpeedEntry& speed : s_speeds)
     {
-        this->*speed.field = tqInt32(profile.getInt(s_section, speed.name, tqUint32(this->*speed.field)));
+        this->*speed.field = profile.readSigned(s_section, speed.name, this->*speed.field, 0, MAX_SPEED);
     }
 }
 

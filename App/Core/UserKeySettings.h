@@ -1,6 +1,10 @@
 #pragma once
 // The keys and speeds of the view's mouse and fly controls, in the profile section "UserKeys".
 // Keys are Windows virtual-key codes, the codes the view's key table uses.
+//
+// Loading checks each value: a key is one byte; a speed lies in [0, MAX_SPEED]. The movement dialog's
+// sliders run from 1 to 100 and show a stored 0 or 500 at their limit, so such values load as they
+// are; far beyond, one pixel of pointer travel throws the camera out of any scene.
 
 #include "App/Core/tqAppProfile.h"
 
@@ -21,6 +25,8 @@ struct UserKeySettings
     tqInt32 m_speedTrackPan = 10;
     tqInt32 m_speedTrackZoom = 10;
 
-    void Load(const tqAppProfile& profile);
+    static constexpr tqInt32 MAX_SPEED = 1000;
+
+    void Load(tqAppProfile& profile);
     void Save(tqAppProfile& profile) const;
 };

@@ -19,16 +19,21 @@ void putColour(std::vector<tqUint8>& bytes, tqColorRef colour)
     }
 }
 
-tqColorRef readColour(const tqAppProfile& profile, const char* section, const char* entry,
-                      tqColorRef defaultValue)
+// The names between ';' separators that are not empty.
+size_t countNames(const std::string& names)
 {
-    std::vector<tqUint8> bytes;
-    if (!profile.getBinary(section, entry, bytes) || bytes.size() != 4)
+    size_t count = 0;
+    size_t start = 0;
+    for (size_t end; (end = names.find(';', start)) != std::string::npos; start = end + 1)
     {
-        return defaultValue;
+        count += end > start ? 1 : 0;
     }
-    return colourOf(bytes.data());
+    return count + (names.size() > start ? 1 : 0);
 }
+
+// Far beyond any statistic, and small enough that a span of two limits stays finite and the printed
+// labels short.
+const double MAX_LIMIT = 1e18;
 
 void writeColour(tqAppProfile& profile, const char* section, const char* entry, tqColorRef colour)
 {
@@ -68,17 +73,19 @@ std::string tqStatBarMultiplierCaption(double multiplier)
     return text;
 }
 
-tqStatBarSettings tqStatBarLoadSettings(const tqAppProfile& profile, tqStatBarKind kind, int channel)
+tqStatBarSettings tqStatBarLoadSettings(tqAppProfile& profile, tqStatBarKind kind, int channel)
 {
     const std::string section = tqStatBarSection(kind, channel);
     const char* s = section.c_str();
     tqStatBarSettings settings;
-    settings.upperRange = profile.getDouble(s, "UpperRange", settings.upperRange);
-    settings.lowerRange = profile.getDouble(s, "LowerRange", settings.lowerRange);
-    settings.multiplier = profile.getDouble(s, "Multiplier", tqStatBarInitialMultiplier(kind));
-    settings.gridColour = readColour(profile, s, "GridColor", settings.gridColour);
-    settings.gridVertColour = readColour(profile, s, "GridVertColor", settings.gridVertColour);
-    settings.backgroundColour = readColour(profile, s, "GridBackgroundColor", settings.backgroundColour);
+    settings.upperRange = profile.readDouble(s, "UpperRange", settings.upperRange, -MAX_LIMIT, MAX_LIMIT);
+    settings.lowerRange = profile.readDouble(s, "LowerRange", settings.lowerRange, -MAX_LIMIT, MAX_LIMIT);
+    settings.multiplier =
+        profile.readDouble(s, "Multiplier", tqStatBarInitialMultiplier(kind), -MAX_LIMIT, MAX_LIMIT);
+    settings.gridColour = profile.readDwordBytes(s, "GridColor", settings.gridColour, 0xFFFFFF);
+    settings.gridVertColour = profile.readDwordBytes(s, "GridVertColor", settings.gridVertColour, 0xFFFFFF);
+    settings.backgroundColour =
+        profile.readDwordBytes(s, "GridBackgroundColor", settings.backgroundColour, 0xFFFFFF);
     return settings;
 }
 
@@ -117,16 +124,46 @@ tqStatBarGroup tqStatBarParseGroup(const std::string& names, const std::vector<t
     return group;
 }
 
-tqStatBarGroup tqStatBarLoadGroup(const tqAppProfile& profile, tqStatBarKind kind, int channel)
+tqStatBarGroup tqStatBarLoadGroup(tqAppProfile& profile, tqStatBarKind kind, int channel)
 {
     const std::string section = tqStatBarSection(kind, channel);
-    const std::string names = profile.getString(section.c_str(), "EnabledStats", "");
-    std::vector<tqUint8> bytes;
-    if (names.empty() || !profile.getBinary(section.c_str(), "EnabledStatColors", bytes))
+    const char* s = section.c_str();
+    const std::string names = profile.readText(s, "EnabledStats", "", tqSettingsText::nameList);
+    const tqRegistryValue* colours = profile.find(s, "EnabledStatColors");
+    if (names.empty() && colours == nullptr)
     {
         return {};
     }
-    return tqStatBarParseGroup(names, bytes);
+    // The two values are one group: a colour for each name, no more than the graph has channels.
+    std::string problem;
+    tqStatBarGroup group;
+    if (colours == nullptr || colours->m_type != TQ_REG_BINARY || colours->m_bytes.size() % 4 != 0)
+    {
+        problem =
+            colours == nullptr ? "is missing" : tqAppProfile::describe(*colours) + ", not 4 bytes a colour";
+    }
+    else
+    {
+        group = tqStatBarParseGroup(names, colours->m_bytes);
+        const size_t count = colours->m_bytes.size() / 4;
+        if (countNames(names) != count)
+        {
+            problem = tqAppProfile::describe(*colours) + ", colours for " + std::to_string(count) +
+                      " statistics, where \"EnabledStats\" names another number of them";
+        }
+        else if (count > size_t(SCOPE_CHANNELS))
+        {
+            problem = tqAppProfile::describe(*colours) + ", more colours than the graph's " +
+                      std::to_string(SCOPE_CHANNELS) + " lines";
+        }
+    }
+    if (problem.empty())
+    {
+        return group;
+    }
+    profile.reportReplaced(s, "EnabledStatColors", problem, "no statistics selection");
+    tqStatBarSaveGroup(profile, kind, channel, tqStatBarGroup());
+    return {};
 }
 
 void tqStatBarSaveGroup(tqAppProfile& profile, tqStatBarKind kind, int channel, const tqStatBarGroup& group)

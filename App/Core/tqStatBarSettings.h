@@ -4,8 +4,9 @@
 // group, a list of statistic names with one plot colour each.
 //
 // The enabled group is stored as two values, "EnabledStats" (names, each followed by ';') and
-// "EnabledStatColors" (4 bytes per colour). A profile is outside input: when the two disagree in
-// count only the pairs both hold are taken, and a group never grows beyond the graph's channels.
+// "EnabledStatColors" (4 bytes per colour). A profile is outside input: the parser takes only the
+// pairs both hold, and never more than the graph's channels; the loader refuses a group whose two
+// values disagree.
 
 #include <string>
 #include <vector>
@@ -44,14 +45,17 @@ int tqStatBarDecimals(double lower, double upper);
 // "x1/%.1f" of 1/m below 1.0, else "x%.1f" of m.
 std::string tqStatBarMultiplierCaption(double multiplier);
 
-tqStatBarSettings tqStatBarLoadSettings(const tqAppProfile& profile, tqStatBarKind kind, int channel);
+// Checked: finite limits and multiplier within +-1e18, colours of three bytes.
+tqStatBarSettings tqStatBarLoadSettings(tqAppProfile& profile, tqStatBarKind kind, int channel);
 void tqStatBarSaveSettings(tqAppProfile& profile, tqStatBarKind kind, int channel,
                            const tqStatBarSettings& settings);
 
 // The names between ';' separators (empty parts skipped) paired with the colours of the bytes,
 // four to a colour; only as many pairs as both lists hold, and at most SCOPE_CHANNELS.
 tqStatBarGroup tqStatBarParseGroup(const std::string& names, const std::vector<tqUint8>& colourBytes);
-tqStatBarGroup tqStatBarLoadGroup(const tqAppProfile& profile, tqStatBarKind kind, int channel);
+// Checked: a group whose two values disagree in count, or which is larger than the graph, is
+// reported and replaced by the empty group (the client's default selection then stays).
+tqStatBarGroup tqStatBarLoadGroup(tqAppProfile& profile, tqStatBarKind kind, int channel);
 // Without colours both values become empty; else every name followed by ';' and the colours.
 void tqStatBarSaveGroup(tqAppProfile& profile, tqStatBarKind kind, int channel, const tqStatBarGroup& group);
 

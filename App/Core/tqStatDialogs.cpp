@@ -124,13 +124,15 @@ bool tqStatSaveFrameCountValid(long long count)
     return count >= STAT_SAVE_MIN_FRAMES && count <= STAT_SAVE_MAX_FRAMES;
 }
 
-tqStatSaveOptions tqStatLoadSaveOptions(const tqAppProfile& profile)
+tqStatSaveOptions tqStatLoadSaveOptions(tqAppProfile& profile)
 {
+    const char* const section = "SaveStatsOptions";
     tqStatSaveOptions options;
-    options.fileName = profile.getString("SaveStatsOptions", "Filename", options.fileName);
-    options.saveType = int(profile.getInt("SaveStatsOptions", "SaveType", tqUint32(options.saveType)));
-    options.useRange = int(profile.getInt("SaveStatsOptions", "UseRange", tqUint32(options.useRange)));
-    options.numFrames = int(profile.getInt("SaveStatsOptions", "NumFrames", tqUint32(options.numFrames)));
+    options.fileName = profile.readText(section, "Filename", options.fileName, tqSettingsText::path);
+    options.saveType = profile.readSigned(section, "SaveType", options.saveType, 0, 2);
+    options.useRange = profile.readSigned(section, "UseRange", options.useRange, 0, 1);
+    options.numFrames = profile.readSigned(section, "NumFrames", options.numFrames, STAT_SAVE_MIN_FRAMES,
+                                           STAT_SAVE_MAX_FRAMES);
     return options;
 }
 

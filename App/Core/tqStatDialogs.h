@@ -62,7 +62,8 @@ struct tqStatSaveOptions
     // The frames a recording asks for: numFrames with a range, else 0 (the current frame only).
     int recordingFrames() const { return int(useRange) > 0 ? numFrames : 0; }
 };
-tqStatSaveOptions tqStatLoadSaveOptions(const tqAppProfile& profile);
+// Checked: a type of the three, a range choice of the two and a frame count the dialog accepts.
+tqStatSaveOptions tqStatLoadSaveOptions(tqAppProfile& profile);
 void tqStatWriteSaveOptions(tqAppProfile& profile, const tqStatSaveOptions& options);
 
 // The text of "Statistics View Help": five paragraphs separated by blank lines.

@@ -22,3 +22,43 @@ tqBool tqWindowPlacement::FromString(const std::string& text)
     *this = read;
     return true;
 }
+
+namespace
+{
+tqScreenArea areaOf(const tqWindowPlacement& placement)
+{
+    return {placement.m_left, placement.m_top, placement.m_width, placement.m_height};
+}
+} // namespace
+
+const char* tqWindowPlacement::Check(const std::vector<tqScreenArea>& screens) const
+{
+    const tqInt32 most = tqScreenArea::MAX_EXTENT;
+    if (m_width > most || m_height > most || m_left < -most || m_left > most || m_top < -most || m_top > most)
+    {
+        return "a window larger or further out than the window system allows";
+    }
+    for (const tqScreenArea& screen : screens)
+    {
+        if (screen.Intersects(areaOf(*this)))
+        {
+            return nullptr;
+        }
+    }
+    return "a place on none of the monitors";
+}
+
+tqScreenArea tqWindowPlacement::FitTo(const std::vector<tqScreenArea>& screens) const
+{
+    tqScreenArea area = areaOf(*this);
+    for (const tqScreenArea& screen : screens)
+    {
+        if (screen.Intersects(area))
+        {
+            area.width = std::min(area.width, screen.width);
+            area.height = std::min(area.height, screen.height);
+            break;
+        }
+    }
+    return area;
+}

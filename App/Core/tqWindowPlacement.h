@@ -3,7 +3,9 @@
 // "<left> <top> <width> <height> <show>" with show 1 normal, 3 maximised (the show-command numbers).
 
 #include <string>
+#include <vector>
 
+#include "App/Core/tqScreenArea.h"
 #include "Common/Base/tqBaseTypes.h"
 
 struct tqWindowPlacement
@@ -24,4 +26,11 @@ struct tqWindowPlacement
     // False, leaving the placement alone, for anything but five integers with a positive size and a
     // known show command.
     tqBool FromString(const std::string& text);
+
+    // Why the frame cannot be put there on these monitors, or null: larger than a window can be, or
+    // on none of them (a monitor that is gone would keep the frame out of sight).
+    const char* Check(const std::vector<tqScreenArea>& screens) const;
+    // The rectangle to give the frame: the placement cut to the size of the first monitor it meets
+    // (a hand-edited file may hold one larger than its monitor). Only for a placement Check passed.
+    tqScreenArea FitTo(const std::vector<tqScreenArea>& screens) const;
 };

@@ -32,7 +32,7 @@ void setVector(float out[3], float x, float y, float z)
 tqGraphicsViewScene* s_textReceiver = nullptr;
 } // namespace
 
-tqGraphicsViewScene::tqGraphicsViewScene(const tqAppProfile& profile, Host host) : m_host(std::move(host))
+tqGraphicsViewScene::tqGraphicsViewScene(tqAppProfile& profile, Host host) : m_host(std::move(host))
 {
     m_model.LoadDisplaySettings(profile);
     tqLumoSet3dTextCallback(&On3dTextCallback, this);
@@ -120,6 +120,15 @@ void tqGraphicsViewScene::Create(tqgWindow* window, const std::string& iconFolde
     setVector(m_window->m_clearColor, float(colour & 255) / 255.0f, float((colour >> 8) & 255) / 255.0f,
               float((colour >> 16) & 255) / 255.0f);
     CreateDisplayHandler();
+}
+
+void tqGraphicsViewScene::WriteSettings(tqAppProfile& profile)
+{
+    if (m_window != nullptr)
+    {
+        m_model.SaveViewportCameras(m_window);
+    }
+    m_model.SaveDisplaySettings(profile);
 }
 
 void tqGraphicsViewScene::Destroy()

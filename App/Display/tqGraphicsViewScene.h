@@ -65,7 +65,7 @@ public:
 
     // Loads the "Display" settings and registers for the client's 3-D texts (the last scene made
     // receives them).
-    tqGraphicsViewScene(const tqAppProfile& profile, Host host);
+    tqGraphicsViewScene(tqAppProfile& profile, Host host);
     ~tqGraphicsViewScene();
     tqGraphicsViewScene(const tqGraphicsViewScene&) = delete;
     tqGraphicsViewScene& operator=(const tqGraphicsViewScene&) = delete;
@@ -77,6 +77,8 @@ public:
     void Destroy();
     // The settings into the profile, as the view's destruction stores them.
     void SaveSettings(tqAppProfile& profile) const { m_model.SaveDisplaySettings(profile); }
+    // While the window lives: its cameras read back into their states first, as at destruction.
+    void WriteSettings(tqAppProfile& profile);
 
     void CreateDisplayHandler();
     void ReleaseDisplay();

@@ -33,6 +33,8 @@ CConnectionDoc::CConnectionDoc(CConnectionDocHost& host, tqAppProfile& profile)
     : m_frame(host), m_profile(profile)
 {
     ReadProfile();
+    // Every change of the recent servers, auto-reconnect and the viewer selection is written at once.
+    m_pluginMenu->m_onChecksChanged = [this] { WriteViewers(); };
     tqLumoSetVersionCallback(&CConnectionDoc::OnVersionCallback, this);
     tqLumoSetStepCallback(&CConnectionDoc::OnStepCallback, this);
     tqLumoSetSnapshotCallback(&CConnectionDoc::OnSnapshotCallback, this);
@@ -57,10 +59,10 @@ void CConnectionDoc::ReadProfile()
     for (int i = 0; i < MRU_COUNT; ++i)
     {
         MRUConnection entry;
-        entry.m_host =
-            m_profile.getString(s_connections, numbered("LastGoodMachineName", i).c_str(), s_defaultHost);
-        entry.m_port = tqInt32(
-            m_profile.getInt(s_connections, numbered("LastGoodMachinePort", i).c_str(), DEFAULT_PORT));
+        entry.m_host = m_profile.readText(s_connections, numbered("LastGoodMachineName", i).c_str(),
+                                          s_defaultHost, tqSettingsText::hostName);
+        entry.m_port = tqInt32(m_profile.readUnsigned(
+            s_connections, numbered("LastGoodMachinePort", i).c_str(), DEFAULT_PORT, 1, 65535));
         entry.m_order = i;
         m_mruConnections.push_back(entry);
     }
@@ -68,15 +70,21 @@ void CConnectionDoc::ReadProfile()
     m_port = m_mruConnections[0].m_port;
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
-        if (m_profile.getInt(s_viewers, numbered("Viewer", i).c_str(), 0) != 0)
+        if (m_profile.readBool(s_viewers, numbered("Viewer", i).c_str(), false))
         {
             m_pluginMenu->m_checkedIds.push_back(tqUint32(i));
         }
     }
-    m_bAutoReconnect = m_profile.getInt(s_connections, "AutoReconnect", 1) != 0;
+    m_bAutoReconnect = m_profile.readBool(s_connections, "AutoReconnect", true);
 }
 
 void CConnectionDoc::WriteProfile()
+{
+    WriteConnections();
+    WriteViewers();
+}
+
+void CConnectionDoc::WriteConnections()
 {
     for (int i = 0; i < int(m_mruConnections.size()); ++i)
     {
@@ -86,6 +94,10 @@ void CConnectionDoc::WriteProfile()
                            tqUint32(m_mruConnections[size_t(i)].m_port));
     }
     m_profile.writeInt(s_connections, "AutoReconnect", m_bAutoReconnect ? 1 : 0);
+}
+
+void CConnectionDoc::WriteViewers()
+{
     for (int i = 0; i < VIEWER_COUNT; ++i)
     {
         const bool selected = m_pluginMenu->IsChecked(tqUint32(i));
@@ -115,6 +127,7 @@ void CConnectionDoc::SetAutoReconnect(tqBool on)
     {
         m_pReconnectClock->reset();
     }
+    WriteConnections();
 }
 
 void CConnectionDoc::ResetReconnectBackoff()
@@ -172,14 +185,17 @@ void CConnectionDoc::AddMRUConnection(const std::string& host, tqInt32 port)
         }
         m_mruConnections[size_t(found)].m_order = 0;
         SortMRUConnections();
-        return;
     }
-    for (size_t i = m_mruConnections.size() - 1; i > 0; --i)
+    else
     {
-        m_mruConnections[i] = m_mruConnections[i - 1];
-        m_mruConnections[i].m_order++;
+        for (size_t i = m_mruConnections.size() - 1; i > 0; --i)
+        {
+            m_mruConnections[i] = m_mruConnections[i - 1];
+            m_mruConnections[i].m_order++;
+        }
+        m_mruConnections[0] = MRUConnection{host, port, 0};
     }
-    m_mruConnections[0] = MRUConnection{host, port, 0};
+    WriteConnections();
 }
 
 void CConnectionDoc::SortMRUConnections()

@@ -105,6 +105,8 @@ public:
 
     // A snapshot the server sent: offered for saving unless a movie plays with the skip box ticked.
     void SaveSnapshot(const void* data, tqInt32 count, const tqUint8 layout[4]);
+    // "SaveSnapOptions"/"Filename", checked: the name the snapshot dialog starts with.
+    static std::string LoadSnapshotFileName(tqAppProfile& profile);
 
     // The frame edit's focus and typing, from the playback bar.
     void OnFrameEditFocus();
@@ -173,6 +175,8 @@ private:
 
     void ReadProfile();
     void WriteProfile();
+    void WriteConnections();
+    void WriteViewers();
     void ReportConnectionLost();
     void RunDeferredWork();
     void StepMovie();

@@ -43,13 +43,18 @@ void CConnectionDoc::OnSnapshotCallback(tqUint8 layout0, tqUint8 layout1, tqUint
         });
 }
 
+std::string CConnectionDoc::LoadSnapshotFileName(tqAppProfile& profile)
+{
+    return profile.readText(s_snapOptions, "Filename", s_defaultSnapshotName, tqSettingsText::path);
+}
+
 void CConnectionDoc::SaveSnapshot(const void* data, tqInt32 count, const tqUint8 layout[4])
 {
     if (IsMoviePlaying() && m_bSkipSnapshotDialog)
     {
         return;
     }
-    std::string fileName = m_profile.getString(s_snapOptions, "Filename", s_defaultSnapshotName);
+    std::string fileName = LoadSnapshotFileName(m_profile);
     tqBool dontShowAgain = m_bSkipSnapshotDialog;
     const tqBool ok = m_frame.RunSnapshotDialog(fileName, tqSnapshotLayouts::Text(layout), dontShowAgain);
     if (ok)

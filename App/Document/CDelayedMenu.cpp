@@ -84,14 +84,22 @@ void CDelayedMenu::SetItemCheck(tqInt32 relativeId, tqBool checked)
         m_popup->CheckItem(commandId, checked);
     }
     const tqInt32 index = FindCheckedId(0, tqUint32(relativeId));
-    if (checked && index < 0)
+    if (checked == (index >= 0))
+    {
+        return;
+    }
+    if (checked)
     {
         m_checkedIds.push_back(tqUint32(relativeId));
     }
-    else if (!checked && index >= 0)
+    else
     {
         m_checkedIds[size_t(index)] = m_checkedIds.back();
         m_checkedIds.pop_back();
+    }
+    if (m_onChecksChanged)
+    {
+        m_onChecksChanged();
     }
 }
 

@@ -7,6 +7,7 @@
 // The toolkit menu stands behind tqMenuSurface, which the main frame provides (and the tests fake).
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
 
     std::vector<tqUint32> m_checkedIds;
     std::vector<PendingMenuOperation> m_pendingOperations;
+    // Called whenever an item joins or leaves m_checkedIds through SetItemCheck.
+    std::function<void()> m_onChecksChanged;
 
 protected:
     // Takes the popup the frame made and shows it in the menu bar.

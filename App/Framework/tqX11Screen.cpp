@@ -84,9 +84,9 @@ wxRect workArea(Display* x)
     }
     return area;
 }
-} // namespace
 
-std::vector<wxRect> tqX11Screen::GetMonitorWorkAreas()
+// The monitors in the X server's order, each whole or less what the work area leaves out.
+std::vector<wxRect> monitors(bool workAreas)
 {
     std::vector<wxRect> areas;
     Display* x = display();
@@ -101,7 +101,7 @@ std::vector<wxRect> tqX11Screen::GetMonitorWorkAreas()
         {
             const wxRect head(heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height);
             const wxRect inside = head.Intersect(work);
-            areas.push_back(inside.IsEmpty() ? head : inside);
+            areas.push_back(!workAreas || inside.IsEmpty() ? head : inside);
         }
         if (heads != nullptr)
         {
@@ -114,7 +114,23 @@ std::vector<wxRect> tqX11Screen::GetMonitorWorkAreas()
     }
     for (unsigned n = 0; n < wxDisplay::GetCount(); ++n)
     {
-        areas.push_back(wxDisplay(n).GetClientArea());
+        areas.push_back(workAreas ? wxDisplay(n).GetClientArea() : wxDisplay(n).GetGeometry());
+    }
+    return areas;
+}
+} // namespace
+
+std::vector<wxRect> tqX11Screen::GetMonitorWorkAreas()
+{
+    return monitors(true);
+}
+
+std::vector<tqScreenArea> tqX11Screen::GetMonitors()
+{
+    std::vector<tqScreenArea> areas;
+    for (const wxRect& rect : monitors(false))
+    {
+        areas.push_back({rect.x, rect.y, rect.width, rect.height});
     }
     return areas;
 }

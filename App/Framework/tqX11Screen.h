@@ -8,6 +8,8 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "App/Core/tqScreenArea.h"
+
 namespace tqX11Screen
 {
 bool IsScreenSaverRunning();
@@ -16,6 +18,8 @@ bool IsScreenSaverRunning();
 // Xinerama is active (the toolkit sees only RandR monitors), else the toolkit's displays. Each is the
 // monitor's rectangle less what the window manager's work area leaves out.
 std::vector<wxRect> GetMonitorWorkAreas();
+// The monitors' whole rectangles in the same order, as the settings checks take them.
+std::vector<tqScreenArea> GetMonitors();
 
 // The pixels of rect in screen coordinates; an invalid image when they cannot be read.
 wxImage Grab(const wxRect& rect);

@@ -12,12 +12,12 @@
 
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Core/tqAppProfile.h"
+#include "App/Core/tqDockLayout.h"
 #include "App/Core/tqHelpManual.h"
 #include "App/Core/tqProcessorAffinity.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqProgramFolder.h"
-#include "App/Framework/tqScreenPlacement.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/Resource.h"
@@ -35,18 +35,25 @@ std::string currentDirectory()
 }
 } // namespace
 
+const char CMainFrame::s_documentPane[] = "children";
+
 CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profile), m_bInspect(inspect)
 {
     tqProcessorAffinity::pinProcessToHighestProcessor();
-    m_nTabIndex = tqInt32(profile.getInt(s_settings, "m_nTabIndex", 0));
-    m_bDockingView = tqInt32(profile.getInt(s_settings, "m_bDockingView", 1));
-    m_bTabbedView = tqInt32(profile.getInt(s_settings, "m_bTabbedView", 0));
+    // Nothing depends on these three: any number is kept as it is.
+    m_nTabIndex = tqInt32(profile.readUnsigned(s_settings, "m_nTabIndex", 0, 0, 0xFFFFFFFFu));
+    m_bDockingView = tqInt32(profile.readUnsigned(s_settings, "m_bDockingView", 1, 0, 0xFFFFFFFFu));
+    m_bTabbedView = tqInt32(profile.readUnsigned(s_settings, "m_bTabbedView", 0, 0, 0xFFFFFFFFu));
     m_userKeys.Load(profile);
     m_startDirectory = currentDirectory();
 }
 
 CMainFrame::~CMainFrame()
 {
+    if (wxGetApp().m_pMainFrame == this)
+    {
+        wxGetApp().m_pMainFrame = nullptr;
+    }
     StopSocketEvents();
     m_aui.UnInit();
     if (GetMenuBar() != m_mainMenu)
@@ -120,29 +127,111 @@ void CMainFrame::SetFrameKeys()
 
 void CMainFrame::RestoreBarLayout(tqBool monitorGiven)
 {
-    const std::string layout = m_profile.getString(s_barState, "Perspective", std::string());
-    if (!layout.empty())
+    const std::vector<tqScreenArea> monitors = tqX11Screen::GetMonitors();
+    RestoreDockLayout(monitors);
+    if (!monitorGiven)
     {
-        m_aui.LoadPerspective(wxString::FromUTF8(layout), true);
-    }
-    tqWindowPlacement saved;
-    if (!monitorGiven && saved.FromString(m_profile.getString(s_settings, "Window Position", std::string())))
-    {
-        ApplyPlacement(saved);
+        RestorePlacement(monitors);
     }
     Show(true);
+    m_settingsRestored = true;
+    WriteLayout();
+    WritePlacement();
 }
 
-void CMainFrame::ApplyPlacement(const tqWindowPlacement& placement)
+void CMainFrame::NoteLayoutChanged()
 {
-    wxRect rect(placement.m_left, placement.m_top, placement.m_width, placement.m_height);
-    if (!tqFitToMonitors(rect))
+    if (m_settingsRestored && !m_layoutNoted)
+    {
+        m_layoutNoted = true;
+        CallAfter(
+            [this]
+            {
+                m_layoutNoted = false;
+                WriteLayout();
+            });
+    }
+}
+
+void CMainFrame::WriteLayout()
+{
+    // Writing what is stored already changes nothing, so nothing is saved for it.
+    m_profile.writeString(s_barState, "Perspective", m_aui.SavePerspective().utf8_string());
+}
+
+void CMainFrame::WritePlacement()
+{
+    m_windowPos.m_show = IsMaximized() ? tqWindowPlacement::SHOW_MAXIMIZED : tqWindowPlacement::SHOW_NORMAL;
+    if (m_windowPos.m_width > 0 && m_windowPos.m_height > 0)
+    {
+        m_profile.writeString(s_settings, "Window Position", m_windowPos.ToString());
+    }
+}
+
+void CMainFrame::RestoreDockLayout(const std::vector<tqScreenArea>& monitors)
+{
+    const char entry[] = "Perspective";
+    const tqRegistryValue* stored = m_profile.find(s_barState, entry);
+    if (stored == nullptr)
     {
         return;
     }
-    SetSize(rect);
-    m_windowPos = placement;
-    if (placement.m_show == tqWindowPlacement::SHOW_MAXIMIZED)
+    std::string problem;
+    wxString layout;
+    if (stored->m_type != TQ_REG_SZ)
+    {
+        problem = tqAppProfile::describe(*stored) + ", not a text";
+    }
+    else if (const std::string reason = tqDockLayoutProblem(stored->m_text, monitors, s_documentPane);
+             !reason.empty())
+    {
+        problem = "cannot be used: " + reason;
+    }
+    else if ((layout = wxString::FromUTF8(stored->m_text)).empty() != stored->m_text.empty())
+    {
+        problem = "cannot be used: it is not UTF-8 text";
+    }
+    if (problem.empty())
+    {
+        m_aui.LoadPerspective(layout, true);
+        return;
+    }
+    m_profile.reportReplaced(s_barState, entry, problem, "the default layout");
+    m_profile.writeString(s_barState, entry, m_aui.SavePerspective().utf8_string());
+}
+
+void CMainFrame::RestorePlacement(const std::vector<tqScreenArea>& monitors)
+{
+    const char entry[] = "Window Position";
+    const tqRegistryValue* stored = m_profile.find(s_settings, entry);
+    if (stored == nullptr)
+    {
+        return;
+    }
+    tqWindowPlacement saved;
+    std::string problem;
+    if (stored->m_type != TQ_REG_SZ)
+    {
+        problem = tqAppProfile::describe(*stored) + ", not a text";
+    }
+    else if (!saved.FromString(stored->m_text))
+    {
+        problem = tqAppProfile::describe(*stored) + ", not \"left top width height show\"";
+    }
+    else if (const char* reason = saved.Check(monitors))
+    {
+        problem = tqAppProfile::describe(*stored) + ", " + reason;
+    }
+    if (!problem.empty())
+    {
+        m_profile.reportReplaced(s_settings, entry, problem, "the default placement");
+        m_profile.deleteValue(s_settings, entry);
+        return;
+    }
+    const tqScreenArea area = saved.FitTo(monitors);
+    SetSize(wxRect(area.x, area.y, area.width, area.height));
+    m_windowPos = saved;
+    if (saved.m_show == tqWindowPlacement::SHOW_MAXIMIZED)
     {
         Maximize(true);
     }
@@ -158,6 +247,10 @@ void CMainFrame::OnSizeOrMove()
         m_windowPos.m_width = rect.width;
         m_windowPos.m_height = rect.height;
     }
+    if (m_settingsRestored)
+    {
+        WritePlacement();
+    }
 }
 
 void CMainFrame::SaveFrameSettings()
@@ -171,13 +264,9 @@ void CMainFrame::SaveFrameSettings()
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     m_bTabbedView = 0;
-    m_profile.writeString(s_barState, "Perspective", m_aui.SavePerspective().utf8_string());
+    WriteLayout();
     OnSizeOrMove();
-    m_windowPos.m_show = IsMaximized() ? tqWindowPlacement::SHOW_MAXIMIZED : tqWindowPlacement::SHOW_NORMAL;
-    if (m_windowPos.m_width > 0 && m_windowPos.m_height > 0)
-    {
-        m_profile.writeString(s_settings, "Window Position", m_windowPos.ToString());
-    }
+    WritePlacement();
     SaveFrameSettings();
     if (CConnectionDoc* document = GetActiveConnectionDoc())
     {

@@ -48,6 +48,8 @@ public:
         const char* title;
     };
     static const StatBarInfo s_statBars[10];
+    // The docking manager's name of the centre pane, the notebook of the child frames.
+    static const char s_documentPane[];
 
     CMainFrame(tqAppProfile& profile, tqBool inspect);
     ~CMainFrame() override;
@@ -56,7 +58,11 @@ public:
     tqBool LoadFrame();
 
     // Saved bar layout, then the saved placement unless a monitor placed the frame; shows the frame.
+    // From then on the layout and the placement are written to the profile as they change.
     void RestoreBarLayout(tqBool monitorGiven);
+    // The layout may have changed: it is compared with the stored one once the current event is
+    // handled, and written when it differs.
+    void NoteLayoutChanged();
 
     CChildFrame* GetActiveFrame() const;
     CConnectionDoc* GetActiveConnectionDoc() const;
@@ -164,7 +170,12 @@ private:
     void SetStatusTexts(const std::string& title, const wxString& pane);
     void UpdateTitle();
     void SaveFrameSettings();
-    void ApplyPlacement(const tqWindowPlacement& placement);
+    void WriteLayout();
+    void WritePlacement();
+    // The stored layout and placement, each applied only when the monitors and the toolkit can take
+    // it; otherwise reported and replaced by the frame's own.
+    void RestoreDockLayout(const std::vector<tqScreenArea>& monitors);
+    void RestorePlacement(const std::vector<tqScreenArea>& monitors);
 
     void OnClose(wxCloseEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -250,6 +261,9 @@ private:
     tqBool m_bPlaybackBarMeant = false;
     tqInt32 m_nTabIndex = 0;
     std::string m_startDirectory;
+    // The stored layout and placement were applied; before, nothing may overwrite them.
+    bool m_settingsRestored = false;
+    bool m_layoutNoted = false;
     bool m_capsShown = false;
     bool m_numShown = false;
 };

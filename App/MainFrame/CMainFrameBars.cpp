@@ -273,7 +273,7 @@ void CMainFrame::CreateBars()
     m_childNotebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
     m_childNotebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
-    m_aui.AddPane(m_childNotebook, wxAuiPaneInfo().Name("children").CenterPane().PaneBorder(false));
+    m_aui.AddPane(m_childNotebook, wxAuiPaneInfo().Name(s_documentPane).CenterPane().PaneBorder(false));
 }
 
 void CMainFrame::DockBars()

@@ -6,6 +6,7 @@
 
 #include <wx/menu.h>
 
+#include "App/Core/tqAppProfile.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
@@ -209,7 +210,10 @@ void CMainFrame::OnEditUserKeys(wxCommandEvent&)
 {
     CUserKeysDisplay dialog(this);
     dialog.m_userKeys = &m_userKeys;
-    dialog.ShowModal();
+    if (dialog.ShowModal() == wxID_OK)
+    {
+        m_userKeys.Save(m_profile);
+    }
 }
 
 void CMainFrame::OnEditMovementSpeeds(wxCommandEvent&)
@@ -218,6 +222,7 @@ void CMainFrame::OnEditMovementSpeeds(wxCommandEvent&)
     dialog.m_userKeys = &m_userKeys;
     if (dialog.ShowModal() == wxID_OK)
     {
+        m_userKeys.Save(m_profile);
         ApplyNavigationSpeeds();
     }
 }

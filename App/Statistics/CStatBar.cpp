@@ -271,6 +271,7 @@ void CStatBar::OnStatsOptions(wxCommandEvent&)
     m_settings = dialog.GetSettings();
     tqStatBarApplyOptions(m_graph->Graph(), m_settings);
     m_graph->Show();
+    tqStatBarSaveSettings(m_profile, m_kind, m_channel, m_settings);
 }
 
 void CStatBar::OnStatsLegend(wxCommandEvent&)

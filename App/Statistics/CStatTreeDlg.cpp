@@ -6,7 +6,7 @@
 #include "App/Core/tqAppProfile.h"
 #include "App/Core/tqWindowPlacement.h"
 #include "App/Framework/tqColourConvert.h"
-#include "App/Framework/tqScreenPlacement.h"
+#include "App/Framework/tqX11Screen.h"
 
 namespace
 {
@@ -50,15 +50,39 @@ CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node
     m_picker->Bind(wxEVT_COLOURPICKER_CHANGED, &CStatTreeDlg::OnColourChanged, this);
     Bind(wxEVT_CHAR_HOOK, &CStatTreeDlg::OnCharHook, this);
 
+    RestorePlacement();
+}
+
+// The stored place is checked as the frame's is: a text that is no placement, or one on no monitor,
+// is reported and forgotten, and the dialog opens where the toolkit puts it.
+void CStatTreeDlg::RestorePlacement()
+{
+    const std::string text = m_profile.readText(s_placementSection, s_placementValue, std::string(),
+                                                [](const std::string& stored) -> const char*
+                                                {
+                                                    tqWindowPlacement placement;
+                                                    return placement.FromString(stored)
+                                                               ? nullptr
+                                                               : "not \"left top width height show\"";
+                                                });
     tqWindowPlacement saved;
-    if (saved.FromString(m_profile.getString(s_placementSection, s_placementValue, std::string())))
+    if (!saved.FromString(text))
     {
-        wxRect rect(saved.m_left, saved.m_top, saved.m_width, saved.m_height);
-        if (tqFitToMonitors(rect))
-        {
-            SetSize(rect);
-        }
+        return;
     }
+    const std::vector<tqScreenArea> monitors = tqX11Screen::GetMonitors();
+    if (const char* reason = saved.Check(monitors))
+    {
+        const tqRegistryValue* stored = m_profile.find(s_placementSection, s_placementValue);
+        m_profile.reportReplaced(
+            s_placementSection, s_placementValue,
+            (stored != nullptr ? tqAppProfile::describe(*stored) + ", " : std::string()) + reason,
+            "the default place");
+        m_profile.deleteValue(s_placementSection, s_placementValue);
+        return;
+    }
+    const tqScreenArea area = saved.FitTo(monitors);
+    SetSize(wxRect(area.x, area.y, area.width, area.height));
 }
 
 CStatTreeDlg::~CStatTreeDlg()

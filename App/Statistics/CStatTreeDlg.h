@@ -40,6 +40,7 @@ private:
     void OnSelectionChanged(wxTreeListEvent& event);
     void OnColourChanged(wxColourPickerEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void RestorePlacement();
 
     std::vector<tqStatTreeItem> m_items;
     std::vector<wxTreeListItem> m_treeItems; // one per entry of m_items

@@ -86,10 +86,46 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
         }
         CLightDialog dialog(this);
         dialog.m_light = &model.m_lights[light];
-        return dialog.ShowModal() == wxID_OK;
+        const bool changed = dialog.ShowModal() == wxID_OK;
+        if (changed)
+        {
+            NoteSettingsChanged();
+        }
+        return changed;
     };
     dialogs.displayObject = [this](tqgDisplayObject*) { CallAfter([this] { ShowDisplayObjectDialog(); }); };
     m_input->SetDialogs(std::move(dialogs));
+    // The ends of the actions that move cameras, lights and the split, or zoom the timer graph.
+    const auto pointerDone = [this](wxMouseEvent& event)
+    {
+        NoteSettingsChanged();
+        event.Skip();
+    };
+    Bind(wxEVT_LEFT_UP, pointerDone);
+    Bind(wxEVT_MIDDLE_UP, pointerDone);
+    Bind(wxEVT_RIGHT_UP, pointerDone);
+    Bind(wxEVT_MOUSEWHEEL, pointerDone);
+    Bind(wxEVT_KEY_UP,
+         [this](wxKeyEvent& event)
+         {
+             NoteSettingsChanged();
+             event.Skip();
+         });
+}
+
+void CTQGraphicsView::NoteSettingsChanged()
+{
+    if (m_settingsNoted)
+    {
+        return;
+    }
+    m_settingsNoted = true;
+    CallAfter(
+        [this]
+        {
+            m_settingsNoted = false;
+            m_scene->WriteSettings(m_profile);
+        });
 }
 
 // Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9 the flag alone changes.

@@ -67,6 +67,10 @@ public:
     // The monitor flags the graphics window was initialised with.
     tqUint32 GetWindowFlags() const { return m_windowFlags; }
 
+    // A command, a dialog or the end of a pointer, wheel or key action may have changed the settings:
+    // they are written to the profile once the event is handled, so that a crash loses none.
+    void NoteSettingsChanged();
+
     // The View menu (CTQGraphicsViewCommands.cpp): the main frame hands the view's commands and their
     // check marks here. Commands act on the current viewport state, then on the window.
     void OnViewCommand(int id);
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<tqGraphicsViewScene> m_scene;
     tqBool m_windowMade = false;
     tqBool m_invalid = true;
+    tqBool m_settingsNoted = false;
     tqUint32 m_windowFlags = 0;
     std::unique_ptr<tqNativeExposeWatch> m_exposeWatch;
 

@@ -129,6 +129,7 @@ void CTQGraphicsView::OnViewCommand(int id)
     {
         Invalidate();
     }
+    NoteSettingsChanged();
 }
 
 void CTQGraphicsView::OnUpdateViewCommand(wxUpdateUIEvent& event)

@@ -61,9 +61,12 @@ public:
     tqInt32 CurrentStateIndex(const tqgWindow* window) const;
     ViewportState* CurrentState(const tqgWindow* window);
 
-    void LoadDisplaySettings(const tqAppProfile& profile);
-    void LoadLightSettings(const tqAppProfile& profile, tqInt32 index);
-    void LoadViewportSettings(const tqAppProfile& profile, tqInt32 index);
+    // Checked as the profile's read* operations check; what is replaced is reported.
+    void LoadDisplaySettings(tqAppProfile& profile);
+    void LoadLightSettings(tqAppProfile& profile, tqInt32 index);
+    void LoadViewportSettings(tqAppProfile& profile, tqInt32 index);
+    // A camera looks somewhere: its eye is off its target and its up vector off the line between.
+    static tqBool HasViewDirection(const CameraBlock& block);
     void SaveDisplaySettings(tqAppProfile& profile) const;
     void SaveLightSettings(tqAppProfile& profile, tqInt32 index) const;
     void SaveViewportSettings(tqAppProfile& profile, tqInt32 index) const;
@@ -96,6 +99,9 @@ public:
 private:
     // A stored pattern that no layout shows becomes the single layout of state 0.
     void KeepShowableLayout();
+    // The same for the loaded states, reported and written back.
+    void KeepLoadedLayoutShowable(tqAppProfile& profile);
+    static void LoadCameraBlock(tqAppProfile& profile, const std::string& section, CameraBlock& block);
     // Leaves one window viewport, current index 0.
     static tqgViewport* RemoveExtraViewports(tqgWindow* window);
 };

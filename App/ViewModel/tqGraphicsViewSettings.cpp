@@ -1,9 +1,10 @@
 // The view's settings in the profile. Floats are kept as doubles and narrowed on reading; a value that
-// is missing or of another form gives its default, and the three values of a position or of the
-// fov/near/far group are taken only together, so a half-written group never mixes with defaults.
+// is missing gives its default, and the three values of a position or of the fov/near/far group are
+// taken only together, so a half-written group never mixes with defaults. What cannot be used (a value
+// of another form, outside its range, or a camera without a view) is reported and its default written
+// back, through the profile's checked reading.
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "App/ViewModel/tqGraphicsViewModel.h"
@@ -26,29 +27,13 @@ std::string viewportSection(tqInt32 index)
     return "Display\\Viewport" + std::to_string(index);
 }
 
-tqBool readDouble(const tqAppProfile& profile, const std::string& section, const char* entry, double& out)
-{
-    std::vector<tqUint8> bytes;
-    if (!profile.getBinary(section.c_str(), entry, bytes) || bytes.size() != sizeof(double))
-    {
-        return false;
-    }
-    std::memcpy(&out, bytes.data(), sizeof(out));
-    return true;
-}
+// Coordinates of eyes, targets and lights: a squared distance between two such points stays finite
+// in single precision, whatever the scene.
+const double MAX_COORDINATE = 1e18;
 
-// Three floats, all from the profile or all from the defaults.
-void readGroup(const tqAppProfile& profile, const std::string& section, const char* const names[3],
-               float* const fields[3], const float defaults[3])
+std::string number(double value)
 {
-    double values[3];
-    const tqBool all = readDouble(profile, section, names[0], values[0]) &&
-                       readDouble(profile, section, names[1], values[1]) &&
-                       readDouble(profile, section, names[2], values[2]);
-    for (int i = 0; i < 3; i++)
-    {
-        *fields[i] = all ? float(values[i]) : defaults[i];
-    }
+    return tqAppProfile::numberText(value);
 }
 
 void writeGroup(tqAppProfile& profile, const std::string& section, const char* const names[3],
@@ -60,27 +45,52 @@ void writeGroup(tqAppProfile& profile, const std::string& section, const char* c
     }
 }
 
-tqBool readBool(const tqAppProfile& profile, const std::string& section, const char* entry,
-                tqBool defaultValue)
+void replaceGroup(tqAppProfile& profile, const std::string& section, const char* const names[3],
+                  const float defaults[3], const char* entry, const std::string& problem)
 {
-    return profile.getInt(section.c_str(), entry, defaultValue ? 1 : 0) != 0;
+    profile.reportReplaced(section.c_str(), entry, problem,
+                           std::string("the defaults of ") + names[0] + ", " + names[1] + " and " + names[2]);
+    writeGroup(profile, section, names, defaults);
 }
 
-tqInt32 readInt(const tqAppProfile& profile, const std::string& section, const char* entry,
-                tqInt32 defaultValue)
+// Three floats, all from the profile or all from the defaults. A group there only in part, or with a
+// value that is no double within [low, high], is reported and written back whole with its defaults.
+void readGroup(tqAppProfile& profile, const std::string& section, const char* const names[3],
+               float* const (&fields)[3], const float defaults[3], double low, double high)
 {
-    return tqInt32(profile.getInt(section.c_str(), entry, tqUint32(defaultValue)));
-}
-
-// The split position must stay where a drag can keep it; a stored value outside goes back to the range.
-float readCentre(const tqAppProfile& profile, const char* entry)
-{
-    double value = 0.5;
-    if (!readDouble(profile, DISPLAY, entry, value) || std::isnan(value))
+    double values[3] = {0, 0, 0};
+    int present = 0;
+    std::string problem;
+    const char* problemEntry = nullptr;
+    for (int i = 0; i < 3; i++)
     {
-        value = 0.5;
+        const tqRegistryValue* value = profile.find(section.c_str(), names[i]);
+        if (value == nullptr)
+        {
+            continue;
+        }
+        ++present;
+        problemEntry = problemEntry == nullptr ? names[i] : problemEntry;
+        if (problem.empty())
+        {
+            problem = tqAppProfile::checkDouble(*value, low, high, values[i]);
+            problemEntry = problem.empty() ? problemEntry : names[i];
+        }
     }
-    return float(std::fmin(std::fmax(value, 0.02), 0.98));
+    const tqBool all = present == 3 && problem.empty();
+    for (int i = 0; i < 3; i++)
+    {
+        *fields[i] = all ? float(values[i]) : defaults[i];
+    }
+    if (all || present == 0)
+    {
+        return;
+    }
+    if (problem.empty())
+    {
+        problem = "is there without the other values of its group";
+    }
+    replaceGroup(profile, section, names, defaults, problemEntry, problem);
 }
 
 const char* const FROM_NAMES[3] = {"CameraFromX", "CameraFromY", "CameraFromZ"};
@@ -105,12 +115,6 @@ const Switch VIEWPORT_SWITCHES[] = {{"PointOfInterestAxis", &ViewportState::show
                                     {"OutlinedFaces", &ViewportState::outlinedFaces},
                                     {"FlashLight", &ViewportState::flashlight}};
 
-struct CameraGroup
-{
-    const char* const* names;
-    float* fields[3];
-    const float* defaults;
-};
 } // namespace
 
 tqGraphicsViewModel::tqGraphicsViewModel()
@@ -126,18 +130,21 @@ tqGraphicsViewModel::tqGraphicsViewModel()
     }
 }
 
-void tqGraphicsViewModel::LoadDisplaySettings(const tqAppProfile& profile)
+void tqGraphicsViewModel::LoadDisplaySettings(tqAppProfile& profile)
 {
     const tqGraphicsViewModel defaults;
-    m_backgroundColour = profile.getInt(DISPLAY, "BackgroundColor", defaults.m_backgroundColour);
-    m_showCameraInfo = readBool(profile, DISPLAY, "ShowCameraInfo", defaults.m_showCameraInfo);
-    m_showFrameInfo = readBool(profile, DISPLAY, "ShowFrameInfo", defaults.m_showFrameInfo);
-    m_twoSidedLighting = readBool(profile, DISPLAY, "TwoSidedLighting", defaults.m_twoSidedLighting);
-    m_statGraphEnabled = readBool(profile, DISPLAY, "StatGraph", defaults.m_statGraphEnabled);
-    m_statGraphSize = readInt(profile, DISPLAY, "StatGraphSize", defaults.m_statGraphSize);
-    m_statGraphTime = readInt(profile, DISPLAY, "StatGraphTime", defaults.m_statGraphTime);
-    m_viewportCentreX = readCentre(profile, "ViewportCentX");
-    m_viewportCentreY = readCentre(profile, "ViewportCentY");
+    m_backgroundColour =
+        profile.readUnsigned(DISPLAY, "BackgroundColor", defaults.m_backgroundColour, 0, 0xFFFFFF);
+    m_showCameraInfo = profile.readBool(DISPLAY, "ShowCameraInfo", defaults.m_showCameraInfo);
+    m_showFrameInfo = profile.readBool(DISPLAY, "ShowFrameInfo", defaults.m_showFrameInfo);
+    m_twoSidedLighting = profile.readBool(DISPLAY, "TwoSidedLighting", defaults.m_twoSidedLighting);
+    m_statGraphEnabled = profile.readBool(DISPLAY, "StatGraph", defaults.m_statGraphEnabled);
+    // The overlay graph is the window's height divided by the size; its time is in milliseconds.
+    m_statGraphSize = profile.readSigned(DISPLAY, "StatGraphSize", defaults.m_statGraphSize, 1, 100);
+    m_statGraphTime = profile.readSigned(DISPLAY, "StatGraphTime", defaults.m_statGraphTime, 1, 3600000);
+    // The view puts a split point outside this range back to the centre.
+    m_viewportCentreX = float(profile.readDouble(DISPLAY, "ViewportCentX", 0.5, 0.01, 0.99));
+    m_viewportCentreY = float(profile.readDouble(DISPLAY, "ViewportCentY", 0.5, 0.01, 0.99));
     for (tqInt32 i = 0; i < NUM_LIGHTS; i++)
     {
         LoadLightSettings(profile, i);
@@ -146,48 +153,115 @@ void tqGraphicsViewModel::LoadDisplaySettings(const tqAppProfile& profile)
     {
         LoadViewportSettings(profile, i);
     }
-    KeepShowableLayout();
+    KeepLoadedLayoutShowable(profile);
 }
 
-void tqGraphicsViewModel::LoadLightSettings(const tqAppProfile& profile, tqInt32 index)
+void tqGraphicsViewModel::KeepLoadedLayoutShowable(tqAppProfile& profile)
+{
+    std::string indices;
+    for (const ViewportState& state : m_states)
+    {
+        indices += (indices.empty() ? "" : ", ") + std::to_string(state.visibleIndex);
+    }
+    KeepShowableLayout();
+    for (tqInt32 i = 0; i < NUM_VIEWPORT_STATES; i++)
+    {
+        if (m_states[i].visibleIndex != (i == 0 ? 0 : -1))
+        {
+            return;
+        }
+    }
+    if (indices == "0, -1, -1, -1")
+    {
+        return;
+    }
+    profile.reportReplaced("Display\\Viewport0-3", "VisibleViewportIndex",
+                           "holds " + indices + ", which makes no layout of one, two or four viewports",
+                           "the single viewport of state 0");
+    for (tqInt32 i = 0; i < NUM_VIEWPORT_STATES; i++)
+    {
+        profile.writeInt(viewportSection(i).c_str(), "VisibleViewportIndex",
+                         tqUint32(m_states[i].visibleIndex));
+    }
+}
+
+void tqGraphicsViewModel::LoadLightSettings(tqAppProfile& profile, tqInt32 index)
 {
     const std::string section = lightSection(index);
     LightSetting& light = m_lights[index];
-    light.colour = profile.getInt(section.c_str(), "Color", 0xFFFFFF);
-    light.enabled = readBool(profile, section, "Enabled", index == 0);
+    light.colour = profile.readUnsigned(section.c_str(), "Color", 0xFFFFFF, 0, 0xFFFFFF);
+    light.enabled = profile.readBool(section.c_str(), "Enabled", index == 0);
     float* const position[3] = {&light.position[0], &light.position[1], &light.position[2]};
-    readGroup(profile, section, LIGHT_POSITION_NAMES, position, DEFAULT_LIGHT_POSITIONS[index]);
+    readGroup(profile, section, LIGHT_POSITION_NAMES, position, DEFAULT_LIGHT_POSITIONS[index],
+              -MAX_COORDINATE, MAX_COORDINATE);
 }
 
-void tqGraphicsViewModel::LoadViewportSettings(const tqAppProfile& profile, tqInt32 index)
+void tqGraphicsViewModel::LoadViewportSettings(tqAppProfile& profile, tqInt32 index)
 {
     const std::string section = viewportSection(index);
+    const char* s = section.c_str();
     const ViewportState defaults;
     ViewportState& state = m_states[index];
-    state.visibleIndex = readInt(profile, section, "VisibleViewportIndex", index == 0 ? 0 : -1);
+    state.visibleIndex =
+        profile.readSigned(s, "VisibleViewportIndex", index == 0 ? 0 : -1, -1, NUM_VIEWPORT_STATES - 1);
     for (const Switch& value : VIEWPORT_SWITCHES)
     {
-        state.*value.field = readBool(profile, section, value.name, defaults.*value.field);
+        state.*value.field = profile.readBool(s, value.name, defaults.*value.field);
     }
-    CameraBlock& block = state.current;
-    const CameraBlock& initial = defaults.current;
+    LoadCameraBlock(profile, section, state.current);
+    state.userCameraActive = profile.readBool(s, "CameraUserFollow", false);
+    state.userCameraName = profile.readText(s, "CameraUserName", "", tqSettingsText::name);
+    // The followed camera is found again by its name once the server lists it.
+    state.userCameraIndex = -1;
+    state.stored = state.current;
+}
+
+void tqGraphicsViewModel::LoadCameraBlock(tqAppProfile& profile, const std::string& section,
+                                          CameraBlock& block)
+{
+    const char* s = section.c_str();
+    const CameraBlock initial;
     const float projectionDefaults[3] = {initial.fov, initial.nearPlane, initial.farPlane};
-    const CameraGroup groups[] = {
-        {FROM_NAMES, {&block.from[0], &block.from[1], &block.from[2]}, initial.from},
-        {TO_NAMES, {&block.to[0], &block.to[1], &block.to[2]}, initial.to},
-        {UP_NAMES, {&block.up[0], &block.up[1], &block.up[2]}, initial.up},
-        {PROJECTION_NAMES, {&block.fov, &block.nearPlane, &block.farPlane}, projectionDefaults}};
-    for (const CameraGroup& group : groups)
+    readGroup(profile, section, FROM_NAMES, {&block.from[0], &block.from[1], &block.from[2]}, initial.from,
+              -MAX_COORDINATE, MAX_COORDINATE);
+    readGroup(profile, section, TO_NAMES, {&block.to[0], &block.to[1], &block.to[2]}, initial.to,
+              -MAX_COORDINATE, MAX_COORDINATE);
+    readGroup(profile, section, UP_NAMES, {&block.up[0], &block.up[1], &block.up[2]}, initial.up,
+              -MAX_COORDINATE, MAX_COORDINATE);
+    // A field of view strictly between 0 and 180 degrees; the far plane is checked with the near one.
+    readGroup(profile, section, PROJECTION_NAMES, {&block.fov, &block.nearPlane, &block.farPlane},
+              projectionDefaults, 0.0, MAX_COORDINATE);
+    if (!(block.fov > 0.0f && block.fov < 180.0f && block.nearPlane > 0.0f &&
+          block.farPlane > block.nearPlane))
     {
-        readGroup(profile, section, group.names, group.fields, group.defaults);
+        replaceGroup(profile, section, PROJECTION_NAMES, projectionDefaults, PROJECTION_NAMES[0],
+                     "holds " + number(block.fov) + ", with near " + number(block.nearPlane) + " and far " +
+                         number(block.farPlane) + ": no view (0 < fov < 180, 0 < near < far)");
+        block.fov = initial.fov;
+        block.nearPlane = initial.nearPlane;
+        block.farPlane = initial.farPlane;
     }
-    block.perspective = readBool(profile, section, "CameraPerspectiveMode", true) ? 1 : 0;
-    block.cameraMode = tqUint16(profile.getInt(section.c_str(), "CameraMode", defaults.current.cameraMode));
-    block.leftHanded = readBool(profile, section, "CameraLeftHanded", false) ? 1 : 0;
-    block.invertFly = readBool(profile, section, "InvertFlyMode", false) ? 1 : 0;
-    block.upAxis = readInt(profile, section, "UpAxis", defaults.current.upAxis);
-    state.userCameraActive = readBool(profile, section, "CameraUserFollow", false);
-    state.userCameraName = profile.getString(section.c_str(), "CameraUserName", "");
+    // An eye on its target, or an up vector along the view, leaves the camera without a direction.
+    if (!HasViewDirection(block))
+    {
+        const std::string problem = "holds the eye (" + number(block.from[0]) + ", " + number(block.from[1]) +
+                                    ", " + number(block.from[2]) + "), the target (" + number(block.to[0]) +
+                                    ", " + number(block.to[1]) + ", " + number(block.to[2]) +
+                                    ") and the up vector (" + number(block.up[0]) + ", " +
+                                    number(block.up[1]) + ", " + number(block.up[2]) + "): no view direction";
+        replaceGroup(profile, section, FROM_NAMES, initial.from, FROM_NAMES[0], problem);
+        replaceGroup(profile, section, TO_NAMES, initial.to, TO_NAMES[0], "belongs to that camera");
+        replaceGroup(profile, section, UP_NAMES, initial.up, UP_NAMES[0], "belongs to that camera");
+        std::copy(initial.from, initial.from + 3, block.from);
+        std::copy(initial.to, initial.to + 3, block.to);
+        std::copy(initial.up, initial.up + 3, block.up);
+    }
+    block.perspective = profile.readBool(s, "CameraPerspectiveMode", true) ? 1 : 0;
+    // All sixteen flag bits are kept, as they are saved.
+    block.cameraMode = tqUint16(profile.readUnsigned(s, "CameraMode", initial.cameraMode, 0, 0xFFFF));
+    block.leftHanded = profile.readBool(s, "CameraLeftHanded", false) ? 1 : 0;
+    block.invertFly = profile.readBool(s, "InvertFlyMode", false) ? 1 : 0;
+    block.upAxis = profile.readSigned(s, "UpAxis", initial.upAxis, 0, 5);
 
     // Tracking is never on at start, and a block that claims both modes is a trackball.
     block.cameraMode &= tqUint16(~CameraBlock::CAMERA_MODE_TRACK_SELECTION);
@@ -195,9 +269,19 @@ void tqGraphicsViewModel::LoadViewportSettings(const tqAppProfile& profile, tqIn
     {
         block.cameraMode &= tqUint16(~CameraBlock::CAMERA_MODE_FLY);
     }
-    state.stored = block;
-    // The followed camera is found again by its name once the server lists it.
-    state.userCameraIndex = -1;
+}
+
+tqBool tqGraphicsViewModel::HasViewDirection(const CameraBlock& block)
+{
+    const double d[3] = {double(block.to[0]) - block.from[0], double(block.to[1]) - block.from[1],
+                         double(block.to[2]) - block.from[2]};
+    const double u[3] = {block.up[0], block.up[1], block.up[2]};
+    const double cross[3] = {u[1] * d[2] - u[2] * d[1], u[2] * d[0] - u[0] * d[2], u[0] * d[1] - u[1] * d[0]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+    const double cc = cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2];
+    // Single precision cannot tell an up vector within about a thousandth of a degree from the view.
+    return dd > 0.0 && uu > 0.0 && cc > 1e-12 * dd * uu;
 }
 
 void tqGraphicsViewModel::SaveDisplaySettings(tqAppProfile& profile) const

@@ -8,6 +8,24 @@ char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
+
+tqBool sameValue(const tqRegistryValue& a, const tqRegistryValue& b)
+{
+    if (a.m_type != b.m_type)
+    {
+        return false;
+    }
+    switch (a.m_type)
+    {
+    case TQ_REG_DWORD:
+        return a.m_dword == b.m_dword;
+    case TQ_REG_SZ:
+        return a.m_text == b.m_text;
+    case TQ_REG_BINARY:
+        return a.m_bytes == b.m_bytes;
+    }
+    return false;
+}
 } // namespace
 
 bool tqRegistryNameLess::operator()(const std::string& a, const std::string& b) const
@@ -63,7 +81,14 @@ tqBool tqRegistry::getBinary(const std::string& key, const std::string& name, st
 
 void tqRegistry::setValue(const std::string& key, const std::string& name, const tqRegistryValue& value)
 {
-    m_keys[key][name] = value;
+    Values& values = m_keys[key];
+    const Values::iterator held = values.find(name);
+    if (held != values.end() && sameValue(held->second, value))
+    {
+        return;
+    }
+    values[name] = value;
+    ++m_changes;
 }
 
 void tqRegistry::setDword(const std::string& key, const std::string& name, tqUint32 dword)
@@ -92,13 +117,21 @@ void tqRegistry::setBinary(const std::string& key, const std::string& name, cons
 
 void tqRegistry::createKey(const std::string& key)
 {
-    m_keys[key];
+    if (m_keys.emplace(key, Values()).second)
+    {
+        ++m_changes;
+    }
 }
 
 tqBool tqRegistry::deleteValue(const std::string& key, const std::string& name)
 {
     const Keys::iterator k = m_keys.find(key);
-    return k != m_keys.end() && k->second.erase(name) != 0;
+    if (k == m_keys.end() || k->second.erase(name) == 0)
+    {
+        return false;
+    }
+    ++m_changes;
+    return true;
 }
 
 tqBool tqRegistry::hasKey(const std::string& key) const
@@ -108,5 +141,9 @@ tqBool tqRegistry::hasKey(const std::string& key) const
 
 void tqRegistry::clear()
 {
-    m_keys.clear();
+    if (!m_keys.empty())
+    {
+        m_keys.clear();
+        ++m_changes;
+    }
 }

@@ -3,7 +3,9 @@
 // paths with backslashes ("Software\Tarqo\TarqoLumoscope\Settings"), each holding named values of
 // three forms, REG_DWORD (32-bit), REG_SZ (text) and REG_BINARY (bytes). Key and value names compare
 // without regard to ASCII case, as the registry's do, and keep the case they were first written in.
-// The hive lives in memory; tqRegistryFile reads and writes it.
+// The hive lives in memory; tqRegistryFile reads and writes it. Every change that leaves the hive
+// different counts once, so a writer can tell whether there is anything new to save; setting a value
+// to what it already holds changes nothing.
 
 #include <map>
 #include <string>
@@ -54,7 +56,10 @@ public:
     void clear();
 
     const Keys& getKeys() const { return m_keys; }
+    // How many changes the hive has seen since it was made.
+    tqUint64 getChangeCount() const { return m_changes; }
 
 private:
     Keys m_keys;
+    tqUint64 m_changes = 0;
 };

@@ -1,8 +1,10 @@
 #include "Platform/Registry/tqRegistryFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,28 @@ tqBool writeAll(int fd, const std::string& data)
     return true;
 }
 
+std::string temporaryName(const std::string& path, pid_t pid)
+{
+    return path + ".tmp" + std::to_string(pid);
+}
+
+// The pid of a temporary's name after its prefix, or -1 when the rest is not a pid.
+pid_t pidOfTemporary(const std::string& rest)
+{
+    if (rest.empty() || rest.size() > 10 || rest.find_first_not_of("0123456789") != std::string::npos)
+    {
+        return -1;
+    }
+    const long long pid = std::stoll(rest);
+    return pid > 0 && pid <= 0x7FFFFFFF ? pid_t(pid) : -1;
+}
+
+tqBool processRuns(pid_t pid)
+{
+    // EPERM: it runs, as another user.
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 // The first of "<path>.corrupt", "<path>.corrupt1", ... that does not exist yet.
 std::string asideName(const std::string& path)
 {
@@ -154,7 +178,7 @@ tqBool tqRegistryFile::save(const std::string& path, const tqRegistry& registry)
     {
         return false;
     }
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    const std::string temporary = temporaryName(path, ::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
     {
@@ -168,4 +192,34 @@ tqBool tqRegistryFile::save(const std::string& path, const tqRegistry& registry)
         return false;
     }
     return true;
+}
+
+std::vector<std::string> tqRegistryFile::removeStaleTemporaries(const std::string& path)
+{
+    std::vector<std::string> removed;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+    {
+        return removed;
+    }
+    while (const dirent* entry = ::readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        const pid_t pid = name.rfind(prefix, 0) == 0 ? pidOfTemporary(name.substr(prefix.size())) : -1;
+        if (pid < 0 || (pid != ::getpid() && processRuns(pid)))
+        {
+            continue;
+        }
+        const std::string full = folder + "/" + name;
+        struct stat info;
+        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(full.c_str()) == 0)
+        {
+            removed.push_back(full);
+        }
+    }
+    ::closedir(directory);
+    return removed;
 }

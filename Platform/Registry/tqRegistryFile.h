@@ -8,6 +8,7 @@
 // when even that fails the caller must not save over it.
 
 #include <string>
+#include <vector>
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Platform/Registry/tqRegistry.h"
@@ -29,8 +30,15 @@ std::string getDefaultPath();
 // that names the file, the reason and (when set aside) the file's new name, in short lines.
 LoadStatus load(const std::string& path, tqRegistry& out, std::string& report);
 
-// Creates the missing folders of path (owner-only) and replaces the file atomically.
+// Creates the missing folders of path (owner-only) and replaces the file atomically: the text goes to
+// "<path>.tmp<pid>" first, which is renamed over path.
 tqBool save(const std::string& path, const tqRegistry& registry);
+
+// Removes the temporaries of saves that a killed process left next to path: "<path>.tmp<pid>" files
+// whose process no longer runs, or whose pid is this process's own (it has not saved yet when it
+// calls this at start). A file of a process that still runs, another instance in the middle of its
+// save, is left alone. Gives the names removed.
+std::vector<std::string> removeStaleTemporaries(const std::string& path);
 
 // The largest file taken as a hive; anything longer is refused unread.
 const size_t MAX_FILE_SIZE = 16 * 1024 * 1024;

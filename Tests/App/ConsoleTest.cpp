@@ -21,25 +21,6 @@ namespace
 const int FRAMES = 600;
 const int LINES_PER_FRAME = 40; // and the frame's own "frame <n>" line: about 4 KB a frame
 
-// The dump's text fields keep "\r", "\n" and "\t" as two characters each.
-std::string undumped(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '\\' && i + 1 < text.size())
-        {
-            const char c = text[++i];
-            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
-        }
-        else
-        {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index)
 {
     const tqDumpLine* line = dump.find(key, first);
@@ -88,7 +69,7 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    const std::string text = undumped(field(dump, "console", "1", 2));
+    const std::string text = tqUndumpText(field(dump, "console", "1", 2));
     ASSERT_FALSE(text.empty());
 
     // Four megabytes went through a console of one: it holds at most its limit and at least the block
@@ -102,12 +83,12 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
     const std::string newest =
         "frame " + std::to_string(FRAMES - 1) + " line " + std::to_string(LINES_PER_FRAME - 1);
     EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
-    EXPECT_EQ(undumped(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
+    EXPECT_EQ(tqUndumpText(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
 
     // The bottom of the control shows the newest line, or the empty line after it.
     const int bottom = std::atoi(field(dump, "consolebottom", "1", 2).c_str());
     const int lines = std::atoi(field(dump, "consolebottom", "1", 3).c_str());
-    const std::string shown = undumped(field(dump, "consolebottom", "1", 4));
+    const std::string shown = tqUndumpText(field(dump, "consolebottom", "1", 4));
     EXPECT_TRUE(shown.rfind(newest, 0) == 0 || (shown.empty() && bottom == lines - 1))
         << "line " << bottom << " of " << lines << ": " << shown;
     EXPECT_TRUE(session.screenshot(m_folder + "/full-console.png"));

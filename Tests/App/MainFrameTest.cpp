@@ -89,15 +89,7 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
     {
         tqGuiSession session(m_folder + "/first");
         const tqGuiDump before = startAndDump(session);
-        const tqDumpLine* console = before.find("pane", "59506");
-        ASSERT_NE(console, nullptr);
-        ASSERT_EQ(console->size(), 9u);
-        // The close button sits at the right end of the bar's caption, just above the bar's window.
-        const int right = std::stoi((*console)[5]) + std::stoi((*console)[7]);
-        const int top = std::stoi((*console)[6]);
-        EXPECT_EQ(session.xdotool(
-                      {"mousemove", std::to_string(right - 10), std::to_string(top - 10), "click", "1"}),
-                  0);
+        ASSERT_EQ(session.clickBarClose(before, "59506"), 0);
         session.send("command\t59600"); // Window > Mem Used
         session.send("wait-idle");
         const tqGuiDump after = session.dump();

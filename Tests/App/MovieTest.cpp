@@ -229,9 +229,15 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     const std::string x = std::to_string(std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2);
     const std::string y = std::to_string(std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2);
 
-    session.xdotool({"mousemove", x, y, "click", "1"});
-    session.send("wait-idle");
-    dump = session.dump();
+    // The click reaches the program through the X server: its result is waited for, not an idle pass
+    // (a timer of the program may give one before the click arrives).
+    auto focused = [](const tqGuiDump& d, const char* focus)
+    {
+        const tqDumpLine* line = d.find("playbackcontrols");
+        return line != nullptr && line->size() > 9 && (*line)[9] == focus;
+    };
+    session.xdotool({"mousemove", "--sync", x, y, "click", "1"});
+    dump = session.waitDump([&](const tqGuiDump& d) { return movieField(d, 4) == "1" && focused(d, "1"); });
     EXPECT_EQ(movieField(dump, 4), "1"); // paused by the focus
     EXPECT_EQ(playbackBar(dump).editable, "1");
     EXPECT_EQ(dump.find("playbackcontrols")->at(9), "1");
@@ -243,12 +249,13 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     session.send("command\t250");
     session.send("wait-idle");
     ASSERT_EQ(session.dump().find("frames")->at(1), "3");
-    session.xdotool({"mousemove", x, y, "click", "1"});
-    session.send("wait-idle");
+    session.xdotool({"mousemove", "--sync", x, y, "click", "1"});
+    EXPECT_TRUE(focused(session.waitDump([&](const tqGuiDump& d) { return focused(d, "1"); }), "1"));
     session.xdotool({"type", "--delay", "30", "12"});
     session.xdotool({"key", "Return"});
-    session.send("wait-idle");
-    dump = session.dump();
+    dump = session.waitDump(
+        [&](const tqGuiDump& d)
+        { return d.find("frames") != nullptr && d.find("frames")->at(1) == "12" && focused(d, "0"); });
     EXPECT_EQ(dump.find("frames")->at(1), "12");
     EXPECT_EQ(playbackBar(dump).frameText, "12");
     EXPECT_EQ(playbackBar(dump).position, "12");

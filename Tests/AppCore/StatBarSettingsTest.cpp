@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <unistd.h>
 
 #include "App/Core/tqStatBarSettings.h"
@@ -22,7 +24,7 @@ tqAppProfile memoryProfile()
 
 TEST(StatBarSettings, WithoutSettingsAnEmptyGraphFromZeroTo33)
 {
-    const tqAppProfile profile = memoryProfile();
+    tqAppProfile profile = memoryProfile();
     const struct
     {
         tqStatBarKind kind;
@@ -159,6 +161,72 @@ TEST(StatBarSettings, SettingsGoBackAsTheyCameAndWrongSizesGiveTheDefaults)
     const tqStatBarSettings fallen = tqStatBarLoadSettings(profile, STAT_BAR_MEMORY, 1);
     EXPECT_EQ(fallen.gridColour, 0xFF28FFu);
     EXPECT_EQ(fallen.upperRange, 33.0);
+}
+
+TEST(StatBarSettings, LimitsAndColoursTheGraphCannotTakeAreReplacedAndReported)
+{
+    tqAppProfile profile = memoryProfile();
+    const tqUint8 wide[] = {0, 0, 0, 1};
+    profile.writeDouble("PerfStatBar2", "UpperRange", std::nan(""));
+    profile.writeDouble("PerfStatBar2", "LowerRange", -1e19);
+    profile.writeDouble("PerfStatBar2", "Multiplier", std::numeric_limits<double>::infinity());
+    profile.writeBinary("PerfStatBar2", "GridColor", wide, sizeof(wide));
+    profile.writeInt("PerfStatBar2", "GridVertColor", 0x641464); // a number, not four bytes
+    const tqStatBarSettings settings = tqStatBarLoadSettings(profile, STAT_BAR_PERFORMANCE, 2);
+    EXPECT_EQ(settings.upperRange, 33.0);
+    EXPECT_EQ(settings.lowerRange, 0.0);
+    EXPECT_EQ(settings.multiplier, 1.0);
+    EXPECT_EQ(settings.gridColour, 0xFF28FFu);
+    EXPECT_EQ(settings.gridVertColour, 0x641464u);
+    EXPECT_EQ(profile.getReports().size(), 5u);
+    // What replaced them loads without a word.
+    tqStatBarLoadSettings(profile, STAT_BAR_PERFORMANCE, 2);
+    EXPECT_EQ(profile.getReports().size(), 5u);
+}
+
+TEST(StatBarSettings, AStoredGroupWhoseValuesDisagreeIsReplacedByNone)
+{
+    struct Case
+    {
+        std::string names;
+        std::vector<tqUint8> colours;
+        bool taken;
+    };
+    std::string sixtyFive;
+    for (int i = 0; i < 65; ++i)
+    {
+        sixtyFive += "/s" + std::to_string(i) + ";";
+    }
+    const Case cases[] = {
+        {"/a;/b;", {1, 0, 0, 0, 2, 0, 0, 0}, true},
+        {"", {}, true}, // the empty group the bar writes
+        {"/a;/b;", {1, 0, 0, 0}, false},
+        {"/a;", {1, 0, 0, 0, 2, 0, 0, 0}, false},
+        {"/a;", {1, 0, 0}, false},
+        {"", {1, 0, 0, 0}, false},
+        {sixtyFive, std::vector<tqUint8>(65 * 4, 1), false},
+        {std::string("/a\n;"), {1, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+    {
+        tqAppProfile profile = memoryProfile();
+        profile.writeString("MemStatBar0", "EnabledStats", c.names);
+        profile.writeBinary("MemStatBar0", "EnabledStatColors", c.colours.data(), c.colours.size());
+        const tqStatBarGroup group = tqStatBarLoadGroup(profile, STAT_BAR_MEMORY, 0);
+        EXPECT_EQ(profile.getReports().empty(), c.taken) << c.names;
+        if (!c.taken)
+        {
+            EXPECT_TRUE(group.names.empty()) << c.names;
+            EXPECT_EQ(profile.getString("MemStatBar0", "EnabledStats", "x"), "");
+            std::vector<tqUint8> bytes;
+            ASSERT_TRUE(profile.getBinary("MemStatBar0", "EnabledStatColors", bytes));
+            EXPECT_TRUE(bytes.empty());
+        }
+    }
+    // A colour list with no names at all is damage too; a missing pair is simply no group.
+    tqAppProfile profile = memoryProfile();
+    EXPECT_TRUE(tqStatBarLoadGroup(profile, STAT_BAR_MEMORY, 0).names.empty());
+    EXPECT_TRUE(profile.getReports().empty());
 }
 
 TEST(StatBarSettings, AGroupLargerThanTheGraphIsRefused)

@@ -151,6 +151,32 @@ TEST(StatDialogs, CurrentFramePassesNoFramesAndNextPassesItsCount)
     EXPECT_EQ(options.recordingFrames(), 0);
 }
 
+TEST(StatDialogs, StoredSaveOptionsTheDialogCannotTakeAreReplaced)
+{
+    struct Row
+    {
+        tqStatSaveOptions stored;
+        tqStatSaveOptions loaded;
+        size_t reports;
+    };
+    const Row rows[] = {
+        {{std::string("a\0b", 3), 3, -1, 501}, {"lumostatdump.txt", 0, 1, 5}, 4},
+        {{"/tmp/stats.tqs", 2, 0, 500}, {"/tmp/stats.tqs", 2, 0, 500}, 0},
+        {{"", 0, 1, 0}, {"", 0, 1, 5}, 1},
+    };
+    for (const Row& row : rows)
+    {
+        tqAppProfile profile("/nonexistent/Registry");
+        tqStatWriteSaveOptions(profile, row.stored);
+        const tqStatSaveOptions options = tqStatLoadSaveOptions(profile);
+        EXPECT_EQ(options.fileName, row.loaded.fileName);
+        EXPECT_EQ(options.saveType, row.loaded.saveType);
+        EXPECT_EQ(options.useRange, row.loaded.useRange);
+        EXPECT_EQ(options.numFrames, row.loaded.numFrames);
+        EXPECT_EQ(profile.getReports().size(), row.reports) << row.stored.fileName;
+    }
+}
+
 TEST(StatDialogs, TheHelpTextHasFiveParagraphs)
 {
     const std::string text = tqStatTreeHelpText();

@@ -305,6 +305,63 @@ TEST_F(ConnectionDoc, RecentServersMoveToTheFrontAndDropTheOldest)
     }
 }
 
+TEST_F(ConnectionDoc, StoredServersThatCannotBeReachedAreReplacedByTheDefault)
+{
+    const std::pair<std::string, tqUint32> stored[] = {{"", 25001},
+                                                       {"two words", 80},
+                                                       {std::string(256, 'h'), 80},
+                                                       {"ok.example", 0},
+                                                       {"ok.example", 65536}};
+    for (size_t i = 0; i < std::size(stored); ++i)
+    {
+        m_profile->writeString("Connections", ("LastGoodMachineName" + std::to_string(i)).c_str(),
+                               stored[i].first);
+        m_profile->writeInt("Connections", ("LastGoodMachinePort" + std::to_string(i)).c_str(),
+                            stored[i].second);
+    }
+    m_profile->writeString("Connections", "AutoReconnect", "yes");
+    CConnectionDoc& document = makeDocument();
+    const std::pair<std::string, tqInt32> loaded[] = {{"localhost", 25001},
+                                                      {"localhost", 80},
+                                                      {"localhost", 80},
+                                                      {"ok.example", 25001},
+                                                      {"ok.example", 25001}};
+    for (int i = 0; i < CConnectionDoc::MRU_COUNT; ++i)
+    {
+        std::string host;
+        tqInt32 port = 0;
+        document.GetMRUConnection(host, port, i);
+        EXPECT_EQ(host, loaded[i].first) << i;
+        EXPECT_EQ(port, loaded[i].second) << i;
+    }
+    EXPECT_TRUE(document.m_bAutoReconnect);
+    EXPECT_EQ(m_profile->getReports().size(), 6u);
+    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 1u);
+}
+
+TEST_F(ConnectionDoc, RecentServersAutoReconnectAndViewersAreWrittenAsTheyChange)
+{
+    CConnectionDoc& document = makeDocument();
+    int changes = 0;
+    m_profile->setChangeListener([&] { ++changes; });
+    document.AddMRUConnection("Host-Y", 4343);
+    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-Y");
+    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4343u);
+    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
+    document.SetAutoReconnect(false);
+    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+    document.GetPluginMenu().SetItemCheck(5, true);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 1u);
+    document.GetPluginMenu().SetItemCheck(5, false);
+    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 0u);
+    EXPECT_GT(changes, 0);
+    // The same server again changes nothing in the file.
+    const int before = changes;
+    document.AddMRUConnection("Host-Y", 4343);
+    EXPECT_EQ(changes, before);
+    m_profile->setChangeListener(nullptr);
+}
+
 TEST_F(ConnectionDoc, TheRecentListIsWrittenBackWhenTheDocumentGoes)
 {
     makeDocument().AddMRUConnection("Host-X", 4242);

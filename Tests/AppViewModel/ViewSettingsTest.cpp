@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -287,7 +288,8 @@ TEST_F(ViewSettings, EveryFieldRoundTripsThroughTheFile)
 
 TEST_F(ViewSettings, LoadingAdjustsTheCameraMode)
 {
-    const tqUint32 cases[][2] = {{7, 2}, {10, 10}, {5, 1}, {3, 2}, {31, 26}, {0x10001, 1}};
+    // A number wider than the sixteen flag bits is no camera mode: the default.
+    const tqUint32 cases[][2] = {{7, 2}, {10, 10}, {5, 1}, {3, 2}, {31, 26}, {0xFFFF, 0xFFFA}, {0x10001, 10}};
     for (const auto& c : cases)
     {
         writeFile([&](tqAppProfile& profile) { profile.writeInt("Display\\Viewport1", "CameraMode", c[0]); });
@@ -346,7 +348,8 @@ TEST_F(ViewSettings, VisibleIndexPatternsGiveOneTwoOrFourViewports)
         {{0, -1, -1, -1}, 1, 0}, {{-1, 0, -1, -1}, 1, -1}, {{0, 0, -1, -1}, 2, 0},   {{-1, 1, 0, -1}, 2, -1},
         {{0, 0, 0, 0}, 4, 0},    {{3, 2, 1, 0}, 4, 3},     {{-1, -1, -1, -1}, 1, 0}, // nothing visible
         {{0, 0, 0, -1}, 1, 0},                                                       // three: not a layout
-        {{-1, 0, 5, -1}, 1, 0},                                                      // index past two
+        {{-1, 0, 2, -1}, 1, 0},                                                      // index past two
+        {{-1, 0, 5, -1}, 1, -1}, // no viewport index at all: that state's default, hidden
     };
     for (const auto& c : cases)
     {
@@ -368,15 +371,143 @@ TEST_F(ViewSettings, VisibleIndexPatternsGiveOneTwoOrFourViewports)
     }
 }
 
-TEST_F(ViewSettings, SplitPositionsOutsideTheirRangeComeBackIntoIt)
+TEST_F(ViewSettings, SplitPositionsOutsideTheirRangeTakeTheCentre)
 {
+    const double cases[][3] = {// stored X, stored Y, the X and Y loaded
+                               {7.0, std::nan(""), 0.5},
+                               {0.005, 0.995, 0.5},
+                               {-0.5, -std::numeric_limits<double>::infinity(), 0.5}};
+    for (const auto& c : cases)
+    {
+        writeFile(
+            [&](tqAppProfile& profile)
+            {
+                profile.writeDouble("Display", "ViewportCentX", c[0]);
+                profile.writeDouble("Display", "ViewportCentY", c[1]);
+            });
+        const tqGraphicsViewModel model = loadFromFile();
+        EXPECT_EQ(model.m_viewportCentreX, float(c[2])) << c[0];
+        EXPECT_EQ(model.m_viewportCentreY, float(c[2])) << c[1];
+    }
+    // The edges of the range are split points the view takes.
     writeFile(
         [](tqAppProfile& profile)
         {
-            profile.writeDouble("Display", "ViewportCentX", 7.0);
-            profile.writeDouble("Display", "ViewportCentY", std::nan(""));
+            profile.writeDouble("Display", "ViewportCentX", 0.01);
+            profile.writeDouble("Display", "ViewportCentY", 0.99);
         });
     const tqGraphicsViewModel model = loadFromFile();
-    EXPECT_EQ(model.m_viewportCentreX, 0.98f);
-    EXPECT_EQ(model.m_viewportCentreY, 0.5f);
+    EXPECT_EQ(model.m_viewportCentreX, 0.01f);
+    EXPECT_EQ(model.m_viewportCentreY, 0.99f);
+}
+
+TEST_F(ViewSettings, ValuesTheViewCannotUseAreReportedAndReplacedByTheirDefaults)
+{
+    const char* const viewport = "Display\\Viewport1";
+    struct Case
+    {
+        const char* name;
+        std::function<void(tqAppProfile&)> write;
+        const char* reported; // the value the report names
+        std::function<bool(const tqGraphicsViewModel&)> loaded;
+    };
+    auto triple = [](tqAppProfile& p, const char* section, const char* prefix, double x, double y, double z)
+    {
+        p.writeDouble(section, (std::string(prefix) + "X").c_str(), x);
+        p.writeDouble(section, (std::string(prefix) + "Y").c_str(), y);
+        p.writeDouble(section, (std::string(prefix) + "Z").c_str(), z);
+    };
+    auto projection = [&](double fov, double nearPlane, double farPlane)
+    {
+        return [=](tqAppProfile& p)
+        {
+            p.writeDouble(viewport, "CameraFOV", fov);
+            p.writeDouble(viewport, "CameraNear", nearPlane);
+            p.writeDouble(viewport, "CameraFar", farPlane);
+        };
+    };
+    auto defaultProjection = [](const tqGraphicsViewModel& m)
+    {
+        const CameraBlock& b = m.m_states[1].current;
+        return b.fov == 45.0f && b.nearPlane == 1.0f && b.farPlane == 1000.0f;
+    };
+    auto defaultView = [](const tqGraphicsViewModel& m)
+    {
+        const CameraBlock& b = m.m_states[1].current;
+        return b.from[0] == 5.0f && b.from[2] == 10.0f && b.to[0] == 0.0f && b.up[2] == 1.0f;
+    };
+    const double nan = std::nan("");
+    const double huge = 1e300;
+    const Case cases[] = {
+        {"background wider than a colour",
+         [](tqAppProfile& p) { p.writeInt("Display", "BackgroundColor", 0x1000000); },
+         "Display\\BackgroundColor",
+         [](const tqGraphicsViewModel& m) { return m.m_backgroundColour == 0x643232; }},
+        {"graph size 0", [](tqAppProfile& p) { p.writeInt("Display", "StatGraphSize", 0); }, "StatGraphSize",
+         [](const tqGraphicsViewModel& m) { return m.m_statGraphSize == 5; }},
+        {"graph time negative", [](tqAppProfile& p) { p.writeInt("Display", "StatGraphTime", 0xFFFFFFFF); },
+         "StatGraphTime", [](const tqGraphicsViewModel& m) { return m.m_statGraphTime == 17; }},
+        {"light colour", [](tqAppProfile& p) { p.writeInt("Display\\Light2", "Color", 0xFF000000); },
+         "Display\\Light2\\Color",
+         [](const tqGraphicsViewModel& m) { return m.m_lights[2].colour == 0xFFFFFF; }},
+        {"light at infinity", [&](tqAppProfile& p) { triple(p, "Display\\Light2", "LightPos", 1, huge, 1); },
+         "Display\\Light2\\LightPosY",
+         [](const tqGraphicsViewModel& m) { return m.m_lights[2].position[0] == 100.0f; }},
+        {"eye NaN", [&](tqAppProfile& p) { triple(p, viewport, "CameraFrom", nan, 1, 1); }, "CameraFromX",
+         defaultView},
+        {"eye on the target", [&](tqAppProfile& p) { triple(p, viewport, "CameraFrom", 0, 0, 0); },
+         "CameraFromX", defaultView},
+        {"up along the view", [&](tqAppProfile& p) { triple(p, viewport, "CameraUp", 5, 10, 10); },
+         "CameraFromX", defaultView},
+        {"no up vector", [&](tqAppProfile& p) { triple(p, viewport, "CameraUp", 0, 0, 0); }, "CameraFromX",
+         defaultView},
+        {"field of view 0", projection(0, 1, 1000), "CameraFOV", defaultProjection},
+        {"field of view 180", projection(180, 1, 1000), "CameraFOV", defaultProjection},
+        {"near plane 0", projection(45, 0, 1000), "CameraFOV", defaultProjection},
+        {"far before near", projection(45, 10, 5), "CameraFOV", defaultProjection},
+        {"far plane infinite", projection(45, 1, std::numeric_limits<double>::infinity()), "CameraFar",
+         defaultProjection},
+        {"up axis 6", [&](tqAppProfile& p) { p.writeInt(viewport, "UpAxis", 6); }, "UpAxis",
+         [](const tqGraphicsViewModel& m) { return m.m_states[1].current.upAxis == 1; }},
+        {"camera name with a line break",
+         [&](tqAppProfile& p) { p.writeString(viewport, "CameraUserName", "a\nb"); }, "CameraUserName",
+         [](const tqGraphicsViewModel& m) { return m.m_states[1].userCameraName.empty(); }},
+        {"switch as text", [&](tqAppProfile& p) { p.writeString(viewport, "Wireframe", "1"); }, "Wireframe",
+         [](const tqGraphicsViewModel& m) { return !m.m_states[1].wireframe; }},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove(profilePath());
+        writeFile(c.write);
+        tqAppProfile profile(profilePath());
+        profile.load();
+        tqGraphicsViewModel model;
+        model.LoadDisplaySettings(profile);
+        EXPECT_TRUE(c.loaded(model)) << c.name;
+        ASSERT_FALSE(profile.getReports().empty()) << c.name;
+        EXPECT_NE(profile.getReports()[0].find(c.reported), std::string::npos) << profile.getReports()[0];
+        // The defaults were written in the file's place: a second view loads them without a word.
+        ASSERT_TRUE(profile.save());
+        tqAppProfile second(profilePath());
+        second.load();
+        tqGraphicsViewModel again;
+        again.LoadDisplaySettings(second);
+        EXPECT_TRUE(second.getReports().empty()) << c.name << ": " << second.getReports()[0];
+        EXPECT_TRUE(c.loaded(again)) << c.name;
+    }
+    // A sound camera and an unusual yet sound projection are taken as they are.
+    writeFile(
+        [&](tqAppProfile& p)
+        {
+            triple(p, viewport, "CameraFrom", 0, 0, 1e17);
+            triple(p, viewport, "CameraUp", 1, 0, 0);
+            projection(179, 1e-6, 1e18)(p);
+        });
+    tqAppProfile profile(profilePath());
+    profile.load();
+    tqGraphicsViewModel model;
+    model.LoadDisplaySettings(profile);
+    EXPECT_TRUE(profile.getReports().empty()) << profile.getReports()[0];
+    EXPECT_EQ(model.m_states[1].current.from[2], 1e17f);
+    EXPECT_EQ(model.m_states[1].current.fov, 179.0f);
 }

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Platform/Registry/tqRegistry.h"
 #include "Platform/Registry/tqRegistryFile.h"
@@ -111,6 +115,37 @@ TEST(Registry, NamesCompareWithoutCaseAndKeepTheirFirstSpelling)
     EXPECT_EQ(value, 33u);
     ASSERT_EQ(registry.getKeys().size(), 1u);
     EXPECT_EQ(registry.getKeys().begin()->first, "Software\\Tarqo\\UserKeys");
+}
+
+TEST(Registry, OnlyChangesThatLeaveTheHiveDifferentCount)
+{
+    tqRegistry registry;
+    const tqUint8 bytes[] = {1, 2, 3};
+    // Each step: what it does and whether the hive is different afterwards.
+    const std::pair<std::function<void()>, bool> steps[] = {
+        {[&] { registry.setDword(s_key, "a", 1); }, true},
+        {[&] { registry.setDword(s_key, "A", 1); }, false},
+        {[&] { registry.setDword(s_key, "a", 2); }, true},
+        {[&] { registry.setString(s_key, "a", ""); }, true}, // another form under the same name
+        {[&] { registry.setString(s_key, "a", ""); }, false},
+        {[&] { registry.setBinary(s_key, "b", bytes, 3); }, true},
+        {[&] { registry.setBinary(s_key, "b", bytes, 3); }, false},
+        {[&] { registry.setBinary(s_key, "b", bytes, 2); }, true},
+        {[&] { registry.deleteValue(s_key, "missing"); }, false},
+        {[&] { registry.deleteValue(s_key, "b"); }, true},
+        {[&] { registry.createKey(s_key); }, false},
+        {[&] { registry.createKey("Software\\Other"); }, true},
+        {[&] { registry.clear(); }, true},
+        {[&] { registry.clear(); }, false},
+    };
+    tqUint64 count = registry.getChangeCount();
+    EXPECT_EQ(count, 0u);
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        steps[i].first();
+        EXPECT_EQ(registry.getChangeCount(), count + (steps[i].second ? 1 : 0)) << "step " << i;
+        count = registry.getChangeCount();
+    }
 }
 
 TEST(RegistryText, WritesTheFormWorkedOutByHand)
@@ -237,6 +272,59 @@ TEST_F(RegistryFolder, SaveReplacesTheFileByRenameAndLeavesNoTemporary)
         ++files;
     }
     EXPECT_EQ(files, 2u); // the hive and the test's link
+}
+
+TEST_F(RegistryFolder, TemporariesOfProcessesThatAreGoneAreRemovedOthersKept)
+{
+    auto finishedChild = []
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+        return child;
+    };
+    const pid_t gone = finishedChild();
+    const pid_t goneToo = finishedChild();
+    ASSERT_GT(gone, 0);
+    ASSERT_GT(goneToo, 0);
+    const std::string hive = (m_folder / "Registry").string();
+    const std::string goneName = hive + ".tmp" + std::to_string(gone);
+    const std::string ownName = hive + ".tmp" + std::to_string(::getpid());
+    // The test's parent runs: its temporary is another instance's save in progress.
+    const std::string runningName = hive + ".tmp" + std::to_string(::getppid());
+    for (const std::string& name :
+         {goneName, ownName, runningName, hive + ".tmp", hive + ".tmp12x", hive + ".tmpabc",
+          (m_folder / "Other.tmp").string() + std::to_string(gone)})
+    {
+        writeText(name, "partial");
+    }
+    fs::create_directory(hive + ".tmp" + std::to_string(goneToo)); // a folder is never a temporary of ours
+    writeText(hive, "LUMOREGISTRY 1\n");
+
+    std::vector<std::string> removed = tqRegistryFile::removeStaleTemporaries(hive);
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected = {goneName, ownName};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+    {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> kept = {"Registry",
+                                     "Registry.tmp",
+                                     "Registry.tmp" + std::to_string(::getppid()),
+                                     "Registry.tmp" + std::to_string(goneToo),
+                                     "Registry.tmp12x",
+                                     "Registry.tmpabc",
+                                     "Other.tmp" + std::to_string(gone)};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+    EXPECT_TRUE(tqRegistryFile::removeStaleTemporaries((m_folder / "none" / "Registry").string()).empty());
 }
 
 TEST_F(RegistryFolder, DamagedFileIsSetAsideAndReported)

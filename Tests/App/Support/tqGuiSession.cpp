@@ -539,3 +539,34 @@ int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
     }
     return status;
 }
+
+std::string tqUndumpText(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\\' && i + 1 < text.size())
+        {
+            const char c = text[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        }
+        else
+        {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+int tqGuiSession::clickBarClose(const tqGuiDump& dump, const std::string& barId) const
+{
+    const tqDumpLine* bar = dump.find("pane", barId);
+    if (bar == nullptr || bar->size() != 9)
+    {
+        return -1;
+    }
+    const int right = std::stoi((*bar)[5]) + std::stoi((*bar)[7]);
+    const int top = std::stoi((*bar)[6]);
+    return xdotool(
+        {"mousemove", "--sync", std::to_string(right - 10), std::to_string(top - 10), "click", "1"});
+}

@@ -117,6 +117,9 @@ public:
 
     // Runs xdotool with these arguments on the program's display; its exit status.
     int xdotool(const std::vector<std::string>& arguments) const;
+    // Clicks the close button of a docking bar as the dump places it: at the right end of the bar's
+    // caption, just above its window. xdotool's exit status, or -1 when the dump has no such bar.
+    int clickBarClose(const tqGuiDump& dump, const std::string& barId) const;
 
     pid_t pid() const { return m_pid; }
     const std::string& folder() const { return m_folder; }
@@ -136,6 +139,9 @@ private:
 };
 
 std::string tqReadFile(const std::string& path);
+// A text field of a dump as the program had it: the dump writes "\r", "\n", "\t" and "\\" as two
+// characters each.
+std::string tqUndumpText(const std::string& text);
 void tqWriteFile(const std::string& path, const std::string& text);
 
 // A settings hive whose first recent server is 127.0.0.1 at port; with autoReconnect the program

@@ -37,7 +37,7 @@ protected:
         profile.load();
         makeFrom(profile, host);
     }
-    void makeFrom(const tqAppProfile& profile, const tqGraphicsViewScene::Host& host)
+    void makeFrom(tqAppProfile& profile, const tqGraphicsViewScene::Host& host)
     {
         m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
         m_scene->Create(m_window, m_folder.string());
