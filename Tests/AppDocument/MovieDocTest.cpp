@@ -452,6 +452,28 @@ TEST_F(MovieDoc, AKillWhileASnapshotIsSavedLeavesTheOldFileWhole)
     EXPECT_EQ(tqLumoTestFolder::readAll(name), "new");
 }
 
+TEST_F(MovieDoc, ASnapshotMetWhileIndexingIsOfferedByTheNextIdleStep)
+{
+    // The snapshot packet before the first step: command 0xD0, layout 4-1-0-1, four bytes.
+    const std::string snapshot = Wire().u8(4).u8(1).u8(0).u8(1).u32(4).raw("snap").packet(0xD0);
+    std::string bytes = HANDSHAKE + snapshot;
+    for (int i = 0; i < 3; ++i)
+    {
+        bytes += Wire::step(20.0f);
+    }
+    const std::string name = m_folder.file("snapshot.tqm");
+    tqLumoTestFolder::writeAll(name, bytes);
+    m_host.m_answerOk = false;
+    ASSERT_EQ(doc().OpenMovie(name), CConnectionDoc::MOVIE_OPENED);
+    EXPECT_TRUE(m_host.m_snapshotTexts.empty()); // no dialog inside the indexing
+    doc().StepIdle(false);
+    ASSERT_EQ(m_host.m_snapshotTexts.size(), 1u);
+    EXPECT_EQ(m_host.m_snapshotTexts[0],
+              "Snapshot has the following layout:\r\n [4-1-0-1] \r\n MSWin32 Xbox PS2-CW PSP-SN-10");
+    doc().StepIdle(false);
+    EXPECT_EQ(m_host.m_snapshotTexts.size(), 1u); // offered once
+}
+
 TEST_F(MovieDoc, TickedSkipBoxHidesSnapshotsOnlyDuringPlayback)
 {
     const tqUint8 win32[4] = {4, 1, 0, 1};
