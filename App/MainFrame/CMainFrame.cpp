@@ -100,6 +100,7 @@ tqBool CMainFrame::LoadFrame()
              event.Skip();
          });
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
+    m_indicatorsLater.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowKeyIndicators(); });
     BindNetwork();
     BindMovie();
     BindView();
@@ -333,6 +334,24 @@ void CMainFrame::OnHelpManual(wxCommandEvent&)
 
 void CMainFrame::OnIdleIndicators(wxIdleEvent& event)
 {
+    event.Skip();
+    // Each question is a round trip to the X server, and the frame loop passes here for every frame: a
+    // tenth of a second is as soon as a person sees an indicator change. A pass that comes sooner
+    // leaves the question to a timer, so that the last change is shown even when no pass follows.
+    if (std::chrono::steady_clock::now() - m_indicatorsAsked < std::chrono::milliseconds(100))
+    {
+        if (!m_indicatorsLater.IsRunning())
+        {
+            m_indicatorsLater.StartOnce(100);
+        }
+        return;
+    }
+    ShowKeyIndicators();
+}
+
+void CMainFrame::ShowKeyIndicators()
+{
+    m_indicatorsAsked = std::chrono::steady_clock::now();
     const bool caps = wxGetKeyState(WXK_CAPITAL);
     const bool num = wxGetKeyState(WXK_NUMLOCK);
     if (GetStatusBar() != nullptr && (caps != m_capsShown || num != m_numShown))
@@ -342,5 +361,4 @@ void CMainFrame::OnIdleIndicators(wxIdleEvent& event)
         SetStatusText(caps ? "CAP" : "", 2);
         SetStatusText(num ? "NUM" : "", 3);
     }
-    event.Skip();
 }

@@ -8,6 +8,7 @@
 // The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
 // message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -186,6 +187,8 @@ private:
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnSizeOrMove();
     void OnIdleIndicators(wxIdleEvent& event);
+    // Caps Lock and Num Lock in the status bar, as the keyboard has them now.
+    void ShowKeyIndicators();
 
     void OnNetworkNotify(wxThreadEvent& event);
     void OnNetworkConnect(wxCommandEvent& event);
@@ -266,4 +269,7 @@ private:
     bool m_layoutNoted = false;
     bool m_capsShown = false;
     bool m_numShown = false;
+    std::chrono::steady_clock::time_point m_indicatorsAsked;
+    // Shows the indicators once more after idle passes that came too soon to ask.
+    wxTimer m_indicatorsLater;
 };

@@ -248,3 +248,37 @@ TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClose
     EXPECT_TRUE(menus.CloseAll());
     EXPECT_EQ(session.quit(), 0);
 }
+
+// The status bar's "CAP" and "NUM" follow the keyboard: the frame asks the X server at most ten times
+// a second, and a change that comes in between is shown once the tenth has passed, with no further
+// event to wake the program.
+TEST_F(MainFrame, TheStatusBarShowsCapsLockAndNumLockAsTheyChange)
+{
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_FALSE(startAndDump(session).lines.empty());
+    struct Lock
+    {
+        const char* key;
+        const char* pane;
+        const char* text;
+    };
+    for (const Lock& lock : {Lock{"Caps_Lock", "2", "CAP"}, Lock{"Num_Lock", "3", "NUM"}})
+    {
+        SCOPED_TRACE(lock.key);
+        for (const char* shown : {lock.text, ""})
+        {
+            // The display's lock state outlives the program: each lock is pressed twice, back to off.
+            ASSERT_EQ(session.xdotool({"key", lock.key}), 0);
+            const tqGuiDump dump = session.waitDump(
+                [&](const tqGuiDump& d)
+                {
+                    const tqDumpLine* pane = d.find("status", lock.pane);
+                    return pane != nullptr && (pane->size() > 2 ? (*pane)[2] : std::string()) == shown;
+                });
+            const tqDumpLine* pane = dump.find("status", lock.pane);
+            ASSERT_NE(pane, nullptr);
+            EXPECT_EQ(pane->size() > 2 ? (*pane)[2] : std::string(), shown);
+        }
+    }
+    EXPECT_EQ(session.quit(), 0);
+}
