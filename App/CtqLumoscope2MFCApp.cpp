@@ -6,6 +6,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 
 #include "App/Automation/tqAutomation.h"
 #include "App/Dialogs/CAboutDlg.h"
@@ -130,7 +131,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
             m_pMainFrame = nullptr;
             return false;
         }
-        m_recentFiles->Add(commandLine.m_strFileName);
+        m_pMainFrame->AddRecentFile(commandLine.m_strFileName);
     }
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
@@ -147,7 +148,12 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
             }
         }
     }
-    m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
+    // The saved layout may show the playback bar; only a movie that opened keeps it shown.
+    const CConnectionDoc* active = m_pMainFrame->GetActiveConnectionDoc();
+    if (active == nullptr || !active->IsMoviePlaying())
+    {
+        m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
+    }
     m_pMainFrame->Update();
 
     Bind(wxEVT_IDLE, &CtqLumoscope2MFCApp::OnIdle, this);
@@ -211,6 +217,13 @@ int CtqLumoscope2MFCApp::FilterEvent(wxEvent& event)
                                     type == wxEVT_AUI_PANE_CLOSE || type == wxEVT_MENU))
     {
         m_pMainFrame->NoteLayoutChanged();
+    }
+    // Every menu's opening and closing, the menu bar's submenus and the popup menus too: the frame
+    // loop stands still while any is open.
+    if ((type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) && m_pMainFrame != nullptr)
+    {
+        const wxMenuEvent& menu = static_cast<wxMenuEvent&>(event);
+        m_pMainFrame->NoteMenuShown(menu.GetMenu(), type == wxEVT_MENU_OPEN, menu.IsPopup());
     }
     return Event_Skip;
 }

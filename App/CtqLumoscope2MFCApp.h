@@ -22,7 +22,8 @@ public:
 
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
-    // Watches for the ends of pointer and window actions, after which the bar layout may have changed.
+    // Sees the opening and closing of every menu, whichever window shows it, and watches for the ends
+    // of pointer and window actions, after which the bar layout may have changed.
     int FilterEvent(wxEvent& event) override;
 
     tqBool InitInstance();

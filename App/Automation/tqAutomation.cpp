@@ -394,6 +394,10 @@ private:
                 out << '\t' << oneLine(box->GetMessage());
             }
             out << '\n';
+            // Where the dialog stands on the screen.
+            const wxRect rect = dialog->GetScreenRect();
+            out << "dialogrect\t" << oneLine(dialog->GetTitle()) << '\t' << rect.x << '\t' << rect.y << '\t'
+                << rect.width << '\t' << rect.height << '\n';
             DumpFields(out, dialog);
         }
         out << "menus\t" << m_menus.GetOpenCount() << '\n';

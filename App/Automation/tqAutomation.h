@@ -13,7 +13,9 @@
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
 //                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
 //                                 and their own buttons as "button<TAB><id><TAB><text>"; the open
-//                                 menus (bar and pop-up) as "menus<TAB><count>"
+//                                 menus (bar and pop-up) as "menus<TAB><count>"; the menus' titles
+//                                 and items and the "Standard" bar's buttons with where a pointer
+//                                 finds them, their state and their key texts
 //   screenshot <path>             writes the frame's pixels as a PNG
 //   grab <path>                   the active 3-D view draws a frame and its back end writes it as
 //                                 a BMP, before presenting it; its shown objects go to

@@ -82,3 +82,9 @@ tqInt32 tqPlaybackBarModel::EndEditing()
     m_savedFrameText = m_frameText;
     return LeadingNumber(m_frameText);
 }
+
+void tqPlaybackBarModel::ResetCounter()
+{
+    m_frameText = "0";
+    m_countText = CountText(0);
+}

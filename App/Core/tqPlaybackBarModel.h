@@ -37,6 +37,9 @@ struct tqPlaybackBarModel
         return m_bEditable ? EDIT_BACKGROUND_EDITABLE : EDIT_BACKGROUND_READ_ONLY;
     }
 
+    // The frame edit shows "0" and the counter " / 0", as before any movie.
+    void ResetCounter();
+
     // Focus entered the frame edit: the text is saved and emptied. Returns true when playback runs,
     // in which case the caller pauses it and the edit becomes editable.
     tqBool BeginEditing(tqBool paused);

@@ -180,7 +180,8 @@ void CTQGDisplayHandler::AddGeometry(const tqArray<tqDisplayGeometry*>* geometri
         }
         else
         {
-            m_entries.push_back({id, object, {}});
+            m_entryIndex[id] = tqInt32(m_entries.size());
+            m_entries.push_back({id, object, {}, false});
             entry = &m_entries.back();
         }
         std::copy(color, color + 3, entry->m_addedColor);
@@ -195,7 +196,11 @@ void CTQGDisplayHandler::ReleaseEntryObject(Entry& entry)
 {
     tqgDisplayObject* object = entry.m_object;
     // Out of the world, its reference is the entry's: the one dropped below.
-    m_displayWorld->removeDisplayObject(object);
+    if (entry.m_shown)
+    {
+        m_displayWorld->removeDisplayObject(object);
+        entry.m_shown = false;
+    }
     if (object == m_selectedObject)
     {
         m_selectedObject = nullptr;
@@ -209,9 +214,10 @@ void CTQGDisplayHandler::ReleaseEntryObject(Entry& entry)
 void CTQGDisplayHandler::ShowGeometry(tqUint64 id)
 {
     Entry* entry = FindEntry(id);
-    if (entry != nullptr && m_displayWorld->findDisplayObject(entry->m_object) < 0)
+    if (entry != nullptr && !entry->m_shown)
     {
         m_displayWorld->addDisplayObject(entry->m_object);
+        entry->m_shown = true;
         entry->m_object->removeReference();
         // Overrides apply to objects of the world only: a new object takes its own once shown.
         if (m_addedHook)
@@ -224,23 +230,25 @@ void CTQGDisplayHandler::ShowGeometry(tqUint64 id)
 void CTQGDisplayHandler::HideGeometry(tqUint64 id)
 {
     Entry* entry = FindEntry(id);
-    if (entry != nullptr)
+    if (entry != nullptr && entry->m_shown)
     {
         // The reference the world gives back is the entry's from now on.
         m_displayWorld->removeDisplayObject(entry->m_object);
+        entry->m_shown = false;
     }
 }
 
 void CTQGDisplayHandler::RemoveGeometry(tqUint64 id)
 {
     tqgDisplayContextLock lock(m_displayContext);
-    Entry* entry = FindEntry(id);
-    if (entry == nullptr)
+    const tqInt32 index = IndexOf(id);
+    if (index < 0)
     {
         return;
     }
-    ReleaseEntryObject(*entry);
-    *entry = m_entries.back();
+    ReleaseEntryObject(m_entries[size_t(index)]);
+    SwapEntries(index, tqInt32(m_entries.size()) - 1);
+    m_entryIndex.erase(id);
     m_entries.pop_back();
 }
 
@@ -270,13 +278,14 @@ void CTQGDisplayHandler::ClearAll()
     for (Entry& entry : m_entries)
     {
         // Objects the world still holds stay there; the view discards the whole world next.
-        if (m_displayWorld->findDisplayObject(entry.m_object) < 0)
+        if (!entry.m_shown)
         {
             entry.m_object->removeReference();
         }
     }
     m_entries.clear();
     m_entries.shrink_to_fit();
+    m_entryIndex.clear();
     m_transformCursor = 0;
 }
 
@@ -343,47 +352,52 @@ void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 
     {
         m_transformCursor = 0;
     }
-    // The server sends the transforms of a frame in the same order every frame: searching from the
-    // cursor finds each at once after the first frame.
-    auto findFrom = [&](tqInt32 first)
-    {
-        for (tqInt32 i = first; i < count; ++i)
-        {
-            if (m_entries[size_t(i)].m_id == id)
-            {
-                return i;
-            }
-        }
-        return tqInt32(-1);
-    };
-    tqInt32 found = findFrom(m_transformCursor);
-    if (found < 0 && m_transformCursor > 0)
+    // The server sends the transforms of a frame in the same order every frame: moving each entry to
+    // the cursor keeps the table in that order, so that the next frame finds each one there. An id
+    // without an entry leaves the cursor at the start, as a search of the whole table that fails would.
+    const tqInt32 found = IndexOf(id);
+    if (found < 0)
     {
         m_transformCursor = 0;
-        found = findFrom(0);
+        return;
     }
-    if (found < 0 || transform == nullptr)
+    if (found < m_transformCursor)
+    {
+        m_transformCursor = 0;
+    }
+    if (transform == nullptr)
     {
         return;
     }
     if (found != m_transformCursor)
     {
-        std::swap(m_entries[size_t(found)], m_entries[size_t(m_transformCursor)]);
+        SwapEntries(found, m_transformCursor);
     }
     setObjectTransform(m_entries[size_t(m_transformCursor)].m_object, transform);
     ++m_transformCursor;
 }
 
+tqInt32 CTQGDisplayHandler::IndexOf(tqUint64 id) const
+{
+    const auto found = m_entryIndex.find(id);
+    return found != m_entryIndex.end() ? found->second : -1;
+}
+
+void CTQGDisplayHandler::SwapEntries(tqInt32 a, tqInt32 b)
+{
+    if (a == b)
+    {
+        return;
+    }
+    std::swap(m_entries[size_t(a)], m_entries[size_t(b)]);
+    m_entryIndex[m_entries[size_t(a)].m_id] = a;
+    m_entryIndex[m_entries[size_t(b)].m_id] = b;
+}
+
 CTQGDisplayHandler::Entry* CTQGDisplayHandler::FindEntry(tqUint64 id)
 {
-    for (Entry& entry : m_entries)
-    {
-        if (entry.m_id == id)
-        {
-            return &entry;
-        }
-    }
-    return nullptr;
+    const tqInt32 index = IndexOf(id);
+    return index >= 0 ? &m_entries[size_t(index)] : nullptr;
 }
 
 CTQGDisplayHandler::Entry* CTQGDisplayHandler::FindEntryByObject(const tqgDisplayObject* object)

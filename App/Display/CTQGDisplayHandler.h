@@ -10,12 +10,15 @@
 //
 // One entry per id: a second add for an id that has an entry replaces that entry's object (the old
 // one leaves the world and is released), so that no object can stay on screen for ever without an
-// id that reaches it.
+// id that reaches it. An index from id to entry keeps every add, show, hide, recolour, transform and
+// removal constant in time however many objects the scene holds; each entry also knows whether its
+// object is in the world, as only the bridge puts its objects there and takes them out.
 //
 // The client deletes the geometries and transform it hands to the add callback when the callback
 // returns, so every geometry is converted inside the call.
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "Common/Base/tqBaseTypes.h"
@@ -37,6 +40,8 @@ public:
         tqgDisplayObject* m_object;
         // The colour the object was made with, which a seek in a movie may ask for again.
         float m_addedColor[3];
+        // The object is in the world (shown).
+        tqBool m_shown;
     };
 
     // Built-in image of every material the bridge makes.
@@ -108,6 +113,10 @@ private:
     void RefileObject(tqgDisplayObject* object);
     // Takes the entry's object out of the world when it is there and drops the one reference.
     void ReleaseEntryObject(Entry& entry);
+    // The entry's place in the table, -1 for none.
+    tqInt32 IndexOf(tqUint64 id) const;
+    // Swaps two entries of the table and their places in the index.
+    void SwapEntries(tqInt32 a, tqInt32 b);
     void NoteSelection();
     void DrawSelection();
 
@@ -118,6 +127,8 @@ private:
     tqBool m_hasPointOfInterest = false;
     float m_selectedPointOfInterest[3] = {0.0f, 0.0f, 0.0f};
     std::vector<Entry> m_entries;
+    // Id to place in m_entries, for every entry.
+    std::unordered_map<tqUint64, tqInt32> m_entryIndex;
     tqInt32 m_transformCursor = 0;
     tqBool m_gridEnabled = false;
     tqInt32 m_upAxis = 1;

@@ -134,6 +134,7 @@ public:
     CCameraMenu& GetCameraMenu() { return *m_cameraMenu; }
     void BuildMenus();
     void EmptyMenus();
+    void RefillCameraMenu();
     void FlushMenus();
     // A "Viewe&rs" item (command 400 + position): during playback hides or shows the viewer's
     // recorded output, else asks the server to create or delete it.
@@ -185,6 +186,7 @@ private:
     void ShowSourceLost();
     void StartMoviePlay();
     void ShowFrame(tqInt32 frame);
+    void SelectObjectZero();
     void PlaybackBarChanged();
     void AppendLocal(const std::string& text);
     void DumpMaterialOverrides(std::ostream& out) const;

@@ -50,6 +50,8 @@ tqBool CConnectionDoc::StepIdle(tqBool)
     const tqBool visible = m_frame.IsFrameVisible();
     tqBool changed = false;
     FlushMenus();
+    // Work that packet processing outside an idle pass handed on (the indexing of a movie) runs now.
+    RunDeferredWork();
 
     const tqInt32 movieState = tqLumoGetMovieState();
     const tqInt32 networkState = tqLumoGetNetworkState();

@@ -2,6 +2,7 @@
 
 #include "App/Document/CConnectionDoc.h"
 #include "Lumo/Client/tqLumoClient.h"
+#include "Lumo/Handler/tqLumoCameraList.h"
 
 void CConnectionDoc::BuildMenus()
 {
@@ -20,6 +21,25 @@ void CConnectionDoc::EmptyMenus()
 {
     m_pluginMenu->RemoveAllItems();
     m_cameraMenu->RemoveAllItems();
+}
+
+// The client keeps its camera list over the fresh connection that a recording makes, so the server's
+// cameras come again as updates, never as new cameras: their items come back from that list, at the
+// positions (and so the commands) they had.
+void CConnectionDoc::RefillCameraMenu()
+{
+    const tqArray<tqLumoCameraInfo*>* cameras = tqLumoGetCameraList();
+    if (cameras == nullptr || !m_cameraMenu->IsBuilt())
+    {
+        return;
+    }
+    for (int i = 0; i < cameras->getSize(); ++i)
+    {
+        if (const tqLumoCameraInfo* camera = (*cameras)[i])
+        {
+            m_cameraMenu->AppendItem(camera->m_name, -1);
+        }
+    }
 }
 
 void CConnectionDoc::FlushMenus()

@@ -9,6 +9,7 @@
 
 #include "App/Core/tqPlaybackPacing.h"
 #include "App/Core/tqThreadPriority.h"
+#include "App/Display/CTQGDisplayHandler.h"
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Lumo/Movie/tqLumoMovie.h"
@@ -148,15 +149,36 @@ void CConnectionDoc::ShowSourceLost()
 
 void CConnectionDoc::IndexMovie()
 {
+    // The indexing pass processes the whole file's packets: what a callback hands to RunAfterPackets
+    // (a snapshot's dialog) waits for the idle step instead of running a modal loop in the middle.
+    const tqBool outer = m_bInPacketProcessing;
+    m_bInPacketProcessing = true;
+    // The bar shows the progress at the screen's pace: painting it for every frame indexed waits on the
+    // X server each time, which took longer than the indexing itself.
+    const double paintInterval = 1.0 / 60.0;
+    tqStopwatch sincePaint;
+    sincePaint.start();
+    tqBool unpainted = false;
     tqInt32 indexed = 0;
     while (tqLumoIndexMovieFrame())
     {
         const int offsets = m_movieIndex.m_offsets.getSize();
         m_playbackBar.m_selectionMin = 0;
         m_playbackBar.m_selectionMax = offsets > 0 ? tqInt32(m_movieIndex.m_offsets[offsets - 1]) : 0;
-        PlaybackBarChanged();
+        unpainted = true;
+        if (indexed == 0 || sincePaint.getElapsedSeconds() >= paintInterval)
+        {
+            PlaybackBarChanged();
+            unpainted = false;
+            sincePaint.start();
+        }
         ++indexed;
     }
+    if (unpainted)
+    {
+        PlaybackBarChanged();
+    }
+    m_bInPacketProcessing = outer;
     if (indexed > 0)
     {
         tqLumoRestartMoviePlayback(m_movieFileName.c_str());
@@ -227,6 +249,7 @@ void CConnectionDoc::GoToFrame(tqInt32 frame, tqBool keepPaused)
     const tqBool skipSnapshots = m_bSkipSnapshotDialog;
     m_bSkipSnapshotDialog = true;
     ShowFrame(frame);
+    SelectObjectZero();
     m_bSkipSnapshotDialog = skipSnapshots;
     tqLumoSetCurrentContinousTime(m_movieIndex.m_times[frame]);
 
@@ -240,6 +263,18 @@ void CConnectionDoc::GoToFrame(tqInt32 frame, tqBool keepPaused)
     m_playbackBar.m_position = frame;
     PlaybackBarChanged();
     InvalidateViews();
+}
+
+// After a seek the object of display id 0, when the active view has one, is its selection.
+void CConnectionDoc::SelectObjectZero()
+{
+    if (CTQGDisplayHandler* bridge = m_frame.GetActiveDisplayHandler())
+    {
+        if (CTQGDisplayHandler::Entry* entry = bridge->FindEntry(0))
+        {
+            bridge->SetSelectedObject(entry->m_object);
+        }
+    }
 }
 
 void CConnectionDoc::ShowFrame(tqInt32 frame)
@@ -352,6 +387,7 @@ void CConnectionDoc::StartRecording(const std::string& name)
         tqLumoStartMovieRecord(name.c_str());
         tqLumoResetDisplay();
         EmptyMenus();
+        RefillCameraMenu();
         m_bRecording = tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING;
     }
     InvalidateViews();

@@ -1,10 +1,12 @@
 #include "App/MainFrame/CMainFrame.h"
 
-#include <algorithm>
+#include <vector>
 #include <unistd.h>
 
+#include <wx/accel.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -81,8 +83,6 @@ tqBool CMainFrame::LoadFrame()
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_PAINT, &CMainFrame::OnPaint, this);
-    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
-    Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
     Bind(
         wxEVT_MENU, [](wxCommandEvent&) { wxGetApp().OnAppAbout(); }, ID_APP_ABOUT);
@@ -100,10 +100,30 @@ tqBool CMainFrame::LoadFrame()
              event.Skip();
          });
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
+    m_indicatorsLater.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowKeyIndicators(); });
     BindNetwork();
     BindMovie();
     BindView();
+    SetFrameKeys();
     return true;
+}
+
+// The keys that no menu item carries: Ctrl+Alt+F1 to F8 choose the first eight user cameras, whose
+// items come and go with the server; X keymaps usually give these keys to the server's console
+// switching, and they reach the program where the keymap passes them on (the XKB option
+// srvrkeys:none). Ctrl+Tab and Ctrl+Shift+Tab step the movie: GTK binds no Tab key to a menu item,
+// so the items only show these keys' texts. The frame's table is searched for a key that the window
+// with the focus leaves alone, before the menus' own keys.
+void CMainFrame::SetFrameKeys()
+{
+    std::vector<wxAcceleratorEntry> keys;
+    for (int id = ID_USER_CAMERA_FIRST; id <= ID_USER_CAMERA_KEYS_LAST; id++)
+    {
+        keys.emplace_back(wxACCEL_CTRL | wxACCEL_ALT, WXK_F1 + (id - ID_USER_CAMERA_FIRST), id);
+    }
+    keys.emplace_back(wxACCEL_CTRL, WXK_TAB, ID_MOVIE_SINGLE_STEP);
+    keys.emplace_back(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, ID_MOVIE_BACK_STEP);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
 }
 
 void CMainFrame::RestoreBarLayout(tqBool monitorGiven)
@@ -267,16 +287,27 @@ void CMainFrame::OnPaint(wxPaintEvent& event)
     event.Skip();
 }
 
-void CMainFrame::OnMenuOpen(wxMenuEvent& event)
+void CMainFrame::NoteMenuShown(const wxMenu* menu, tqBool shown, tqBool popup)
 {
-    m_bInMenuLoop = true;
-    event.Skip();
-}
-
-void CMainFrame::OnMenuClose(wxMenuEvent& event)
-{
-    m_bInMenuLoop = false;
-    event.Skip();
+    if (shown)
+    {
+        m_openMenus.insert(menu);
+        if (popup && menu != nullptr && menu->GetParent() == nullptr)
+        {
+            m_openPopups.push_back(menu);
+        }
+    }
+    else if (menu == nullptr || menu->GetParent() == nullptr)
+    {
+        // A menu of the bar or a popup closed, with whatever of it was still open.
+        m_openMenus.clear();
+        m_openPopups.clear();
+    }
+    else
+    {
+        m_openMenus.erase(menu);
+    }
+    m_bInMenuLoop = !m_openMenus.empty();
 }
 
 void CMainFrame::OnAppExit(wxCommandEvent&)
@@ -303,6 +334,24 @@ void CMainFrame::OnHelpManual(wxCommandEvent&)
 
 void CMainFrame::OnIdleIndicators(wxIdleEvent& event)
 {
+    event.Skip();
+    // Each question is a round trip to the X server, and the frame loop passes here for every frame: a
+    // tenth of a second is as soon as a person sees an indicator change. A pass that comes sooner
+    // leaves the question to a timer, so that the last change is shown even when no pass follows.
+    if (std::chrono::steady_clock::now() - m_indicatorsAsked < std::chrono::milliseconds(100))
+    {
+        if (!m_indicatorsLater.IsRunning())
+        {
+            m_indicatorsLater.StartOnce(100);
+        }
+        return;
+    }
+    ShowKeyIndicators();
+}
+
+void CMainFrame::ShowKeyIndicators()
+{
+    m_indicatorsAsked = std::chrono::steady_clock::now();
     const bool caps = wxGetKeyState(WXK_CAPITAL);
     const bool num = wxGetKeyState(WXK_NUMLOCK);
     if (GetStatusBar() != nullptr && (caps != m_capsShown || num != m_numShown))
@@ -312,5 +361,4 @@ void CMainFrame::OnIdleIndicators(wxIdleEvent& event)
         SetStatusText(caps ? "CAP" : "", 2);
         SetStatusText(num ? "NUM" : "", 3);
     }
-    event.Skip();
 }

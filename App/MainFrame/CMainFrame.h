@@ -8,8 +8,10 @@
 // The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
 // message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
 
+#include <chrono>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,9 @@ public:
     tqBool IsBarVisible(int id) const override;
     tqBool IsFrameVisible() const override;
     tqBool IsInMenuLoop() const override { return m_bInMenuLoop; }
+    // A menu of the program opened or closed: the menu bar's menus, their submenus and the popup
+    // menus alike. The application sees these events for every window.
+    void NoteMenuShown(const class wxMenu* menu, tqBool shown, tqBool popup);
     void RefreshStatBars() override;
     void ResetStatBars() override;
     void RestoreStatBars() override;
@@ -100,11 +105,17 @@ public:
     tqBool RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
                              tqBool& dontShowAgain) override;
 
+    // The recent-file list, and the "Recent Files" menus that show it.
+    void AddRecentFile(const std::string& name);
+    void UpdateRecentFileMenus();
+
     // Opens a movie in the active document; false (after saying why) when it did not open.
     bool OpenMovieFile(const std::string& name);
     // A movie dropped on the frame: opened, but not entered in the recent files.
     void OpenDroppedMovie(const std::string& name);
     void SetPlaybackBarVisible(bool show);
+    // The frame edit shows "0" and the counter " / 0".
+    void ResetPlaybackCounter();
     class CPlaybackBar* GetPlaybackBar() const { return m_wndPlaybackBar; }
     void ClearInspectBars() override;
     // The "Perf Stats Summary" bar.
@@ -127,6 +138,7 @@ public:
 
     // The harness's view of the frame: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out);
+    void DumpToolBar(std::ostream& out) const;
 
     // The View and Edit menus, the viewers and user-cameras menus (CMainFrameView.cpp).
     std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which) override;
@@ -142,6 +154,7 @@ private:
     };
 
     void CreateMenus();
+    void SetFrameKeys();
     wxMenuBar* CreateMainMenu();
     wxMenuBar* CreateDocumentMenu();
     void AppendBarToggles(class wxMenu* menu);
@@ -167,8 +180,6 @@ private:
 
     void OnClose(wxCloseEvent& event);
     void OnPaint(wxPaintEvent& event);
-    void OnMenuOpen(wxMenuEvent& event);
-    void OnMenuClose(wxMenuEvent& event);
     void OnBarToggle(wxCommandEvent& event);
     void OnUpdateBarToggle(wxUpdateUIEvent& event);
     void OnHelpManual(wxCommandEvent& event);
@@ -176,6 +187,8 @@ private:
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnSizeOrMove();
     void OnIdleIndicators(wxIdleEvent& event);
+    // Caps Lock and Num Lock in the status bar, as the keyboard has them now.
+    void ShowKeyIndicators();
 
     void OnNetworkNotify(wxThreadEvent& event);
     void OnNetworkConnect(wxCommandEvent& event);
@@ -194,6 +207,7 @@ private:
     void OnEditMovementSpeeds(wxCommandEvent& event);
 
     class wxMenu* CreateMovieMenu();
+    void AppendRecentFileMenu(class wxMenu* menu);
     void BindMovie();
     void OnUpdateMovie(wxUpdateUIEvent& event);
     void OnMovieOpen(wxCommandEvent& event);
@@ -222,6 +236,8 @@ private:
     wxAuiNotebook* m_childNotebook = nullptr;
     wxMenuBar* m_mainMenu = nullptr;
     wxMenuBar* m_documentMenu = nullptr;
+    class wxAuiToolBar* m_wndToolBar = nullptr;
+    std::vector<class wxMenuItem*> m_recentFileMenus; // the menu bars own them
     std::vector<Bar> m_bars;
     CConsoleBar* m_wndConsoleBar = nullptr;
     class CPlaybackBar* m_wndPlaybackBar = nullptr;
@@ -234,11 +250,18 @@ private:
     wxTimer m_idleWake;
 
     UserKeySettings m_userKeys;
+    // Between the opening of a menu and the closing of the last one still open, as the menu loop of
+    // the class library ran: GTK reports every submenu's own opening and closing.
     tqBool m_bInMenuLoop = false;
+    std::set<const class wxMenu*> m_openMenus; // compared only, never followed
+    // The popup menus open now, for the harness's dump: GTK closes a popup before it goes.
+    std::vector<const class wxMenu*> m_openPopups;
     tqWindowPlacement m_windowPos;
     tqInt32 m_bDockingView = 1;
     tqInt32 m_bTabbedView = 0;
     tqInt32 m_bPlaybackBarVisible = 0;
+    // What the active document's playback-bar model last asked: shown while its movie is open.
+    tqBool m_bPlaybackBarMeant = false;
     tqInt32 m_nTabIndex = 0;
     std::string m_startDirectory;
     // The stored layout and placement were applied; before, nothing may overwrite them.
@@ -246,4 +269,7 @@ private:
     bool m_layoutNoted = false;
     bool m_capsShown = false;
     bool m_numShown = false;
+    std::chrono::steady_clock::time_point m_indicatorsAsked;
+    // Shows the indicators once more after idle passes that came too soon to ask.
+    wxTimer m_indicatorsLater;
 };

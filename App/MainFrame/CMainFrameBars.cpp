@@ -1,6 +1,5 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
-#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -10,6 +9,7 @@
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
+#include "App/MainFrame/tqStandardBarIcons.h"
 #include "App/Resource.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
@@ -31,25 +31,14 @@ wxString paneName(int id)
     return wxString::Format("bar%d", id);
 }
 
-// Tool bar pictures are drawn here rather than taken from the desktop theme, so that screenshots
-// look the same on every machine.
-wxBitmap toolPicture(const wxString& label, const wxColour& colour)
-{
-    wxBitmap bitmap(22, 22);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(colour));
-    dc.Clear();
-    dc.SetTextForeground(*wxWHITE);
-    dc.SetFont(wxFont(wxFontInfo(7).Bold()));
-    const wxSize extent = dc.GetTextExtent(label);
-    dc.DrawText(label, (22 - extent.x) / 2, (22 - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
 } // namespace
 
 void CMainFrame::AppendBarToggles(wxMenu* menu)
 {
+    menu->AppendCheckItem(ID_VIEW_STANDARD_TOOLBAR, "Standard");
+    menu->AppendCheckItem(ID_VIEW_STATUS_BAR, "Status Bar");
+    menu->AppendCheckItem(ID_VIEW_PLAYBACK_BAR, "Playback");
+    menu->AppendSeparator();
     menu->AppendCheckItem(ID_VIEW_CONSOLE, "Realtime Console");
     menu->AppendCheckItem(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary");
     if (m_bInspect)
@@ -68,6 +57,8 @@ wxMenuBar* CMainFrame::CreateMainMenu()
 {
     wxMenuBar* bar = new wxMenuBar;
     wxMenu* file = new wxMenu;
+    AppendRecentFileMenu(file);
+    file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");
     wxMenu* dataViews = new wxMenu;
@@ -109,12 +100,15 @@ void CMainFrame::CreateMenus()
     AppendStatisticsHelp(m_documentMenu);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpAboutStatistics, this, ID_HELP_ABOUT_STATISTICS);
     SetMenuBar(m_mainMenu);
+    UpdateRecentFileMenus();
     for (int id : {int(ID_VIEW_CONSOLE), int(ID_VIEW_STAT_TEXT_BAR), int(ID_VIEW_OBJECT_TREE),
-                   int(ID_VIEW_OBJECT_DATA)})
+                   int(ID_VIEW_OBJECT_DATA), int(ID_VIEW_STANDARD_TOOLBAR), int(ID_VIEW_STATUS_BAR)})
     {
         Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, id);
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, id);
     }
+    // The playback bar's toggle has a handler of its own, which says when no movie plays.
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, ID_VIEW_PLAYBACK_BAR);
     Bind(wxEVT_MENU, &CMainFrame::OnBarToggle, this, ID_VIEW_STAT_BAR_FIRST, ID_VIEW_STAT_BAR_LAST);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBarToggle, this, ID_VIEW_STAT_BAR_FIRST,
          ID_VIEW_STAT_BAR_LAST);
@@ -147,29 +141,42 @@ void CMainFrame::UpdateMenuBar()
 
 void CMainFrame::CreateStandardToolBar()
 {
+    // The buttons of tool bar resource 128, 0 for a separator, with their tips and the prompts the
+    // status bar shows while the pointer is over them. The bar toggles and Record are check buttons:
+    // pressed while their bar is shown, or while a recording runs.
     struct Tool
     {
         int id;
-        const char* label;
-        const char* help;
+        const char* tip;
+        const char* prompt;
     };
-    const wxColour blue(40, 70, 140);
-    const Tool tools[] = {{ID_MOVIE_OPEN, "Op", "Open movie"},
-                          {ID_MOVIE_RECORD, "Rec", "Record"},
-                          {ID_MOVIE_STOP, "St", "Stop"},
-                          {0, nullptr, nullptr},
-                          {ID_NETWORK_CONNECT, "Con", "Connect"},
-                          {ID_NETWORK_DISCONNECT, "Dis", "Disconnect"},
-                          {0, nullptr, nullptr},
-                          {ID_VIEW_CONSOLE, "Cn", "Realtime Console"},
-                          {ID_VIEW_OBJECT_TREE, "OT", "Object Tree"},
-                          {ID_VIEW_OBJECT_DATA, "OD", "Object Data"},
-                          {0, nullptr, nullptr},
-                          {59600, "MU", "Mem Used"},
-                          {59601, "MA", "Mem Allocated"},
-                          {ID_VIEW_STAT_TEXT_BAR, "PS", "Perf Stats Summary"}};
+    const Tool tools[] = {
+        {ID_MOVIE_OPEN, "Open movie", "Open a recorded movie and play it"},
+        {ID_MOVIE_RECORD, "Record", "Record the connected server's stream to a movie file"},
+        {ID_MOVIE_STOP, "Stop", "Stop the recording"},
+        {0, nullptr, nullptr},
+        {ID_NETWORK_CONNECT, "Connect", "Connect to a debug server"},
+        {ID_NETWORK_DISCONNECT, "Disconnect", "Disconnect from the server and stop reconnecting"},
+        {0, nullptr, nullptr},
+        {ID_VIEW_CONSOLE, "Realtime Console", "Show or hide the Realtime Console"},
+        {ID_VIEW_OBJECT_TREE, "Object Tree", "Show or hide the Object Tree"},
+        {ID_VIEW_OBJECT_DATA, "Object Data", "Show or hide the Object Data"},
+        {0, nullptr, nullptr},
+        {ID_VIEW_MEM_USED, "Mem Used", "Show or hide the graph of the memory used"},
+        {ID_VIEW_MEM_ALLOCATED, "Mem Allocated", "Show or hide the graph of the memory allocated"},
+        {ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", "Show or hide the Perf Stats Summary"},
+    };
     wxAuiToolBar* bar = new wxAuiToolBar(this, ID_VIEW_STANDARD_TOOLBAR, wxDefaultPosition, wxDefaultSize,
                                          wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORIZONTAL);
+    const auto add = [bar](int id, const wxString& tip, const wxString& prompt)
+    {
+        const wxItemKind kind = id == ID_MOVIE_OPEN || id == ID_MOVIE_STOP || id == ID_NETWORK_CONNECT ||
+                                        id == ID_NETWORK_DISCONNECT
+                                    ? wxITEM_NORMAL
+                                    : wxITEM_CHECK;
+        bar->AddTool(id, tip, tqStandardBarIcons::Picture(id), tip, kind);
+        bar->SetToolLongHelp(id, prompt);
+    };
     for (const Tool& tool : tools)
     {
         if (tool.id == 0)
@@ -178,17 +185,33 @@ void CMainFrame::CreateStandardToolBar()
         }
         else
         {
-            bar->AddTool(tool.id, tool.help, toolPicture(tool.label, blue), tool.help);
+            add(tool.id, tool.tip, tool.prompt);
         }
     }
     for (int channel = 0; channel < 8; ++channel)
     {
         const StatBarInfo& info = s_statBars[2 + channel];
-        bar->AddTool(info.id, info.title,
-                     toolPicture(wxString::Format("P%d", channel), wxColour(30, 110, 60)), info.title);
+        add(info.id, info.title,
+            wxString::Format("Show or hide the graph of performance channel %d", channel));
     }
     bar->SetName("Standard");
     bar->Realize();
+    m_wndToolBar = bar;
+    // The prompt of the button under the pointer, in the status bar's first pane, as menu items have.
+    const auto prompt = [this, bar](wxMouseEvent& event)
+    {
+        const wxAuiToolBarItem* tool = bar->FindToolByPosition(event.GetX(), event.GetY());
+        SetStatusText(tool != nullptr ? tool->GetLongHelp() : wxString("Ready"), 0);
+        event.Skip();
+    };
+    bar->Bind(wxEVT_MOTION, prompt);
+    bar->Bind(wxEVT_ENTER_WINDOW, prompt);
+    bar->Bind(wxEVT_LEAVE_WINDOW,
+              [this](wxMouseEvent& event)
+              {
+                  SetStatusText("Ready", 0);
+                  event.Skip();
+              });
     m_aui.AddPane(
         bar,
         wxAuiPaneInfo().Name(paneName(ID_VIEW_STANDARD_TOOLBAR)).Caption("Standard").ToolbarPane().Top());
@@ -322,7 +345,11 @@ wxWindow* CMainFrame::FindBar(int id) const
 
 tqBool CMainFrame::IsBarVisible(int id) const
 {
-    wxWindow* window = FindBar(id);
+    if (id == ID_VIEW_STATUS_BAR)
+    {
+        return GetStatusBar() != nullptr && GetStatusBar()->IsShown();
+    }
+    wxWindow* window = id == ID_VIEW_STANDARD_TOOLBAR ? m_wndToolBar : FindBar(id);
     if (window == nullptr)
     {
         return false;
@@ -333,7 +360,17 @@ tqBool CMainFrame::IsBarVisible(int id) const
 
 void CMainFrame::ShowControlBar(int id, tqBool show, tqBool delay)
 {
-    wxWindow* window = FindBar(id);
+    if (id == ID_VIEW_STATUS_BAR)
+    {
+        if (GetStatusBar() != nullptr)
+        {
+            GetStatusBar()->Show(show);
+            // The frame's client area, and the docking layout in it, take the status bar's room.
+            SendSizeEvent();
+        }
+        return;
+    }
+    wxWindow* window = id == ID_VIEW_STANDARD_TOOLBAR ? m_wndToolBar : FindBar(id);
     if (window == nullptr)
     {
         return;

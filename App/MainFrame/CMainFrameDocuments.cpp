@@ -34,6 +34,8 @@ CTQGraphicsView* CMainFrame::GetActiveGraphicsView() const
 void CMainFrame::AddChildFrame(CChildFrame* frame, tqBool makeVisible)
 {
     m_childNotebook->AddPage(frame, wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()), makeVisible);
+    // What the user stored is what the new document's views navigate with.
+    ApplyNavigationSpeeds();
     UpdateMenuBar();
     UpdateTitle();
 }

@@ -1,3 +1,4 @@
+#include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
@@ -6,6 +7,7 @@
 
 #include "App/Core/tqDumpText.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqGtkMenus.h"
 #include "App/Inspect/CInspectObjectBar.h"
 #include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CChildFrame.h"
@@ -51,6 +53,39 @@ void dumpMenuChecks(std::ostream& out, const wxMenu* menu)
         {
             out << "check\t" << item->GetId() << '\t' << (item->IsChecked() ? 1 : 0) << '\t'
                 << item->GetItemLabelText().utf8_string() << '\n';
+        }
+    }
+}
+
+void dumpRect(std::ostream& out, const wxRect& rect)
+{
+    out << '\t' << rect.x << '\t' << rect.y << '\t' << rect.width << '\t' << rect.height;
+}
+
+// Every item of a menu and its submenus: what a person sees of it (enabled, check box, check mark,
+// the key text) and, while it is shown, where a pointer finds it:
+// "menuitem<TAB>id<TAB>enabled<TAB>checkable<TAB>checked<TAB>shown<TAB>x<TAB>y<TAB>w<TAB>h<TAB>label<TAB>
+// key text<TAB>submenu<TAB>path", the path being the menu titles above it joined by "/".
+void dumpMenuItems(std::ostream& out, const wxMenu* menu, const std::string& path)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->IsSeparator())
+        {
+            continue;
+        }
+        const std::string label = item->GetItemLabelText().utf8_string();
+        wxRect rect;
+        const bool shown = tqGtkMenus::ItemScreenRect(item, rect);
+        out << "menuitem\t" << item->GetId() << '\t' << (item->IsEnabled() ? 1 : 0) << '\t'
+            << (item->IsCheckable() ? 1 : 0) << '\t' << (item->IsCheckable() && item->IsChecked() ? 1 : 0)
+            << '\t' << (shown ? 1 : 0);
+        dumpRect(out, rect);
+        out << '\t' << label << '\t' << tqGtkMenus::KeyText(item) << '\t' << (item->IsSubMenu() ? 1 : 0)
+            << '\t' << path << '\n';
+        if (item->IsSubMenu())
+        {
+            dumpMenuItems(out, item->GetSubMenu(), path + "/" + label);
         }
     }
 }
@@ -104,7 +139,24 @@ void CMainFrame::DumpState(std::ostream& out)
             out << "menu\t" << menus->GetMenuLabelText(i).utf8_string() << '\n';
             dumpMenuChecks(out, menus->GetMenu(i));
         }
+        // The titles where a pointer opens each menu, and every item.
+        for (size_t i = 0; i < menus->GetMenuCount(); ++i)
+        {
+            const std::string label = menus->GetMenuLabelText(i).utf8_string();
+            wxRect title;
+            tqGtkMenus::TitleScreenRect(menus->GetMenu(i), title);
+            out << "menutitle\t" << i << '\t' << label;
+            dumpRect(out, title);
+            out << '\n';
+            dumpMenuItems(out, menus->GetMenu(i), label);
+        }
     }
+    // The popup menus open now, their items under the path "(popup)".
+    for (const wxMenu* popup : m_openPopups)
+    {
+        dumpMenuItems(out, popup, "(popup)");
+    }
+    DumpToolBar(out);
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         const CChildFrame* frame = dynamic_cast<const CChildFrame*>(m_childNotebook->GetPage(page));
@@ -158,4 +210,32 @@ void CMainFrame::DumpState(std::ostream& out)
     }
     // The console's own text (with its "\r\n" line ends) and what its control shows.
     m_wndConsoleBar->DumpState(out);
+}
+
+// The "Standard" bar's buttons: "tool<TAB>id<TAB>enabled<TAB>checkable<TAB>checked<TAB>x<TAB>y<TAB>w<TAB>h
+// <TAB>tool tip<TAB>status text", and the tip the bar shows now.
+void CMainFrame::DumpToolBar(std::ostream& out) const
+{
+    if (m_wndToolBar == nullptr)
+    {
+        return;
+    }
+    for (size_t i = 0; i < m_wndToolBar->GetToolCount(); ++i)
+    {
+        const wxAuiToolBarItem* tool = m_wndToolBar->FindToolByIndex(int(i));
+        if (tool == nullptr || tool->GetKind() == wxITEM_SEPARATOR)
+        {
+            continue;
+        }
+        const int id = tool->GetId();
+        const wxRect client = m_wndToolBar->GetToolRect(id);
+        const wxRect rect(m_wndToolBar->ClientToScreen(client.GetTopLeft()), client.GetSize());
+        out << "tool\t" << id << '\t' << (m_wndToolBar->GetToolEnabled(id) ? 1 : 0) << '\t'
+            << (tool->GetKind() == wxITEM_CHECK ? 1 : 0) << '\t'
+            << (m_wndToolBar->GetToolToggled(id) ? 1 : 0);
+        dumpRect(out, rect);
+        out << '\t' << tool->GetShortHelp().utf8_string() << '\t' << tool->GetLongHelp().utf8_string()
+            << '\n';
+    }
+    out << "tooltip\t" << m_wndToolBar->GetToolTipText().utf8_string() << '\n';
 }

@@ -1,6 +1,8 @@
 // The Movie menu's commands, the playback bar's toggle and seek, and opening movie files. Each turns
 // into calls on the active connection document, which keeps the playback state and the bar's model.
 
+#include <algorithm>
+
 #include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -12,6 +14,8 @@
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Dialogs/CSnapshotDialog.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqGtkMenus.h"
+#include "App/Framework/tqMenuLabel.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
@@ -52,16 +56,59 @@ wxMenu* CMainFrame::CreateMovieMenu()
     movie->Append(ID_MOVIE_STOP, "Stop\tCtrl+S");
     movie->AppendSeparator();
     movie->Append(ID_MOVIE_REWIND, "Re&wind");
-    movie->Append(ID_MOVIE_BACK_STEP, "&Back Step\tCtrl+Shift+Tab");
+    tqGtkMenus::ShowKeyText(movie->Append(ID_MOVIE_BACK_STEP, "&Back Step"), WXK_TAB,
+                            wxMOD_CONTROL | wxMOD_SHIFT);
     movie->AppendCheckItem(ID_MOVIE_PLAY_BACKWARDS, "Play Backwards");
     movie->AppendCheckItem(ID_MOVIE_PAUSE, "&Pause\tCtrl+P");
     movie->AppendCheckItem(ID_MOVIE_PLAY, "&Play");
-    movie->Append(ID_MOVIE_SINGLE_STEP, "Single S&tep\tCtrl+Tab");
+    tqGtkMenus::ShowKeyText(movie->Append(ID_MOVIE_SINGLE_STEP, "Single S&tep"), WXK_TAB, wxMOD_CONTROL);
     movie->Append(ID_MOVIE_GO_TO_END, "Go to end");
     movie->Append(ID_MOVIE_GO_TO_FRAME, "&Go To Frame\tCtrl+G");
     movie->AppendSeparator();
     movie->AppendCheckItem(ID_MOVIE_REAL_TIME, "&Real-Time Playback");
+    movie->AppendSeparator();
+    AppendRecentFileMenu(movie);
     return movie;
+}
+
+void CMainFrame::AppendRecentFileMenu(wxMenu* menu)
+{
+    m_recentFileMenus.push_back(menu->AppendSubMenu(new wxMenu, "Recent Files"));
+}
+
+// Each "Recent Files" menu shows the list as "&1 name" to "1&0 name", names cut to the list's
+// display length. An empty list shows its first item disabled, as the class library's menus did, and
+// the submenu's own item disabled as well: GTK opens no submenu of disabled items only.
+void CMainFrame::UpdateRecentFileMenus()
+{
+    const CRecentFileList& recent = wxGetApp().GetRecentFileList();
+    const size_t count =
+        std::min(recent.GetEntries().size(), size_t(ID_FILE_MRU_FILE10 - ID_FILE_MRU_FILE1 + 1));
+    for (wxMenuItem* submenu : m_recentFileMenus)
+    {
+        wxMenu* menu = submenu->GetSubMenu();
+        submenu->Enable(count > 0);
+        while (menu->GetMenuItemCount() > 0)
+        {
+            menu->Destroy(menu->FindItemByPosition(0));
+        }
+        for (size_t i = 0; i < count; ++i)
+        {
+            const wxString number = i < 9 ? wxString::Format("&%d", int(i + 1)) : wxString("1&0");
+            menu->Append(ID_FILE_MRU_FILE1 + int(i),
+                         number + " " + tqMenuLabel(recent.GetDisplayName(tqUint32(i))));
+        }
+        if (count == 0)
+        {
+            menu->Append(ID_FILE_MRU_FILE1, "Recent File")->Enable(false);
+        }
+    }
+}
+
+void CMainFrame::AddRecentFile(const std::string& name)
+{
+    wxGetApp().GetRecentFileList().Add(name);
+    UpdateRecentFileMenus();
 }
 
 void CMainFrame::BindMovie()
@@ -93,6 +140,16 @@ void CMainFrame::BindMovie()
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMovie, this, id);
     }
     Bind(EVT_PLAYBACK_SEEK, &CMainFrame::OnPlaybackSeek, this);
+    // The bar's own close button hides it as its toggle would.
+    m_aui.Bind(wxEVT_AUI_PANE_CLOSE,
+               [this](wxAuiManagerEvent& event)
+               {
+                   if (event.GetPane() != nullptr && event.GetPane()->window == m_wndPlaybackBar)
+                   {
+                       m_bPlaybackBarVisible = 0;
+                   }
+                   event.Skip();
+               });
     Bind(wxEVT_MENU, &CMainFrame::OnOpenRecentFile, this, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10);
     SetDropTarget(new MovieDropTarget(this));
     Bind(wxEVT_SIZE,
@@ -150,6 +207,7 @@ int CMainFrame::OpenMovieFileFor(const std::string& name)
     {
         return CConnectionDoc::MOVIE_MISSING;
     }
+    ResetPlaybackCounter();
     const CConnectionDoc::MovieOpenResult result = document->OpenMovie(name);
     if (result != CConnectionDoc::MOVIE_OPENED)
     {
@@ -161,7 +219,7 @@ int CMainFrame::OpenMovieFileFor(const std::string& name)
     }
     SetStatusPlaying(name.c_str(), document->m_bPaused);
     document->SetPaused(false);
-    wxGetApp().GetRecentFileList().Add(name);
+    AddRecentFile(name);
     return result;
 }
 
@@ -178,6 +236,7 @@ void CMainFrame::OnOpenRecentFile(wxCommandEvent& event)
     if (OpenMovieFileFor(name) == CConnectionDoc::MOVIE_MISSING)
     {
         recent.Remove(tqUint32(index));
+        UpdateRecentFileMenus();
         MessageBox(name + " does not exist.", "TarqoLumoscope", ICON_EXCLAMATION);
     }
 }
@@ -228,7 +287,7 @@ void CMainFrame::OnMovieRecord(wxCommandEvent&)
     if (tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING)
     {
         SetStatusRecording(document->m_host.c_str(), int(document->m_port), path.ToStdString().c_str());
-        wxGetApp().GetRecentFileList().Add(path.ToStdString());
+        AddRecentFile(path.ToStdString());
     }
 }
 
@@ -273,7 +332,8 @@ void CMainFrame::OnMovieRewind(wxCommandEvent&)
         return;
     }
     SetFrameEditEditable(true);
-    document->GoToFrame(0, document->m_bPaused);
+    // As every command passes it: a rewound movie stands paused at frame 0.
+    document->GoToFrame(0, true);
     document->InvalidateViews();
     document->UpdateViews();
 }
@@ -382,6 +442,10 @@ void CMainFrame::OnViewPlaybackBar(wxCommandEvent&)
     }
     m_bPlaybackBarVisible = m_bPlaybackBarVisible == 0 ? 1 : 0;
     ShowControlBar(ID_VIEW_PLAYBACK_BAR, m_bPlaybackBarVisible != 0);
+    if (m_bPlaybackBarVisible != 0)
+    {
+        m_wndPlaybackBar->LayoutToWidth(GetSize().GetWidth());
+    }
 }
 
 void CMainFrame::OnPlaybackSeek(wxCommandEvent& event)
@@ -391,7 +455,16 @@ void CMainFrame::OnPlaybackSeek(wxCommandEvent& event)
         document->IsMoviePlaying())
     {
         SetFrameEditEditable(true);
-        document->GoToFrame(event.GetInt(), document->m_bPaused);
+        document->GoToFrame(event.GetInt(), true);
+    }
+}
+
+void CMainFrame::ResetPlaybackCounter()
+{
+    if (CConnectionDoc* document = GetActiveConnectionDoc())
+    {
+        document->GetPlaybackBar().ResetCounter();
+        PlaybackBarChanged();
     }
 }
 
@@ -409,8 +482,11 @@ void CMainFrame::PlaybackBarChanged()
         return;
     }
     const tqPlaybackBarModel& model = document->GetPlaybackBar();
-    if ((m_bPlaybackBarVisible != 0) != model.m_bVisible)
+    // The document shows the bar as a movie opens and hides it as the movie closes; in between the
+    // bar stays as the user's toggle left it.
+    if (model.m_bVisible != m_bPlaybackBarMeant)
     {
+        m_bPlaybackBarMeant = model.m_bVisible;
         SetPlaybackBarVisible(model.m_bVisible);
         if (model.m_bVisible)
         {

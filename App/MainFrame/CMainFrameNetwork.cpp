@@ -111,6 +111,7 @@ void CMainFrame::OnNetworkConnect(wxCommandEvent&)
     {
         SetStatusConnected(host.c_str(), int(port));
     }
+    ResetPlaybackCounter();
 }
 
 void CMainFrame::OnNetworkDisconnect(wxCommandEvent&)

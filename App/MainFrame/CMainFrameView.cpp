@@ -2,16 +2,15 @@
 // menu's items to the active document, and the Edit menu opens the user-keys and movement dialogs.
 // The two dynamic popups are toolkit menus behind the documents' tqMenuSurface.
 
-#include <iterator>
 #include <map>
 
-#include <wx/accel.h>
 #include <wx/menu.h>
 
 #include "App/Core/tqAppProfile.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqMenuLabel.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/Resource.h"
@@ -60,15 +59,6 @@ const int VIEW_COMMANDS[] = {
     ID_VIEW_STAT_GRAPH,
 };
 
-// Item texts show "&" as it stands; a tab would start an accelerator.
-wxString plainLabel(const std::string& text)
-{
-    wxString label = wxString::FromUTF8(text);
-    label.Replace("&", "&&");
-    label.Replace("\t", " ");
-    return label;
-}
-
 class tqWxMenuSurface : public tqMenuSurface
 {
 public:
@@ -76,7 +66,7 @@ public:
     tqInt32 GetItemCount() const override { return tqInt32(m_menu->GetMenuItemCount()); }
     void AppendItem(tqUint32 commandId, const std::string& text) override
     {
-        m_menu->AppendCheckItem(int(commandId), plainLabel(text));
+        m_menu->AppendCheckItem(int(commandId), tqMenuLabel(text));
         m_texts[commandId] = text;
     }
     void RemoveItemAt(tqInt32 position) override
@@ -190,16 +180,6 @@ void CMainFrame::BindView()
     Bind(wxEVT_MENU, &CMainFrame::OnViewerMenu, this, ID_VIEWER_FIRST, ID_VIEWER_LAST);
     Bind(wxEVT_MENU, &CMainFrame::OnEditUserKeys, this, ID_EDIT_USER_KEYS);
     Bind(wxEVT_MENU, &CMainFrame::OnEditMovementSpeeds, this, ID_EDIT_MOVEMENT_SPEEDS);
-    // Ctrl+Alt+F1 to F8 choose the first eight user cameras. The items come and go with the server,
-    // so the keys belong to the frame rather than to the items' texts. X keymaps usually give these
-    // keys to the server's console switching; they reach the program where the keymap passes them
-    // on (the XKB option srvrkeys:none).
-    wxAcceleratorEntry keys[ID_USER_CAMERA_KEYS_LAST - ID_USER_CAMERA_FIRST + 1];
-    for (int i = 0; i <= ID_USER_CAMERA_KEYS_LAST - ID_USER_CAMERA_FIRST; i++)
-    {
-        keys[i].Set(wxACCEL_CTRL | wxACCEL_ALT, WXK_F1 + i, ID_USER_CAMERA_FIRST + i);
-    }
-    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
 }
 
 void CMainFrame::OnViewCommand(wxCommandEvent& event)
@@ -247,17 +227,30 @@ void CMainFrame::OnEditMovementSpeeds(wxCommandEvent&)
     }
 }
 
+// The trackball speeds of the user keys become every view's, for the viewports it has and those a
+// later layout makes. The zoom step is the stored zoom speed itself: a window's viewports start with
+// a step of 10, and the stored default of 10 must keep it (a tenth of it made the wheel crawl after
+// an unchanged Movement Speeds dialog).
 void CMainFrame::ApplyNavigationSpeeds()
 {
+    tqGraphicsViewModel::NavigationSpeeds speeds;
+    speeds.pan = m_userKeys.m_speedTrackPan;
+    speeds.zoomStep = m_userKeys.m_speedTrackZoom;
+    speeds.zoom = m_userKeys.m_speedTrackZoom;
+    speeds.absolute = m_userKeys.m_speedIsAbsolute != 0;
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         CChildFrame* frame = dynamic_cast<CChildFrame*>(m_childNotebook->GetPage(page));
         CTQGraphicsView* view = frame != nullptr ? frame->GetGraphicsView() : nullptr;
-        tqgWindow* window = view != nullptr ? view->GetScene()->GetWindow() : nullptr;
-        if (window != nullptr)
+        if (view == nullptr)
         {
-            window->setNavigationSpeeds(m_userKeys.m_speedTrackPan, m_userKeys.m_speedTrackZoom / 10,
-                                        m_userKeys.m_speedTrackZoom, m_userKeys.m_speedIsAbsolute != 0);
+            continue;
+        }
+        tqGraphicsViewModel& model = view->GetScene()->GetModel();
+        model.m_navigationSpeeds = speeds;
+        if (tqgWindow* window = view->GetScene()->GetWindow())
+        {
+            model.ApplyNavigationSpeeds(window);
         }
     }
 }

@@ -246,7 +246,7 @@ void CStatBar::OnStatsSelect(wxCommandEvent&)
 {
     const tqLumoStatsHandler::Node* root =
         m_kind == STAT_BAR_PERFORMANCE ? tqLumoGetLastPerfStatRootNode() : tqLumoGetLastMemStatRootNode();
-    CStatTreeDlg dialog(this, root, GetEnabledGroup());
+    CStatTreeDlg dialog(this, root, GetEnabledGroup(), m_profile);
     if (dialog.ShowModal() == wxID_OK)
     {
         ApplyEnabledGroup(dialog.GetResult());

@@ -3,13 +3,22 @@
 #include <wx/clrpicker.h>
 #include <wx/sizer.h>
 
+#include "App/Core/tqAppProfile.h"
+#include "App/Core/tqWindowPlacement.h"
 #include "App/Framework/tqColourConvert.h"
+#include "App/Framework/tqX11Screen.h"
+
+namespace
+{
+const char s_placementSection[] = "CStatTreeCtrlDlg";
+const char s_placementValue[] = "Window Position";
+} // namespace
 
 CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root,
-                           const tqStatBarGroup& enabled)
+                           const tqStatBarGroup& enabled, tqAppProfile& profile)
     : wxDialog(parent, 235, "Statistics", wxDefaultPosition, wxSize(460, 420),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_items(tqStatBuildTree(root, enabled))
+      m_items(tqStatBuildTree(root, enabled)), m_profile(profile)
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_tree =
@@ -39,6 +48,71 @@ CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node
     }
     m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &CStatTreeDlg::OnSelectionChanged, this);
     m_picker->Bind(wxEVT_COLOURPICKER_CHANGED, &CStatTreeDlg::OnColourChanged, this);
+    Bind(wxEVT_CHAR_HOOK, &CStatTreeDlg::OnCharHook, this);
+
+    RestorePlacement();
+}
+
+// The stored place is checked as the frame's is: a text that is no placement, or one on no monitor,
+// is reported and forgotten, and the dialog opens where the toolkit puts it.
+void CStatTreeDlg::RestorePlacement()
+{
+    const std::string text = m_profile.readText(s_placementSection, s_placementValue, std::string(),
+                                                [](const std::string& stored) -> const char*
+                                                {
+                                                    tqWindowPlacement placement;
+                                                    return placement.FromString(stored)
+                                                               ? nullptr
+                                                               : "not \"left top width height show\"";
+                                                });
+    tqWindowPlacement saved;
+    if (!saved.FromString(text))
+    {
+        return;
+    }
+    const std::vector<tqScreenArea> monitors = tqX11Screen::GetMonitors();
+    if (const char* reason = saved.Check(monitors))
+    {
+        const tqRegistryValue* stored = m_profile.find(s_placementSection, s_placementValue);
+        m_profile.reportReplaced(
+            s_placementSection, s_placementValue,
+            (stored != nullptr ? tqAppProfile::describe(*stored) + ", " : std::string()) + reason,
+            "the default place");
+        m_profile.deleteValue(s_placementSection, s_placementValue);
+        return;
+    }
+    const tqScreenArea area = saved.FitTo(monitors);
+    SetSize(wxRect(area.x, area.y, area.width, area.height));
+}
+
+CStatTreeDlg::~CStatTreeDlg()
+{
+    const wxRect rect = GetRect();
+    tqWindowPlacement placement;
+    placement.m_left = rect.x;
+    placement.m_top = rect.y;
+    placement.m_width = rect.width;
+    placement.m_height = rect.height;
+    if (placement.m_width > 0 && placement.m_height > 0)
+    {
+        m_profile.writeString(s_placementSection, s_placementValue, placement.ToString());
+    }
+}
+
+// Enter and Escape go to the control with the focus and never to the dialog, whose default button
+// and cancel handling would close it.
+void CStatTreeDlg::OnCharHook(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_ESCAPE:
+        break;
+    default:
+        event.Skip();
+        break;
+    }
 }
 
 int CStatTreeDlg::IndexOf(const wxTreeListItem& item) const

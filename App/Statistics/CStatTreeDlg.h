@@ -1,6 +1,8 @@
 #pragma once
 // "Statistics": the latest statistics tree of a bar's kind with a check box per statistic; the
-// ticked ones, each with its colour, become the bar's enabled group.
+// ticked ones, each with its colour, become the bar's enabled group. Neither Enter nor Escape closes
+// it (only its buttons do), and it opens where it was last closed, as the profile section
+// "CStatTreeCtrlDlg" keeps it.
 
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "App/Core/tqStatDialogs.h"
 
+class tqAppProfile;
 class wxColourPickerCtrl;
 class wxColourPickerEvent;
 
@@ -22,7 +25,10 @@ public:
     };
 
     // enabled: the names and colours to preset; the root may be null (an empty tree).
-    CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root, const tqStatBarGroup& enabled);
+    CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node* root, const tqStatBarGroup& enabled,
+                 tqAppProfile& profile);
+    // Stores the dialog's place.
+    ~CStatTreeDlg() override;
 
     // The ticked statistics after OK, parents before children in tree order.
     tqStatBarGroup GetResult() const { return tqStatCollectChecked(m_items); }
@@ -33,9 +39,12 @@ private:
     int IndexOf(const wxTreeListItem& item) const;
     void OnSelectionChanged(wxTreeListEvent& event);
     void OnColourChanged(wxColourPickerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void RestorePlacement();
 
     std::vector<tqStatTreeItem> m_items;
     std::vector<wxTreeListItem> m_treeItems; // one per entry of m_items
     wxTreeListCtrl* m_tree = nullptr;
     wxColourPickerCtrl* m_picker = nullptr;
+    tqAppProfile& m_profile;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 
 #include <wx/dcclient.h>
 #include <wx/event.h>
@@ -27,6 +28,8 @@
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/Window/tqgWindow.h"
+#include "Graphics/Ogl/DisplayContext/tqgDisplayContextOGL.h"
+#include "Lumo/Client/tqLumoClient.h"
 
 namespace
 {
@@ -58,6 +61,12 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
             m_document->NoteGeometryAdded();
         }
     };
+    host.shapesFiltered = [this]
+    {
+        return m_document != nullptr &&
+               tqLumoMovieViewerIsFiltered(m_document->GetPluginMenu().m_shapesViewerId);
+    };
+    host.setTwoSidedLighting = [this](tqBool on) { ApplyTwoSidedLighting(on); };
     m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
     Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
@@ -118,6 +127,19 @@ void CTQGraphicsView::NoteSettingsChanged()
             m_settingsNoted = false;
             m_scene->WriteSettings(m_profile);
         });
+}
+
+// Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9 the flag alone changes.
+void CTQGraphicsView::ApplyTwoSidedLighting(tqBool on)
+{
+    tqgWindow* window = m_scene->GetWindow();
+    if (window != nullptr && wxGetApp().m_bUseOpenGL)
+    {
+        if (auto* context = dynamic_cast<tqgDisplayContextOGL*>(window->m_displayContext))
+        {
+            context->setTwoSidedLighting(on);
+        }
+    }
 }
 
 CTQGraphicsView::~CTQGraphicsView()
@@ -361,9 +383,24 @@ void CTQGraphicsView::DumpState(std::ostream& out) const
         {
             const tqgViewport* viewport = window->getViewport(i);
             const float* eye = viewport->m_camera->m_from;
+            // ... then its pan, zoom step and zoom speeds, and the camera's target.
+            const float* target = viewport->m_camera->m_to;
             out << "viewport\t" << i << '\t' << viewport->m_x0 << '\t' << viewport->m_y0 << '\t'
                 << viewport->m_x1 << '\t' << viewport->m_y1 << '\t' << eye[0] << '\t' << eye[1] << '\t'
-                << eye[2] << '\n';
+                << eye[2] << '\t' << viewport->m_panSpeed << '\t' << viewport->m_dollySpeed << '\t'
+                << viewport->m_trackballDollySpeed << '\t' << target[0] << '\t' << target[1] << '\t'
+                << target[2] << '\n';
+            // The matrices the view draws with, for a program outside to draw the same picture.
+            const tqgCamera* camera = viewport->m_camera;
+            out << "viewcamera\t" << i << std::setprecision(9);
+            for (const float* matrix : {camera->m_view, camera->m_projection})
+            {
+                for (int k = 0; k < 16; ++k)
+                {
+                    out << '\t' << matrix[k];
+                }
+            }
+            out << std::setprecision(6) << '\n';
         }
     }
     for (const ViewportState& state : m_scene->GetModel().m_states)

@@ -53,12 +53,16 @@ public:
     void ShowDisplayObjectDialog();
 
     CTQGDisplayHandler* GetDisplayHandler() const;
+    CConnectionDoc* GetDocument() const { return m_document; }
     tqGraphicsViewScene* GetScene() const { return m_scene.get(); }
     // Made on the first paint or size event after the native window exists.
     tqBool HasGraphicsWindow() const { return m_windowMade; }
     void DumpState(std::ostream& out) const;
     // The next frame into a BMP file, drawn at once.
     void GrabFrame(const std::string& path);
+
+    // The view's two-sided lighting reaches the OpenGL context, when OpenGL draws.
+    void ApplyTwoSidedLighting(tqBool on);
 
     // The monitor flags the graphics window was initialised with.
     tqUint32 GetWindowFlags() const { return m_windowFlags; }

@@ -3,7 +3,6 @@
 
 #include <wx/colordlg.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
@@ -113,14 +112,7 @@ void CTQGraphicsView::OnViewCommand(int id)
     }
     case ID_VIEW_TWO_SIDED_LIGHTING:
         result = commands.Execute(id);
-        // Under Direct3D 9 only the flag changes.
-        if (wxGetApp().m_bUseOpenGL)
-        {
-            if (auto* context = dynamic_cast<tqgDisplayContextOGL*>(window->m_displayContext))
-            {
-                context->setTwoSidedLighting(model.m_twoSidedLighting);
-            }
-        }
+        ApplyTwoSidedLighting(model.m_twoSidedLighting);
         break;
     default:
         if (id >= ID_USER_CAMERA_FIRST && id <= ID_USER_CAMERA_LAST)

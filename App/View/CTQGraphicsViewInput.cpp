@@ -11,6 +11,7 @@
 
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Display/CTQGDisplayHandler.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -21,6 +22,7 @@
 #include "Graphics/Common/StatGraph/tqgStatGraph.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Graphics/Common/Window/tqgWindow.h"
+#include "Lumo/Client/tqLumoClient.h"
 #include "Platform/Input/tqInputKeys.h"
 
 namespace
@@ -116,9 +118,9 @@ void CTQGraphicsViewInput::Connect(bool on)
 
 void CTQGraphicsViewInput::OnChar(wxKeyEvent& event)
 {
-    // Characters typed with Alt held are the menus' mnemonics: they go on to the menu bar. Others stay
-    // in the view, whose keys act through the key states.
-    if (event.AltDown())
+    // Characters typed with Alt or Ctrl held are the menus' mnemonics and keys: they go on to the menu
+    // bar. Others stay in the view, whose keys act through the key states.
+    if (event.AltDown() || event.ControlDown())
     {
         event.Skip();
     }
@@ -480,8 +482,11 @@ void CTQGraphicsViewInput::OnMotion(wxMouseEvent& event)
     }
     else if (!m_scene.m_statGraphDragActive && GraphHolds(x, WindowY(y)))
     {
-        hover = true;
-        m_view.Invalidate();
+        hover = HoverDue();
+        if (hover)
+        {
+            m_view.Invalidate();
+        }
     }
     else if (m_motion.FlyDragActive(window))
     {
@@ -494,12 +499,33 @@ void CTQGraphicsViewInput::OnMotion(wxMouseEvent& event)
     if (hover)
     {
         m_scene.DrawTimersOverlay(true);
+        ++m_hoverRefreshes;
     }
     m_picking.UpdateMousePick();
     if (m_motion.KeyboardCameraMoved() || window->m_heldButtons != 0)
     {
         m_view.Invalidate();
     }
+}
+
+// Without live data (a paused movie, or neither a connection nor a playing movie) every move over the
+// graph refreshes the hover. While frames arrive, each of which redraws the graph anyway, a move
+// refreshes it only once a second has passed since the last refresh.
+tqBool CTQGraphicsViewInput::HoverDue()
+{
+    const CConnectionDoc* document = m_view.GetDocument();
+    const tqInt32 movie = tqLumoGetMovieState();
+    const tqBool pausedMovie = movie == TQ_LUMO_MOVIE_PLAYING && document != nullptr && document->m_bPaused;
+    const tqBool noSource =
+        tqLumoGetNetworkState() != TQ_LUMO_NETWORK_CONNECTED && movie != TQ_LUMO_MOVIE_PLAYING;
+    const tqBool due =
+        pausedMovie || noSource || !m_hoverClock.isRunning() || m_hoverClock.getElapsedSeconds() > 1.0;
+    if (due)
+    {
+        m_hoverClock.reset();
+        m_hoverClock.start();
+    }
+    return due;
 }
 
 void CTQGraphicsViewInput::WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 dx, tqInt32 dyScreen)
@@ -670,7 +696,7 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         << (m_scene->m_draggingViewportCentre ? 1 : 0) << '\t' << model.m_viewportCentreX << '\t'
         << model.m_viewportCentreY << '\t' << input.GetLastDoubleClickKind() << '\t'
         << input.GetLastDoubleClickIndex() << '\t' << selected << '\t' << input.GetLastOptionsSubmenu()
-        << '\n';
+        << '\t' << (bridge != nullptr && bridge->GetSelectedObject() != nullptr ? 1 : 0) << '\n';
     for (tqInt32 i = 0; i < tqGraphicsViewModel::NUM_LIGHTS; ++i)
     {
         const LightSetting& light = model.m_lights[i];
@@ -686,6 +712,7 @@ void CTQGraphicsView::DumpInput(std::ostream& out) const
         }
     }
     out << "viewmenu\t" << submenus << '\n';
+    out << "hoverrefreshes\t" << input.GetHoverRefreshes() << '\n';
     if (const tqgStatGraph* graph = m_scene->GetStatGraph())
     {
         out << "statgraph\t" << graph->m_posX << '\t' << graph->m_posY << '\t' << graph->m_width << '\t'

@@ -15,6 +15,7 @@
 
 #include "App/Display/tqViewPicking.h"
 #include "App/ViewModel/tqViewCameraMotion.h"
+#include "Common/Base/System/Stopwatch/tqStopwatch.h"
 
 class CTQGraphicsView;
 class tqGraphicsViewScene;
@@ -54,6 +55,8 @@ public:
     tqInt32 GetLastDoubleClickIndex() const { return m_lastDoubleClickIndex; }
     // The View menu's position of the submenu the icon strip last opened, -1 for none yet.
     tqInt32 GetLastOptionsSubmenu() const { return m_lastOptionsSubmenu; }
+    // Times a move over the statistics graph refreshed its hover text.
+    tqUint64 GetHoverRefreshes() const { return m_hoverRefreshes; }
 
 private:
     void OnLeftDown(wxMouseEvent& event);
@@ -76,6 +79,8 @@ private:
     tqBool OpenOptionsMenu(tqInt32 x, tqInt32 y);
     tqBool GraphBandHolds(tqInt32 wy) const;
     tqBool GraphHolds(tqInt32 x, tqInt32 wy) const;
+    // A move over the graph refreshes the hover now.
+    tqBool HoverDue();
     void PickAt(tqInt32 x, tqInt32 wy);
     // Warps the pointer when a fly drag passes an edge of the monitor; (x, y) client pixels.
     void WrapCursorInMonitor(tqInt32& x, tqInt32& y, tqInt32 dx, tqInt32 dyScreen);
@@ -96,6 +101,9 @@ private:
     tqInt32 m_lastDoubleClickKind = -1;
     tqInt32 m_lastDoubleClickIndex = -1;
     tqInt32 m_lastOptionsSubmenu = -1;
+    tqUint64 m_hoverRefreshes = 0;
+    // Since the last hover refresh: while live data arrive, the hover is refreshed once a second.
+    tqStopwatch m_hoverClock;
     // The monitor a fly drag wraps in, asked once per drag rather than at every motion event: a press
     // of the left or right button forgets it.
     std::optional<tqViewCameraMotion::Bounds> m_wrapBounds;

@@ -208,4 +208,11 @@ void tqGraphicsViewModel::ApplyViewportLayout(tqgWindow* window)
         m_viewportToState[size_t(next)] = state;
         next++;
     }
+    ApplyNavigationSpeeds(window);
+}
+
+void tqGraphicsViewModel::ApplyNavigationSpeeds(tqgWindow* window) const
+{
+    const NavigationSpeeds& speeds = m_navigationSpeeds;
+    window->setNavigationSpeeds(speeds.pan, speeds.zoomStep, speeds.zoom, speeds.absolute);
 }

@@ -50,8 +50,10 @@ public:
 
     // The camera of every window viewport into the state it shows.
     void SaveViewportCameras(tqgWindow* window);
-    // Rebuilds the window's viewports from the visible states.
+    // Rebuilds the window's viewports from the visible states; each gets the navigation speeds.
     void ApplyViewportLayout(tqgWindow* window);
+    // The navigation speeds to every viewport of the window.
+    void ApplyNavigationSpeeds(tqgWindow* window) const;
     // The number of states with visibleIndex >= 0.
     tqInt32 CountVisibleStates() const;
     // The index of the state the window's current viewport shows, and that state; -1 and null when the
@@ -81,6 +83,16 @@ public:
     float m_viewportCentreY = 0.5f;
     ViewportState m_states[NUM_VIEWPORT_STATES];
     LightSetting m_lights[NUM_LIGHTS];
+    // The trackball speeds of the user keys, which every window viewport of the layout uses: pan,
+    // zoom step (wheel and fly dolly) and zoom speed (trackball dolly), and whether pans are absolute.
+    struct NavigationSpeeds
+    {
+        tqInt32 pan = 10;
+        tqInt32 zoomStep = 10;
+        tqInt32 zoom = 10;
+        tqBool absolute = false;
+    };
+    NavigationSpeeds m_navigationSpeeds;
     // Indexed by window viewport: the state shown there.
     std::vector<tqInt32> m_viewportToState;
 

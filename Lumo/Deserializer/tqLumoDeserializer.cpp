@@ -365,7 +365,8 @@ void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPa
         return;
     }
     tqTransform transform;
-    in.readTransform(transform);
+    float wire[7];
+    in.readTransform(transform, wire);
     const tqUint64 id = in.read64u();
     const tqUint32 tag = in.read32u();
     if (in.isOk())
@@ -386,7 +387,7 @@ void tqLumoDeserializer::readAddGeometry(tqDisplaySerializeIStream& in, tqLumoPa
             record.m_lastFrame = -1;
             record.m_tag = tag;
             if (record.m_frames.tryPushBack(m_frameCount) == TQ_SUCCESS &&
-                record.m_transforms.tryPushBack(transform) == TQ_SUCCESS &&
+                record.m_transforms.tryPushBack(tqLumoMovieKeyTransform::fromWire(wire)) == TQ_SUCCESS &&
                 m_movieRecords.tryPushBack(std::move(record)) == TQ_SUCCESS)
             {
                 noteNewestRecord(id, m_movieRecords.getSize() - 1);
@@ -421,14 +422,14 @@ void tqLumoDeserializer::readUpdateTransform(tqLumoPacketReader& reader)
     const float qy = fields.f32();
     const float qz = fields.f32();
     const float qw = fields.f32();
-    tqTransform transform;
-    tqDisplaySerializeIStream::setTransformFromWire(transform, x, y, z, tqQuaternion(qx, qy, qz, qw));
     const tqUint64 id = fields.u64();
     const tqUint32 tag = fields.u32();
     if (m_mode == MODE_LIVE)
     {
         if (m_displayHandler != nullptr)
         {
+            tqTransform transform;
+            tqDisplaySerializeIStream::setTransformFromWire(transform, x, y, z, tqQuaternion(qx, qy, qz, qw));
             m_displayHandler->updateGeometryTransform(&transform, id, tag);
         }
         return;
@@ -454,7 +455,8 @@ void tqLumoDeserializer::readUpdateTransform(tqLumoPacketReader& reader)
         {
             return;
         }
-        if (record->m_transforms.tryPushBack(transform) != TQ_SUCCESS)
+        const float wire[7] = {x, y, z, qx, qy, qz, qw};
+        if (record->m_transforms.tryPushBack(tqLumoMovieKeyTransform::fromWire(wire)) != TQ_SUCCESS)
         {
             record->m_frames.popBack();
             return;
@@ -466,7 +468,7 @@ void tqLumoDeserializer::readUpdateTransform(tqLumoPacketReader& reader)
         {
             const char* slot = reinterpret_cast<const char*>(record->m_transforms.begin() + next);
             __builtin_prefetch(slot, 1);
-            __builtin_prefetch(slot + sizeof(tqTransform) - 1, 1);
+            __builtin_prefetch(slot + sizeof(tqLumoMovieKeyTransform) - 1, 1);
             __builtin_prefetch(record->m_frames.begin() + next, 1);
         }
     }
@@ -582,8 +584,10 @@ void tqLumoDeserializer::fitMovieRecords()
 {
     for (tqLumoMovieGeometryRecord& record : m_movieRecords)
     {
-        // Projected room that the object did not use: more than a quarter is given back.
-        if (record.m_frames.getCapacity() - record.m_frames.getSize() > record.m_frames.getCapacity() / 4)
+        // Projected room that the object did not use is given back: the key frames are most of what an
+        // open movie holds, and any room left over stays for as long as the movie is open.
+        if (record.m_frames.getCapacity() > record.m_frames.getSize() ||
+            record.m_transforms.getCapacity() > record.m_transforms.getSize())
         {
             fitToSize(record.m_frames);
             fitToSize(record.m_transforms);
@@ -1030,7 +1034,9 @@ void tqLumoDeserializer::replayFrames(tqInt32 fromFrame, tqInt32 toFrame)
             tqInt32(std::lower_bound(record.m_frames.begin(), record.m_frames.begin() + keys, toFrame) -
                     record.m_frames.begin());
         const tqInt32 k = below > 0 ? below - 1 : 0;
-        m_displayHandler->updateGeometryTransform(&record.m_transforms[k], displayId, record.m_tag);
+        tqTransform transform;
+        record.m_transforms[k].getTransform(transform);
+        m_displayHandler->updateGeometryTransform(&transform, displayId, record.m_tag);
     }
 }
 

@@ -6,6 +6,19 @@
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Common/Base/tqBaseTypes.h"
 
+// A key frame's transform as its packet gave it: the translation and the rotation's quaternion, 28
+// bytes where the transform's matrix takes 64. It is made into the transform again whenever it is
+// shown, by the same steps as the packet's, so bit for bit the same.
+struct tqLumoMovieKeyTransform
+{
+    // Translation x, y, z, then the rotation x, y, z, w.
+    float m_wire[7];
+
+    static tqLumoMovieKeyTransform fromWire(const float wire[7]);
+    void getTransform(tqTransform& out) const;
+    tqVector4 getTranslation() const { return tqVector4(m_wire[0], m_wire[1], m_wire[2], 1.0f); }
+};
+
 struct tqLumoMovieGeometryRecord
 {
     tqLumoMovieGeometryRecord() : m_id(0), m_firstFrame(0), m_lastFrame(-1), m_tag(0), m_shownColor(0) {}
@@ -18,8 +31,8 @@ struct tqLumoMovieGeometryRecord
     tqInt32 m_firstFrame; // the frame count when the add command was read
     tqInt32 m_lastFrame;  // the frame count when the remove command was read; -1 while alive
     tqUint32 m_tag;
-    tqArray<tqInt32> m_frames;         // frame count of each key frame, rising
-    tqArray<tqTransform> m_transforms; // one per key frame
+    tqArray<tqInt32> m_frames;                     // frame count of each key frame, rising
+    tqArray<tqLumoMovieKeyTransform> m_transforms; // one per key frame
     // The colour changes: the frame count of each, rising, at most one per frame (the last one read in
     // that frame), and the colour. Before the first, the object has the colour it was added with.
     tqArray<tqInt32> m_colorFrames;

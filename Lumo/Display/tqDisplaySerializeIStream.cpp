@@ -1,5 +1,7 @@
 #include "Lumo/Display/tqDisplaySerializeIStream.h"
 
+#include <algorithm>
+
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 #include "Lumo/Display/tqDisplayGeometries.h"
@@ -26,8 +28,14 @@ void tqDisplaySerializeIStream::readVector3(tqVector4& v)
 
 void tqDisplaySerializeIStream::readTransform(tqTransform& t)
 {
+    float f[7];
+    readTransform(t, f);
+}
+
+void tqDisplaySerializeIStream::readTransform(tqTransform& t, float f[7])
+{
     // Translation and rotation are seven consecutive floats on the wire, read in one piece.
-    float f[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::fill(f, f + 7, 0.0f);
     readArrayFloat32(f, 7);
     if (!isOk())
     {

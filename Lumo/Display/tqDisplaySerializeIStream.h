@@ -21,6 +21,8 @@ public:
     // Three f32 translation (w becomes 1), four f32 quaternion x, y, z, w from which the rotation is
     // built.
     void readTransform(tqTransform& t);
+    // The same, handing back the seven floats it was made of.
+    void readTransform(tqTransform& t, float wire[7]);
     // The transform that readTransform makes of the wire's translation and rotation, for payloads
     // already in memory.
     static void setTransformFromWire(tqTransform& t, float x, float y, float z, const tqQuaternion& rotation)

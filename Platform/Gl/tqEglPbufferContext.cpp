@@ -156,6 +156,12 @@ tqBool tqEglPbufferContext::makeCurrent()
     return true;
 }
 
+tqBool tqEglPbufferContext::isCurrent() const
+{
+    return m_context != nullptr && eglGetCurrentContext() == m_context &&
+           eglGetCurrentSurface(EGL_DRAW) == m_surface;
+}
+
 tqBool tqEglPbufferContext::release()
 {
     if (m_display == nullptr)

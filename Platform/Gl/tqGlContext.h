@@ -22,6 +22,9 @@ public:
     virtual tqBool makeCurrent() = 0;
     // Leaves the calling thread with no current context.
     virtual tqBool release() = 0;
+    // Whether the context is current on the calling thread, as this layer made it: contexts are made
+    // current and released through it alone. No request reaches the server.
+    virtual tqBool isCurrent() const = 0;
     virtual tqBool swapBuffers() = 0;
     // Releases the context and its drawable; safe to call twice.
     virtual void destroy() = 0;

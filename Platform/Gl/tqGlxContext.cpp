@@ -166,6 +166,14 @@ tqBool tqGlxContext::create(_XDisplay* display, unsigned long window, const tqGl
     return true;
 }
 
+namespace
+{
+// The context this thread last made current through the platform layer, which is the only code of the
+// program that makes GLX contexts current; asking GLX instead costs its dispatch layer a system call
+// every time.
+thread_local const tqGlxContext* t_currentContext = nullptr;
+} // namespace
+
 tqBool tqGlxContext::makeCurrent()
 {
     if (m_context == nullptr)
@@ -177,10 +185,17 @@ tqBool tqGlxContext::makeCurrent()
         glXMakeContextCurrent(m_display, m_drawable, m_drawable, static_cast<GLXContext>(m_context));
     if (!trap.sync() || !made)
     {
+        t_currentContext = nullptr;
         return false;
     }
+    t_currentContext = this;
     noteCurrent();
     return true;
+}
+
+tqBool tqGlxContext::isCurrent() const
+{
+    return m_context != nullptr && t_currentContext == this;
 }
 
 tqBool tqGlxContext::release()
@@ -189,6 +204,7 @@ tqBool tqGlxContext::release()
     {
         return false;
     }
+    t_currentContext = nullptr;
     return glXMakeContextCurrent(m_display, None, None, nullptr) != 0;
 }
 
@@ -212,6 +228,10 @@ void tqGlxContext::destroy()
     if (glXGetCurrentContext() == static_cast<GLXContext>(m_context))
     {
         glXMakeContextCurrent(m_display, None, None, nullptr);
+    }
+    if (t_currentContext == this)
+    {
+        t_currentContext = nullptr;
     }
     glXDestroyWindow(m_display, m_drawable);
     glXDestroyContext(m_display, static_cast<GLXContext>(m_context));

@@ -32,6 +32,7 @@ public:
 
     tqBool isValid() const override { return m_context != nullptr; }
     tqBool makeCurrent() override;
+    tqBool isCurrent() const override;
     tqBool release() override;
     tqBool swapBuffers() override;
     void destroy() override;

@@ -18,8 +18,8 @@
 
 namespace
 {
-const int FRAMES = 600;
-const int LINES_PER_FRAME = 40; // and the frame's own "frame <n>" line: about 4 KB a frame
+const int FRAMES = 260;
+const int LINES_PER_FRAME = 100; // and the frame's own "frame <n>" line: about 10 KB a frame
 
 std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index)
 {
@@ -40,9 +40,10 @@ class Console : public tqGuiTestFolder
 
 TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
 {
-    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "170", "--frames",
-                                                  std::to_string(FRAMES), "--interval", "0", "--wait-ack",
-                                                  "--text-lines", std::to_string(LINES_PER_FRAME)});
+    tqLumoServerProgram server(LUMO_TEST_SERVER,
+                               {"--port", "0", "--seconds", "170", "--frames", std::to_string(FRAMES),
+                                "--interval", "0", "--wait-ack", "--linger", "170000", "--text-lines",
+                                std::to_string(LINES_PER_FRAME)});
     ASSERT_TRUE(server.started());
     const int port = server.readPort();
     ASSERT_GT(port, 0);
@@ -58,12 +59,22 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
     ASSERT_EQ(session.xdotool({"mousemove", "--sync", x, y, "click", "1"}), 0);
 
     // Every frame's text has come once the program has counted the last frame (the server then waits
-    // for the program to leave). Each dump carries both consoles' megabyte, so the wait asks once a
+    // for the program to leave: it lingers), and the control has scrolled to it once its bottom line is the
+    // newest or the empty one after it. Each dump carries both consoles' megabyte, so the wait asks once a
     // second.
+    const std::string newest =
+        "frame " + std::to_string(FRAMES - 1) + " line " + std::to_string(LINES_PER_FRAME - 1);
+    const auto showsNewest = [&newest](const tqGuiDump& d)
+    {
+        const std::string shown = tqUndumpText(field(d, "consolebottom", "1", 4));
+        return shown.rfind(newest, 0) == 0 ||
+               (shown.empty() && std::atoi(field(d, "consolebottom", "1", 2).c_str()) ==
+                                     std::atoi(field(d, "consolebottom", "1", 3).c_str()) - 1);
+    };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     for (dump = session.dump(); std::chrono::steady_clock::now() < end; dump = session.dump())
     {
-        if (std::atoi(field(dump, "frames", "", 1).c_str()) >= FRAMES)
+        if (std::atoi(field(dump, "frames", "", 1).c_str()) >= FRAMES && showsNewest(dump))
         {
             break;
         }
@@ -72,25 +83,21 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
     const std::string text = tqUndumpText(field(dump, "console", "1", 2));
     ASSERT_FALSE(text.empty());
 
-    // Four megabytes went through a console of one: it holds at most its limit and at least the block
-    // it trims to, from the start of a line to the newest line.
+    // Two and a half megabytes went through a console of one: it holds its limit less at most one line,
+    // from the start of a line to the newest line.
     EXPECT_LE(text.size(), 1048576u);
-    EXPECT_GE(text.size(), 786432u - 101u);
+    EXPECT_GT(text.size(), 1048576u - 103u);
     // The callback ends each text with a line break of its own: every line ends "\r\r\n".
     EXPECT_TRUE(std::regex_match(text.substr(0, text.find('\n') + 1),
                                  std::regex("frame [0-9]+( line [0-9]+ \\.+)?\r\r\n")))
         << text.substr(0, 120);
-    const std::string newest =
-        "frame " + std::to_string(FRAMES - 1) + " line " + std::to_string(LINES_PER_FRAME - 1);
     EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
     EXPECT_EQ(tqUndumpText(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
 
     // The bottom of the control shows the newest line, or the empty line after it.
-    const int bottom = std::atoi(field(dump, "consolebottom", "1", 2).c_str());
-    const int lines = std::atoi(field(dump, "consolebottom", "1", 3).c_str());
-    const std::string shown = tqUndumpText(field(dump, "consolebottom", "1", 4));
-    EXPECT_TRUE(shown.rfind(newest, 0) == 0 || (shown.empty() && bottom == lines - 1))
-        << "line " << bottom << " of " << lines << ": " << shown;
+    EXPECT_TRUE(showsNewest(dump)) << "line " << field(dump, "consolebottom", "1", 2) << " of "
+                                   << field(dump, "consolebottom", "1", 3) << ": "
+                                   << tqUndumpText(field(dump, "consolebottom", "1", 4));
     EXPECT_TRUE(session.screenshot(m_folder + "/full-console.png"));
     EXPECT_EQ(session.quit(), 0);
 }

@@ -1,13 +1,16 @@
 // The main frame as a person meets it: the docking bars in their default places, the layout kept
-// over a restart, a damaged settings file, and the frame loop standing still while a menu is open.
+// over a restart, a damaged settings file, and the frame loop standing still while a menu, a submenu
+// or a popup menu is open.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoWire.h"
 
 namespace
 {
@@ -192,5 +195,115 @@ TEST_F(MainFrame, OpenMenuHoldsTheFrameLoop)
         session.waitDump([&](const tqGuiDump& d) { return !d.menuOpen() && idleSteps(d) != second; });
     EXPECT_FALSE(closed.menuOpen());
     EXPECT_NE(idleSteps(closed), second);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// The frame loop stands still while any menu is open: after a submenu closed with its menu still
+// open, and while a popup menu is open.
+TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClosedAndInAPopup)
+{
+    // A movie that plays for a minute keeps the frame loop busy.
+    std::string bytes = tqLumoWire::version(4510, 2300, "Linux x64");
+    for (int i = 0; i < 3000; ++i)
+    {
+        bytes += tqLumoWire::step(20.0f);
+    }
+    const std::string movie = m_folder + "/long.tqm";
+    tqWriteFile(movie, bytes);
+    tqGuiSession session(m_folder + "/run");
+    tqWriteFile(session.hivePath(), tqServerSettings(0, false));
+    tqGuiSession::Options options;
+    options.arguments = {movie}; // which also enters the recent files
+    ASSERT_TRUE(session.start(options));
+    tqGuiMenus menus(session);
+    const auto frames = [](const tqGuiDump& dump)
+    {
+        const tqDumpLine* line = dump.find("frames");
+        return line != nullptr && line->size() > 1 ? std::stoi((*line)[1]) : -1;
+    };
+    ASSERT_GT(frames(session.waitDump([&](const tqGuiDump& d) { return frames(d) > 2; })), 2)
+        << tqReadFile(session.folder() + "/program.log");
+
+    // The nothing that happens while the menu is open is watched for half a second.
+    const auto standsStill = [&](const char* what)
+    {
+        SCOPED_TRACE(what);
+        const tqGuiDump first = session.dump();
+        session.send("sleep\t500");
+        const tqGuiDump second = session.dump();
+        EXPECT_EQ(idleSteps(first), idleSteps(second));
+        EXPECT_EQ(frames(first), frames(second));
+    };
+    // Movie > Recent Files opens as Up selects it from the keyboard; Up again selects "Real-Time
+    // Playback", which closes Recent Files and leaves Movie open.
+    const auto shown = [](const tqGuiDump& d, const std::string& path)
+    {
+        for (const tqGuiMenuItem& item : tqMenuItems(d))
+        {
+            if (item.shown && item.path == path)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(menus.Open("Movie", "alt+m").lines.empty()) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(session.xdotool({"key", "Up"}), 0);
+    ASSERT_TRUE(shown(session.waitDump([&](const tqGuiDump& d) { return shown(d, "Movie/Recent Files"); }),
+                      "Movie/Recent Files"));
+    EXPECT_EQ(session.xdotool({"key", "Up"}), 0);
+    const tqGuiDump movieOnly = session.waitDump(
+        [&](const tqGuiDump& d) { return shown(d, "Movie") && !shown(d, "Movie/Recent Files"); });
+    ASSERT_TRUE(shown(movieOnly, "Movie"));
+    ASSERT_FALSE(shown(movieOnly, "Movie/Recent Files"));
+    standsStill("Movie open, Recent Files closed");
+    EXPECT_TRUE(session.screenshot(m_folder + "/movie-open.png"));
+    EXPECT_TRUE(menus.CloseAll());
+    const std::string closedAt = idleSteps(session.dump());
+    EXPECT_NE(idleSteps(session.waitDump([&](const tqGuiDump& d) { return idleSteps(d) != closedAt; })),
+              closedAt);
+
+    // The statistics bar's popup menu.
+    ASSERT_TRUE(menus.RightClickStatBar(59602));
+    tqGuiMenuItem clear;
+    session.waitDump([&](const tqGuiDump& d)
+                     { return tqFindMenuItem(d, 234, clear, "(popup)") && clear.shown; });
+    ASSERT_TRUE(clear.shown);
+    standsStill("popup open");
+    EXPECT_TRUE(menus.CloseAll());
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// The status bar's "CAP" and "NUM" follow the keyboard: the frame asks the X server at most ten times
+// a second, and a change that comes in between is shown once the tenth has passed, with no further
+// event to wake the program.
+TEST_F(MainFrame, TheStatusBarShowsCapsLockAndNumLockAsTheyChange)
+{
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_FALSE(startAndDump(session).lines.empty());
+    struct Lock
+    {
+        const char* key;
+        const char* pane;
+        const char* text;
+    };
+    for (const Lock& lock : {Lock{"Caps_Lock", "2", "CAP"}, Lock{"Num_Lock", "3", "NUM"}})
+    {
+        SCOPED_TRACE(lock.key);
+        for (const char* shown : {lock.text, ""})
+        {
+            // The display's lock state outlives the program: each lock is pressed twice, back to off.
+            ASSERT_EQ(session.xdotool({"key", lock.key}), 0);
+            const tqGuiDump dump = session.waitDump(
+                [&](const tqGuiDump& d)
+                {
+                    const tqDumpLine* pane = d.find("status", lock.pane);
+                    return pane != nullptr && (pane->size() > 2 ? (*pane)[2] : std::string()) == shown;
+                });
+            const tqDumpLine* pane = dump.find("status", lock.pane);
+            ASSERT_NE(pane, nullptr);
+            EXPECT_EQ(pane->size() > 2 ? (*pane)[2] : std::string(), shown);
+        }
+    }
     EXPECT_EQ(session.quit(), 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -248,6 +249,56 @@ TEST_F(StatBar, TheSelectionDialogTicksTheEnabledGroupAndOkKeepsIt)
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("/Simulate;/Simulate/NarrowPhase;/Simulate/Integrate;"),
               std::string::npos);
+}
+
+TEST_F(StatBar, TheSelectionDialogIgnoresEnterAndEscapeAndOpensWhereItWasClosed)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    tqGuiMenus menus(session);
+    const auto openSelection = [&]
+    {
+        ASSERT_TRUE(menus.RightClickStatBar(59602));
+        ASSERT_TRUE(menus.ChoosePopup(240)); // "&Select"
+        ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    };
+    // "dialogrect" of the dialog: x, y, width, height.
+    const auto place = [](const tqGuiDump& dump)
+    {
+        const tqDumpLine* line = dump.find("dialogrect", "Statistics");
+        return line != nullptr && line->size() == 6
+                   ? (*line)[2] + " " + (*line)[3] + " " + (*line)[4] + " " + (*line)[5]
+                   : std::string("none");
+    };
+    openSelection();
+    const std::vector<std::string> dialog = {"search", "--sync", "--name", "^Statistics$"};
+    std::vector<std::string> focus = dialog;
+    focus.insert(focus.end(), {"windowfocus", "--sync"});
+    ASSERT_EQ(session.xdotool(focus), 0);
+    EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
+    EXPECT_EQ(session.xdotool({"key", "Escape"}), 0);
+    EXPECT_EQ(session.xdotool({"key", "KP_Enter"}), 0);
+    // Moved and sized after the keys: once the dump shows the new place, the keys were handled, and
+    // the dialog is still open.
+    std::vector<std::string> move = dialog;
+    move.insert(move.end(), {"windowmove", "%1", "140", "120", "windowsize", "%1", "520", "460"});
+    EXPECT_EQ(session.xdotool(move), 0);
+    tqGuiDump dump = session.waitDump([&](const tqGuiDump& d) { return place(d) == "140 120 520 460"; });
+    EXPECT_EQ(place(dump), "140 120 520 460");
+    EXPECT_TRUE(session.screenshot(m_folder + "/selection-moved.png"));
+    session.send("answer\t5101");
+    dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+    ASSERT_EQ(dump.find("dialog"), nullptr);
+
+    // Opened again where it was closed.
+    openSelection();
+    EXPECT_EQ(place(session.dump()), "140 120 520 460");
+    session.send("answer\t5101");
+    session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+    EXPECT_EQ(session.quit(), 0);
 }
 
 TEST_F(StatBar, OptionsSetTheRangeWithItsDecimals)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -124,12 +125,12 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
                                     "\"SpeedIsAbsolute\"=dword:00000001\n");
     session->send("command\t272");
     session->send("answer\t5100");
-    // Pan 30, zoom 45 / 10 = 4, zoom 45, absolute.
+    // Pan 30, zoom step 45, zoom 45, absolute.
     const tqDumpLine line = waitLine(*session, "viewcommands", "",
                                      [](const tqDumpLine& l) { return l.size() > 9 && l[6] == "30"; });
     ASSERT_GT(line.size(), 9u);
     EXPECT_EQ(line[6], "30");
-    EXPECT_EQ(line[7], "4");
+    EXPECT_EQ(line[7], "45");
     EXPECT_EQ(line[8], "45");
     EXPECT_EQ(line[9], "1");
     EXPECT_EQ(session->quit(), 0);
@@ -137,6 +138,55 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
     EXPECT_EQ(hiveDword(saved, "SpeedFlyMove"), 1);
     EXPECT_EQ(hiveDword(saved, "SpeedFlyStrafe"), 100);
     EXPECT_EQ(hiveDword(saved, "SpeedIsAbsolute"), 1);
+}
+
+TEST_F(ViewDialogs, StoredSpeedsReachEveryViewportAndAnUnchangedOkKeepsThem)
+{
+    auto session = start("run", std::string(s_userKeys) +
+                                    "\"SpeedTrackPan\"=dword:0000001e\n\"SpeedTrackZoom\"=dword:0000002d\n");
+    tqGuiMenus menus(*session);
+    // The pan, zoom step and zoom speed of each window viewport.
+    const auto speeds = [](const tqGuiDump& dump)
+    {
+        std::string all;
+        for (const tqDumpLine& line : dump.all("viewport"))
+        {
+            all += line.size() > 11 ? line[9] + "," + line[10] + "," + line[11] + " " : "? ";
+        }
+        return all;
+    };
+    tqGuiDump dump = session->waitDump([&](const tqGuiDump& d) { return !d.all("viewport").empty(); });
+    EXPECT_EQ(speeds(dump), "30,45,45 ") << tqReadFile(session->folder() + "/program.log");
+
+    // View > Viewports > 2: Split View makes a second viewport, with the same speeds.
+    ASSERT_TRUE(menus.Choose("View/Viewports", 220));
+    dump = session->waitDump([&](const tqGuiDump& d) { return d.all("viewport").size() == 2; });
+    EXPECT_EQ(speeds(dump), "30,45,45 30,45,45 ");
+
+    // Edit > Movement Speeds..., confirmed with Return as it opened.
+    ASSERT_TRUE(menus.Choose("Edit", 272));
+    EXPECT_EQ(waitField(*session, 59587, "45"), "45");
+    EXPECT_EQ(session->xdotool({"search", "--sync", "--name", "^Movement Control$", "windowfocus", "--sync"}),
+              0);
+    EXPECT_EQ(session->xdotool({"key", "Return"}), 0);
+    EXPECT_EQ(waitField(*session, 59587, "(none)"), "(none)");
+    EXPECT_EQ(speeds(session->dump()), "30,45,45 30,45,45 ");
+    EXPECT_EQ(session->quit(), 0);
+}
+
+TEST_F(ViewDialogs, StoredTwoSidedLightingReachesTheOpenGlContextAtStart)
+{
+    auto session =
+        start("run", "[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"TwoSidedLighting\"=dword:00000001\n");
+    const tqGuiDump dump =
+        session->waitDump([](const tqGuiDump& d) { return d.find("viewcommands") != nullptr; });
+    const tqDumpLine* line = dump.find("viewcommands");
+    ASSERT_NE(line, nullptr) << tqReadFile(session->folder() + "/program.log");
+    EXPECT_EQ(line->at(1), "1"); // the view's flag
+    EXPECT_EQ(line->at(2), "1"); // the context's
+    ASSERT_NE(dump.find("check", "286"), nullptr);
+    EXPECT_EQ(dump.find("check", "286")->at(2), "1");
+    EXPECT_EQ(session->quit(), 0);
 }
 
 TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK)

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "App/Display/CTQGDisplayHandler.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
@@ -271,4 +275,100 @@ TEST_F(DisplayHandlerTest, BracketsHugTheSelectedBoxThroughItsTransform)
     EXPECT_POINT(p[49], 10.1f, 0.5f, 0.0f);
     EXPECT_POINT(p[53], 10.0f, 0.5f, -0.1f);
     EXPECT_EQ(with(log, "0xFFFFFFFF").size(), 1u);
+}
+
+TEST_F(DisplayHandlerTest, TheIdIndexKeepsTheTableOfTheLinearSearchesThroughEveryCommand)
+{
+    // The table as the searches one entry after another make it: order, cursor and shown objects.
+    struct Model
+    {
+        std::vector<std::pair<tqUint64, bool>> entries;
+        tqInt32 cursor = 0;
+        int find(tqUint64 id, size_t from = 0) const
+        {
+            for (size_t i = from; i < entries.size(); ++i)
+            {
+                if (entries[i].first == id)
+                {
+                    return int(i);
+                }
+            }
+            return -1;
+        }
+    } model;
+    std::srand(73);
+    for (int step = 0; step < 3000; ++step)
+    {
+        const tqUint64 id = tqUint64(1 + std::rand() % 40);
+        const int found = model.find(id);
+        switch (std::rand() % 5)
+        {
+        case 0:
+            add(id);
+            if (found >= 0)
+            {
+                model.entries[size_t(found)].second = false;
+            }
+            else
+            {
+                model.entries.push_back({id, false});
+            }
+            break;
+        case 1:
+            m_bridge->ShowGeometry(id);
+            if (found >= 0)
+            {
+                model.entries[size_t(found)].second = true;
+            }
+            break;
+        case 2:
+            m_bridge->HideGeometry(id);
+            if (found >= 0)
+            {
+                model.entries[size_t(found)].second = false;
+            }
+            break;
+        case 3:
+            m_bridge->RemoveGeometry(id);
+            if (found >= 0)
+            {
+                model.entries[size_t(found)] = model.entries.back();
+                model.entries.pop_back();
+            }
+            break;
+        default:
+        {
+            const tqTransform t = translation(float(step));
+            m_bridge->UpdateTransform(&t, id);
+            if (model.cursor >= tqInt32(model.entries.size()))
+            {
+                model.cursor = 0;
+            }
+            int at = model.find(id, size_t(model.cursor));
+            if (at < 0 && model.cursor > 0)
+            {
+                model.cursor = 0;
+                at = model.find(id);
+            }
+            if (at >= 0)
+            {
+                std::swap(model.entries[size_t(at)], model.entries[size_t(model.cursor)]);
+                EXPECT_FLOAT_EQ(objectOf(id)->m_transform[12], float(step));
+                ++model.cursor;
+            }
+        }
+        }
+        const std::vector<CTQGDisplayHandler::Entry>& entries = m_bridge->GetEntries();
+        ASSERT_EQ(entries.size(), model.entries.size()) << step;
+        int shownCount = 0;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            ASSERT_EQ(entries[i].m_id, model.entries[i].first) << step;
+            ASSERT_EQ(shown(entries[i].m_id), model.entries[i].second) << step;
+            ASSERT_EQ(m_bridge->FindEntry(entries[i].m_id), &entries[i]) << step;
+            shownCount += model.entries[i].second ? 1 : 0;
+        }
+        ASSERT_EQ(m_world->getNumDisplayObjects(), shownCount) << step;
+        ASSERT_EQ(m_bridge->GetTransformCursor(), model.cursor) << step;
+    }
 }

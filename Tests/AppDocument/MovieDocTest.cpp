@@ -84,9 +84,11 @@ public:
 class ManualClock : public tqSystemClock
 {
 public:
-    tqUint64 getTickCounter() override { return m_now; }
+    tqUint64 getTickCounter() override { return m_now += m_stepPerRead; }
     tqUint64 getTicksPerSecond() override { return 1000000; }
     tqUint64 m_now = 1000000000;
+    // Ticks that pass with every reading, for work that reads the clock as it goes.
+    tqUint64 m_stepPerRead = 0;
 };
 
 class MovieDoc : public ::testing::Test
@@ -173,6 +175,30 @@ TEST_F(MovieDoc, OpeningIndexesTheFramesAndPlaysForwardFromFrameZero)
     EXPECT_EQ(tqLumoGetMovieState(), 0);
     EXPECT_FALSE(bar().m_bVisible);
     EXPECT_FALSE(doc().m_bMovieOpen);
+}
+
+TEST_F(MovieDoc, IndexingPaintsTheBarAtTheScreensPaceNotForEveryFrame)
+{
+    // While the clock stands still, a long movie costs the bar no more paints than a short one: the
+    // first frame's and the last one's.
+    int counts[2] = {0, 0};
+    const int lengths[2] = {5, 2000};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int before = m_host.m_barChanges;
+        ASSERT_EQ(doc().OpenMovie(writeMovie(lengths[i])), CConnectionDoc::MOVIE_OPENED);
+        counts[i] = m_host.m_barChanges - before;
+        doc().CloseMovie();
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+
+    // An indexing slower than the screen shows its progress: a paint for every frame that takes a
+    // sixtieth of a second or more.
+    m_clock->m_stepPerRead = 20000; // 20 ms
+    const int before = m_host.m_barChanges;
+    ASSERT_EQ(doc().OpenMovie(writeMovie(50)), CConnectionDoc::MOVIE_OPENED);
+    EXPECT_GE(m_host.m_barChanges - before, counts[0] + 48);
+    EXPECT_EQ(bar().m_selectionMax, 50);
 }
 
 TEST_F(MovieDoc, AReadEventOfTheReplacedConnectionMovesNoMovieFrame)
@@ -424,6 +450,28 @@ TEST_F(MovieDoc, AKillWhileASnapshotIsSavedLeavesTheOldFileWhole)
     EXPECT_EQ(tqLumoTestFolder::readAll(name), "an older snapshot");
     doc().SaveSnapshot("new", 3, win32);
     EXPECT_EQ(tqLumoTestFolder::readAll(name), "new");
+}
+
+TEST_F(MovieDoc, ASnapshotMetWhileIndexingIsOfferedByTheNextIdleStep)
+{
+    // The snapshot packet before the first step: command 0xD0, layout 4-1-0-1, four bytes.
+    const std::string snapshot = Wire().u8(4).u8(1).u8(0).u8(1).u32(4).raw("snap").packet(0xD0);
+    std::string bytes = HANDSHAKE + snapshot;
+    for (int i = 0; i < 3; ++i)
+    {
+        bytes += Wire::step(20.0f);
+    }
+    const std::string name = m_folder.file("snapshot.tqm");
+    tqLumoTestFolder::writeAll(name, bytes);
+    m_host.m_answerOk = false;
+    ASSERT_EQ(doc().OpenMovie(name), CConnectionDoc::MOVIE_OPENED);
+    EXPECT_TRUE(m_host.m_snapshotTexts.empty()); // no dialog inside the indexing
+    doc().StepIdle(false);
+    ASSERT_EQ(m_host.m_snapshotTexts.size(), 1u);
+    EXPECT_EQ(m_host.m_snapshotTexts[0],
+              "Snapshot has the following layout:\r\n [4-1-0-1] \r\n MSWin32 Xbox PS2-CW PSP-SN-10");
+    doc().StepIdle(false);
+    EXPECT_EQ(m_host.m_snapshotTexts.size(), 1u); // offered once
 }
 
 TEST_F(MovieDoc, TickedSkipBoxHidesSnapshotsOnlyDuringPlayback)

@@ -72,6 +72,26 @@ TEST_F(tqViewModelTest, LayoutsPlaceTheVisibleStatesInStateOrder)
     }
 }
 
+TEST_F(tqViewModelTest, EveryViewportOfALayoutTakesTheNavigationSpeeds)
+{
+    tqGraphicsViewModel model;
+    model.m_navigationSpeeds = {30, 45, 46, true};
+    for (const tqInt32 shown : {1, 4, 2})
+    {
+        SCOPED_TRACE(shown);
+        setVisible(model, 0, shown > 1 ? 1 : -1, shown > 2 ? 2 : -1, shown > 2 ? 3 : -1);
+        model.ApplyViewportLayout(m_window);
+        ASSERT_EQ(m_window->m_viewports.getSize(), shown);
+        for (const tqgViewport* viewport : m_window->m_viewports)
+        {
+            EXPECT_EQ(viewport->m_panSpeed, 30);
+            EXPECT_EQ(viewport->m_dollySpeed, 45);
+            EXPECT_EQ(viewport->m_trackballDollySpeed, 46);
+            EXPECT_TRUE(viewport->m_absolutePan);
+        }
+    }
+}
+
 TEST_F(tqViewModelTest, PatternsNoLayoutShowsGiveStateZeroAlone)
 {
     const tqInt32 patterns[][4] = {

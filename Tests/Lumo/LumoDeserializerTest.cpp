@@ -1274,3 +1274,79 @@ TEST_F(LumoDeserializer, ViewerCommandsReachTheViewerHandler)
     EXPECT_EQ(m_viewers.getActiveFlags().getSize(), 0);
 }
 } // namespace
+
+// A movie's key frames keep the packet's translation and rotation, in half the room of the transform
+// or less, and replay gives the display exactly the transform the live packet gives it, to the bit,
+// whatever the floats (a rotation that is not of unit length, signed zeros, tiny and huge values).
+TEST_F(LumoDeserializer, KeyFramesReplayTheLiveTransformBitForBitInHalfTheRoom)
+{
+    EXPECT_LE(sizeof(tqLumoMovieKeyTransform) + sizeof(tqInt32), (sizeof(tqTransform) + sizeof(tqInt32)) / 2);
+    std::vector<tqTransform> seen;
+    m_display.m_updateTransform = {[](const tqTransform* t, tqUint64, tqUint32, void* user)
+                                   { static_cast<std::vector<tqTransform>*>(user)->push_back(*t); },
+                                   &seen};
+    const float keys[][7] = {{1.5f, -2.0f, 3.0f, 0.0f, 0.0f, 0.70710678f, 0.70710678f},
+                             {-0.0f, 1e-39f, 3.4e38f, 0.3f, -0.9f, 0.2f, 0.4f},
+                             {123.456f, -7.0e-5f, 0.1f, 1.0f, 2.0f, 3.0f, 4.0f}};
+    auto move = [](const float* k, tqUint64 id)
+    {
+        return tqLumoPacketBuilder(0x02)
+            .transform(k[0], k[1], k[2], k[3], k[4], k[5], k[6])
+            .u64(id)
+            .u32(1)
+            .packet();
+    };
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_LIVE;
+    for (const float* k : keys)
+    {
+        process(move(k, 1));
+    }
+    const std::vector<tqTransform> live = seen;
+    ASSERT_EQ(live.size(), 3u);
+
+    seen.clear();
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    process(tqLumoPacketBuilder(0x01)
+                .raw(aabbList(1))
+                .transform(keys[0][0], keys[0][1], keys[0][2], keys[0][3], keys[0][4], keys[0][5], keys[0][6])
+                .u64(1)
+                .u32(1)
+                .packet());
+    for (int frame = 1; frame < 3; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        process(move(keys[frame], 1));
+    }
+    takeLog();
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_PLAYBACK;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        seen.clear();
+        m_deserializer->replayFrames(0, frame + 1);
+        ASSERT_EQ(seen.size(), 1u) << frame;
+        EXPECT_EQ(std::memcmp(&seen[0], &live[size_t(frame)], sizeof(tqTransform)), 0) << frame;
+    }
+}
+
+// An object that used most of its projected room gives back the rest too when indexing ends: the key
+// frames are most of what an open movie holds.
+TEST_F(LumoDeserializer, EveryUnusedKeyFrameRoomIsGivenBack)
+{
+    m_deserializer->m_mode = tqLumoDeserializer::MODE_MOVIE_INDEXING;
+    m_deserializer->m_expectedMovieFrames = 100;
+    process(tqLumoPacketBuilder(0x01).raw(aabbList(1)).transform(0, 0, 0).u64(1).u32(1).packet());
+    for (int frame = 1; frame < 80; ++frame)
+    {
+        m_deserializer->m_frameCount = frame;
+        process(tqLumoPacketBuilder(0x02).transform(float(frame), 0, 0).u64(1).u32(1).packet());
+    }
+    const tqLumoMovieGeometryRecord& record = m_deserializer->getMovieRecords()[0];
+    ASSERT_EQ(record.m_frames.getSize(), 80);
+    // The projection overshot by less than a quarter of the room.
+    ASSERT_GT(record.m_frames.getCapacity(), 80);
+    ASSERT_LE(record.m_frames.getCapacity() - 80, record.m_frames.getCapacity() / 4);
+    m_deserializer->fitMovieRecords();
+    EXPECT_EQ(record.m_frames.getCapacity(), 80);
+    EXPECT_EQ(record.m_transforms.getCapacity(), 80);
+    EXPECT_EQ(record.m_transforms[79].getTranslation().m_quad[0], 79.0f);
+}

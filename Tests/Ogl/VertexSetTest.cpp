@@ -8,6 +8,7 @@
 #include <EGL/egl.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Graphics/Ogl/VertexSet/tqgVertexSetOGL.h"
 #include "Tests/Ogl/Support/tqgOglResourceTest.h"
@@ -231,6 +232,78 @@ TEST_F(OglVertexSet, BindGivesEachComponentItsUnitAndUnbindUndoesAll)
         }
         EXPECT_EQ(getInteger(GL_CLIENT_ACTIVE_TEXTURE), GL_TEXTURE0);
         set->removeReference();
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// From one set to the next through the context: a set of the same arrays is bound in place (only its
+// pointers sent), and whichever way, the client arrays end as unbinding the one and binding the other
+// leaves them.
+TEST_F(OglVertexSet, SwitchingSetsLeavesTheArraysOfUnbindAndBind)
+{
+    struct State
+    {
+        std::vector<GLint> m_values;
+        bool operator==(const State& other) const { return m_values == other.m_values; }
+    };
+    auto state = [this]()
+    {
+        State s;
+        for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY})
+        {
+            s.m_values.push_back(glIsEnabled(array));
+        }
+        s.m_values.push_back(getInteger(GL_VERTEX_ARRAY_BUFFER_BINDING));
+        s.m_values.push_back(getInteger(GL_NORMAL_ARRAY_BUFFER_BINDING));
+        s.m_values.push_back(getInteger(GL_COLOR_ARRAY_BUFFER_BINDING));
+        for (tqInt32 unit = 0; unit < 8; ++unit)
+        {
+            s.m_values.push_back(texCoordSize(unit));
+            tqgExtensionEntryPoints.glClientActiveTextureARB(GLenum(GL_TEXTURE0 + unit));
+            s.m_values.push_back(getInteger(GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING));
+            tqgExtensionEntryPoints.glClientActiveTextureARB(GL_TEXTURE0);
+        }
+        s.m_values.push_back(getInteger(GL_CLIENT_ACTIVE_TEXTURE));
+        s.m_values.push_back(getInteger(GL_ARRAY_BUFFER_BINDING));
+        return s;
+    };
+    struct Row
+    {
+        const char* m_name;
+        tqUint16 m_first;
+        tqUint16 m_second;
+        bool m_inPlace;
+    };
+    const Row rows[] = {
+        {"the viewer's boxes", POSITION_NORMAL | 0x004, POSITION_NORMAL | 0x004, true},
+        {"everything", POSITION_NORMAL | ALL_TEXTURE_SETS | EXTRAS | BLEND | VS::FORMAT_COLOR,
+         POSITION_NORMAL | ALL_TEXTURE_SETS | EXTRAS | BLEND | VS::FORMAT_COLOR, true},
+        {"fewer texture sets", POSITION_NORMAL | 0x004 | 0x008, POSITION_NORMAL | 0x004, false},
+        {"colours come", POSITION_NORMAL, POSITION_NORMAL | VS::FORMAT_COLOR, false},
+        {"extra sets go", POSITION_NORMAL | 0x004 | EXTRAS, POSITION_NORMAL | 0x004, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.m_name);
+        tqgVertexSetOGL* first = make(4, row.m_first);
+        tqgVertexSetOGL* second = make(6, row.m_second);
+        for (tqgVertexSetOGL* set : {first, second})
+        {
+            set->lock(VS::LOCK_WRITE, 0, -1);
+            set->unlock(0, -1);
+        }
+        m_context->setCurrentVertexSet(first);
+        EXPECT_EQ(second->bindInPlaceOf(second), false); // not bound: nothing to stand in for
+        m_context->setCurrentVertexSet(second);
+        const State switched = state();
+        m_context->setCurrentVertexSet(nullptr);
+        second->bind();
+        EXPECT_EQ(state(), switched);
+        // Bound now: a set of the same arrays can take its place, and only then.
+        EXPECT_EQ(first->bindInPlaceOf(second), row.m_inPlace);
+        (row.m_inPlace ? first : second)->unbind();
+        first->removeReference();
+        second->removeReference();
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

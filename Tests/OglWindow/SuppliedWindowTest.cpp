@@ -173,3 +173,33 @@ TEST_F(SuppliedWindow, AWindowThatDoesNotExistFailsWithoutEndingTheProcess)
     EXPECT_TRUE(viewAlive());
 }
 } // namespace
+
+TEST_F(SuppliedWindow, ALockThatFindsTheContextCurrentLeavesItSoWithoutAskingTheServer)
+{
+    m_window = static_cast<tqgWindowPC*>(tqgWindow::s_create());
+    ASSERT_NE(m_window, nullptr);
+    ASSERT_TRUE(m_window->initialize(1 | (4 << 0), 3, WIDTH, HEIGHT, "view", m_view, 0));
+    tqgDisplayContext* context = m_window->m_displayContext;
+    const GLXContext own = glXGetCurrentContext();
+    ASSERT_NE(own, nullptr);
+    Display* server = tqgWindowPC::getDisplay();
+
+    // Current since initialize: the lock's way in and out sends no request at all, and the context is
+    // still current afterwards, however often the lock is taken.
+    XSync(server, False);
+    const unsigned long before = XNextRequest(server);
+    for (int i = 0; i < 3; ++i)
+    {
+        context->lock();
+        context->unlock();
+    }
+    EXPECT_EQ(XNextRequest(server), before);
+    EXPECT_EQ(glXGetCurrentContext(), own);
+
+    // Not current: the lock makes it current and the unlock releases it again.
+    ASSERT_TRUE(m_window->m_context.release());
+    context->lock();
+    EXPECT_EQ(glXGetCurrentContext(), own);
+    context->unlock();
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+}

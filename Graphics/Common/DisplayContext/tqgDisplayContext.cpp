@@ -240,16 +240,25 @@ void tqgDisplayContext::setCurrentVertexSet(tqgVertexSet* set)
     {
         return;
     }
+    // From one object to the next of the same layout only the places of the arrays change: the
+    // back end leaves the rest of the device state as it is, which is what unbind and bind end with.
+    const tqBool inPlace = m_vertexSet != nullptr && set != nullptr && set->bindInPlaceOf(m_vertexSet);
     if (m_vertexSet != nullptr)
     {
-        m_vertexSet->unbind();
+        if (!inPlace)
+        {
+            m_vertexSet->unbind();
+        }
         m_vertexSet->removeReference();
     }
     m_vertexSet = set;
     if (set != nullptr)
     {
         set->addReference();
-        set->bind();
+        if (!inPlace)
+        {
+            set->bind();
+        }
     }
 }
 

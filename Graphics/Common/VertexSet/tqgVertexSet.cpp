@@ -59,6 +59,11 @@ tqgVertexSet::~tqgVertexSet() {}
 
 void tqgVertexSet::unbind() {}
 
+tqBool tqgVertexSet::bindInPlaceOf(tqgVertexSet*)
+{
+    return false;
+}
+
 tqUint8* tqgVertexSet::lockRange(tqUint8 mode, tqInt32, tqInt32 firstVertex, tqInt32 count)
 {
     return lock(mode, firstVertex, count);

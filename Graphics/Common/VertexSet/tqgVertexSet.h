@@ -90,6 +90,10 @@ public:
     virtual void bind() = 0;
     // Nothing in the base.
     virtual void unbind();
+    // Back end: binds this set where previous is bound, when unbinding previous and binding this one
+    // would only point the same device inputs elsewhere: sends just the new places and gives true. The
+    // base cannot tell, and gives false: the context then unbinds and binds as usual.
+    virtual tqBool bindInPlaceOf(tqgVertexSet* previous);
     // Writes one component of one vertex from values (the table of the component: floats, or packed
     // 32-bit words). Without a lock it reports and writes nothing; a component missing from the format
     // is silently not written.

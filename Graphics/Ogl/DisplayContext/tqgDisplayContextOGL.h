@@ -59,6 +59,11 @@ public:
     tqgCgProfile m_fragmentProfile;
     // Column-major 4x4 matrices back to back; the last is the top.
     tqArray<float> m_worldMatrixStack;
+    // The specular colour and shininess the materials last sent (glMaterial for front and back), so
+    // that objects whose materials share them, as every object of the viewer's does, send them once.
+    // Nothing else sets them after the constructor.
+    float m_sentSpecular[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_sentShininess = -1.0f;
 
 private:
     void setStateBit(tqUint16 bit, tqBool on);

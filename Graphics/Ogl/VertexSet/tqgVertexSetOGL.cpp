@@ -58,9 +58,12 @@ tqInt64 roundUp(tqInt64 bytes)
     return (bytes + ARRAY_ALIGNMENT - 1) / ARRAY_ALIGNMENT * ARRAY_ALIGNMENT;
 }
 
-void pointTexCoords(tqInt32 floats, const void* data)
+void pointTexCoords(tqInt32 floats, const void* data, tqBool enable)
 {
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (enable)
+    {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
     glTexCoordPointer(floats, GL_FLOAT, 0, data);
 }
 } // namespace
@@ -238,7 +241,7 @@ const void* tqgVertexSetOGL::source(tqInt32 array)
     return m_arrays[array];
 }
 
-void tqgVertexSetOGL::bindTexCoordArray(tqInt32 unit, tqInt32 array, tqInt32 numUnits)
+void tqgVertexSetOGL::bindTexCoordArray(tqInt32 unit, tqInt32 array, tqInt32 numUnits, tqBool enable)
 {
     if (unit >= numUnits)
     {
@@ -246,30 +249,70 @@ void tqgVertexSetOGL::bindTexCoordArray(tqInt32 unit, tqInt32 array, tqInt32 num
     }
     const tqInt32 component = componentOf(array);
     tqgExtensionEntryPoints.glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
-    pointTexCoords(getElementSize(m_componentType[component]) / 4, source(array));
+    pointTexCoords(getElementSize(m_componentType[component]) / 4, source(array), enable);
 }
 
 void tqgVertexSetOGL::bind()
 {
+    pointArrays(true);
+}
+
+tqBool tqgVertexSetOGL::bindInPlaceOf(tqgVertexSet* previous)
+{
+    tqgVertexSetOGL* other = dynamic_cast<tqgVertexSetOGL*>(previous);
+    // Which client arrays bind enables, and on which units, follows from which arrays there are alone;
+    // the previous set's are taken as they were when it was bound.
+    if (other == nullptr || other->m_boundArrays == 0 || other->m_boundArrays != presentArrays())
+    {
+        return false;
+    }
+    other->m_boundArrays = 0;
+    pointArrays(false);
+    return true;
+}
+
+tqUint32 tqgVertexSetOGL::presentArrays() const
+{
+    tqUint32 present = 0;
+    for (tqInt32 array = 0; array < NUM_ARRAYS; ++array)
+    {
+        present |= m_arrays[array] != nullptr ? 1u << array : 0u;
+    }
+    // Without positions bind sends nothing.
+    return m_arrays[ARRAY_POSITION] != nullptr ? present : 0u;
+}
+
+void tqgVertexSetOGL::pointArrays(tqBool enable)
+{
+    m_boundArrays = presentArrays();
     if (m_arrays[ARRAY_POSITION] == nullptr)
     {
         return;
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
+    if (enable)
+    {
+        glEnableClientState(GL_VERTEX_ARRAY);
+    }
     glVertexPointer(3, GL_FLOAT, 16, source(ARRAY_POSITION));
     if (m_arrays[ARRAY_NORMAL] != nullptr)
     {
-        glEnableClientState(GL_NORMAL_ARRAY);
+        if (enable)
+        {
+            glEnableClientState(GL_NORMAL_ARRAY);
+        }
         glNormalPointer(GL_FLOAT, 16, source(ARRAY_NORMAL));
     }
     if (m_arrays[ARRAY_COLOR] != nullptr)
     {
-        glEnableClientState(GL_COLOR_ARRAY);
+        if (enable)
+        {
+            glEnableClientState(GL_COLOR_ARRAY);
+        }
         glColorPointer(4, GL_FLOAT, 0, source(ARRAY_COLOR));
     }
     if (m_arrays[ARRAY_TEXCOORD0] != nullptr)
     {
-        pointTexCoords(2, source(ARRAY_TEXCOORD0));
+        pointTexCoords(2, source(ARRAY_TEXCOORD0), enable);
     }
     if (tqgExtensionEntryPoints.glClientActiveTextureARB)
     {
@@ -279,7 +322,7 @@ void tqgVertexSetOGL::bind()
         {
             if (m_arrays[ARRAY_TEXCOORD0 + set] != nullptr)
             {
-                bindTexCoordArray(set, ARRAY_TEXCOORD0 + set, numUnits);
+                bindTexCoordArray(set, ARRAY_TEXCOORD0 + set, numUnits, enable);
                 next = set + 1;
             }
         }
@@ -291,15 +334,15 @@ void tqgVertexSetOGL::bind()
             {
                 if (m_arrays[array] != nullptr)
                 {
-                    bindTexCoordArray(next++, array, numUnits);
+                    bindTexCoordArray(next++, array, numUnits, enable);
                 }
             }
         }
         if (m_arrays[ARRAY_BLEND_WEIGHTS] != nullptr && m_arrays[ARRAY_BLEND_INDICES] != nullptr)
         {
             next = next > FIRST_BLEND_UNIT ? next : tqInt32(FIRST_BLEND_UNIT);
-            bindTexCoordArray(next, ARRAY_BLEND_WEIGHTS, numUnits);
-            bindTexCoordArray(next + 1, ARRAY_BLEND_INDICES, numUnits);
+            bindTexCoordArray(next, ARRAY_BLEND_WEIGHTS, numUnits, enable);
+            bindTexCoordArray(next + 1, ARRAY_BLEND_INDICES, numUnits, enable);
         }
         tqgExtensionEntryPoints.glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
@@ -311,6 +354,7 @@ void tqgVertexSetOGL::bind()
 
 void tqgVertexSetOGL::unbind()
 {
+    m_boundArrays = 0;
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

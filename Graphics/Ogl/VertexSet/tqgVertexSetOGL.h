@@ -45,6 +45,9 @@ public:
     void unlock(tqInt32 firstVertex, tqInt32 count) override;
     void bind() override;
     void unbind() override;
+    // In place of an OpenGL set with the same arrays: the same client arrays stay enabled, and only
+    // their pointers are sent.
+    tqBool bindInPlaceOf(tqgVertexSet* previous) override;
 
     // Whether the arrays are drawn from buffer objects.
     tqBool usesBuffers() const;
@@ -56,10 +59,16 @@ public:
 
 private:
     void release();
+    // bind's pointer calls; with enable, each client array is enabled first.
+    void pointArrays(tqBool enable);
+    // A bit per Array that the set has (none without positions).
+    tqUint32 presentArrays() const;
     // Points a texture-coordinate array of unit at an array, unless the context lacks the unit.
-    void bindTexCoordArray(tqInt32 unit, tqInt32 array, tqInt32 numUnits);
+    void bindTexCoordArray(tqInt32 unit, tqInt32 array, tqInt32 numUnits, tqBool enable);
     // Where an array's data is for the pointer calls: its buffer bound and offset 0, or its memory.
     const void* source(tqInt32 array);
 
     tqUint8* m_block;
+    // Which arrays were there when the set was last bound (bit per Array), 0 while it is not bound.
+    tqUint32 m_boundArrays = 0;
 };

@@ -272,13 +272,24 @@ void tqgWindowPC::setDefaultLights()
 
 tqBool tqgWindowPC::beginContext()
 {
-    m_context.makeCurrent();
+    // A context found current on this thread is left as it is, and stays so at the matching end: making
+    // it current again and releasing it costs two round trips to the X server every time the display
+    // context is locked, which the view does for every object it moves.
+    m_contextFoundCurrent = m_context.isCurrent();
+    if (!m_contextFoundCurrent)
+    {
+        m_context.makeCurrent();
+    }
     return true;
 }
 
 tqBool tqgWindowPC::endContext()
 {
-    m_context.release();
+    if (!m_contextFoundCurrent)
+    {
+        m_context.release();
+    }
+    m_contextFoundCurrent = false;
     return true;
 }
 

@@ -138,4 +138,6 @@ private:
     void sendDualStickPad(tqUint16 pad, const tqgPadOGL& record);
     void sendGenericPad(tqUint16 pad, const tqgPadOGL& record);
     tqBool m_holdsDisplay = false;
+    // beginContext found the context current already, so endContext leaves it current.
+    tqBool m_contextFoundCurrent = false;
 };

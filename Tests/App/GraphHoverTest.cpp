@@ -1,0 +1,80 @@
+// The statistics-graph overlay's hover while live timers arrive: each frame redraws the graph, so a
+// pointer moving over it refreshes the hover text at most once a second, however often it moves.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "App/Support/tqGuiMenus.h"
+#include "App/Support/tqGuiSession.h"
+#include "App/Support/tqGuiTestFolder.h"
+#include "Lumo/Support/tqLumoServerProgram.h"
+
+#ifdef LUMO_TEST_SERVER
+
+namespace
+{
+class GraphHover : public tqGuiTestFolder
+{
+};
+
+long long number(const tqGuiDump& dump, const char* key, size_t index)
+{
+    const tqDumpLine* line = dump.find(key);
+    return line != nullptr && line->size() > index ? std::stoll((*line)[index]) : -1;
+}
+} // namespace
+
+TEST_F(GraphHover, MovesOverTheGraphRefreshItsHoverOnceASecondWhileLiveDataArrive)
+{
+    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--seconds", "120", "--stats", "--frames",
+                                                  "100000", "--interval", "20"});
+    ASSERT_TRUE(server.started());
+    const int port = server.readPort();
+    ASSERT_GT(port, 0);
+    tqGuiSession session(m_folder + "/run");
+    tqWriteFile(session.hivePath(), tqServerSettings(port));
+    ASSERT_TRUE(session.start({}));
+    tqGuiMenus menus(session);
+    // Connected, frames arriving; then the overlay on through its key.
+    ASSERT_GT(
+        number(session.waitDump([](const tqGuiDump& d) { return number(d, "frames", 1) > 5; }), "frames", 1),
+        5)
+        << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(menus.FocusFrame());
+    EXPECT_EQ(session.xdotool({"key", "ctrl+alt+b"}), 0);
+    const tqGuiDump dump =
+        session.waitDump([](const tqGuiDump& d) { return d.find("statgraph") != nullptr; });
+    const tqDumpLine* graph = dump.find("statgraph");
+    const tqDumpLine* view = dump.find("viewrect");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(view, nullptr);
+    // The graph's rectangle is in window pixels counted upwards from the view's bottom row.
+    const int left = std::stoi((*view)[1]) + std::stoi((*graph)[1]);
+    const int bottom = std::stoi((*view)[2]) + std::stoi((*view)[4]) - std::stoi((*graph)[2]);
+    const int width = std::stoi((*graph)[3]);
+    const int height = std::stoi((*graph)[4]);
+    ASSERT_GT(width, 40);
+    ASSERT_GT(height, 20);
+
+    const long long before = number(dump, "hoverrefreshes", 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40; ++i)
+    {
+        const int x = left + 10 + (i % 2 == 0 ? 0 : width / 2);
+        const int y = bottom - height / 2 + (i % 4 < 2 ? 0 : 3);
+        EXPECT_EQ(session.xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}), 0);
+    }
+    // Every move has reached the program once a dump comes back: it was queued after them.
+    const long long after = number(session.dump(), "hoverrefreshes", 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(after - before, 1);
+    // One refresh at the first move, then at most one per second that passed.
+    EXPECT_LE(double(after - before), 1.0 + seconds) << seconds << " s";
+    EXPECT_TRUE(session.screenshot(m_folder + "/hover.png"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+#endif

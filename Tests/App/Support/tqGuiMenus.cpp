@@ -1,0 +1,294 @@
+#include "App/Support/tqGuiMenus.h"
+
+#include <cstdlib>
+
+namespace
+{
+int number(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+bool anyShown(const tqGuiDump& dump, const std::string& path)
+{
+    for (const tqGuiMenuItem& item : tqMenuItems(dump))
+    {
+        if (item.shown && (path.empty() || item.path == path))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+std::vector<tqGuiMenuItem> tqMenuItems(const tqGuiDump& dump)
+{
+    std::vector<tqGuiMenuItem> items;
+    for (const tqDumpLine& line : dump.all("menuitem"))
+    {
+        if (line.size() < 14)
+        {
+            continue;
+        }
+        tqGuiMenuItem item;
+        item.id = number(line[1]);
+        item.enabled = line[2] == "1";
+        item.checkable = line[3] == "1";
+        item.checked = line[4] == "1";
+        item.shown = line[5] == "1";
+        item.x = number(line[6]);
+        item.y = number(line[7]);
+        item.width = number(line[8]);
+        item.height = number(line[9]);
+        item.label = line[10];
+        item.keyText = line[11];
+        item.submenu = line[12] == "1";
+        item.path = line[13];
+        items.push_back(item);
+    }
+    return items;
+}
+
+bool tqFindMenuItem(const tqGuiDump& dump, int id, tqGuiMenuItem& item, const std::string& path)
+{
+    for (const tqGuiMenuItem& candidate : tqMenuItems(dump))
+    {
+        if (candidate.id == id && (path.empty() || candidate.path == path))
+        {
+            item = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tqFindTool(const tqGuiDump& dump, int id, tqGuiTool& tool)
+{
+    for (const tqDumpLine& line : dump.all("tool"))
+    {
+        if (line.size() >= 11 && number(line[1]) == id)
+        {
+            tool = tqGuiTool{id,
+                             line[2] == "1",
+                             line[3] == "1",
+                             line[4] == "1",
+                             number(line[5]),
+                             number(line[6]),
+                             number(line[7]),
+                             number(line[8]),
+                             line[9],
+                             line[10]};
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string tqDialogTitle(const tqGuiDump& dump)
+{
+    const tqDumpLine* line = dump.find("dialog");
+    return line != nullptr && line->size() > 1 ? (*line)[1] : std::string();
+}
+
+bool tqGuiMenus::FocusFrame()
+{
+    return m_session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope", "windowfocus",
+                              "--sync"}) == 0;
+}
+
+bool tqGuiMenus::Click(int x, int y)
+{
+    return m_session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}) == 0;
+}
+
+tqGuiDump tqGuiMenus::WaitFor(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs)
+{
+    return m_session.waitDump(ok, timeoutMs);
+}
+
+// The items of path where a dump shows them, "" when none is shown.
+static std::string shownPlaces(const tqGuiDump& dump, const std::string& path)
+{
+    std::string places;
+    for (const tqGuiMenuItem& item : tqMenuItems(dump))
+    {
+        if (item.shown && item.path == path)
+        {
+            places += std::to_string(item.x) + "," + std::to_string(item.y) + "," +
+                      std::to_string(item.width) + "," + std::to_string(item.height) + " ";
+        }
+    }
+    return places;
+}
+
+// Until the menu is shown at the same place in two dumps in a row: a menu being mapped may report
+// its items before GTK has placed them.
+tqGuiDump tqGuiMenus::WaitShown(const std::string& path)
+{
+    std::string previous;
+    return WaitFor(
+        [&](const tqGuiDump& dump)
+        {
+            const std::string places = shownPlaces(dump, path);
+            const bool settled = !places.empty() && places == previous;
+            previous = places;
+            return settled;
+        });
+}
+
+tqGuiDump tqGuiMenus::Open(const std::string& path, const std::string& mnemonic)
+{
+    const std::string top = path.substr(0, path.find('/'));
+    // A person opens a menu from a frame without an open one.
+    tqGuiDump dump = m_session.dump();
+    if (anyShown(dump, ""))
+    {
+        CloseAll();
+        dump = m_session.dump();
+    }
+    if (!mnemonic.empty())
+    {
+        // GTK may take the first Alt press after a menu closed from the keyboard for the end of its
+        // keyboard navigation of the menu bar; the key is pressed again as a person would.
+        for (int attempt = 0; attempt < 3 && !anyShown(dump, top); ++attempt)
+        {
+            if (!FocusFrame() || m_session.xdotool({"key", mnemonic}) != 0)
+            {
+                return tqGuiDump();
+            }
+            dump = m_session.waitDump([&](const tqGuiDump& d) { return anyShown(d, top); }, 3000);
+            if (!anyShown(dump, top))
+            {
+                m_session.xdotool({"key", "Escape"});
+            }
+        }
+    }
+    else
+    {
+        bool clicked = false;
+        for (const tqDumpLine& title : dump.all("menutitle"))
+        {
+            if (title.size() >= 7 && title[2] == top)
+            {
+                clicked =
+                    Click(number(title[3]) + number(title[5]) / 2, number(title[4]) + number(title[6]) / 2);
+            }
+        }
+        if (!clicked)
+        {
+            return tqGuiDump();
+        }
+    }
+    dump = WaitShown(top);
+    // Each submenu of the path, clicked in the menu above it.
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+    {
+        const std::string parent = path.substr(0, slash);
+        const size_t end = path.find('/', slash + 1);
+        const std::string label = path.substr(slash + 1, end == std::string::npos ? end : end - slash - 1);
+        // The pointer rests on the submenu's item, which GTK opens after its delay: a click could
+        // close again a submenu that the delay opened first. Should it not open, Right opens the
+        // selected item's submenu. A menu opened from the keyboard may have opened it already.
+        const std::string opened = path.substr(0, end);
+        if (!mnemonic.empty())
+        {
+            // A menu opened from the keyboard follows the keyboard: GTK selects its first item and
+            // leaves the pointer alone. Down moves over the selectable items (the enabled ones) to the
+            // submenu's, whose submenu then opens after GTK's delay.
+            if (parent.find('/') != std::string::npos)
+            {
+                m_session.xdotool({"key", "Right"});
+            }
+            int steps = 0;
+            for (const tqGuiMenuItem& item : tqMenuItems(dump))
+            {
+                if (item.path == parent && item.label == label)
+                {
+                    break;
+                }
+                steps += item.path == parent && item.enabled ? 1 : 0;
+            }
+            for (int i = 0; i < steps; ++i)
+            {
+                m_session.xdotool({"key", "Down"});
+            }
+            dump = WaitShown(opened);
+            continue;
+        }
+        bool moved = false;
+        for (const tqGuiMenuItem& item : tqMenuItems(dump))
+        {
+            if (item.path == parent && item.label == label && item.submenu && item.shown)
+            {
+                moved = m_session.xdotool({"mousemove", std::to_string(item.x + item.width / 2),
+                                           std::to_string(item.y + item.height / 2)}) == 0;
+                break;
+            }
+        }
+        if (!moved)
+        {
+            return tqGuiDump();
+        }
+        const std::string sub = path.substr(0, end);
+        dump = m_session.waitDump([&](const tqGuiDump& d) { return anyShown(d, sub); }, 5000);
+        if (!anyShown(dump, sub))
+        {
+            m_session.xdotool({"key", "Right"});
+        }
+        dump = WaitShown(sub);
+    }
+    return anyShown(dump, path) ? dump : tqGuiDump();
+}
+
+bool tqGuiMenus::Choose(const std::string& path, int id, const std::string& mnemonic)
+{
+    const tqGuiDump dump = Open(path, mnemonic);
+    tqGuiMenuItem item;
+    if (!tqFindMenuItem(dump, id, item, path) || !item.shown)
+    {
+        CloseAll();
+        return false;
+    }
+    return Click(item.x + item.width / 2, item.y + item.height / 2);
+}
+
+bool tqGuiMenus::ChoosePopup(int id)
+{
+    tqGuiMenuItem item;
+    const tqGuiDump dump =
+        WaitFor([&](const tqGuiDump& d) { return tqFindMenuItem(d, id, item, "(popup)") && item.shown; });
+    if (!tqFindMenuItem(dump, id, item, "(popup)") || !item.shown)
+    {
+        return false;
+    }
+    return Click(item.x + item.width / 2, item.y + item.height / 2);
+}
+
+bool tqGuiMenus::CloseAll()
+{
+    for (int i = 0; i < 5 && anyShown(m_session.dump(), ""); ++i)
+    {
+        m_session.xdotool({"key", "Escape"});
+    }
+    return !anyShown(WaitFor([](const tqGuiDump& d) { return !anyShown(d, ""); }), "");
+}
+
+bool tqGuiMenus::ClickTool(int id)
+{
+    tqGuiTool tool;
+    return tqFindTool(m_session.dump(), id, tool) && Click(tool.x + tool.width / 2, tool.y + tool.height / 2);
+}
+
+bool tqGuiMenus::RightClickStatBar(int barId)
+{
+    // "statbar", id, ..., then the graph's screen rectangle in fields 10 to 13.
+    const tqDumpLine* bar = m_session.dump().find("statbar", std::to_string(barId));
+    if (bar == nullptr || bar->size() < 14)
+    {
+        return false;
+    }
+    const int x = number((*bar)[10]) + number((*bar)[12]) / 2;
+    const int y = number((*bar)[11]) + number((*bar)[13]) / 2;
+    return m_session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}) == 0;
+}
