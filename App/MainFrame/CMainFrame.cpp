@@ -3,6 +3,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/accel.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcclient.h>
@@ -54,6 +56,10 @@ CMainFrame::~CMainFrame()
     {
         wxGetApp().m_pMainFrame = nullptr;
     }
+    if (m_keymapSignal != 0)
+    {
+        g_signal_handler_disconnect(gdk_keymap_get_for_display(gdk_display_get_default()), m_keymapSignal);
+    }
     StopSocketEvents();
     m_aui.UnInit();
     if (GetMenuBar() != m_mainMenu)
@@ -99,8 +105,7 @@ tqBool CMainFrame::LoadFrame()
              OnSizeOrMove();
              event.Skip();
          });
-    Bind(wxEVT_IDLE, &CMainFrame::OnIdleIndicators, this);
-    m_indicatorsLater.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowKeyIndicators(); });
+    WatchKeyIndicators();
     BindNetwork();
     BindMovie();
     BindView();
@@ -332,26 +337,25 @@ void CMainFrame::OnHelpManual(wxCommandEvent&)
     }
 }
 
-void CMainFrame::OnIdleIndicators(wxIdleEvent& event)
+// GDK keeps the keyboard's lock state from the X server's notifications and says when it changes: the
+// indicators follow that signal, so the frame loop never asks, and a change that comes while the
+// program has no other event to handle is shown all the same.
+void CMainFrame::WatchKeyIndicators()
 {
-    event.Skip();
-    // Each question is a round trip to the X server, and the frame loop passes here for every frame: a
-    // tenth of a second is as soon as a person sees an indicator change. A pass that comes sooner
-    // leaves the question to a timer, so that the last change is shown even when no pass follows.
-    if (std::chrono::steady_clock::now() - m_indicatorsAsked < std::chrono::milliseconds(100))
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    if (keymap != nullptr)
     {
-        if (!m_indicatorsLater.IsRunning())
-        {
-            m_indicatorsLater.StartOnce(100);
-        }
-        return;
+        m_keymapSignal =
+            g_signal_connect(keymap, "state-changed", G_CALLBACK(+[](GdkKeymap*, gpointer frame) {
+                                 static_cast<CMainFrame*>(frame)->ShowKeyIndicators();
+                             }),
+                             this);
     }
     ShowKeyIndicators();
 }
 
 void CMainFrame::ShowKeyIndicators()
 {
-    m_indicatorsAsked = std::chrono::steady_clock::now();
     const bool caps = wxGetKeyState(WXK_CAPITAL);
     const bool num = wxGetKeyState(WXK_NUMLOCK);
     if (GetStatusBar() != nullptr && (caps != m_capsShown || num != m_numShown))

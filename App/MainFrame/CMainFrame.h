@@ -8,7 +8,6 @@
 // The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
 // message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
 
-#include <chrono>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -186,7 +185,7 @@ private:
     void OnAppExit(wxCommandEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnSizeOrMove();
-    void OnIdleIndicators(wxIdleEvent& event);
+    void WatchKeyIndicators();
     // Caps Lock and Num Lock in the status bar, as the keyboard has them now.
     void ShowKeyIndicators();
 
@@ -269,7 +268,6 @@ private:
     bool m_layoutNoted = false;
     bool m_capsShown = false;
     bool m_numShown = false;
-    std::chrono::steady_clock::time_point m_indicatorsAsked;
-    // Shows the indicators once more after idle passes that came too soon to ask.
-    wxTimer m_indicatorsLater;
+    // The keymap's "state-changed" handler, disconnected with the frame.
+    unsigned long m_keymapSignal = 0;
 };

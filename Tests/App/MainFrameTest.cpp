@@ -274,9 +274,8 @@ TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClose
     EXPECT_EQ(session.quit(), 0);
 }
 
-// The status bar's "CAP" and "NUM" follow the keyboard: the frame asks the X server at most ten times
-// a second, and a change that comes in between is shown once the tenth has passed, with no further
-// event to wake the program.
+// The status bar's "CAP" and "NUM" follow the keyboard, each change shown with no further event to
+// wake the program (Num Lock goes off on the key's release, after the press was handled).
 TEST_F(MainFrame, TheStatusBarShowsCapsLockAndNumLockAsTheyChange)
 {
     tqGuiSession session(m_folder + "/run");
