@@ -48,16 +48,6 @@ std::string field(const tqGuiDump& dump, const std::string& key, const std::stri
     return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
 }
 
-size_t count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    {
-        ++n;
-    }
-    return n;
-}
-
 class Connection : public tqGuiTestFolder
 {
 protected:
@@ -174,7 +164,7 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
                            0),
               0u)
         << remote;
-    EXPECT_EQ(count(remote, "frame "), 40u);
+    EXPECT_EQ(tqCountOf(remote, "frame "), 40u);
     EXPECT_NE(field(dump, "consoleview", "1").find("\\nframe 39\\n"), std::string::npos);
     EXPECT_GE(std::stoi(field(dump, "idlesteps", "", 1)), 40);
     EXPECT_EQ(countAcks(40), 40);
@@ -194,12 +184,12 @@ TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
     const tqGuiDump dump = waitDump(session,
                                     [&](const tqGuiDump& d)
                                     {
-                                        return count(field(d, "console", "0"), lost) >= 2 &&
+                                        return tqCountOf(field(d, "console", "0"), lost) >= 2 &&
                                                field(d, "title", "", 1) == "TarqoLumoscope - [Connecting..]";
                                     });
     const std::string local = field(dump, "console", "0");
-    EXPECT_EQ(count(local, "Connected to [" + target() + "]"), 2u) << local;
-    EXPECT_GE(count(local, lost), 2u) << local;
+    EXPECT_EQ(tqCountOf(local, "Connected to [" + target() + "]"), 2u) << local;
+    EXPECT_GE(tqCountOf(local, lost), 2u) << local;
     EXPECT_EQ(field(dump, "status", "1"), "Attempting to connect to " + target() + " ..");
     EXPECT_EQ(dump.find("dialog"), nullptr);
     EXPECT_EQ(session.quit(), 0);
@@ -220,7 +210,7 @@ TEST_F(Connection, FramesSentRightBeforeTheServerEndsAreAllTakenBeforeTheClose)
     ASSERT_NE(field(dump, "console", "0").find(lost), std::string::npos)
         << tqReadFile(session.folder() + "/program.log");
     const std::string remote = field(dump, "console", "1");
-    EXPECT_EQ(count(remote, "frame "), 10u) << remote;
+    EXPECT_EQ(tqCountOf(remote, "frame "), 10u) << remote;
     EXPECT_NE(remote.find("frame 9\\r"), std::string::npos) << remote;
     EXPECT_EQ(session.quit(), 0);
 }
@@ -315,7 +305,7 @@ TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
     EXPECT_EQ(field(after, "connection", "127.0.0.1", 3), "2");
     EXPECT_EQ(field(after, "status", "1"), "Connected to " + target());
     EXPECT_EQ(field(after, "movie", "", 1), "0");
-    EXPECT_EQ(count(field(after, "console", "0"), "Attempting to disconnect"), 0u);
+    EXPECT_EQ(tqCountOf(field(after, "console", "0"), "Attempting to disconnect"), 0u);
     const double refusedWakes = wakesPerSecond();
     std::printf("wake-ups per second: %.1f connected, %.1f after the refused file\n", connectedWakes,
                 refusedWakes);
@@ -355,9 +345,9 @@ TEST_F(Connection, WithoutAServerTheWaitingProgramUsesLittleProcessorTime)
     EXPECT_LT(used, 0.5) << "seconds of processor time in 5 s";
     // The attempts after 0.5, 0.5, 1 and 1.5 s of back-off (each begins once the last has failed).
     const std::string attempt = "Attempting to connect to " + target() + "..";
-    const tqGuiDump dump =
-        waitDump(session, [&](const tqGuiDump& d) { return count(field(d, "console", "0"), attempt) >= 4; });
-    EXPECT_GE(count(field(dump, "console", "0"), attempt), 4u);
+    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d)
+                                    { return tqCountOf(field(d, "console", "0"), attempt) >= 4; });
+    EXPECT_GE(tqCountOf(field(dump, "console", "0"), attempt), 4u);
     EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Connecting..]");
     EXPECT_EQ(session.quit(), 0);
 }
@@ -399,7 +389,7 @@ TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
     EXPECT_EQ(field(done, "frames", "", 1), "60");
     EXPECT_EQ(countAcks(60), 60);
     // Cancel changed nothing: one attempt, the same connection.
-    EXPECT_EQ(count(field(done, "console", "0"), "Attempting to connect"), 1u);
+    EXPECT_EQ(tqCountOf(field(done, "console", "0"), "Attempting to connect"), 1u);
     EXPECT_EQ(field(done, "connection", "127.0.0.1", 3), "2");
     EXPECT_EQ(session.quit(), 0);
 }

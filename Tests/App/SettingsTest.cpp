@@ -34,16 +34,6 @@ std::string localConsole(const tqGuiDump& dump)
     return line != nullptr && line->size() > 2 ? tqUndumpText((*line)[2]) : std::string();
 }
 
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    {
-        ++count;
-    }
-    return count;
-}
-
 class Settings : public tqGuiTestFolder
 {
 protected:
@@ -106,7 +96,7 @@ TEST_P(DamagedLayouts, AreReportedAndTheDefaultLayoutIsUsed)
                                          << tqReadFile(session.folder() + "/program.log");
         expectShown(dump);
         const std::string console = localConsole(dump);
-        EXPECT_EQ(countOf(console, "Settings: \"Control Bar State\\Perspective\" cannot be used: "), 1u)
+        EXPECT_EQ(tqCountOf(console, "Settings: \"Control Bar State\\Perspective\" cannot be used: "), 1u)
             << console;
         EXPECT_NE(console.find(c.report), std::string::npos) << console;
         EXPECT_NE(console.find("the default layout is used instead."), std::string::npos) << console;
@@ -551,9 +541,9 @@ TEST_P(DamagedValues, AreReportedReplacedAndSavedSound)
         const std::string console = localConsole(dump);
         for (const std::string& entry : expected)
         {
-            EXPECT_EQ(countOf(console, "Settings: \"" + entry + "\" "), 1u) << entry;
+            EXPECT_EQ(tqCountOf(console, "Settings: \"" + entry + "\" "), 1u) << entry;
         }
-        EXPECT_EQ(countOf(console, "Settings: "), countOf(console, " is used instead."));
+        EXPECT_EQ(tqCountOf(console, "Settings: "), tqCountOf(console, " is used instead."));
         EXPECT_TRUE(session.screenshot(m_folder + "/" + s_kindNames[kind] + ".png"));
         EXPECT_EQ(session.quit(), 0);
     }

@@ -541,6 +541,16 @@ bool tqGuiSession::input(const std::vector<std::string>& arguments)
     return done;
 }
 
+size_t tqCountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+
 std::string tqUndumpText(const std::string& text)
 {
     std::string out;

@@ -150,6 +150,8 @@ std::string tqReadFile(const std::string& path);
 // A text field of a dump as the program had it: the dump writes "\r", "\n", "\t" and "\\" as two
 // characters each.
 std::string tqUndumpText(const std::string& text);
+// How many times part stands in text, overlapping ones included.
+size_t tqCountOf(const std::string& text, const std::string& part);
 void tqWriteFile(const std::string& path, const std::string& text);
 
 // A settings hive whose first recent server is 127.0.0.1 at port; with autoReconnect the program
