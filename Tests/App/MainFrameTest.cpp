@@ -278,8 +278,14 @@ TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClose
 // wake the program (Num Lock goes off on the key's release, after the press was handled).
 TEST_F(MainFrame, TheStatusBarShowsCapsLockAndNumLockAsTheyChange)
 {
+    // The lock state belongs to the X server, and a test beside this one that loads a keymap or
+    // presses a lock key would change it: an X server of its own.
+    const tqXvfb ownServer;
+    ASSERT_FALSE(ownServer.display().empty());
     tqGuiSession session(m_folder + "/run");
-    ASSERT_FALSE(startAndDump(session).lines.empty());
+    tqGuiSession::Options options;
+    options.display = ownServer.display();
+    ASSERT_FALSE(startAndDump(session, options).lines.empty());
     struct Lock
     {
         const char* key;
@@ -291,7 +297,7 @@ TEST_F(MainFrame, TheStatusBarShowsCapsLockAndNumLockAsTheyChange)
         SCOPED_TRACE(lock.key);
         for (const char* shown : {lock.text, ""})
         {
-            // The display's lock state outlives the program: each lock is pressed twice, back to off.
+            // Each lock is pressed twice, back to off.
             ASSERT_EQ(session.xdotool({"key", lock.key}), 0);
             const tqGuiDump dump = session.waitDump(
                 [&](const tqGuiDump& d)

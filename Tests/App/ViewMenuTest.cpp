@@ -355,11 +355,14 @@ protected:
         m_port = m_server->readPort();
         ASSERT_GT(m_port, 0);
     }
-    void startViewer(const std::string& sections)
+    // display: the X server to run on; the tests' shared one when empty.
+    void startViewer(const std::string& sections, const std::string& display = std::string())
     {
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
         tqWriteFile(m_session->hivePath(), tqServerSettings(m_port) + sections);
-        ASSERT_TRUE(m_session->start({}));
+        tqGuiSession::Options options;
+        options.display = display;
+        ASSERT_TRUE(m_session->start(options));
     }
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
@@ -399,8 +402,13 @@ protected:
 TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
 {
     startServer();
+    // The test changes the keymap, which every client of an X server shares: an X server of its own
+    // keeps the change from the keys that tests running beside it type.
+    const tqXvfb ownServer;
+    ASSERT_FALSE(ownServer.display().empty());
     // "Cameras" (id 3) was selected the last time.
-    startViewer("[Software\\Tarqo\\TarqoLumoscope\\LastSelectedViewerIds]\n\"Viewer3\"=dword:00000001\n");
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\LastSelectedViewerIds]\n\"Viewer3\"=dword:00000001\n",
+                ownServer.display());
     tqGuiDump dump =
         waitDump([](const tqGuiDump& d) { return item(d, 403) != nullptr && item(d, 33800) != nullptr; });
     ASSERT_NE(item(dump, 403), nullptr) << tqReadFile(m_session->folder() + "/program.log");
