@@ -34,15 +34,19 @@ long long hiveDword(const std::string& text, const std::string& name)
 class ViewDialogs : public tqGuiTestFolder
 {
 protected:
+    // display: the X server to run on; the tests' shared one when empty.
     std::unique_ptr<tqGuiSession> start(const std::string& name, const std::string& settings,
-                                        const std::string& keepSettingsOf = std::string())
+                                        const std::string& keepSettingsOf = std::string(),
+                                        const std::string& display = std::string())
     {
         auto session = std::make_unique<tqGuiSession>(m_folder + "/" + name, keepSettingsOf);
         if (!settings.empty())
         {
             tqWriteFile(session->hivePath(), "LUMOREGISTRY 1\n" + settings);
         }
-        EXPECT_TRUE(session->start({}));
+        tqGuiSession::Options options;
+        options.display = display;
+        EXPECT_TRUE(session->start(options));
         return session;
     }
     // What the open dialog's field shows; "(none)" without one.
@@ -75,8 +79,12 @@ protected:
 
 TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
 {
+    // Num Lock pressed here would stay on for the tests beside this one: an X server of its own.
+    const tqXvfb ownServer;
+    ASSERT_FALSE(ownServer.display().empty());
     // Meta Request holds Pause (0x13), a key without a name.
-    auto first = start("first", std::string(s_userKeys) + "\"MetaRequest\"=dword:00000013\n");
+    auto first = start("first", std::string(s_userKeys) + "\"MetaRequest\"=dword:00000013\n", std::string(),
+                       ownServer.display());
     first->send("command\t271");
     EXPECT_EQ(waitField(*first, 59571, "SPACE"), "SPACE");
     EXPECT_EQ(waitField(*first, 59573, "invalid"), "invalid");
@@ -105,7 +113,7 @@ TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
     EXPECT_EQ(hiveDword(saved, "FlyStrafeBack"), 83);
 
     // Reopened: Num Lock again; a press then Cancel changes nothing.
-    auto second = start("second", "", first->folder());
+    auto second = start("second", "", first->folder(), ownServer.display());
     second->send("command\t271");
     EXPECT_EQ(waitField(*second, 59571, "NUMLOCK"), "NUMLOCK");
     EXPECT_EQ(second->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
