@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -17,6 +18,7 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/msgdlg.h>
@@ -254,7 +256,9 @@ private:
         }
         if (verb == "quit")
         {
-            // A person cannot close the frame under a modal dialog; the harness first cancels each.
+            // A person cannot close the frame under a modal dialog; the harness first cancels each,
+            // and closes the frame only once every modal loop has returned: a frame closed from
+            // inside one would be deleted by that loop's idle pass with the dialog still on its stack.
             if (wxDialog* dialog = tqModalGuard::Get().GetTopDialog())
             {
                 if (dialog->IsModal())
@@ -263,7 +267,11 @@ private:
                 }
                 return WAIT;
             }
-            m_frame->CallAfter([frame = m_frame] { frame->Close(); });
+            if (wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop())
+            {
+                return WAIT;
+            }
+            m_frame->Close();
             return DONE;
         }
         std::fprintf(stderr, "automation: unknown command \"%s\"\n", verb.c_str());

@@ -1,5 +1,6 @@
 #include "App/Framework/tqMessageBox.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -14,6 +15,15 @@
 
 int tqMessageBox(const wxString& text, const wxString& title, long style, wxWindow* parent)
 {
+    // A frame that has been closed is deleted in the next idle pass, and a modal loop runs idle passes
+    // of its own: a box shown on it (by work that was already queued when the person closed it) would
+    // be deleted with the frame from under its own loop. Nobody is there to answer; the box is left
+    // out and the answer is the one that changes least.
+    wxWindow* top = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
+    if (top != nullptr && wxTheApp != nullptr && wxTheApp->IsScheduledForDestruction(top))
+    {
+        return (style & wxCANCEL) != 0 ? wxCANCEL : (style & wxNO) != 0 ? wxNO : wxOK;
+    }
     wxGenericMessageDialog dialog(parent, text, title, style | wxCENTRE);
     const int answer = dialog.ShowModal();
     switch (answer)
