@@ -45,8 +45,12 @@ TEST_F(GraphHover, MovesOverTheGraphRefreshItsHoverOnceASecondWhileLiveDataArriv
         << tqReadFile(session.folder() + "/program.log");
     ASSERT_TRUE(menus.FocusFrame());
     EXPECT_EQ(session.xdotool({"key", "ctrl+alt+b"}), 0);
-    const tqGuiDump dump =
+    const tqGuiDump shown =
         session.waitDump([](const tqGuiDump& d) { return d.find("statgraph") != nullptr; });
+    // The graph takes its place as it is drawn: its rectangle is read once the view has drawn it.
+    const long long drawnBefore = number(shown, "view", 3);
+    const tqGuiDump dump =
+        session.waitDump([&](const tqGuiDump& d) { return number(d, "view", 3) >= drawnBefore + 2; });
     const tqDumpLine* graph = dump.find("statgraph");
     const tqDumpLine* view = dump.find("viewrect");
     ASSERT_NE(graph, nullptr);
@@ -65,9 +69,9 @@ TEST_F(GraphHover, MovesOverTheGraphRefreshItsHoverOnceASecondWhileLiveDataArriv
     {
         const int x = left + 10 + (i % 2 == 0 ? 0 : width / 2);
         const int y = bottom - height / 2 + (i % 4 < 2 ? 0 : 3);
-        EXPECT_EQ(session.xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}), 0);
+        EXPECT_TRUE(session.input({"mousemove", "--sync", std::to_string(x), std::to_string(y)}));
     }
-    // Every move has reached the program once a dump comes back: it was queued after them.
+    // Each move was handled before the next command: the dump counts them all.
     const long long after = number(session.dump(), "hoverrefreshes", 1);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(after - before, 1);
