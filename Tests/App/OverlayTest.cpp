@@ -13,7 +13,6 @@
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
-#include "App/Support/tqHeldPort.h"
 #include "App/Support/tqScreenGrab.h"
 #include "App/Support/tqViewStart.h"
 
@@ -83,7 +82,7 @@ protected:
         return image.at(x, image.height - 1 - y);
     }
 
-    tqHeldPort m_port;
+    tqRefusedPort m_port;
 };
 } // namespace
 

@@ -13,7 +13,6 @@
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
-#include "App/Support/tqHeldPort.h"
 #include "App/Support/tqScreenGrab.h"
 #include "App/Support/tqViewStart.h"
 #include "Lumo/Support/tqLumoWire.h"
@@ -92,7 +91,7 @@ protected:
         return path;
     }
 
-    tqHeldPort m_port;
+    tqRefusedPort m_port;
 };
 
 // The frame-rate text, counted anew every sixth frame drawn: the one part of a repainted frame that may
