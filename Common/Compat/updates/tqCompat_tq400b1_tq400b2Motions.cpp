@@ -183,6 +183,12 @@ void updateEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrac
             const tqVariant oldMotion = motions[i];
             motions.removeAt(i);
             updateMotion(oldMotion, embedded);
+            // The solver's data left the motion for the entity.
+            const Members old(oldMotion);
+            if (old.has("solverData"))
+            {
+                Members(newObject).setInteger("solverData", old.integer("solverData"));
+            }
             tracker.replaceObject(oldMotion.m_object, nullptr, nullptr);
             return;
         }

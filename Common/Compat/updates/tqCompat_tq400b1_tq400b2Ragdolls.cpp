@@ -4,6 +4,7 @@
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -131,10 +132,30 @@ void updateRagdollLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
     writeAngleLimits(old, atoms);
 }
 
+// The keyframe data containers are the keyframe data under their new name. The new array shares the
+// loaded file's storage, whose pointers the tracker knows already, and never frees it.
+void shareKeyframeData(const tqVariant& oldObject, const tqVariant& newObject)
+{
+    const tqVersionMembers::ArrayContents containers =
+        tqVersionMembers::arrayOf(oldObject, "keyframeDataContainers");
+    tqMemberAccess keyframeData(newObject, "keyframeData");
+    if (containers.m_count <= 0 || !keyframeData.isOk() ||
+        keyframeData.getClassMember().getType() != tqClassMember::TYPE_ARRAY ||
+        keyframeData.getClassMember().getArrayMemberSize() != containers.m_elementSize)
+    {
+        return;
+    }
+    tqArrayBase& array = keyframeData.asArray<char>();
+    array.m_data = containers.m_data;
+    array.m_size = containers.m_count;
+    array.m_capacityAndFlags = tqVersionMembers::TRACKED_ARRAY_FLAGS | containers.m_count;
+}
+
 // The modifier's motor settings moved into its "controls" struct unchanged; the struct's weight is new
 // and keeps its default.
 void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    shareKeyframeData(oldObject, newObject);
     const Members old(oldObject);
     const Members controls = Members(newObject).structMember("controls");
     const char* const settings[] = {"maxForce", "tau", "damping", "proportionalRecoveryVelocity",

@@ -222,11 +222,48 @@ void updateReachModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
     setInteger(newObject, "isHandEnabled", 1, 1);
 }
 
+// An interval is entered and exited where it started and ended.
+void convertInterval(const tqVariant& oldInterval, const tqVariant& newInterval)
+{
+    const char* const renamed[][2] = {{"startEventId", "enterEventId"},
+                                      {"endEventId", "exitEventId"},
+                                      {"startTime", "enterTime"},
+                                      {"endTime", "exitTime"}};
+    for (const auto& pair : renamed)
+    {
+        tqVersionUtil::copyMember(oldInterval, pair[0], newInterval, pair[1]);
+    }
+}
+
+// A transition's event interval is its trigger interval now, its begin interval its initiate interval.
+int convertTransitionIntervals(tqVariant& oldTransition, tqVariant& newTransition, void*)
+{
+    convertInterval(tqVersionMembers::embeddedStruct(oldTransition, "eventInterval"),
+                    tqVersionMembers::embeddedStruct(newTransition, "triggerInterval"));
+    convertInterval(tqVersionMembers::embeddedStruct(oldTransition, "beginInterval"),
+                    tqVersionMembers::embeddedStruct(newTransition, "initiateInterval"));
+    return 0;
+}
+
+void convertTransitions(const tqVariant& oldObject, const tqVariant& newObject, const char* member)
+{
+    tqVersionUtil::forEachElementPair(tqMemberAccess(oldObject, member), tqMemberAccess(newObject, member),
+                                      &convertTransitionIntervals, nullptr);
+}
+
+// The start state is entered on activation where it was entered on begin.
+void updateStateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "enterStartStateOnBegin", newObject, "enterStartStateOnActivate");
+    convertTransitions(oldObject, newObject, "globalTransitions");
+}
+
 // A state sends no event on entering or leaving until one is chosen.
-void updateStateMachineStateInfo(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+void updateStateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     setInteger(tqVersionMembers::embeddedStruct(newObject, "enterNotifyEvent"), "id", -1);
     setInteger(tqVersionMembers::embeddedStruct(newObject, "exitNotifyEvent"), "id", -1);
+    convertTransitions(oldObject, newObject, "transitions");
 }
 
 // One normal served both hands.
@@ -364,7 +401,7 @@ const R::ClassPatch s_patches[] = {
      nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier",
      updateRigidBodyRagdollModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", updateStateMachine},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo",
      updateStateMachineStateInfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", updateHandIkModifier},

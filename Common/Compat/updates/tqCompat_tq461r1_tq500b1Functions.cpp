@@ -1,6 +1,7 @@
 // The version functions of the update step from "Tarqo-4.6.1-r1" to "Tarqo-5.0.0-b1". In 5.0.0-b1 several
 // motion values became byte codes of the quantization table, user data became pointer-wide, transition
-// flags became a flags member, and global transitions came to carry the local-wildcard flag.
+// flags became a flags member, global transitions came to carry the local-wildcard flag, and the state
+// machine got an event of its own for each way to the next state.
 
 #include "Common/Compat/updates/tqCompat_tq461r1_tq500b1Functions.h"
 
@@ -57,9 +58,16 @@ void convertMotionState(const tqVariant& oldState, const tqVariant& newState)
     }
 }
 
+// The motion keeps the reference orientations of deactivation itself, where its state kept them.
 void convertMotion(const tqVariant& oldMotion, const tqVariant& newMotion)
 {
     convertStructMember(oldMotion, newMotion, "motionState", convertMotionState);
+    const tqVariant oldState = tqMemberAccess(oldMotion, "motionState").object();
+    if (oldState.m_object != nullptr && oldState.m_class != nullptr)
+    {
+        tqVersionUtil::copyMember(oldState, "deactivationRefOrientation", newMotion,
+                                  "deactivationRefOrientation");
+    }
 }
 
 // The entity's embedded motion is a max-size motion: it has a saved quality index besides its state.
@@ -234,10 +242,21 @@ void tqCompat_tq461r1_tq500b1::Update_tqbBlendingTransitionEffect(tqVariant& old
     }
 }
 
+// One event moved to the next state up or down, as its flag said; 5.0.0-b1 has an event for each way,
+// and the way the old one did not go stays without an event.
 void tqCompat_tq461r1_tq500b1::Update_tqbStateMachine(tqVariant& oldObject, tqVariant& newObject,
                                                       tqObjectUpdateTracker&)
 {
     convertTransitionArray(oldObject, newObject, "globalTransitions", true);
+    tqInt64 eventId;
+    tqInt64 lower;
+    if (readInteger(oldObject, "transitionToNextStateEventId", eventId) &&
+        readInteger(oldObject, "transitionToNextStateLower", lower))
+    {
+        writeInteger(newObject,
+                     lower != 0 ? "transitionToNextLowerStateEventId" : "transitionToNextHigherStateEventId",
+                     eventId);
+    }
 }
 
 void tqCompat_tq461r1_tq500b1::Update_tqbStateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject,

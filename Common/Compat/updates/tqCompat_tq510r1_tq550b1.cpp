@@ -1,7 +1,8 @@
 // The update step from "Tarqo-5.1.0-r1" to "Tarqo-5.5.0-b1": its class renames, its patch rows in table
-// order and their version functions. Release 5.5.0-b1 turned the catch-fall modifier's event into a plain
-// id and its hand pair into two structs, gave hand IK hands their own track index, stored extended-mesh
-// shape parts as a quaternion and a translation, and told transform tracks from float tracks.
+// order and their version functions. Release 5.5.0-b1 turned the events of the catch-fall and timer
+// modifiers into plain ids and the catch-fall hand pair into two structs, gave hand IK hands their own
+// track index, stored extended-mesh shape parts as a quaternion and a translation, and told transform
+// tracks from float tracks.
 
 #include <cstring>
 
@@ -170,6 +171,16 @@ void updateSequence(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
         "its entries go to one list per kind in 5.5.0-b1, which a pointer does not say");
 }
 
+// The timer sends the event by its id, as the catch-fall modifier does.
+void updateTimerModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqUint32 id = 0;
+    if (readEventId(oldObject, "eventToSend", id))
+    {
+        writeUint(newObject, "eventIdToSend", id);
+    }
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
@@ -268,7 +279,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRotateCharacterModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSequence", &updateSequence},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTarget", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTimerModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTimerModifier", &updateTimerModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfig", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbCharacterFakeQueue", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaAnimationBinding",
