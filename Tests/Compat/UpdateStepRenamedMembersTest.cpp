@@ -299,4 +299,89 @@ TEST_F(UpdateStepRenamedMembersTest, TransitionIntervalsAreRenamedWithTheirEnds)
         EXPECT_EQ(tqGetAt<float>(converted[i], "initiateInterval.exitTime"), 1.5f + float(i)) << i;
     }
 }
+
+// A gone member whose new counterpart needs a rule that no release gives, or that has none, is said to
+// be lost: one warning naming the step, the class and the member, and only when it held a value.
+struct Loss
+{
+    const char* m_from;
+    const char* m_to;
+    const char* m_class;
+    std::vector<Field> m_in;
+    const char* m_lost; // "", when nothing is lost
+};
+
+const Loss LOSSES[] = {
+    {"Tarqo-3.3.0-b1",
+     "Tarqo-3.3.0-b2",
+     "tqPoweredChainData",
+     {{"cfm", REAL, {0.5}}},
+     "tqPoweredChainData::cfm"},
+    {"Tarqo-4.0.0-r1",
+     "Tarqo-4.0.2-r1",
+     "tqbGetUpModifier",
+     {{"blendSpeed", REAL, {2}}},
+     "tqbGetUpModifier::blendSpeed"},
+    {"Tarqo-4.6.1-r1",
+     "Tarqo-5.0.0-b1",
+     "tqbBlendingTransitionEffect",
+     {{"toGeneratorStartTime", REAL, {0.25}}},
+     "tqbBlendingTransitionEffect::toGeneratorStartTime"},
+    {"Tarqo-5.1.0-r1",
+     "Tarqo-5.5.0-b1",
+     "tqbJigglerGroup",
+     {{"maxBoneLength", REAL, {3}}},
+     "tqbJigglerGroup::maxBoneLength"},
+    {"Tarqo-4.6.1-r1",
+     "Tarqo-5.0.0-b1",
+     "tqMotion",
+     {{"motionState.deactivationCounter", INT16, {6}}},
+     "tqMotionState::deactivationCounter"},
+    // Limits that the hinge ignored are held as -1.0e14 and 1.0e14; limits it kept are carried.
+    {"Tarqo-4.0.0-b1",
+     "Tarqo-4.0.0-b2",
+     "tqPoweredHingeConstraintData",
+     {{"minAngle", REAL, {-0.5}}, {"ignoreLimits", BOOL, {1}}},
+     "tqPoweredHingeConstraintData::minAngle"},
+    {"Tarqo-4.0.0-b1",
+     "Tarqo-4.0.0-b2",
+     "tqPoweredHingeConstraintData",
+     {{"minAngle", REAL, {-0.5}}, {"ignoreLimits", BOOL, {0}}},
+     ""},
+    // A member that held its default has nothing to lose.
+    {"Tarqo-3.3.0-b1", "Tarqo-3.3.0-b2", "tqPoweredChainData", {{"cfm", REAL, {0}}}, ""},
+};
+
+TEST_F(UpdateStepRenamedMembersTest, ValuesWithoutARuleAreSaidToBeLost)
+{
+    for (const Loss& loss : LOSSES)
+    {
+        const std::string where = std::string(loss.m_from) + " " + loss.m_class + " " + loss.m_lost;
+        newFile();
+        m_system.m_reports.m_texts.clear();
+        const tqVariant object = make(loss.m_from, loss.m_class, "object");
+        ASSERT_NE(object.m_class, nullptr) << where;
+        for (const Field& f : loss.m_in)
+        {
+            put(object, f);
+        }
+        ASSERT_EQ(convert(loss.m_from, loss.m_to), TQ_SUCCESS) << where;
+        if (*loss.m_lost == '\0')
+        {
+            EXPECT_TRUE(m_system.m_reports.m_texts.empty()) << where << ": " << m_system.m_reports.m_texts[0];
+            continue;
+        }
+        if (m_system.m_reports.m_texts.size() != 1u)
+        {
+            ADD_FAILURE() << where << ": " << m_system.m_reports.m_texts.size() << " reports";
+            continue;
+        }
+        const std::string& text = m_system.m_reports.m_texts[0];
+        EXPECT_NE(text.find("[0x1D5E4A71] Warning"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("From ") + loss.m_from + " to " + loss.m_to + ", " + loss.m_lost +
+                            " loses its value: "),
+                  std::string::npos)
+            << text;
+    }
+}
 } // namespace

@@ -181,7 +181,10 @@ void updateReachModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
         tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "isHandEnabled",
                                        "5.5.0-r1 reaches with every hand");
     }
-    const char* const gone[] = {"moveGain", "leaveGain", "reachGain", "reachReferenceBoneIdx"};
+    const char* const gone[] = {"moveGain",         "leaveGain",
+                                "reachGain",        "reachReferenceBoneIdx",
+                                "reachWeight",      "previousReachPointWS",
+                                "previousNormalWS", "radarLocationRS"};
     for (const char* member : gone)
     {
         tqVersionUtil::reportIfValueLost(oldObject, member, NO_SUCH_MEMBER);
