@@ -20,7 +20,7 @@
 // with every member filled, must lose no value without a warning that names the member. And where a
 // newer release names members that the older one does not, the old members that are gone and the new
 // ones that no other input reaches pair up: each gone member is carried into its new members or said to
-// be lost, as the table of pairs below records.
+// be lost, as the table of pairs in tqMemberPairTable.h records.
 
 namespace
 {
