@@ -3,6 +3,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 
 namespace
 {
@@ -97,6 +98,22 @@ void tqVersionUtil::reportIfValuesLost(const tqVariant& oldObject, const char* c
     for (int i = 0; i < count; ++i)
     {
         reportIfValueLost(oldObject, memberNames[i], reason);
+    }
+}
+
+void tqVersionUtil::reportIfElementValuesLost(const tqVariant& oldObject, const char* arrayName,
+                                              const char* const* memberNames, int count, const char* reason)
+{
+    const tqVersionMembers::ArrayContents elements = tqVersionMembers::arrayOf(oldObject, arrayName);
+    if (elements.m_elementType != tqClassMember::TYPE_STRUCT || elements.m_elementClass == nullptr)
+    {
+        return;
+    }
+    for (tqInt32 i = 0; i < elements.m_count; ++i)
+    {
+        const tqVariant element(elements.m_data + std::ptrdiff_t(i) * elements.m_elementSize,
+                                elements.m_elementClass);
+        reportIfValuesLost(element, memberNames, count, reason);
     }
 }
 

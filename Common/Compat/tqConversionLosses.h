@@ -53,6 +53,11 @@ void reportIfValueLost(const tqVariant& oldObject, const char* memberName, const
 void reportIfValuesLost(const tqVariant& oldObject, const char* const* memberNames, int count,
                         const char* reason);
 
+// The same for the members of every element of the old object's array (or simple array) of structs
+// arrayName, each named with the element class.
+void reportIfElementValuesLost(const tqVariant& oldObject, const char* arrayName,
+                               const char* const* memberNames, int count, const char* reason);
+
 // The losses of one step's layout copies, held until its version functions have run.
 class CopyLosses : public tqObjectCopier::LossListener
 {

@@ -88,12 +88,14 @@ std::vector<tqInt16> int16s(const tqMemberAccess& member)
 
 TEST(OldestUpdateStepsTables, VersionFunctionsStandOnTheMarkedRowsAndStep6HasItsOwnFunction)
 {
-    // Rows (1-based) that carry a version function, per step.
-    const std::set<int> marked[7] = {{7, 9, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 36, 40},
-                                     {1, 2, 4, 9, 10, 12, 15},
+    // Rows (1-based) that carry a version function, per step: those the steps' tables mark, and those
+    // whose functions say that a renamed or dropped member's value is lost (rows 3, 5 and 9 of steps 0, 1
+    // and 4).
+    const std::set<int> marked[7] = {{3, 7, 9, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 36, 40},
+                                     {1, 2, 4, 5, 9, 10, 12, 15},
                                      {2},
                                      {1, 2, 3},
-                                     {},
+                                     {9},
                                      {},
                                      {5, 6, 17, 18, 19, 20, 21, 26, 27, 28, 29}};
     const int rows[7] = {42, 30, 20, 20, 11, 9, 31};
@@ -112,7 +114,7 @@ TEST(OldestUpdateStepsTables, VersionFunctionsStandOnTheMarkedRowsAndStep6HasIts
         }
         EXPECT_EQ(r, rows[i]) << "step " << i;
     }
-    EXPECT_EQ(functions, 36);
+    EXPECT_EQ(functions, 39);
     EXPECT_EQ(R::StaticSteps[6]->m_customFunction, &tqCompat_tq330r1_tq400b1::update);
 }
 

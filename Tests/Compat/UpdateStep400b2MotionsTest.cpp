@@ -75,9 +75,10 @@ TEST_F(UpdateStep400b2MotionsTest, TheStepHasItsFunctionAndTheMarkedRowsTheirs)
     const tqVersionRegistry::VersionStep& step = tqCompat_tq400b1_tq400b2::Step;
     EXPECT_EQ(tqVersionRegistry::StaticSteps[7], &step);
     EXPECT_EQ(step.m_customFunction, &tqCompat_tq400b1_tq400b2::update);
-    // Row 62, the powered ragdoll modifier, carries its motor settings into its controls.
-    const std::set<int> marked = {1,  2,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-                                  33, 34, 35, 36, 37, 38, 39, 40, 41, 45, 46, 47, 49, 50, 62};
+    // Row 62, the powered ragdoll modifier, carries its motor settings into its controls; rows 60, 63 and
+    // 65 to 67 say what the section header, the rigid-body ragdoll modifier and the variable set lose.
+    const std::set<int> marked = {1,  2,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
+                                  36, 37, 38, 39, 40, 41, 45, 46, 47, 49, 50, 60, 62, 63, 65, 66, 67};
     int rows = 0;
     for (const Row* row = step.m_stepTable->m_patches; row->m_oldClassName != nullptr; ++row)
     {

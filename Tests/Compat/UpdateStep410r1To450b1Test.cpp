@@ -45,7 +45,8 @@ protected:
 } // namespace
 
 // The rows that have version functions (1-based) and whether the step has its own function, for the
-// six steps from "Tarqo-4.0.0-b2": exactly these rows, no others.
+// six steps from "Tarqo-4.0.0-b2": exactly these rows, no others. Besides the rows the steps' tables
+// mark, these are the rows whose functions carry a renamed member's value over or say that it is lost.
 TEST(UpdateSteps400b2To450b1Functions, EveryMarkedRowHasItsFunctionAndNoOtherRow)
 {
     struct StepFunctions
@@ -55,12 +56,13 @@ TEST(UpdateSteps400b2To450b1Functions, EveryMarkedRowHasItsFunctionAndNoOtherRow
         std::set<int> m_rows;
     };
     const StepFunctions steps[] = {
-        {8, false, {10, 11, 12, 13, 16, 17}},
-        {9, true, {12, 13, 17}},
-        {10, true, {12, 13}},
-        {11, true, {10, 12, 27, 28, 30, 32}},
+        {8, false, {10, 11, 12, 13, 16, 17, 23}},
+        {9, true, {12, 13, 17, 18, 24}},
+        {10, true, {12, 13, 14}},
+        {11, true, {10, 12, 27, 28, 29, 30, 31, 32}},
         {12, false, {1, 2, 4}},
-        {13, false, {15, 20, 31, 35, 36, 39, 40, 75, 78, 79, 80, 81, 82, 83, 84, 85, 88, 90, 93, 95, 96}},
+        {13, false, {15, 20, 31, 35, 36, 39, 40, 75, 78, 79, 80, 81,
+                     82, 83, 84, 85, 87, 88, 90, 92, 93, 94, 95, 96}},
     };
     for (const StepFunctions& s : steps)
     {

@@ -97,8 +97,11 @@ const StepFunctions FUNCTIONS[] = {
 
 // Rows (step, 1-based row) whose functions carry a member's value over, or say that it is lost, where the
 // tables of the steps had none, and the one step whose own function notes what such a function needs.
-const std::pair<int, int> CARRYING_ROWS[] = {{7, 62},  {15, 15}, {24, 82}, {26, 30}, {26, 31}, {26, 32},
-                                             {27, 59}, {28, 30}, {29, 27}, {29, 28}, {29, 45}, {30, 33}};
+const std::pair<int, int> CARRYING_ROWS[] = {
+    {7, 62},  {15, 15}, {24, 82}, {26, 30}, {26, 31}, {26, 32}, {27, 59}, {28, 30}, {29, 27}, {29, 28},
+    {29, 45}, {30, 33}, {10, 14}, {13, 94}, {22, 23}, {24, 84}, {25, 17}, {25, 23}, {26, 17}, {26, 21},
+    {0, 3},   {1, 5},   {4, 9},   {7, 60},  {7, 63},  {7, 65},  {7, 66},  {7, 67},  {8, 23},  {9, 18},
+    {9, 24},  {11, 29}, {11, 31}, {13, 87}, {13, 92}, {21, 55}, {24, 58}};
 const int CARRYING_STEP = 18;
 const int ROWS_WITH_FUNCTIONS = 266 + int(std::size(CARRYING_ROWS));
 

@@ -11,6 +11,7 @@
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -66,8 +67,12 @@ void updateRagdollConstraintData(tqVariant& oldObject, tqVariant& newObject, tqO
     planeMax.asReal() = arcSine(planeMax.asReal());
 }
 
-void updateWorldCinfo(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+const char* const NO_SUCH_MEMBER = "3.1.0 has no member that holds it";
+
+// The world no longer says whether box-box collisions complete aggressively; padding stands in its place.
+void updateWorldCinfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    tqVersionUtil::reportIfValueLost(oldObject, "boxBoxUseAggresiveCompletion", NO_SUCH_MEMBER);
     tqMemberAccess velocity = typedMember(newObject, "contactRestingVelocity", M::TYPE_REAL);
     if (velocity.isOk())
     {
@@ -83,8 +88,16 @@ void updateBone(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracke
     tqVersionUtil::copyMember(oldObject, "lockTranslation", newObject, "lockTranslation");
 }
 
+// Six settings of the character proxy are new; whether it walks conservatively it no longer says.
+void updateCharacterProxyCinfo(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "conservativeWalking", NO_SUCH_MEMBER);
+}
+
+// The attachment names its bone by index alone, no longer the skeleton that holds it.
 void updateBoneAttachment(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    tqVersionUtil::reportIfValueLost(oldObject, "skeleton", NO_SUCH_MEMBER);
     tqVersionUtil::copyMember(oldObject, "parentWorld", newObject, "boneFromAttachment");
     tqMemberAccess oldIndex = typedMember(oldObject, "boneIndex", M::TYPE_INT32);
     tqMemberAccess newIndex = typedMember(newObject, "boneIndex", M::TYPE_INT16);
@@ -98,6 +111,8 @@ void updateDefaultExtractedMotion(tqVariant& oldObject, tqVariant& newObject, tq
 {
     tqVersionUtil::copyMember(oldObject, "period", newObject, "duration");
     tqVersionUtil::copyMember(oldObject, "motionTrack", newObject, "referenceFrameSamples");
+    tqVersionUtil::reportIfValueLost(oldObject, "timeSlice",
+                                     "3.1.0 samples the reference frame by its duration");
 }
 
 // A 16-bit count of 3.0.0 widened into its 32-bit successor. The counts are unsigned in 3.0.0, so a
@@ -299,7 +314,8 @@ const R::RenameEntry s_renames[] = {
 const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqConstraintInstance", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqConstrainedSystemFilter", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqCharacterProxyCinfo", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqCharacterProxyCinfo",
+     updateCharacterProxyCinfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqWorldObject", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPoweredHingeConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPrismaticConstraintData", nullptr},

@@ -3,12 +3,15 @@
 // members written as zeros), so the version functions clear them.
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionUtil.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
 namespace tqCompat_tq310_tq320
@@ -35,6 +38,15 @@ void clearMember(const tqMemberAccess& member, tqObjectUpdateTracker& tracker)
     {
         std::memset(member.getAddress(), 0, std::size_t(size));
     }
+}
+
+// The breakable constraint keeps what it breaks in other members now; whether it was broken, and
+// whether it breaks instances that were not removed, it no longer says.
+void updateBreakableConstraintData(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const gone[] = {"isBroken", "breakNonRemovedInstances"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)),
+                                      "3.2.0 has no member that holds it");
 }
 
 void clearUserData(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker& tracker)
@@ -80,7 +92,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqEntity", clearUserData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWorldCinfo", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_IN_PLACE, "tqWorldObject", clearUserData},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqBreakableConstraintData", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqBreakableConstraintData",
+     updateBreakableConstraintData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqLimitedHingeConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqPoweredRagdollConstraintData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqRagdollConstraintData", nullptr},

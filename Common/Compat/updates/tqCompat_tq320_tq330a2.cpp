@@ -4,6 +4,7 @@
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 
 namespace tqCompat_tq320_tq330a2
@@ -13,7 +14,7 @@ namespace
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
 
-// The malleable constraint's tau became its strength.
+// The malleable constraint's tau became its strength; its damping has no counterpart.
 void updateMalleableConstraintData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     tqMemberAccess tau(oldObject, "tau");
@@ -23,6 +24,7 @@ void updateMalleableConstraintData(tqVariant& oldObject, tqVariant& newObject, t
     {
         strength.asReal() = tau.asReal();
     }
+    tqVersionUtil::reportIfValueLost(oldObject, "damping", "3.3.0-a2 has no member that holds it");
 }
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};

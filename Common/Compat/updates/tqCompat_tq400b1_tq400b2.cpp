@@ -1,14 +1,17 @@
 // The update step from "Tarqo-4.0.0-b1" to "Tarqo-4.0.0-b2": its class renames, its patch rows in table
-// order, its custom function and the version functions of the world and character set-ups. The other
-// version functions, the atom writers and the frame building blocks are in the units named after this one.
+// order, its custom function and the version functions of the world and character set-ups, the section
+// header and the variable set. The other version functions, the atom writers and the frame building
+// blocks are in the units named after this one.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include <iterator>
 
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqStepObjectCreation.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -19,6 +22,16 @@ namespace
 {
 typedef tqVersionRegistry R;
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+const char* const NO_SUCH_MEMBER = "4.0.0-b2 has no member that holds it";
+const char* const TARGET_BY_OBJECT =
+    "4.0.0-b2 names the target's object, which no rule finds from a node name";
+
+void reportTargetNodeNames(const tqVariant& variable)
+{
+    const char* const nodeName[] = {"nodeName"};
+    tqVersionUtil::reportIfElementValuesLost(variable, "targets", nodeName, 1, TARGET_BY_OBJECT);
+}
 
 const R::RenameEntry s_renames[] = {{"tqPoweredHingeConstraintData", "tqLimitedHingeConstraintData"},
                                     {"tqPoweredRagdollConstraintData", "tqRagdollConstraintData"},
@@ -96,15 +109,19 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxNode", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqxMaterialTextureStage", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqPackfileSectionHeader", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqPackfileSectionHeader",
+     &updatePackfileSectionHeader},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlendingTransition", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier",
      &updatePoweredRagdollModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier",
+     &updateRigidBodyRagdollModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSetTarget", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSet", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSetVariable", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSetTarget",
+     &updateVariableSetTarget},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSet", &updateVariableSet},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableSetVariable",
+     &updateVariableSetVariable},
     {0, 0, R::PATCH_REMOVE, "tqbRigidBodyRagdollModifierControlData", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbSharedModifier", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbSharedGenerator", nullptr},
@@ -207,6 +224,7 @@ void updateWorldCinfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdate
         fresh.setReal("frameMarkerPsiSnap",
                       old.integer("synchronizeFrameAndPhysicsTime") == 1 ? 0.0001f : 0.0f);
     }
+    tqVersionUtil::reportIfValueLost(oldObject, "unusedPadding", NO_SUCH_MEMBER);
 }
 
 void updateCharacterProxyCinfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
@@ -216,6 +234,32 @@ void updateCharacterProxyCinfo(tqVariant& oldObject, tqVariant& newObject, tqObj
     if (old.has("characterRadius") && fresh.has("contactAngleSensitivity"))
     {
         fresh.setReal("contactAngleSensitivity", old.real("characterRadius"));
+    }
+}
+
+// The section header has places for exports and imports where it had external fixups and a spare word.
+void updatePackfileSectionHeader(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "spare", NO_SUCH_MEMBER);
+}
+
+void updateVariableSetTarget(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "nodeName", TARGET_BY_OBJECT);
+}
+
+void updateVariableSetVariable(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    reportTargetNodeNames(oldObject);
+}
+
+void updateVariableSet(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const tqVersionMembers::ArrayContents variables = tqVersionMembers::arrayOf(oldObject, "variables");
+    for (tqInt32 i = 0; variables.m_elementClass != nullptr && i < variables.m_count; ++i)
+    {
+        reportTargetNodeNames(tqVariant(variables.m_data + std::ptrdiff_t(i) * variables.m_elementSize,
+                                        variables.m_elementClass));
     }
 }
 

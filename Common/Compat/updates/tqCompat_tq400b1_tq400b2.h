@@ -150,6 +150,11 @@ void writePulley(const tqVariant& atom, const tqVector4& fixedPivotAinWorld,
 // tqCompat_tq400b1_tq400b2.cpp
 void updateWorldCinfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 void updateCharacterProxyCinfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+void updatePackfileSectionHeader(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+// A variable's targets name their objects, which no rule finds from the node names they named.
+void updateVariableSetTarget(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+void updateVariableSetVariable(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+void updateVariableSet(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 
 // tqCompat_tq400b1_tq400b2Constraints.cpp
 void updateBallAndSocket(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
@@ -171,6 +176,8 @@ void updateRagdoll(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTra
 void updatePoweredRagdoll(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 void updateRagdollLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+void updateRigidBodyRagdollModifier(tqVariant& oldObject, tqVariant& newObject,
+                                    tqObjectUpdateTracker& tracker);
 
 // tqCompat_tq400b1_tq400b2Motions.cpp
 // The motion function: an old motion object into a new motion (an object or the entity's embedded one).

@@ -2,6 +2,9 @@
 // ragdolls), the constraint instance and the motors: each constraint's old pivots and bases become the
 // atoms of its new member "atoms".
 
+#include <iterator>
+
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
@@ -14,6 +17,8 @@ namespace
 const int MOTOR_INITIALIZED_OFFSET = 64;
 const int MOTOR_PREVIOUS_TARGET_OFFSET = 68;
 const int ANG_MOTOR_LIMIT_RESULT_OFFSET = 16;
+
+const char* const NO_FRICTION_ATOM = "4.0.0-b2 gives limits alone no friction atom";
 
 // Limits that a powered hinge ignoring its limits gets: -1.0e14 and 1.0e14 (bits 0xD6B5E621, 0x56B5E621).
 const tqReal IGNORED_LIMIT = 1.0e14f;
@@ -125,6 +130,13 @@ void updatePoweredHinge(tqVariant& oldObject, tqVariant& newObject, tqObjectUpda
     const tqBool ignoreLimits = old.integer("ignoreLimits") != 0;
     writeAngLimit(atom(newObject, "angLimit"), 1, 0, ignoreLimits ? -IGNORED_LIMIT : old.real("minAngle"),
                   ignoreLimits ? IGNORED_LIMIT : old.real("maxAngle"), old.real("angularLimitsTauFactor"));
+    if (ignoreLimits)
+    {
+        const char* const limits[] = {"minAngle", "maxAngle"};
+        tqVersionUtil::reportIfValuesLost(
+            oldObject, limits, int(std::size(limits)),
+            "4.0.0-b2 holds limits that are switched off as -1.0e14 and 1.0e14");
+    }
 }
 
 void updateHingeLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
@@ -135,6 +147,7 @@ void updateHingeLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdat
     writeAngLimit(atom(newObject, "angLimit"), 1, 0, old.real("minAngle"), old.real("maxAngle"),
                   old.real("angularLimitsTauFactor"));
     write2dAng(atom(newObject, "2dAng"), 0);
+    tqVersionUtil::reportIfValueLost(oldObject, "maxFrictionTorque", NO_FRICTION_ATOM);
 }
 
 void updatePointToPlane(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)

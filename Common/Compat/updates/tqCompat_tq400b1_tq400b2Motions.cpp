@@ -8,6 +8,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/tqReflectionLimits.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -140,6 +141,9 @@ void updateMotion(const tqVariant& oldMotion, const tqVariant& newMotion)
         {
             fresh.setVector("inertiaAndMassInv", old.vector("inertiaAndMassInv"));
         }
+        const char* const particle[] = {"massInv", "particleMinInertiaDiagInv"};
+        tqVersionUtil::reportIfValuesLost(
+            oldMotion, particle, 2, "4.0.0-b2 keeps a box motion's inertia and mass in its inertia vector");
     }
     else if (old.has("particleMinInertiaDiagInv") && old.has("massInv"))
     {
@@ -156,13 +160,18 @@ void updateMotion(const tqVariant& oldMotion, const tqVariant& newMotion)
     }
 }
 
+// A motion that no entity took in has no entity to keep the solver's data.
 void updateMotionObject(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     updateMotion(oldObject, newObject);
+    tqVersionUtil::reportIfValueLost(oldObject, "solverData",
+                                     "4.0.0-b2 keeps it in the entity that holds the motion");
 }
 
 void updateEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    const char* const gone[] = {"fixed", "isFixedOrKeyframed", "internalCollideFlag"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, 3, "4.0.0-b2 has no member that holds it");
     StepContext* context = getPublishedContext();
     void* motion = Members(oldObject).pointer("motion");
     if (context == nullptr || motion == nullptr)
@@ -183,6 +192,12 @@ void updateEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrac
             const tqVariant oldMotion = motions[i];
             motions.removeAt(i);
             updateMotion(oldMotion, embedded);
+            // The solver's data left the motion for the entity.
+            const Members old(oldMotion);
+            if (old.has("solverData"))
+            {
+                Members(newObject).setInteger("solverData", old.integer("solverData"));
+            }
             tracker.replaceObject(oldMotion.m_object, nullptr, nullptr);
             return;
         }

@@ -4,6 +4,8 @@
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
+#include "Common/Compat/tqConversionLosses.h"
+#include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/updates/tqCompat_tq400b1_tq400b2.h"
 #include "Common/Serialize/Packfile/tqObjectUpdateTracker.h"
 
@@ -58,6 +60,32 @@ void writeAngleLimits(const Members& old, const Members& atoms)
     writeConeLimit(cone, 1, twist, twist, aligned, CONE_LIMIT_MINIMUM, old.real("coneMinAngle"), tau);
     writeConeLimit(atom(atoms, "planesLimit"), 1, twist, planes, perpendicular, old.real("planeMinAngle"),
                    old.real("planeMaxAngle"), tau);
+}
+
+// Both ragdoll modifiers lost their layer numbers.
+void reportRagdollLayers(const tqVariant& oldObject, const char* first, const char* second)
+{
+    const char* const layers[] = {first, second};
+    tqVersionUtil::reportIfValuesLost(oldObject, layers, 2, "4.0.0-b2 has no member that holds it");
+}
+
+// The keyframe data containers are the keyframe data under their new name. The new array shares the
+// loaded file's storage, whose pointers the tracker knows already, and never frees it.
+void shareKeyframeData(const tqVariant& oldObject, const tqVariant& newObject)
+{
+    const tqVersionMembers::ArrayContents containers =
+        tqVersionMembers::arrayOf(oldObject, "keyframeDataContainers");
+    tqMemberAccess keyframeData(newObject, "keyframeData");
+    if (containers.m_count <= 0 || !keyframeData.isOk() ||
+        keyframeData.getClassMember().getType() != tqClassMember::TYPE_ARRAY ||
+        keyframeData.getClassMember().getArrayMemberSize() != containers.m_elementSize)
+    {
+        return;
+    }
+    tqArrayBase& array = keyframeData.asArray<char>();
+    array.m_data = containers.m_data;
+    array.m_size = containers.m_count;
+    array.m_capacityAndFlags = tqVersionMembers::TRACKED_ARRAY_FLAGS | containers.m_count;
 }
 } // namespace
 
@@ -129,12 +157,16 @@ void updateRagdollLimits(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
     writeSetLocalRotations(atom(atoms, "rotations"), twistPlaneFrame(old.structMember("basisA")),
                            twistPlaneFrame(old.structMember("basisB")));
     writeAngleLimits(old, atoms);
+    tqVersionUtil::reportIfValueLost(oldObject, "maxFrictionTorque",
+                                     "4.0.0-b2 gives limits alone no friction atom");
 }
 
 // The modifier's motor settings moved into its "controls" struct unchanged; the struct's weight is new
 // and keeps its default.
 void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    shareKeyframeData(oldObject, newObject);
+    reportRagdollLayers(oldObject, "ragdollLayer", "boneLayer");
     const Members old(oldObject);
     const Members controls = Members(newObject).structMember("controls");
     const char* const settings[] = {"maxForce", "tau", "damping", "proportionalRecoveryVelocity",
@@ -146,5 +178,10 @@ void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tq
             controls.setReal(name, old.real(name));
         }
     }
+}
+
+void updateRigidBodyRagdollModifier(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    reportRagdollLayers(oldObject, "lowerBodyLayer", "upperBodyLayer");
 }
 } // namespace tqCompat_tq400b1_tq400b2

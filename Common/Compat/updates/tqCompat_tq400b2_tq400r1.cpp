@@ -6,6 +6,7 @@
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 
@@ -82,6 +83,13 @@ void updateBlendingTransition(tqVariant& oldObject, tqVariant& newObject, tqObje
     }
 }
 
+// The reach weights moved down to the reach modifier; a hand IK modifier that reaches for nothing has no
+// place for them.
+void updateHandIkModifier(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "reachWeight", "4.0.0-r1 holds it in reach modifiers alone");
+}
+
 const R::RenameEntry s_renames[] = {{"tqbTransition", "tqbTransitionEffect"},
                                     {"tqbBlendingTransition", "tqbBlendingTransitionEffect"},
                                     {nullptr, nullptr}};
@@ -112,7 +120,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbEvent", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGetUpModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbReachModifier", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", &updateHandIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoseMatchingModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo", nullptr},

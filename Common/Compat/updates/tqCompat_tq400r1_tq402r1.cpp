@@ -5,9 +5,11 @@
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -29,10 +31,17 @@ void updateBlendingTransitionEffect(tqVariant& oldObject, tqVariant& newObject, 
     }
 }
 
+const char* const NO_SUCH_MEMBER = "4.0.2-r1 has no member that holds it";
+
 // The behavior's root is the character's generator; the location goes to the tracker so that it
-// follows the generator when a later step replaces it.
+// follows the generator when a later step replaces it. The character's bones and axes went to a
+// character setup of its own, which the behavior does not point to.
 void updateCharacterData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    const char* const moved[] = {"animationBoneInfo", "modelUpMS", "modelForwardMS", "modelRightMS",
+                                 "ragdollBoneInfo"};
+    tqVersionUtil::reportIfValuesLost(oldObject, moved, int(std::size(moved)),
+                                      "4.0.2-r1 keeps it in a character setup, which the step does not make");
     tqMemberAccess from(oldObject, "generator");
     tqMemberAccess to(newObject, "rootGenerator");
     if (!from.isOk() || !to.isOk() || from.getClassMember().getType() != tqClassMember::TYPE_POINTER ||
@@ -51,6 +60,25 @@ void updateFootIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUp
     {
         tqVersionUtil::copyMember(oldObject, name, newGains, name);
     }
+}
+
+// The get-up modifier keeps only a duration, which no rule derives from a blend speed.
+void updateGetUpModifier(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "blendSpeed",
+                                     "4.0.2-r1 gives a duration, which no rule derives from it");
+    const char* const gone[] = {"raycastLayer", "updateProxyPositionEvent", "animFrame", "ragdollFrame"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+}
+
+// Adding the ragdoll to the world and removing it is the ragdoll driver's business now, an object the
+// step does not make.
+void updateRigidBodyRagdollModifier(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "feedback", NO_SUCH_MEMBER);
+    const char* const driven[] = {"addRagdollToWorld", "removeRagdollFromWorld"};
+    tqVersionUtil::reportIfValuesLost(oldObject, driven, int(std::size(driven)),
+                                      "4.0.2-r1 keeps it in a ragdoll driver, which the step does not make");
 }
 
 const R::RenameEntry s_renames[] = {{"tqbModifiedGenerator", "tqbModifierGenerator"},
@@ -77,14 +105,15 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipTrigger", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbEvent", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", updateFootIkModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGetUpModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGetUpModifier", updateGetUpModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoseMatchingModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRagdollDriverModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollControlData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollControlsModifier",
      nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier",
+     updateRigidBodyRagdollModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineTransitionInfo", nullptr},

@@ -46,6 +46,12 @@ void updateStateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpda
     tqVersionMembers::writeInteger(tqMemberAccess(newObject, "randomTransitionEventId"), -1);
 }
 
+// A transition met as an object of its own takes its event's id as the transitions of state machines do.
+void updateTransitionInfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    copyEventId(oldObject, newObject, nullptr);
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
@@ -63,7 +69,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbClipGenerator", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", updateStateMachine},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo", updateStateInfo},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineTransitionInfo", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineTransitionInfo",
+     updateTransitionInfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTransitionEffect", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbBlenderGenerator", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbTransitionContext", nullptr},

@@ -6,12 +6,14 @@
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -61,6 +63,7 @@ void updateEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTrac
 // when that child is a convex shape; a list without children keeps the copied radius.
 void updateConvexListShape(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    tqVersionUtil::reportIfValueLost(oldObject, "disableWelding", "4.1.0-b1 has no member that holds it");
     // The user data became a pointer-wide number that keeps the pointer's value, as the world objects'
     // does in 5.0.0-b1.
     tqMemberAccess oldUserData =
@@ -145,6 +148,15 @@ void updateWaveletAnimation(tqVariant& oldObject, tqVariant& newObject, tqObject
     buildDataBlock(oldObject, newObject, WAVELET_FORM, tracker);
 }
 
+// A quantization format keeps its arrays in its animation's data block now; one met as an object of its
+// own has no block to keep them in.
+void updateQuantizationFormat(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const arrays[] = {"offset", "scale", "bitWidth"};
+    tqVersionUtil::reportIfValuesLost(oldObject, arrays, int(std::size(arrays)),
+                                      "4.1.0-b1 keeps it in the data block of the format's animation");
+}
+
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
 
 const R::ClassPatch s_patches[] = {
@@ -179,11 +191,11 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqDeltaCompressedSkeletalAnimation",
      updateDeltaAnimation},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY,
-     "tqDeltaCompressedSkeletalAnimationQuantizationFormat", nullptr},
+     "tqDeltaCompressedSkeletalAnimationQuantizationFormat", updateQuantizationFormat},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqWaveletSkeletalAnimation",
      updateWaveletAnimation},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY,
-     "tqWaveletSkeletalAnimationQuantizationFormat", nullptr},
+     "tqWaveletSkeletalAnimationQuantizationFormat", updateQuantizationFormat},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqSkeletalAnimation",
      updateSkeletalAnimation},
     {0, 0, 0, nullptr, nullptr}};

@@ -1,11 +1,12 @@
 // The update step from "Tarqo-4.1.0-b1" to "Tarqo-4.1.0-r1": its patch rows in table order and their
 // version functions. The subparts of an extended mesh shape lost their shape count; the counts that
-// replace it start at 0.
+// replace it start at 0, and a count that held shapes is said to be lost.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -24,6 +25,8 @@ void clearCountReplacingNumShapes(const tqVariant& oldObject, const tqVariant& n
     {
         tqVersionMembers::writeInteger(newCount, 0);
     }
+    tqVersionUtil::reportIfValueLost(oldObject, "numShapes",
+                                     "4.1.0-r1 counts the subpart's shapes anew, from 0");
 }
 
 void updateShapesSubpart(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)

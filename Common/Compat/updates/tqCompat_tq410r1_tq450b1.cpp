@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "Common/Base/Memory/tqMemoryClasses.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Variant/tqVariant.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/tqVersionMemberValues.h"
 #include "Common/Compat/tqVersionUtil.h"
@@ -29,6 +31,13 @@ using tqVersionUtil::keepAsItIs;
 using tqVersionMembers::arrayOf;
 using tqVersionMembers::integerOf;
 using tqVersionMembers::setInteger;
+
+const char* const NO_SUCH_MEMBER = "4.5.0-b1 has no member that holds it";
+
+void reportLost(const tqVariant& oldObject, std::initializer_list<const char*> members, const char* reason)
+{
+    tqVersionUtil::reportIfValuesLost(oldObject, members.begin(), int(members.size()), reason);
+}
 
 // The words the bit field had are all in use.
 void updateBitField(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
@@ -141,8 +150,12 @@ void updateCharacterBoneInfo(tqVariant& oldObject, tqVariant& newObject, tqObjec
     convertBoneInfo(oldObject, newObject, tracker);
 }
 
+// The attribute defaults went to the behavior data, and the character names its ragdoll in its string
+// data; the bone infos keep their limbs.
 void updateCharacterSetup(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    reportLost(oldObject, {"attributeDefaults"}, "4.5.0-b1 keeps attribute defaults in the behavior data");
+    reportLost(oldObject, {"ragdollSkeleton"}, NO_SUCH_MEMBER);
     for (const char* info : {"animationBoneInfo", "ragdollBoneInfo"})
     {
         convertBoneInfo(tqVersionMembers::embeddedStruct(oldObject, info),
@@ -167,14 +180,18 @@ void updateClipGenerator(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
     }
 }
 
+// The ascending and descending gains are the ground's now; the new gains of feet and hips come without a
+// counterpart, and standing ascent has none of its own.
 void convertFootIkGains(const tqVariant& oldGains, const tqVariant& newGains)
 {
     tqVersionUtil::copyMember(oldGains, "ascendingGain", newGains, "groundAscendingGain");
     tqVersionUtil::copyMember(oldGains, "descendingGain", newGains, "groundDescendingGain");
+    reportLost(oldGains, {"standAscendingGain"}, NO_SUCH_MEMBER);
 }
 
 void convertFootIkControlData(const tqVariant& oldData, const tqVariant& newData)
 {
+    reportLost(oldData, {"isFootIkEnabled"}, NO_SUCH_MEMBER);
     convertFootIkGains(tqVersionMembers::embeddedStruct(oldData, "gains"),
                        tqVersionMembers::embeddedStruct(newData, "gains"));
 }
@@ -190,14 +207,36 @@ void updateFootIkGainsHolder(tqVariant& oldObject, tqVariant& newObject, tqObjec
     convertFootIkControlData(oldObject, newObject);
 }
 
+// The modifier's values of the feet went to its array of legs, whose members no rule derives from them.
+void updateFootIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
+{
+    updateFootIkGainsHolder(oldObject, newObject, tracker);
+    reportLost(oldObject,
+               {"maxFootHeightMS", "minFootHeightMS", "isStanding", "isFootOnAir", "originalFootMsIsSet",
+                "originalFootMS", "kneeAxisLS", "error"},
+               "4.5.0-b1 keeps the feet in legs that no rule derives from it");
+}
+
 void updateFootIkControlsModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     convertFootIkControlData(tqVersionMembers::embeddedStruct(oldObject, "controlData"),
                              tqVersionMembers::embeddedStruct(newObject, "controlData"));
 }
 
+// The ragdoll control data lost their weight.
+void reportControlWeight(const tqVariant& oldObject, const char* controls)
+{
+    reportLost(tqVersionMembers::embeddedStruct(oldObject, controls), {"weight"}, NO_SUCH_MEMBER);
+}
+
+void updateRagdollControlsModifier(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    reportControlWeight(oldObject, "controlData");
+}
+
 void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    reportControlWeight(oldObject, "controls");
     indexListToBitField(arrayOf(oldObject, "keyframedBones"),
                         tqVersionMembers::embeddedStruct(newObject, "keyframedBones"), tracker);
 }
@@ -205,13 +244,19 @@ void updatePoweredRagdollModifier(tqVariant& oldObject, tqVariant& newObject, tq
 void updateRigidBodyRagdollModifier(tqVariant& oldObject, tqVariant& newObject,
                                     tqObjectUpdateTracker& tracker)
 {
+    const char* const weight[] = {"weight"};
+    tqVersionUtil::reportIfElementValuesLost(oldObject, "controlDataPalette", weight, 1, NO_SUCH_MEMBER);
+    reportLost(oldObject, {"fixLegs"}, NO_SUCH_MEMBER);
     indexListToBitField(arrayOf(oldObject, "lowerBodyBones"),
                         tqVersionMembers::embeddedStruct(newObject, "keyframedBones"), tracker);
 }
 
-// One reference bone served both hands; both hands start enabled.
+// One reference bone served both hands; both hands start enabled. The reach modifier is no hand IK
+// modifier any more and has none of its members.
 void updateReachModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    reportLost(oldObject, {"elbowAxisLS", "backHandNormalInHandSpace", "reachStopped", "hasBeenSetup", "pad"},
+               NO_SUCH_MEMBER);
     tqInt64 bone = 0;
     if (tqVersionMembers::readInteger(tqMemberAccess(oldObject, "reachReferenceBoneIdx"), bone))
     {
@@ -222,16 +267,58 @@ void updateReachModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
     setInteger(newObject, "isHandEnabled", 1, 1);
 }
 
+// An interval is entered and exited where it started and ended.
+void convertInterval(const tqVariant& oldInterval, const tqVariant& newInterval)
+{
+    const char* const renamed[][2] = {{"startEventId", "enterEventId"},
+                                      {"endEventId", "exitEventId"},
+                                      {"startTime", "enterTime"},
+                                      {"endTime", "exitTime"}};
+    for (const auto& pair : renamed)
+    {
+        tqVersionUtil::copyMember(oldInterval, pair[0], newInterval, pair[1]);
+    }
+}
+
+// A transition's event interval is its trigger interval now, its begin interval its initiate interval.
+int convertTransitionIntervals(tqVariant& oldTransition, tqVariant& newTransition, void*)
+{
+    convertInterval(tqVersionMembers::embeddedStruct(oldTransition, "eventInterval"),
+                    tqVersionMembers::embeddedStruct(newTransition, "triggerInterval"));
+    convertInterval(tqVersionMembers::embeddedStruct(oldTransition, "beginInterval"),
+                    tqVersionMembers::embeddedStruct(newTransition, "initiateInterval"));
+    return 0;
+}
+
+void convertTransitions(const tqVariant& oldObject, const tqVariant& newObject, const char* member)
+{
+    tqVersionUtil::forEachElementPair(tqMemberAccess(oldObject, member), tqMemberAccess(newObject, member),
+                                      &convertTransitionIntervals, nullptr);
+}
+
+// The start state is entered on activation where it was entered on begin.
+void updateStateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "enterStartStateOnBegin", newObject, "enterStartStateOnActivate");
+    convertTransitions(oldObject, newObject, "globalTransitions");
+}
+
 // A state sends no event on entering or leaving until one is chosen.
-void updateStateMachineStateInfo(tqVariant&, tqVariant& newObject, tqObjectUpdateTracker&)
+void updateStateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     setInteger(tqVersionMembers::embeddedStruct(newObject, "enterNotifyEvent"), "id", -1);
     setInteger(tqVersionMembers::embeddedStruct(newObject, "exitNotifyEvent"), "id", -1);
+    convertTransitions(oldObject, newObject, "transitions");
 }
 
-// One normal served both hands.
+// One normal served both hands. The members of reaching went to the reach modifier, which a hand IK
+// modifier is not.
 void updateHandIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    reportLost(oldObject,
+               {"previousReachPointWS", "previousNormalWS", "radarLocationRS", "reachReferenceBoneIdx",
+                "reachStopped", "hasBeenSetup", "pad"},
+               "4.5.0-b1 holds it in reach modifiers alone");
     tqMemberAccess from(oldObject, "backHandNormalInHandSpace");
     tqMemberAccess to(newObject, "backHandNormalInHandSpace");
     if (!from.isOk() || !to.isOk() || from.getClassMember().getType() != tqClassMember::TYPE_VECTOR4 ||
@@ -352,19 +439,20 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlsModifier",
      updateFootIkControlsModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkGains", updateFootIkGains},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", updateFootIkGainsHolder},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", updateFootIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollControlData", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollControlsModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollControlsModifier",
+     updateRagdollControlsModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbPoweredRagdollModifier",
      updatePoweredRagdollModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRagdollDriverModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbReachModifier", updateReachModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollControlData", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollControlsModifier",
-     nullptr},
+     updateRagdollControlsModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRigidBodyRagdollModifier",
      updateRigidBodyRagdollModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachine", updateStateMachine},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbStateMachineStateInfo",
      updateStateMachineStateInfo},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", updateHandIkModifier},

@@ -5,6 +5,7 @@
 
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/updates/tqCompatSteps450To500.h"
 
@@ -48,11 +49,26 @@ void Update_tqEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateT
 
 // A file of 4.5.0-b1 is not expected to hold binding sets: their bindings name members by index, which the
 // next release replaced by paths, and nothing carries one form over to the other. Such an object is
-// reported and converted all the same.
-void Update_unexpectedBinding(tqVariant&, tqVariant&, tqObjectUpdateTracker&)
+// reported and converted all the same, and the indices it held are said to be lost.
+void reportUnexpectedBinding()
 {
     TQ_ERROR(0x50C1BB4A, ".\\updates\\tqCompat_tq450b1_tq450r1", 57,
              "the object being versioned should not be present in a 4.5.0 b1 file");
+}
+
+const char* const BINDING_INDICES[] = {"arrayIndex", "memberIndex"};
+const char* const BY_PATH = "4.5.0-r1 names the member by a path, which no rule gives from indices";
+
+void Update_tqbVariableBindingSetBinding(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    reportUnexpectedBinding();
+    tqVersionUtil::reportIfValuesLost(oldObject, BINDING_INDICES, 2, BY_PATH);
+}
+
+void Update_tqbVariableBindingSet(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    reportUnexpectedBinding();
+    tqVersionUtil::reportIfElementValuesLost(oldObject, "bindings", BINDING_INDICES, 2, BY_PATH);
 }
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
@@ -89,9 +105,9 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqMotion", Update_tqMotion},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSetBinding",
-     Update_unexpectedBinding},
+     Update_tqbVariableBindingSetBinding},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbVariableBindingSet",
-     Update_unexpectedBinding},
+     Update_tqbVariableBindingSet},
     {0, 0, 0, nullptr, nullptr}};
 
 R::StepTable s_stepTable = {s_renames, s_patches, &tqTarqo450r1Classes::ClassNameRegistry, nullptr};

@@ -3,6 +3,7 @@
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqTarqoAllClasses.h"
 #include "Common/Compat/updates/tqCompatSteps450To500.h"
 
@@ -18,7 +19,11 @@ const tqInt64 START_STATE_MODE_SET_ONCE = 1;
 const tqInt64 START_STATE_MODE_RANDOM = 3;
 
 // The track buffer that replaced the pose buffer size is set up at run time.
-void Update_tqbGeneratorOutput(tqVariant&, tqVariant&, tqObjectUpdateTracker&) {}
+void Update_tqbGeneratorOutput(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "poseLocalBufferSize",
+                                     "4.5.2-r1 has no member that holds it");
+}
 
 // Transitions named their target state by index in 4.5.1-r1 and by id from 4.5.2-r1 on, in the same
 // slot; the layout copy would leave the renamed member at its default. The new object therefore takes

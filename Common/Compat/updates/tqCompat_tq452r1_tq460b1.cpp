@@ -4,6 +4,7 @@
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Base/Math/Quantizer/tqFloatQuantizer.h"
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
@@ -132,8 +133,15 @@ void copyHand(const tqVariant& oldObject, const tqVariant& hand, int h)
     tqCompatSteps450To500::writeInteger(hand, "handIndex", h);
 }
 
+// The modifier keeps hands of its own now; what it aimed at and how fast it faded the hands out, it
+// no longer keeps in file members.
 void Update_tqbHandIkModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker)
 {
+    const char* const gone[] = {"currentTargetInMS", "currentTargetHandNormalInMS",
+                                "currentGains",      "currentRotationFraction",
+                                "fadeOutGainSpeed",  "fadeOutRotationFractionSpeed"};
+    tqVersionUtil::reportIfValuesLost(oldObject, gone, int(std::size(gone)),
+                                      "4.6.0-b1 has no member that holds it");
     tqMemberAccess hands(newObject, "hands");
     const tqClass* handClass = hands.isOk() ? hands.getClassMember().getStructClass() : nullptr;
     if (handClass == nullptr || handClass->getObjectSize() <= 0)

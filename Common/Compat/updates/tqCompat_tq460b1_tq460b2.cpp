@@ -35,9 +35,14 @@ void Update_tqWorldObject(tqVariant& oldObject, tqVariant& newObject, tqObjectUp
     tqVersionUtil::copyMember(oldObject, "multithreadLock", newObject, "multiThreadCheck");
 }
 
-// The material index striding narrowed from 32 to 16 bits.
+// The material index striding narrowed from 32 to 16 bits. The triangles subpart's padding gave way to
+// its extrusion.
 void Update_subpart(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    if (!tqMemberAccess(newObject, "pad").isOk())
+    {
+        tqVersionUtil::reportIfValueLost(oldObject, "pad", "4.6.0-b2 has no member that holds it");
+    }
     tqInt64 striding;
     if (tqCompatSteps450To500::readInteger(oldObject, "materialIndexStriding", striding))
     {

@@ -1,10 +1,12 @@
 // The version functions of the update step from "Tarqo-4.6.1-r1" to "Tarqo-5.0.0-b1". In 5.0.0-b1 several
 // motion values became byte codes of the quantization table, user data became pointer-wide, transition
-// flags became a flags member, and global transitions came to carry the local-wildcard flag.
+// flags became a flags member, global transitions came to carry the local-wildcard flag, and the state
+// machine got an event of its own for each way to the next state.
 
 #include "Common/Compat/updates/tqCompat_tq461r1_tq500b1Functions.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Container/StringMap/tqStringMap.h"
@@ -12,6 +14,7 @@
 #include "Common/Base/Reflection/Access/tqMemberAccess.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Common/Base/System/Error/tqError.h"
+#include "Common/Compat/tqConversionLosses.h"
 #include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompatSteps.h"
 #include "Common/Compat/updates/tqCompatSteps450To500.h"
@@ -23,6 +26,8 @@ using namespace tqCompatSteps450To500;
 
 // The value of "FLAG_IS_LOCAL_WILDCARD" in the transition flags of 5.0.0-b1.
 const tqInt64 FLAG_IS_LOCAL_WILDCARD = 0x0800;
+
+const char* const NO_SUCH_MEMBER = "5.0.0-b1 has no member that holds it";
 
 typedef void (*StructFunction)(const tqVariant& oldStruct, const tqVariant& newStruct);
 
@@ -57,9 +62,18 @@ void convertMotionState(const tqVariant& oldState, const tqVariant& newState)
     }
 }
 
+// The motion keeps the reference orientations of deactivation itself, where its state kept them; the
+// state's deactivation counter has no counterpart.
 void convertMotion(const tqVariant& oldMotion, const tqVariant& newMotion)
 {
     convertStructMember(oldMotion, newMotion, "motionState", convertMotionState);
+    const tqVariant oldState = tqMemberAccess(oldMotion, "motionState").object();
+    if (oldState.m_object != nullptr && oldState.m_class != nullptr)
+    {
+        tqVersionUtil::copyMember(oldState, "deactivationRefOrientation", newMotion,
+                                  "deactivationRefOrientation");
+        tqVersionUtil::reportIfValueLost(oldState, "deactivationCounter", NO_SUCH_MEMBER);
+    }
 }
 
 // The entity's embedded motion is a max-size motion: it has a saved quality index besides its state.
@@ -91,15 +105,24 @@ void convertTransitionFlags(const tqVariant& oldTransition, const tqVariant& new
     }
 }
 
+// A transition neither overrides its effect nor names its target's parent in 5.0.0-b1.
+void reportTransitionLosses(const tqVariant& oldTransition)
+{
+    const char* const gone[] = {"transitionOverride", "toStateIdParent"};
+    tqVersionUtil::reportIfValuesLost(oldTransition, gone, int(std::size(gone)), NO_SUCH_MEMBER);
+}
+
 int markedTransition(tqVariant& oldElement, tqVariant& newElement, void*)
 {
     convertTransitionFlags(oldElement, newElement, true);
+    reportTransitionLosses(oldElement);
     return 0;
 }
 
 int plainTransition(tqVariant& oldElement, tqVariant& newElement, void*)
 {
     convertTransitionFlags(oldElement, newElement, false);
+    reportTransitionLosses(oldElement);
     return 0;
 }
 
@@ -175,11 +198,15 @@ void tqCompat_tq461r1_tq500b1::Update_userData(tqVariant& oldObject, tqVariant& 
     convertUserData(oldObject, newObject);
 }
 
+// A phantom keeps a motion state but no motion, which the deactivation values went to.
 void tqCompat_tq461r1_tq500b1::Update_tqShapePhantom(tqVariant& oldObject, tqVariant& newObject,
                                                      tqObjectUpdateTracker&)
 {
     convertUserData(oldObject, newObject);
     convertStructMember(oldObject, newObject, "motionState", convertMotionState);
+    const tqVariant oldState = tqMemberAccess(oldObject, "motionState").object();
+    const char* const deactivation[] = {"deactivationCounter", "deactivationRefOrientation"};
+    tqVersionUtil::reportIfValuesLost(oldState, deactivation, int(std::size(deactivation)), NO_SUCH_MEMBER);
 }
 
 void tqCompat_tq461r1_tq500b1::Update_tqKeyframedRigidMotion(tqVariant& oldObject, tqVariant& newObject,
@@ -222,6 +249,7 @@ void tqCompat_tq461r1_tq500b1::Update_tqEntity(tqVariant& oldObject, tqVariant& 
 {
     convertUserData(oldObject, newObject);
     convertStructMember(oldObject, newObject, "motion", convertEmbeddedMotion);
+    tqVersionUtil::reportIfValueLost(oldObject, "deactivator", NO_SUCH_MEMBER);
 }
 
 void tqCompat_tq461r1_tq500b1::Update_tqbBlendingTransitionEffect(tqVariant& oldObject, tqVariant& newObject,
@@ -232,12 +260,40 @@ void tqCompat_tq461r1_tq500b1::Update_tqbBlendingTransitionEffect(tqVariant& old
     {
         writeInteger(newObject, "endMode", endMode);
     }
+    tqVersionUtil::reportIfValueLost(oldObject, "toGeneratorStartTime",
+                                     "5.0.0-b1 gives it as a fraction, which no rule derives from a time");
 }
 
+void tqCompat_tq461r1_tq500b1::Update_tqSerializedAgentNnEntry(tqVariant& oldObject, tqVariant&,
+                                                               tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(
+        oldObject, "properties", "5.0.0-b1 keeps the properties in a stream that no rule builds from blocks");
+}
+
+void tqCompat_tq461r1_tq500b1::Update_tqbGeneratorOutput(tqVariant& oldObject, tqVariant&,
+                                                         tqObjectUpdateTracker&)
+{
+    const char* const tracked[] = {"poseLocal", "worldFromModel"};
+    tqVersionUtil::reportIfValuesLost(oldObject, tracked, int(std::size(tracked)),
+                                      "5.0.0-b1 keeps it in a track that no rule builds");
+}
+
+// One event moved to the next state up or down, as its flag said; 5.0.0-b1 has an event for each way,
+// and the way the old one did not go stays without an event.
 void tqCompat_tq461r1_tq500b1::Update_tqbStateMachine(tqVariant& oldObject, tqVariant& newObject,
                                                       tqObjectUpdateTracker&)
 {
     convertTransitionArray(oldObject, newObject, "globalTransitions", true);
+    tqInt64 eventId;
+    tqInt64 lower;
+    if (readInteger(oldObject, "transitionToNextStateEventId", eventId) &&
+        readInteger(oldObject, "transitionToNextStateLower", lower))
+    {
+        writeInteger(newObject,
+                     lower != 0 ? "transitionToNextLowerStateEventId" : "transitionToNextHigherStateEventId",
+                     eventId);
+    }
 }
 
 void tqCompat_tq461r1_tq500b1::Update_tqbStateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject,

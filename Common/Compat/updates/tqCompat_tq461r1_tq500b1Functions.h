@@ -20,6 +20,11 @@ void Update_tqEntity(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateT
 void Update_tqbBlendingTransitionEffect(tqVariant& oldObject, tqVariant& newObject,
                                         tqObjectUpdateTracker& tracker);
 void Update_tqbStateMachine(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
+// The agent entry's property blocks and the generator output's pose and world-from-model have no
+// counterpart that a rule fills: their values are said to be lost.
+void Update_tqSerializedAgentNnEntry(tqVariant& oldObject, tqVariant& newObject,
+                                     tqObjectUpdateTracker& tracker);
+void Update_tqbGeneratorOutput(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker& tracker);
 void Update_tqbStateMachineStateInfo(tqVariant& oldObject, tqVariant& newObject,
                                      tqObjectUpdateTracker& tracker);
 void Update_tqbRigidBodyRagdollModifier(tqVariant& oldObject, tqVariant& newObject,

@@ -1,9 +1,11 @@
 // The update step from "Tarqo-5.0.0-b1" to "Tarqo-5.0.0-r1": its class renames and its patch rows, in table
-// order, and the version function of the pose matching generator, whose mode enum was renamed.
+// order, and the version functions of the pose matching generator, whose mode enum was renamed, and of
+// the agent entry, whose endian check word became a buffer of its bytes.
 
 #include "Common/Compat/updates/tqCompatSteps.h"
 
 #include "Common/Compat/tqTarqoAllClasses.h"
+#include "Common/Compat/tqVersionUtil.h"
 #include "Common/Compat/updates/tqCompat_tq500b1_tq610r1Fields.h"
 
 namespace tqCompat_tq500b1_tq500r1
@@ -22,6 +24,12 @@ void updatePoseMatchingGenerator(tqVariant& oldObject, tqVariant& newObject, tqO
     {
         writeUint(newObject, "mode", mode);
     }
+}
+
+// The word's four bytes, in the order the file holds them, are the buffer's.
+void updateSerializedAgentNnEntry(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::copyMember(oldObject, "endianCheck", newObject, "endianCheckBuffer");
 }
 
 const R::RenameEntry s_renames[] = {{"tqbBehavior", "tqbBehaviorGraph"},
@@ -54,7 +62,8 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpConeLimitConstraintAtom", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpSampledHeightFieldShape", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpSerializedAgentNnEntry", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpSerializedAgentNnEntry",
+     &updateSerializedAgentNnEntry},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqClass", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqClassMember", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqpSimulation", nullptr},

@@ -1,7 +1,8 @@
 // The update step from "Tarqo-5.1.0-r1" to "Tarqo-5.5.0-b1": its class renames, its patch rows in table
-// order and their version functions. Release 5.5.0-b1 turned the catch-fall modifier's event into a plain
-// id and its hand pair into two structs, gave hand IK hands their own track index, stored extended-mesh
-// shape parts as a quaternion and a translation, and told transform tracks from float tracks.
+// order and their version functions. Release 5.5.0-b1 turned the events of the catch-fall and timer
+// modifiers into plain ids and the catch-fall hand pair into two structs, gave hand IK hands their own
+// track index, stored extended-mesh shape parts as a quaternion and a translation, and told transform
+// tracks from float tracks.
 
 #include <cstring>
 
@@ -32,10 +33,14 @@ const tqUint32 NEVER_CALLED_ID = 0x2D9A6F3Eu;
 
 using tqVersionUtil::keepAsItIs;
 
+const char* const NO_SUCH_MEMBER = "5.5.0-b1 has no member that holds it";
+
 // The part's transform becomes a quaternion and a translation. The quaternion is taken from the
-// matrix whose column j holds component j of the old rotation's three columns, as the release did.
+// matrix whose column j holds component j of the old rotation's three columns, as the release did. The
+// padding behind the transform went with it.
 int updateShapesSubpartElement(tqVariant& oldObject, tqVariant& newObject, void*)
 {
+    tqVersionUtil::reportIfValueLost(oldObject, "pad", NO_SUCH_MEMBER);
     tqMemberAccess transform =
         tqVersionMembers::typedMember(oldObject, "transform", tqClassMember::TYPE_TRANSFORM, 64);
     if (!transform.isOk())
@@ -129,8 +134,12 @@ void updateHandIkModifierHand(tqVariant&, tqVariant&, tqObjectUpdateTracker&)
     TQ_ERROR(NEVER_CALLED_ID, REPORT_FILE, NEVER_CALLED_LINE, "This function should never be called.");
 }
 
+// The bone-length fractions became the elongation and compression limits; the bone lengths themselves
+// have no counterpart.
 void updateJigglerGroup(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
+    const char* const lengths[] = {"maxBoneLength", "minBoneLength"};
+    tqVersionUtil::reportIfValuesLost(oldObject, lengths, 2, NO_SUCH_MEMBER);
     tqReal value = 0.0f;
     if (readReal(oldObject, "maxBoneLengthFraction", value))
     {
@@ -168,6 +177,35 @@ void updateSequence(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
     tqVersionUtil::reportIfValueLost(
         oldObject, "sequencedData",
         "its entries go to one list per kind in 5.5.0-b1, which a pointer does not say");
+}
+
+// The collision filter pads before and after its type now, where it padded behind it.
+void updateCollisionFilter(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "pad", NO_SUCH_MEMBER);
+}
+
+// The output's track buffer and the tracks' own fraction and type went to track headers, which are set up
+// at run time.
+void updateGeneratorOutput(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    tqVersionUtil::reportIfValueLost(oldObject, "trackBuffer", NO_SUCH_MEMBER);
+}
+
+void updateGeneratorOutputTrack(tqVariant& oldObject, tqVariant&, tqObjectUpdateTracker&)
+{
+    const char* const described[] = {"onFraction", "type"};
+    tqVersionUtil::reportIfValuesLost(oldObject, described, 2, "5.5.0-b1 keeps it in a track header");
+}
+
+// The timer sends the event by its id, as the catch-fall modifier does.
+void updateTimerModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    tqUint32 id = 0;
+    if (readEventId(oldObject, "eventToSend", id))
+    {
+        writeUint(newObject, "eventIdToSend", id);
+    }
 }
 
 const R::RenameEntry s_renames[] = {{nullptr, nullptr}};
@@ -239,7 +277,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpExtendedMeshShape",
      &updateExtendedMeshShape},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpWorldCinfo", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollisionFilter", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqpCollisionFilter", &updateCollisionFilter},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL,
      "tqpVehicleSuspensionSuspensionWheelParameters", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqpVehicleSuspension", nullptr},
@@ -257,8 +295,9 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbContext", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbCatchFallModifier",
      &updateCatchFallModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", &keepAsItIs},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutputTrack", &keepAsItIs},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutput", &updateGeneratorOutput},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorOutputTrack",
+     &updateGeneratorOutputTrack},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGeneratorTransitionEffect", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifier", &updateHandIkModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbHandIkModifierHand",
@@ -268,7 +307,7 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbRotateCharacterModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbSequence", &updateSequence},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTarget", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTimerModifier", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbTimerModifier", &updateTimerModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfig", nullptr},
     {0, 0, R::PATCH_REMOVE, "tqbCharacterFakeQueue", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqaAnimationBinding",

@@ -87,6 +87,17 @@ void convertFootIkGains(const tqVariant& oldGains, const tqVariant& newGains)
     }
 }
 
+// Control data and legs met as objects of their own are converted as their holders convert them.
+void updateFootIkControlData(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    convertFootIkGains(structMember(oldObject, "gains"), structMember(newObject, "gains"));
+}
+
+void updateFootIkModifierLeg(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
+{
+    convertLegKneeAngles(oldObject, newObject, nullptr);
+}
+
 void updateFootIkControlsModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     convertFootIkGains(structMember(structMember(oldObject, "controlData"), "gains"),
@@ -170,7 +181,10 @@ void updateReachModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpd
         tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "isHandEnabled",
                                        "5.5.0-r1 reaches with every hand");
     }
-    const char* const gone[] = {"moveGain", "leaveGain", "reachGain", "reachReferenceBoneIdx"};
+    const char* const gone[] = {"moveGain",         "leaveGain",
+                                "reachGain",        "reachReferenceBoneIdx",
+                                "reachWeight",      "previousReachPointWS",
+                                "previousNormalWS", "radarLocationRS"};
     for (const char* member : gone)
     {
         tqVersionUtil::reportIfValueLost(oldObject, member, NO_SUCH_MEMBER);
@@ -198,12 +212,14 @@ const R::ClassPatch s_patches[] = {
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_VARIANTS, "tqCustomAttributes", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_FIX_HOMOGENEOUS_ARRAYS, "tqxVertexBuffer", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbDemoConfig", nullptr},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlData", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlData",
+     &updateFootIkControlData},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkControlsModifier",
      &updateFootIkControlsModifier},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_MANUAL, "tqbFootIkGains", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifier", &updateFootIkModifier},
-    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifierLeg", nullptr},
+    {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbFootIkModifierLeg",
+     &updateFootIkModifierLeg},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbGetUpModifier", nullptr},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbJigglerGroup", &updateJigglerGroup},
     {SIGNATURE_TO_COMPUTE, SIGNATURE_TO_COMPUTE, R::PATCH_COPY, "tqbKeyframeBonesModifier", nullptr},

@@ -155,8 +155,12 @@ void updateHandIkControlData(tqVariant& oldObject, tqVariant& newObject, tqObjec
         }
         else
         {
-            tqVersionUtil::reportLostValue(oldObject.m_class->getName(), "fadeOutNormalDuration",
-                                           "6.0.0-b2 fades position and normal out alike");
+            const char* const durations[] = {"fadeOutPositionDuration", "fadeOutNormalDuration"};
+            for (const char* duration : durations)
+            {
+                tqVersionUtil::reportLostValue(oldObject.m_class->getName(), duration,
+                                               "6.0.0-b2 fades position and normal out alike");
+            }
         }
     }
     const char* const gone[] = {"gain", "rotationFraction"};

@@ -43,9 +43,12 @@ void updatePositionRelativeSelectorGenerator(tqVariant& oldObject, tqVariant& ne
     tqVersionUtil::copyMember(oldObject, "targetRotation", newObject, "targetRotation");
 }
 
+// The keyframe data the modifier pointed to went with their class.
 void updateMoveBoneTowardTargetModifier(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
 {
     tqVersionUtil::copyMember(oldObject, "currentBoneRotationOut", newObject, "currentBoneRotationOut");
+    tqVersionUtil::reportIfValueLost(oldObject, "keyframedDataContainer",
+                                     "6.0.0-r1 has no member that holds it");
 }
 
 void updateSliceFracture(tqVariant& oldObject, tqVariant& newObject, tqObjectUpdateTracker&)
