@@ -23,6 +23,7 @@
 
 #include "App/Core/tqAppProfile.h"
 #include "App/Document/CConnectionDoc.h"
+#include "AppCore/Support/tqStoredSettings.h"
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Client/tqLumoClient.h"
@@ -347,7 +348,7 @@ TEST_F(ConnectionDoc, StoredServersThatCannotBeReachedAreReplacedByTheDefault)
     }
     EXPECT_TRUE(document.m_bAutoReconnect);
     EXPECT_EQ(m_profile->getReports().size(), 6u);
-    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "AutoReconnect"), 1u);
 }
 
 TEST_F(ConnectionDoc, RecentServersAutoReconnectAndViewersAreWrittenAsTheyChange)
@@ -356,15 +357,15 @@ TEST_F(ConnectionDoc, RecentServersAutoReconnectAndViewersAreWrittenAsTheyChange
     int changes = 0;
     m_profile->setChangeListener([&] { ++changes; });
     document.AddMRUConnection("Host-Y", 4343);
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-Y");
-    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4343u);
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName0"), "Host-Y");
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "LastGoodMachinePort0"), 4343u);
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName1"), "localhost");
     document.SetAutoReconnect(false);
-    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "AutoReconnect"), 0u);
     document.GetPluginMenu().SetItemCheck(5, true);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer5"), 1u);
     document.GetPluginMenu().SetItemCheck(5, false);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer5"), 0u);
     EXPECT_GT(changes, 0);
     // The same server again changes nothing in the file.
     const int before = changes;
@@ -378,10 +379,10 @@ TEST_F(ConnectionDoc, TheRecentListIsWrittenBackWhenTheDocumentGoes)
     makeDocument().AddMRUConnection("Host-X", 4242);
     m_document->SetAutoReconnect(false);
     m_document.reset();
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-X");
-    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4242u);
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
-    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName0"), "Host-X");
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "LastGoodMachinePort0"), 4242u);
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName1"), "localhost");
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "AutoReconnect"), 0u);
 }
 
 TEST_F(ConnectionDoc, TheViewersMenuStartsWithTheStoredSelectionAndWritesItsOwnBack)
@@ -395,10 +396,10 @@ TEST_F(ConnectionDoc, TheViewersMenuStartsWithTheStoredSelectionAndWritesItsOwnB
     menu.SetItemCheck(7, false);
     menu.SetItemCheck(12, true);
     m_document.reset();
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer3", 9), 1u);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer7", 9), 0u);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer12", 9), 1u);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer0", 9), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer3"), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer7"), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer12"), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer0"), 0u);
 }
 
 TEST_F(ConnectionDoc, DisconnectWithoutAConnectionSaysNothing)
