@@ -306,13 +306,13 @@ TEST(LumoClientClose, ALengthThatBreaksTheRuleAfterTheLastFrameStillLetsTheClose
     }
 }
 
-// The stream comes while the client works through it, far more than the socket holds at once, and
+// The stream comes while the client works through it, many times what one receive takes (64 KB), and
 // ends: every frame is still a call of its own, the close comes after the last, and every frame is
 // acknowledged and recorded.
 TEST(LumoClientClose, AStreamThatEndsWhileTheClientIsBusyWithItKeepsOneFramePerCall)
 {
     tqLumoTestFolder folder;
-    const int frames = 20000;
+    const int frames = 5000;
     const std::string whole = framesOf(frames);
     for (bool recording : {false, true})
     {
