@@ -33,6 +33,10 @@
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"
 
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -640,7 +644,6 @@ TEST_F(ConnectionDoc, FramesSentRightBeforeTheServerEndsAreEachDrawnBeforeTheClo
     }
 }
 
-#ifdef LUMO_TEST_SERVER
 TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledgedOnce)
 {
     tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
@@ -834,5 +837,3 @@ TEST_F(ConnectionDoc, RecordingToAFullDeviceEndsWithAConsoleLineWhileTheConnecti
             return tqLumoGetCurrentFrameCount() > before;
         }));
 }
-
-#endif
