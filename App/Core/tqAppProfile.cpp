@@ -74,38 +74,6 @@ const tqRegistryValue* tqAppProfile::find(const char* section, const char* entry
     return m_registry.findValue(keyOf(section), entry);
 }
 
-tqUint32 tqAppProfile::getInt(const char* section, const char* entry, tqUint32 defaultValue) const
-{
-    tqUint32 value = defaultValue;
-    m_registry.getDword(keyOf(section), entry, value);
-    return value;
-}
-
-std::string tqAppProfile::getString(const char* section, const char* entry,
-                                    const std::string& defaultValue) const
-{
-    std::string value = defaultValue;
-    m_registry.getString(keyOf(section), entry, value);
-    return value;
-}
-
-double tqAppProfile::getDouble(const char* section, const char* entry, double defaultValue) const
-{
-    std::vector<tqUint8> bytes;
-    if (!m_registry.getBinary(keyOf(section), entry, bytes) || bytes.size() != sizeof(double))
-    {
-        return defaultValue;
-    }
-    double value;
-    std::memcpy(&value, bytes.data(), sizeof(value));
-    return value;
-}
-
-tqBool tqAppProfile::getBinary(const char* section, const char* entry, std::vector<tqUint8>& out) const
-{
-    return m_registry.getBinary(keyOf(section), entry, out);
-}
-
 void tqAppProfile::writeInt(const char* section, const char* entry, tqUint32 value)
 {
     const tqUint64 before = m_registry.getChangeCount();
@@ -200,47 +168,71 @@ void tqAppProfile::setReportSink(std::function<void(const std::string&)> sink)
     }
 }
 
-tqUint32 tqAppProfile::readUnsigned(const char* section, const char* entry, tqUint32 defaultValue,
-                                    tqUint32 min, tqUint32 max)
+namespace
 {
-    const tqRegistryValue* value = find(section, entry);
+// The tail that every checked reading shares. A missing value gives the default without a word; one
+// that check refuses (check returns the problem, else stores the value in read) is reported, the
+// default is written in its place and given.
+template <typename T, typename Check, typename WriteDefault>
+T readChecked(tqAppProfile& profile, const char* section, const char* entry, const T& defaultValue,
+              const std::string& defaultText, Check check, WriteDefault writeDefault)
+{
+    const tqRegistryValue* value = profile.find(section, entry);
     if (value == nullptr)
     {
         return defaultValue;
     }
-    if (value->m_type == TQ_REG_DWORD && value->m_dword >= min && value->m_dword <= max)
+    T read = defaultValue;
+    const std::string problem = check(*value, read);
+    if (problem.empty())
     {
-        return value->m_dword;
+        return read;
     }
-    const std::string problem =
-        value->m_type != TQ_REG_DWORD
-            ? describe(*value) + ", not a number"
-            : describe(*value) + ", outside " + std::to_string(min) + " to " + std::to_string(max);
-    reportReplaced(section, entry, problem, its(std::to_string(defaultValue)));
-    writeInt(section, entry, defaultValue);
+    profile.reportReplaced(section, entry, problem, its(defaultText));
+    writeDefault();
     return defaultValue;
+}
+
+std::string notANumber(const tqRegistryValue& value)
+{
+    return tqAppProfile::describe(value) + ", not a number";
+}
+} // namespace
+
+tqUint32 tqAppProfile::readUnsigned(const char* section, const char* entry, tqUint32 defaultValue,
+                                    tqUint32 min, tqUint32 max)
+{
+    const auto check = [&](const tqRegistryValue& value, tqUint32& read)
+    {
+        if (value.m_type != TQ_REG_DWORD)
+        {
+            return notANumber(value);
+        }
+        read = value.m_dword;
+        return read >= min && read <= max
+                   ? std::string()
+                   : describe(value) + ", outside " + std::to_string(min) + " to " + std::to_string(max);
+    };
+    return readChecked(*this, section, entry, defaultValue, std::to_string(defaultValue), check,
+                       [&] { writeInt(section, entry, defaultValue); });
 }
 
 tqInt32 tqAppProfile::readSigned(const char* section, const char* entry, tqInt32 defaultValue, tqInt32 min,
                                  tqInt32 max)
 {
-    const tqRegistryValue* value = find(section, entry);
-    if (value == nullptr)
+    const auto check = [&](const tqRegistryValue& value, tqInt32& read)
     {
-        return defaultValue;
-    }
-    const tqInt32 read = tqInt32(value->m_dword);
-    if (value->m_type == TQ_REG_DWORD && read >= min && read <= max)
-    {
-        return read;
-    }
-    const std::string problem = value->m_type != TQ_REG_DWORD
-                                    ? describe(*value) + ", not a number"
-                                    : "holds the number " + std::to_string(read) + ", outside " +
-                                          std::to_string(min) + " to " + std::to_string(max);
-    reportReplaced(section, entry, problem, its(std::to_string(defaultValue)));
-    writeInt(section, entry, tqUint32(defaultValue));
-    return defaultValue;
+        if (value.m_type != TQ_REG_DWORD)
+        {
+            return notANumber(value);
+        }
+        read = tqInt32(value.m_dword);
+        return read >= min && read <= max ? std::string()
+                                          : "holds the number " + std::to_string(read) + ", outside " +
+                                                std::to_string(min) + " to " + std::to_string(max);
+    };
+    return readChecked(*this, section, entry, defaultValue, std::to_string(defaultValue), check,
+                       [&] { writeInt(section, entry, tqUint32(defaultValue)); });
 }
 
 tqBool tqAppProfile::readBool(const char* section, const char* entry, tqBool defaultValue)
@@ -251,69 +243,51 @@ tqBool tqAppProfile::readBool(const char* section, const char* entry, tqBool def
 double tqAppProfile::readDouble(const char* section, const char* entry, double defaultValue, double min,
                                 double max)
 {
-    const tqRegistryValue* value = find(section, entry);
-    if (value == nullptr)
-    {
-        return defaultValue;
-    }
-    double read;
-    const std::string problem = checkDouble(*value, min, max, read);
-    if (problem.empty())
-    {
-        return read;
-    }
-    reportReplaced(section, entry, problem, its(numberText(defaultValue)));
-    writeDouble(section, entry, defaultValue);
-    return defaultValue;
+    const auto check = [&](const tqRegistryValue& value, double& read)
+    { return checkDouble(value, min, max, read); };
+    return readChecked(*this, section, entry, defaultValue, numberText(defaultValue), check,
+                       [&] { writeDouble(section, entry, defaultValue); });
 }
 
 tqUint32 tqAppProfile::readDwordBytes(const char* section, const char* entry, tqUint32 defaultValue,
                                       tqUint32 max)
 {
-    const tqRegistryValue* value = find(section, entry);
-    if (value == nullptr)
+    const auto check = [&](const tqRegistryValue& value, tqUint32& read)
     {
-        return defaultValue;
-    }
-    std::string problem;
-    if (value->m_type != TQ_REG_BINARY || value->m_bytes.size() != 4)
-    {
-        problem = describe(*value) + ", not a 4-byte value";
-    }
-    else
-    {
-        const tqUint8* b = value->m_bytes.data();
-        const tqUint32 read =
-            tqUint32(b[0]) | tqUint32(b[1]) << 8 | tqUint32(b[2]) << 16 | tqUint32(b[3]) << 24;
-        if (read <= max)
+        if (value.m_type != TQ_REG_BINARY || value.m_bytes.size() != 4)
         {
-            return read;
+            return describe(value) + ", not a 4-byte value";
         }
-        problem = "holds the number " + std::to_string(read) + ", above " + std::to_string(max);
-    }
-    reportReplaced(section, entry, problem, its(std::to_string(defaultValue)));
-    const tqUint8 bytes[4] = {tqUint8(defaultValue), tqUint8(defaultValue >> 8), tqUint8(defaultValue >> 16),
-                              tqUint8(defaultValue >> 24)};
-    writeBinary(section, entry, bytes, sizeof(bytes));
-    return defaultValue;
+        const tqUint8* b = value.m_bytes.data();
+        read = tqUint32(b[0]) | tqUint32(b[1]) << 8 | tqUint32(b[2]) << 16 | tqUint32(b[3]) << 24;
+        return read <= max ? std::string()
+                           : "holds the number " + std::to_string(read) + ", above " + std::to_string(max);
+    };
+    const auto writeDefault = [&]
+    {
+        const tqUint8 bytes[4] = {tqUint8(defaultValue), tqUint8(defaultValue >> 8),
+                                  tqUint8(defaultValue >> 16), tqUint8(defaultValue >> 24)};
+        writeBinary(section, entry, bytes, sizeof(bytes));
+    };
+    return readChecked(*this, section, entry, defaultValue, std::to_string(defaultValue), check,
+                       writeDefault);
 }
 
 std::string tqAppProfile::readText(const char* section, const char* entry, const std::string& defaultValue,
                                    TextCheck check)
 {
-    const tqRegistryValue* value = find(section, entry);
-    if (value == nullptr)
+    const auto checkText = [&](const tqRegistryValue& value, std::string& read)
     {
-        return defaultValue;
-    }
-    const char* refusal = value->m_type != TQ_REG_SZ ? "not a text" : check(value->m_text);
-    if (refusal == nullptr)
-    {
-        return value->m_text;
-    }
-    reportReplaced(section, entry, describe(*value) + ", " + refusal, its(quoted(defaultValue)));
-    writeString(section, entry, defaultValue);
-    return defaultValue;
+        const char* refusal = value.m_type != TQ_REG_SZ ? "not a text" : check(value.m_text);
+        if (refusal != nullptr)
+        {
+            return describe(value) + ", " + refusal;
+        }
+        read = value.m_text;
+        return std::string();
+    };
+    return readChecked(*this, section, entry, defaultValue, quoted(defaultValue), checkText,
+                       [&] { writeString(section, entry, defaultValue); });
 }
 
 const char* tqSettingsText::path(const std::string& text)

@@ -41,11 +41,8 @@ public:
     // Called after every write that leaves the hive different (none while the listener is empty).
     void setChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
 
-    tqUint32 getInt(const char* section, const char* entry, tqUint32 defaultValue) const;
-    std::string getString(const char* section, const char* entry, const std::string& defaultValue) const;
-    double getDouble(const char* section, const char* entry, double defaultValue) const;
-    tqBool getBinary(const char* section, const char* entry, std::vector<tqUint8>& out) const;
-    // The value as stored, or null.
+    // The value as stored, or null: for values checked together (below), whose caller checks them,
+    // reports what it replaces and writes the replacement.
     const tqRegistryValue* find(const char* section, const char* entry) const;
 
     void writeInt(const char* section, const char* entry, tqUint32 value);

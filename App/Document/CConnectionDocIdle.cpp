@@ -6,7 +6,9 @@
 // queued behind them, pile up without end on a processor that draws slower than the server sends.
 // Such a frame is read over and the newest one drawn; while frames keep coming that fast, one is
 // still drawn every DRAW_OVERDUE_SECONDS. A server that waits for each acknowledgement has at most
-// one frame on its way, so it sees every frame drawn.
+// one frame on its way, so it sees every frame drawn; so does a server that has ended its stream,
+// since nothing can pile up behind what it left: each of its frames is drawn before its close is
+// reported.
 
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
@@ -35,7 +37,7 @@ void CConnectionDoc::DrawOwedFrame(tqBool visible)
     const tqBool overdue =
         !m_pDrawClock->isRunning() || m_pDrawClock->getElapsedSeconds() > DRAW_OVERDUE_SECONDS;
     const tqInt64 behind = 2 * tqInt64(m_nFrameBytes > 0 ? m_nFrameBytes : 1);
-    if (!overdue && tqInt64(tqLumoGetBytesWaiting()) > behind)
+    if (!overdue && !tqLumoIsServerStreamEnded() && tqInt64(tqLumoGetBytesWaiting()) > behind)
     {
         return;
     }

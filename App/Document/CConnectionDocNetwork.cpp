@@ -89,12 +89,8 @@ void CConnectionDoc::Disconnect()
 
 void CConnectionDoc::HandleNetworkNotification(tqUint32 param)
 {
-    // The end of a stream dispatches the frames that came before it, so the notification is packet
-    // processing too: callbacks hand their dialogs on, and they run once the client has returned.
-    const tqBool outer = m_bInPacketProcessing;
-    m_bInPacketProcessing = true;
+    // A close that waits for the frames that came before it gives 1 now and comes again after them.
     const tqInt32 result = tqLumoHandleNotifications(param);
-    m_bInPacketProcessing = outer;
     switch (result)
     {
     case TQ_LUMO_NOTIFY_CONNECTED:
@@ -120,11 +116,6 @@ void CConnectionDoc::HandleNetworkNotification(tqUint32 param)
         break;
     default:
         break;
-    }
-    if (!outer)
-    {
-        RunDeferredWork();
-        NoteRecordingEnd();
     }
 }
 

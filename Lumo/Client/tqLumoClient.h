@@ -89,7 +89,12 @@ tqBool tqLumoCloseNetwork();
 tqInt32 tqLumoProcessPackets();
 // Bytes from the server that came and wait for tqLumoProcessPackets; 0 without a connection.
 tqInt32 tqLumoGetBytesWaiting(); // no clear
+// Whether the server has ended its stream while the connection is still open: what waits is all that
+// will come, and the close is reported after the last whole frame of it.
+tqBool tqLumoIsServerStreamEnded(); // no clear
 // Answers one socket message: param holds the event in its low 16 bits, an error in its high 16 bits.
+// The close gives 4, or 1 while frames that came whole before the end wait: tqLumoProcessPackets
+// hands them out one per call (2 each), and the close event comes again after the last of them.
 tqInt32 tqLumoHandleNotifications(tqUint32 param);
 void tqLumoEnableNetworkNotifications(tqBool on);
 tqInt32 tqLumoGetNetworkState();

@@ -25,11 +25,11 @@ enum Source
     SOURCE_MOVIE
 };
 
-// The next packet: from the connected socket first (or what came whole before its stream ended),
-// else from the movie being played.
+// The next packet: from the connection first (which stays connected while it holds what came whole
+// before the server's stream ended), else from the movie being played.
 const tqUint8* nextPacket(Source& source)
 {
-    if (tqLumoIsConnected() || (g_lumoConnection != nullptr && g_lumoConnection->holdsWholePacket()))
+    if (tqLumoIsConnected())
     {
         source = SOURCE_NETWORK;
         return g_lumoConnection->receivePacket();
@@ -53,24 +53,6 @@ void stopRecordingAfterWriteFailure()
     delete g_lumoMovie;
     g_lumoMovie = nullptr;
     tqLumoSetLastError("tqLumoProcessPackets: Movie write failed, recording stopped.");
-}
-
-// The server's stream has ended: every whole packet that came before the end is dispatched (each
-// step acknowledged while the server still reads) before the connection is closed and reported so.
-void closeAtEndOfStream()
-{
-    if (g_lumoConnection != nullptr)
-    {
-        g_lumoConnection->takeRestOfEndedStream();
-    }
-    while (g_lumoConnection != nullptr && g_lumoConnection->holdsWholePacket() &&
-           tqLumoProcessPackets() == TQ_LUMO_NOTIFY_FRAME)
-    {
-    }
-    if (g_lumoConnection != nullptr)
-    {
-        g_lumoConnection->closeAtEndOfStream();
-    }
 }
 
 tqBool requireConnected(const char* failureText)
@@ -170,6 +152,11 @@ tqInt32 tqLumoGetBytesWaiting()
     return tqLumoIsConnected() ? g_lumoConnection->getBytesWaiting() : 0;
 }
 
+tqBool tqLumoIsServerStreamEnded()
+{
+    return tqLumoIsConnected() && g_lumoConnection->hasStreamEnded();
+}
+
 tqInt32 tqLumoHandleNotifications(tqUint32 param)
 {
     tqLumoClearLastError();
@@ -203,7 +190,12 @@ tqInt32 tqLumoHandleNotifications(tqUint32 param)
         }
         return TQ_LUMO_NOTIFY_NONE;
     case tqSocketMessageSink::EVENT_CLOSE:
-        closeAtEndOfStream();
+        // Frames that came whole before the end are still to be processed, one per call as any frame:
+        // the close waits for them and comes again after the last.
+        if (g_lumoConnection != nullptr && !g_lumoConnection->closeAtEndOfStream(param))
+        {
+            return TQ_LUMO_NOTIFY_NO_MORE;
+        }
         return TQ_LUMO_NOTIFY_CLOSED;
     default:
         return TQ_LUMO_NOTIFY_NONE;
@@ -234,7 +226,8 @@ tqInt32 tqLumoGetNetworkState()
     {
         return TQ_LUMO_NETWORK_CONNECTING;
     }
-    // A connection whose socket the server closed is no longer connected to anything.
+    // A connection whose socket the server closed is no longer connected to anything, once the frames
+    // that came before the end have been processed and the close reported.
     return g_lumoConnection->isConnected() ? TQ_LUMO_NETWORK_CONNECTED : TQ_LUMO_NETWORK_NONE;
 }
 

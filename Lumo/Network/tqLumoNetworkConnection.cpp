@@ -23,7 +23,8 @@ const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
     : m_port(DEFAULT_PORT), m_host("localhost"), m_socket(nullptr),
       m_sendWriter(&m_sendBuffer, tqArrayStreamWriter::ARRAY_BORROW), m_failed(0), m_connecting(0),
-      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false), m_socketSource(this)
+      m_window(window), m_sendWaitMs(DEFAULT_SEND_WAIT_MS), m_notifying(false), m_streamEnded(false),
+      m_closeState(CLOSE_NONE), m_closeParam(0), m_socketSource(this)
 {
     // Part of the connection, never counted.
     m_sendWriter.m_memSizeAndFlags = 0;
@@ -106,7 +107,15 @@ void tqLumoNetworkConnection::setConnected(tqBool ok)
 
 tqBool tqLumoNetworkConnection::isConnected() const
 {
-    return m_socket != nullptr && m_socket->isOk() && m_connecting == 0;
+    // A socket that closed itself on the end of the stream or an error has posted its close event,
+    // when it posts events: the connection is closed when that is answered, not before.
+    return m_connecting == 0 && m_socket != nullptr &&
+           (m_socket->isOk() || m_notifying || m_closeState != CLOSE_NONE || m_receiver.holdsWholePacket());
+}
+
+tqBool tqLumoNetworkConnection::hasStreamEnded() const
+{
+    return m_streamEnded || (m_socket != nullptr && !m_socket->isOk());
 }
 
 const tqUint8* tqLumoNetworkConnection::receivePacket()
@@ -119,6 +128,12 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socketSource);
     if (status == tqLumoPacketAssembler::PACKET_BAD_LENGTH)
     {
+        if (m_closeState == CLOSE_WAITING)
+        {
+            // Nothing after the bad length can be handed out: the close waits no longer.
+            postCloseAgain();
+            return nullptr;
+        }
         close();
         return nullptr;
     }
@@ -126,14 +141,19 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         return nullptr;
     }
-    if (m_receiver.getPacket()[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP)
+    const tqBool step = m_receiver.getPacket()[TQ_LUMO_PACKET_HEADER_SIZE] == TQ_LUMO_STEP;
+    if (step && open)
     {
-        if (open)
-        {
-            takeRestOfEndedStream();
-            m_sendWriter.write(&STEP_ACK, 1);
-            flush(true);
-        }
+        takeRestOfEndedStream();
+        m_sendWriter.write(&STEP_ACK, 1);
+        flush(true);
+    }
+    if (m_closeState == CLOSE_WAITING && !m_receiver.holdsWholePacket())
+    {
+        postCloseAgain();
+    }
+    else if (step)
+    {
         postReadWhileHeld();
     }
     return reinterpret_cast<const tqUint8*>(m_receiver.getPacket());
@@ -154,6 +174,7 @@ void tqLumoNetworkConnection::takeRestOfEndedStream()
     {
         return;
     }
+    m_streamEnded = true;
     // What is waiting, without the end itself: a read of exactly that much never meets the end, so the
     // socket stays open for the acknowledgements of a server that still reads.
     int waiting = 0;
@@ -176,6 +197,12 @@ tqInt32 tqLumoNetworkConnection::getBytesWaiting() const
     return waiting > 0x7FFFFFFF ? 0x7FFFFFFF : tqInt32(waiting);
 }
 
+tqUlong tqLumoNetworkConnection::getSocketHandle() const
+{
+    const tqBsdSocket* bsd = dynamic_cast<const tqBsdSocket*>(m_socket);
+    return bsd != nullptr ? tqUlong(bsd->getHandle()) : 0;
+}
+
 void tqLumoNetworkConnection::postReadWhileHeld()
 {
     // Processing stops at a step. The socket posts a read event again only while it has data and only
@@ -185,10 +212,17 @@ void tqLumoNetworkConnection::postReadWhileHeld()
     if (m_notifying && m_window != nullptr && m_socket != nullptr &&
         (m_receiver.holdsWholePacket() || !m_receiver.readInLastCall()))
     {
-        const tqBsdSocket* bsd = dynamic_cast<const tqBsdSocket*>(m_socket);
-        const tqUlong handle = bsd != nullptr ? tqUlong(bsd->getHandle()) : 0;
-        m_window->postMessage(NOTIFY_MESSAGE, handle,
+        m_window->postMessage(NOTIFY_MESSAGE, getSocketHandle(),
                               tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_READ, 0));
+    }
+}
+
+void tqLumoNetworkConnection::postCloseAgain()
+{
+    m_closeState = CLOSE_POSTED;
+    if (m_window != nullptr)
+    {
+        m_window->postMessage(NOTIFY_MESSAGE, getSocketHandle(), m_closeParam);
     }
 }
 
@@ -273,8 +307,19 @@ tqBool tqLumoNetworkConnection::flush(tqBool wait)
     }
 }
 
-void tqLumoNetworkConnection::closeAtEndOfStream()
+tqBool tqLumoNetworkConnection::closeAtEndOfStream(tqUint32 param)
 {
+    m_streamEnded = true;
+    takeRestOfEndedStream();
+    if (m_closeState != CLOSE_POSTED && m_receiver.holdsWholePacket())
+    {
+        // The frames held go the way of every frame, one per idle pass with its own result, so that
+        // the program draws each before it hears of the close. A read event starts them.
+        m_closeState = CLOSE_WAITING;
+        m_closeParam = param;
+        postReadWhileHeld();
+        return false;
+    }
     const tqInt32 cut = m_receiver.getReceived();
     if (cut > 0)
     {
@@ -284,6 +329,7 @@ void tqLumoNetworkConnection::closeAtEndOfStream()
                                             << " bytes received of it were dropped.");
     }
     close();
+    return true;
 }
 
 void tqLumoNetworkConnection::close()
@@ -301,4 +347,6 @@ void tqLumoNetworkConnection::close()
     m_receiver.reset();
     m_sendWriter.clear();
     m_notifying = false;
+    m_streamEnded = false;
+    m_closeState = CLOSE_NONE;
 }

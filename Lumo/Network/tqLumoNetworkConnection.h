@@ -57,7 +57,8 @@ public:
     // The next complete packet (u32 length, then the length's bytes), or null while it is incomplete
     // or after the connection was closed for a bad length. Valid until the next call. A step packet has
     // its acknowledgement written before the packet is returned, while the socket is open. Packets that
-    // came whole before the end of the stream are still handed out once the socket is gone.
+    // came whole before the end of the stream are still handed out once the socket is gone; when a close
+    // waits for them, handing out the last posts the close event again.
     const tqUint8* receivePacket();
     // Whether the next receivePacket has a whole packet to hand out without reading.
     tqBool holdsWholePacket() const { return m_receiver.holdsWholePacket(); }
@@ -78,11 +79,18 @@ public:
     // (nothing before the end): a server that closes without reading makes the next send fail, and the
     // socket that the failure closes would take those bytes with it.
     void takeRestOfEndedStream();
-    // The close at the end of the server's stream, once every whole packet has been taken: a packet
-    // that the end cut off is reported as it is dropped.
-    void closeAtEndOfStream();
+    // Answers the close event (param as it came): the server has ended its stream. While whole packets
+    // from before the end are held, the close waits for them and false is returned: packet processing
+    // hands them out one frame per call, as it does any frame, and the last one posts the event again.
+    // Otherwise the connection closes, a packet that the end cut off is reported as it is dropped, and
+    // true is returned. So the close is reported once, after the last whole frame.
+    tqBool closeAtEndOfStream(tqUint32 param);
+    // Whether the server has ended its stream: nothing more comes behind what is held.
+    tqBool hasStreamEnded() const;
 
-    // Whether there is a socket that reports ok and the connect is not still under way.
+    // Whether the connect is over and the connection open: its socket reports ok, or the stream has
+    // ended and the close is not answered yet (its event is on the way, whole packets from before the
+    // end wait, or the event was posted again after them).
     tqBool isConnected() const;
 
     tqSocket* getSocket() const { return m_socket; }
@@ -107,6 +115,17 @@ protected:
     void postReadWhileHeld();
     // Keeps the last remaining bytes of the send buffer as its whole contents.
     void keepUnsent(int written);
+    // The close event once more, after the last whole packet that it waited for.
+    void postCloseAgain();
+    tqUlong getSocketHandle() const;
+
+    // How far the close at the end of the server's stream has come.
+    enum CloseState
+    {
+        CLOSE_NONE,    // no close event yet
+        CLOSE_WAITING, // the event came while whole packets were held
+        CLOSE_POSTED   // the last of them was handed out and the event posted again
+    };
 
     tqInt32 m_port;
     tqCharString m_host;
@@ -121,6 +140,11 @@ protected:
     int m_sendWaitMs;
     // The socket posts its events to the window.
     tqBool m_notifying;
+    // The server's end of stream was seen: a hang-up polled, or the close event.
+    tqBool m_streamEnded;
+    CloseState m_closeState;
+    // The close event's parameter, posted again as it came.
+    tqUint32 m_closeParam;
 
     // The socket as the assembler's source, one receive per read. The socket's own reader receives
     // again until a request is filled, and the assembler asks for more than a frame usually brings, so

@@ -22,7 +22,12 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#if defined(LUMO_TEST_SERVER) && defined(LUMO_COLOR_TABLES)
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
+#ifndef LUMO_COLOR_TABLES
+#error "LUMO_COLOR_TABLES must name the folder of colour tables that these tests read (the build defines it)"
+#endif
 
 namespace
 {
@@ -301,5 +306,3 @@ TEST_F(ColorTable, TheDefaultTableCutShortIsReportedOnTheConsoleAndWrittenAgain)
     EXPECT_EQ(m_session->quit(), 0);
     EXPECT_EQ(tqReadFile(m_session->folder() + "/tqColorTable.tqx"), defaults);
 }
-
-#endif

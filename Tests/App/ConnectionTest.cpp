@@ -21,7 +21,9 @@
 #include "Lumo/Support/tqLumoServerProgram.h"
 #include "Lumo/Support/tqLumoWire.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -538,5 +540,3 @@ TEST_F(Connection, DisconnectWithoutAConnection)
     session.send("answer\t5100");
     EXPECT_EQ(session.quit(), 0);
 }
-
-#endif

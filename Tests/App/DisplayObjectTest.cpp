@@ -17,7 +17,12 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
+#ifndef LUMO_STORED_MOVIE
+#error "LUMO_STORED_MOVIE must name the recorded movie that these tests open (the build defines it)"
+#endif
 
 namespace
 {
@@ -139,7 +144,6 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
     EXPECT_EQ(m_session->quit(), 0);
 }
 
-#ifdef LUMO_STORED_MOVIE
 TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
 {
     // A recording of the test server's scene, played without a connection.
@@ -206,6 +210,3 @@ TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
     EXPECT_TRUE(m_session->screenshot(m_folder + "/movie.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
-#endif
-
-#endif

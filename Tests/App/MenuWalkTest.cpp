@@ -24,7 +24,9 @@
 #include "Lumo/Support/tqLumoServerProgram.h"
 #include "Lumo/Support/tqLumoWire.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -874,5 +876,3 @@ TEST_F(MenuWalk, StandardBarRecordAndStop)
     ASSERT_NE(dump.find("status", "1"), nullptr);
     EXPECT_EQ(dump.find("status", "1")->back().rfind("Connected to 127.0.0.1:", 0), 0u);
 }
-
-#endif

@@ -18,6 +18,10 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoWire.h"
 
+#ifndef LUMO_STORED_MOVIE
+#error "LUMO_STORED_MOVIE must name the recorded movie that these tests open (the build defines it)"
+#endif
+
 namespace
 {
 typedef tqLumoWire Wire;
@@ -294,8 +298,6 @@ TEST_F(MovieCommands, ASnapshotInAMovieIsOfferedOnceTheIndexingIsDone)
     EXPECT_EQ(m_session->quit(), 0);
 }
 
-#ifdef LUMO_STORED_MOVIE
-
 TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShapes)
 {
     start({LUMO_STORED_MOVIE, "-ogl"});
@@ -353,4 +355,3 @@ TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShap
     EXPECT_TRUE(m_session->screenshot(m_folder + "/shapes-hidden.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
-#endif

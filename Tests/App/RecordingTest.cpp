@@ -15,7 +15,9 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -294,5 +296,3 @@ TEST_F(Recording, RecordingToAFullDeviceEndsWhileTheConnectionGoesOn)
     EXPECT_TRUE(session.screenshot(m_folder + "/full-device.png"));
     EXPECT_EQ(session.quit(), 0);
 }
-
-#endif

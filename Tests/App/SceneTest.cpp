@@ -21,7 +21,9 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -306,5 +308,3 @@ TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
     EXPECT_EQ(hover[hover.size() - 6], '.') << hover;
     EXPECT_EQ(m_session->quit(), 0);
 }
-
-#endif

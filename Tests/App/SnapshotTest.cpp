@@ -12,7 +12,9 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -63,5 +65,3 @@ TEST_F(Snapshot, DialogOffersTheSnapshotAndOkWritesItEvenAfterTheServerClosed)
     EXPECT_GT(std::filesystem::file_size(path, error), 0u);
     EXPECT_EQ(session.quit(), 0);
 }
-
-#endif

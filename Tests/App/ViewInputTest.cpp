@@ -19,7 +19,9 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -510,5 +512,3 @@ TEST_F(ViewInput, AHeldFlyKeyMovesTheCameraAtEveryIdlePassUntilItIsReleased)
     EXPECT_EQ((*still.find("eye"))[2], (*moved.find("eye"))[2]);
     EXPECT_EQ(m_session->quit(), 0);
 }
-
-#endif

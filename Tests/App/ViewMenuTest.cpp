@@ -19,6 +19,10 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
+
 namespace
 {
 const char s_userKeys[] = "[Software\\Tarqo\\TarqoLumoscope\\UserKeys]\n";
@@ -330,8 +334,6 @@ TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
     EXPECT_EQ(session->quit(), 0);
 }
 
-#ifdef LUMO_TEST_SERVER
-
 namespace
 {
 // The X server's keymap leaves Ctrl+Alt+F<n> to the programs while the object lives; the option goes
@@ -494,5 +496,3 @@ TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
     EXPECT_NE(dump.find("menu", "Viewers"), nullptr);
     EXPECT_EQ(m_session->quit(), 0);
 }
-
-#endif

@@ -13,6 +13,7 @@
 #include "App/Core/UserKeySettings.h"
 #include "App/Core/tqAppProfile.h"
 #include "App/Core/tqWindowPlacement.h"
+#include "AppCore/Support/tqStoredSettings.h"
 #include "Platform/Registry/tqRegistryText.h"
 
 namespace
@@ -64,26 +65,11 @@ TEST_F(ProfileFolder, FourFormsAsTheHiveHoldsThem)
 
     tqAppProfile back((m_folder / "Registry").string());
     EXPECT_EQ(back.load(), tqRegistryFile::LOAD_OK);
-    EXPECT_EQ(back.getInt("Settings", "m_nTabIndex", 9), 2u);
-    EXPECT_EQ(back.getString("SaveStatsOptions", "Filename", "x"), "lumostatdump.txt");
-    EXPECT_EQ(back.getInt("Display", "BackgroundColor", 0), 0x643232u);
-    EXPECT_EQ(back.getDouble("Display", "ViewportCentX", 9.0), 0.5);
-}
-
-TEST_F(ProfileFolder, MissingOrMistypedValuesGiveTheDefault)
-{
-    tqAppProfile profile((m_folder / "Registry").string());
-    EXPECT_EQ(profile.load(), tqRegistryFile::LOAD_MISSING);
-    profile.writeString("Display", "ViewportCentX", "0.25");
-    const tqUint8 four[] = {0, 0, 0x80, 0x3e};
-    profile.writeBinary("Display", "ViewportCentY", four, sizeof(four));
-    profile.writeDouble("Display", "Text", 1.0);
-
-    EXPECT_EQ(profile.getInt("Settings", "m_bDockingView", 1), 1u);
-    EXPECT_EQ(profile.getDouble("Display", "ViewportCentX", 0.5), 0.5);
-    EXPECT_EQ(profile.getDouble("Display", "ViewportCentY", 0.5), 0.5); // four bytes are no double
-    EXPECT_EQ(profile.getString("Display", "Text", "default"), "default");
-    EXPECT_EQ(profile.getInt("Display", "Text", 17), 17u);
+    EXPECT_EQ(back.readUnsigned("Settings", "m_nTabIndex", 9, 0, 0xFFFFFFFFu), 2u);
+    EXPECT_EQ(back.readText("SaveStatsOptions", "Filename", "x", tqSettingsText::path), "lumostatdump.txt");
+    EXPECT_EQ(back.readUnsigned("Display", "BackgroundColor", 0, 0, 0xFFFFFFu), 0x643232u);
+    EXPECT_EQ(back.readDouble("Display", "ViewportCentX", 0.25, 0.0, 1.0), 0.5);
+    EXPECT_TRUE(back.getReports().empty());
 }
 
 TEST(CheckedReading, WhatCannotBeUsedIsReplacedByItsDefaultOnceAndReported)
@@ -123,6 +109,7 @@ TEST(CheckedReading, WhatCannotBeUsedIsReplacedByItsDefaultOnceAndReported)
         {"number below", dword(0), unsignedRead, "7", false},
         {"number as text", text("5"), unsignedRead, "7", false},
         {"number as bytes", bytes(colour, 4), unsignedRead, "7", false},
+        {"number as a double", bytes(half, 8), unsignedRead, "7", false},
         {"signed inside", dword(0xFFFFFFFF), signedRead, "-1", true},
         {"signed above", dword(4), signedRead, "-1", false},
         {"signed below", dword(0xFFFFFFFE), signedRead, "-1", false},
@@ -134,6 +121,7 @@ TEST(CheckedReading, WhatCannotBeUsedIsReplacedByItsDefaultOnceAndReported)
         {"double infinite", bytes(infinity, 8), doubleRead, "0.250000", false},
         {"double of four bytes", bytes(half, 4), doubleRead, "0.250000", false},
         {"double as number", dword(1), doubleRead, "0.250000", false},
+        {"double as text", text("0.5"), doubleRead, "0.250000", false},
         {"colour inside", bytes(colour, 4), colourRead, std::to_string(0x28ff28), true},
         {"colour above", bytes(wide, 4), colourRead, "9", false},
         {"colour of eight bytes", bytes(half, 8), colourRead, "9", false},
@@ -142,6 +130,7 @@ TEST(CheckedReading, WhatCannotBeUsedIsReplacedByItsDefaultOnceAndReported)
         {"path with NUL", text(std::string("/m/a\0b", 6)), pathRead, "d.txt", false},
         {"path too long", text(std::string(8192, 'p')), pathRead, "d.txt", false},
         {"path as number", dword(3), pathRead, "d.txt", false},
+        {"path as bytes", bytes(half, 8), pathRead, "d.txt", false},
         {"host", text("127.0.0.1"), hostRead, "127.0.0.1", true},
         {"host empty", text(""), hostRead, "localhost", false},
         {"host with blank", text("local host"), hostRead, "localhost", false},
@@ -239,7 +228,7 @@ TEST(UserKeys, DefaultsLoadAndSaveEveryValue)
     const tqUint32 defaults[] = {32, 16, 77, 68, 65, 90, 81, 87, 83, 0, 10, 10, 10, 10};
     for (size_t i = 0; i < sizeof(defaults) / sizeof(defaults[0]); ++i)
     {
-        EXPECT_EQ(profile.getInt("UserKeys", names[i], 999), defaults[i]) << names[i];
+        EXPECT_EQ(tqStoredDword(profile, "UserKeys", names[i]), defaults[i]) << names[i];
     }
 
     profile.writeInt("UserKeys", "MousePick", 0x141);   // wider than a key: no key, the default
@@ -263,8 +252,8 @@ TEST(UserKeys, DefaultsLoadAndSaveEveryValue)
                                   "255; its default 32 is used instead.",
                                   "Settings: \"UserKeys\\SpeedTrackZoom\" holds the number -1, outside 0 "
                                   "to 1000; its default 10 is used instead."}));
-    EXPECT_EQ(profile.getInt("UserKeys", "MousePick", 0), 32u);
-    EXPECT_EQ(profile.getInt("UserKeys", "SpeedTrackZoom", 0), 10u);
+    EXPECT_EQ(tqStoredDword(profile, "UserKeys", "MousePick"), 32u);
+    EXPECT_EQ(tqStoredDword(profile, "UserKeys", "SpeedTrackZoom"), 10u);
 }
 
 TEST(RecentFiles, NewestFirstWithoutDuplicatesAndAtMostTheSize)
@@ -282,9 +271,9 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAndAtMostTheSize)
     EXPECT_EQ(list.GetEntries(), (std::vector<std::string>{"/m/c.tqm", "/m/a.tqm"}));
 
     list.WriteList(profile);
-    EXPECT_EQ(profile.getString("Recent File List", "File1", ""), "/m/c.tqm");
-    EXPECT_EQ(profile.getString("Recent File List", "File2", ""), "/m/a.tqm");
-    EXPECT_EQ(profile.getString("Recent File List", "File3", "none"), "none");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File1"), "/m/c.tqm");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File2"), "/m/a.tqm");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File3"), std::nullopt);
     CRecentFileList back(0, "Recent File List", "File%d", 3, 64);
     back.ReadList(profile);
     EXPECT_EQ(back.GetEntries(), list.GetEntries());
@@ -295,14 +284,14 @@ TEST(RecentFiles, OnceToldTheListWritesEachChangeToTheProfile)
     tqAppProfile profile("/nonexistent/Registry");
     CRecentFileList list(0, "Recent File List", "File%d", 3, 64);
     list.Add("/m/a.tqm");
-    EXPECT_EQ(profile.getString("Recent File List", "File1", "none"), "none");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File1"), std::nullopt);
     list.WriteChangesTo(&profile);
     list.Add("/m/b.tqm");
-    EXPECT_EQ(profile.getString("Recent File List", "File1", ""), "/m/b.tqm");
-    EXPECT_EQ(profile.getString("Recent File List", "File2", ""), "/m/a.tqm");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File1"), "/m/b.tqm");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File2"), "/m/a.tqm");
     list.Remove(0);
-    EXPECT_EQ(profile.getString("Recent File List", "File1", ""), "/m/a.tqm");
-    EXPECT_EQ(profile.getString("Recent File List", "File2", "none"), "none");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File1"), "/m/a.tqm");
+    EXPECT_EQ(tqStoredText(profile, "Recent File List", "File2"), std::nullopt);
 }
 
 TEST(RecentFiles, LongNamesAreCutBeforeTheFileName)

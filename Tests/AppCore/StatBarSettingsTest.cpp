@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "App/Core/tqStatBarSettings.h"
+#include "AppCore/Support/tqStoredSettings.h"
 
 namespace
 {
@@ -118,19 +119,17 @@ TEST(StatBarSettings, ThreeSelectedStatisticsWriteThreeNamesAnd12ColourBytes)
     const tqStatBarGroup group = {{"/Simulate", "/Simulate/NarrowPhase", "/Step"},
                                   {0x0000FF, 0x00FF00, 0x123456}};
     tqStatBarSaveGroup(profile, STAT_BAR_PERFORMANCE, 3, group);
-    EXPECT_EQ(profile.getString("PerfStatBar3", "EnabledStats", ""),
+    EXPECT_EQ(tqStoredText(profile, "PerfStatBar3", "EnabledStats"),
               "/Simulate;/Simulate/NarrowPhase;/Step;");
-    std::vector<tqUint8> bytes;
-    ASSERT_TRUE(profile.getBinary("PerfStatBar3", "EnabledStatColors", bytes));
-    EXPECT_EQ(bytes, (std::vector<tqUint8>{0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0x56, 0x34, 0x12, 0}));
+    EXPECT_EQ(tqStoredBytes(profile, "PerfStatBar3", "EnabledStatColors"),
+              (std::vector<tqUint8>{0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0x56, 0x34, 0x12, 0}));
     const tqStatBarGroup back = tqStatBarLoadGroup(profile, STAT_BAR_PERFORMANCE, 3);
     EXPECT_EQ(back.names, group.names);
     EXPECT_EQ(back.colours, group.colours);
 
     tqStatBarSaveGroup(profile, STAT_BAR_PERFORMANCE, 3, {});
-    EXPECT_EQ(profile.getString("PerfStatBar3", "EnabledStats", "x"), "");
-    ASSERT_TRUE(profile.getBinary("PerfStatBar3", "EnabledStatColors", bytes));
-    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(tqStoredText(profile, "PerfStatBar3", "EnabledStats"), "");
+    EXPECT_EQ(tqStoredBytes(profile, "PerfStatBar3", "EnabledStatColors"), std::vector<tqUint8>());
 }
 
 TEST(StatBarSettings, SettingsGoBackAsTheyCameAndWrongSizesGiveTheDefaults)
@@ -144,9 +143,7 @@ TEST(StatBarSettings, SettingsGoBackAsTheyCameAndWrongSizesGiveTheDefaults)
     settings.gridVertColour = 0x040506;
     settings.backgroundColour = 0x070809;
     tqStatBarSaveSettings(profile, STAT_BAR_MEMORY, 1, settings);
-    std::vector<tqUint8> bytes;
-    ASSERT_TRUE(profile.getBinary("MemStatBar1", "GridColor", bytes));
-    EXPECT_EQ(bytes, (std::vector<tqUint8>{3, 2, 1, 0}));
+    EXPECT_EQ(tqStoredBytes(profile, "MemStatBar1", "GridColor"), (std::vector<tqUint8>{3, 2, 1, 0}));
     const tqStatBarSettings back = tqStatBarLoadSettings(profile, STAT_BAR_MEMORY, 1);
     EXPECT_EQ(back.upperRange, 1.5);
     EXPECT_EQ(back.lowerRange, -0.25);
@@ -217,10 +214,8 @@ TEST(StatBarSettings, AStoredGroupWhoseValuesDisagreeIsReplacedByNone)
         if (!c.taken)
         {
             EXPECT_TRUE(group.names.empty()) << c.names;
-            EXPECT_EQ(profile.getString("MemStatBar0", "EnabledStats", "x"), "");
-            std::vector<tqUint8> bytes;
-            ASSERT_TRUE(profile.getBinary("MemStatBar0", "EnabledStatColors", bytes));
-            EXPECT_TRUE(bytes.empty());
+            EXPECT_EQ(tqStoredText(profile, "MemStatBar0", "EnabledStats"), "");
+            EXPECT_EQ(tqStoredBytes(profile, "MemStatBar0", "EnabledStatColors"), std::vector<tqUint8>());
         }
     }
     // A colour list with no names at all is damage too; a missing pair is simply no group.

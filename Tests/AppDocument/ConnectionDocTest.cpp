@@ -23,13 +23,19 @@
 
 #include "App/Core/tqAppProfile.h"
 #include "App/Document/CConnectionDoc.h"
+#include "AppCore/Support/tqStoredSettings.h"
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Client/tqLumoClient.h"
+#include "Lumo/Support/tqLumoLoopbackPeer.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 #include "Lumo/Support/tqLumoWire.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"
+
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -38,7 +44,11 @@ namespace fs = std::filesystem;
 class RecordingHost : public CConnectionDocHost
 {
 public:
-    void AppendConsole(int tab, const std::string& text) override { m_console[tab == 0 ? 0 : 1] += text; }
+    void AppendConsole(int tab, const std::string& text) override
+    {
+        m_console[tab == 0 ? 0 : 1] += text;
+        m_events.push_back("console " + text);
+    }
     void SetStatusIdle() override { m_status.push_back("idle"); }
     void SetStatusConnecting(const char* host, int port) override
     {
@@ -54,7 +64,11 @@ public:
     void RefreshStatBars() override {}
     void ResetStatBars() override {}
     void InvalidateViews() override {}
-    void UpdateViews() override { m_drawnFrames.push_back(tqLumoGetCurrentFrameCount()); }
+    void UpdateViews() override
+    {
+        m_drawnFrames.push_back(tqLumoGetCurrentFrameCount());
+        m_events.push_back("draw " + std::to_string(m_drawnFrames.back()));
+    }
     tqSocketMessageSink* GetSocketSink() override { return &m_queue; }
     void MessageBox(const std::string& text, const std::string& title, MessageIcon) override
     {
@@ -76,6 +90,8 @@ public:
     std::vector<std::string> m_boxes;
     std::vector<double> m_wakes;
     std::vector<tqInt32> m_drawnFrames; // the frame count at each repaint
+    // Repaints ("draw 3": the frame count) and console texts ("console ...") in the order they came.
+    std::vector<std::string> m_events;
     tqSocketMessageQueue m_queue;
 };
 
@@ -336,7 +352,7 @@ TEST_F(ConnectionDoc, StoredServersThatCannotBeReachedAreReplacedByTheDefault)
     }
     EXPECT_TRUE(document.m_bAutoReconnect);
     EXPECT_EQ(m_profile->getReports().size(), 6u);
-    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "AutoReconnect"), 1u);
 }
 
 TEST_F(ConnectionDoc, RecentServersAutoReconnectAndViewersAreWrittenAsTheyChange)
@@ -345,15 +361,15 @@ TEST_F(ConnectionDoc, RecentServersAutoReconnectAndViewersAreWrittenAsTheyChange
     int changes = 0;
     m_profile->setChangeListener([&] { ++changes; });
     document.AddMRUConnection("Host-Y", 4343);
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-Y");
-    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4343u);
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName0"), "Host-Y");
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "LastGoodMachinePort0"), 4343u);
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName1"), "localhost");
     document.SetAutoReconnect(false);
-    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "AutoReconnect"), 0u);
     document.GetPluginMenu().SetItemCheck(5, true);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer5"), 1u);
     document.GetPluginMenu().SetItemCheck(5, false);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer5", 7), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer5"), 0u);
     EXPECT_GT(changes, 0);
     // The same server again changes nothing in the file.
     const int before = changes;
@@ -367,10 +383,10 @@ TEST_F(ConnectionDoc, TheRecentListIsWrittenBackWhenTheDocumentGoes)
     makeDocument().AddMRUConnection("Host-X", 4242);
     m_document->SetAutoReconnect(false);
     m_document.reset();
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName0", ""), "Host-X");
-    EXPECT_EQ(m_profile->getInt("Connections", "LastGoodMachinePort0", 0), 4242u);
-    EXPECT_EQ(m_profile->getString("Connections", "LastGoodMachineName1", ""), "localhost");
-    EXPECT_EQ(m_profile->getInt("Connections", "AutoReconnect", 7), 0u);
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName0"), "Host-X");
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "LastGoodMachinePort0"), 4242u);
+    EXPECT_EQ(tqStoredText(*m_profile, "Connections", "LastGoodMachineName1"), "localhost");
+    EXPECT_EQ(tqStoredDword(*m_profile, "Connections", "AutoReconnect"), 0u);
 }
 
 TEST_F(ConnectionDoc, TheViewersMenuStartsWithTheStoredSelectionAndWritesItsOwnBack)
@@ -384,10 +400,10 @@ TEST_F(ConnectionDoc, TheViewersMenuStartsWithTheStoredSelectionAndWritesItsOwnB
     menu.SetItemCheck(7, false);
     menu.SetItemCheck(12, true);
     m_document.reset();
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer3", 9), 1u);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer7", 9), 0u);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer12", 9), 1u);
-    EXPECT_EQ(m_profile->getInt("LastSelectedViewerIds", "Viewer0", 9), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer3"), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer7"), 0u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer12"), 1u);
+    EXPECT_EQ(tqStoredDword(*m_profile, "LastSelectedViewerIds", "Viewer0"), 0u);
 }
 
 TEST_F(ConnectionDoc, DisconnectWithoutAConnectionSaysNothing)
@@ -557,7 +573,77 @@ TEST_F(ConnectionDoc, ARefusedMovieFileKeepsTheConnectionAndALostOneIsTakenUpAtO
     EXPECT_TRUE(m_host.m_wakes.empty());
 }
 
-#ifdef LUMO_TEST_SERVER
+// A server that sends its last frames at once and ends its stream: the idle loop draws each of them in
+// a pass of its own, although they all wait at once and the clock stands (no frame is overdue), and
+// only then reports the close, once: the console line, the status and the first back-off step.
+TEST_F(ConnectionDoc, FramesSentRightBeforeTheServerEndsAreEachDrawnBeforeTheCloseIsReportedOnce)
+{
+    const int frames = 30;
+    std::string stream = tqLumoWire::version(4510, 2300, "Linux x64");
+    for (int k = 0; k < frames; ++k)
+    {
+        stream += tqLumoWire::text("frame " + std::to_string(k), 0xFFFFFFFF, 1) + tqLumoWire::step(16.0f);
+    }
+    for (bool halfClose : {true, false})
+    {
+        SCOPED_TRACE(halfClose ? "half close" : "full close");
+        m_host.m_events.clear();
+        m_host.m_console[0].clear();
+        tqLumoLoopbackPeer server;
+        CConnectionDoc& document = makeDocument();
+        document.Connect("127.0.0.1", server.port());
+        ASSERT_TRUE(server.accept());
+        ASSERT_TRUE(pumpUntil([] { return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED; }));
+        document.StepIdle(false);
+        ASSERT_TRUE(server.send(stream));
+        if (halfClose)
+        {
+            ::shutdown(server.clientHandle(), SHUT_WR);
+        }
+        else
+        {
+            server.closeClient();
+        }
+        const std::string lost = "Connection closed by 127.0.0.1:" + std::to_string(server.port());
+        bool more = false;
+        ASSERT_TRUE(pumpUntil(
+            [&]
+            {
+                if (document.m_bDataPending || more)
+                {
+                    const tqInt32 before = tqLumoGetCurrentFrameCount();
+                    more = document.StepIdle(false);
+                    EXPECT_LE(tqLumoGetCurrentFrameCount() - before, 1);
+                }
+                return count(m_host.m_console[0], lost) > 0 && !more;
+            }));
+        // The frames drawn before the close line (the disconnect's own repaint shows no frame).
+        std::vector<std::string> draws;
+        for (const std::string& event : m_host.m_events)
+        {
+            if (event.find(lost) != std::string::npos)
+            {
+                break;
+            }
+            if (event.rfind("draw ", 0) == 0 && event != "draw 0")
+            {
+                draws.push_back(event);
+            }
+        }
+        std::vector<std::string> each;
+        for (int k = 1; k <= frames; ++k)
+        {
+            each.push_back("draw " + std::to_string(k));
+        }
+        EXPECT_EQ(draws, each);
+        EXPECT_EQ(count(m_host.m_console[0], lost), 1u);
+        EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect"), 1u) << "no reconnect before the close";
+        EXPECT_EQ(m_host.m_status.back(), "connecting 127.0.0.1:" + std::to_string(server.port()));
+        EXPECT_EQ(document.GetReconnectInterval(), 0.5f);
+        EXPECT_EQ(tqLumoGetNetworkState(), TQ_LUMO_NETWORK_NONE);
+    }
+}
+
 TEST_F(ConnectionDoc, EachIdlePassHandlesAtMostOneFrameAndEveryFrameIsAcknowledgedOnce)
 {
     tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "30", "--interval", "0",
@@ -751,5 +837,3 @@ TEST_F(ConnectionDoc, RecordingToAFullDeviceEndsWithAConsoleLineWhileTheConnecti
             return tqLumoGetCurrentFrameCount() > before;
         }));
 }
-
-#endif

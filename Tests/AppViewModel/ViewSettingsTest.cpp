@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <limits>
-#include <cstring>
 #include <functional>
 #include <string>
 
+#include "AppCore/Support/tqStoredSettings.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Support/tqViewModelTestUtil.h"
@@ -174,20 +174,13 @@ TEST_F(ViewSettings, EveryValueGoesToTheFileUnderItsNameFormAndDefault)
         switch (value.form)
         {
         case INT:
-            EXPECT_EQ(file.getInt(value.section, value.name, 0xBAD), tqUint32(value.number));
+            EXPECT_EQ(tqStoredDword(file, value.section, value.name), tqUint32(value.number));
             break;
         case DOUBLE:
-        {
-            std::vector<tqUint8> bytes;
-            ASSERT_TRUE(file.getBinary(value.section, value.name, bytes));
-            ASSERT_EQ(bytes.size(), 8u);
-            double number;
-            std::memcpy(&number, bytes.data(), 8);
-            EXPECT_EQ(number, value.number);
+            EXPECT_EQ(tqStoredDouble(file, value.section, value.name), value.number);
             break;
-        }
         case STRING:
-            EXPECT_EQ(file.getString(value.section, value.name, "bad"), value.text);
+            EXPECT_EQ(tqStoredText(file, value.section, value.name), value.text);
             break;
         }
     }

@@ -27,6 +27,10 @@
 #include "Tests/Lumo/Support/tqLumoTestApp.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
 
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these benchmarks run (the build defines it)"
+#endif
+
 namespace
 {
 typedef tqLumoWire Wire;
@@ -298,7 +302,6 @@ void BM_LoopbackPlainClient(benchmark::State& state)
 }
 BENCHMARK(BM_LoopbackPlainClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-#ifdef LUMO_TEST_SERVER
 // The test debug server's scene (nine shapes, immediates, texts, wireframes), each frame sent once the
 // previous one was acknowledged; with the argument's number of further boxes, every one moved every
 // frame (0 is the plain scene, the anchor of the loaded figure).
@@ -334,5 +337,4 @@ void BM_TestServerFrames(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TestServerFrames)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-#endif
 } // namespace

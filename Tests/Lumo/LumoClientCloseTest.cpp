@@ -1,12 +1,17 @@
 // A server that sends its last frames and ends its stream at once, played by the test on plain sockets:
-// every frame it sent whole reaches the client's callbacks, and the recording, before the client reports
-// the connection closed, and every step is acknowledged while the server still reads; what it cut off
-// in the middle of a packet is dropped with a report.
+// every frame it sent whole reaches the client's callbacks, and the recording, one frame per call of
+// packet processing with that call's result, as any frame does; the close is reported once, after the
+// last of them. Every step is acknowledged while the server still reads; what it cut off in the middle
+// of a packet is dropped with a report.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 #include "Lumo/Client/tqLumoClient.h"
@@ -45,6 +50,68 @@ int count(const std::string& bytes, char c)
     return n;
 }
 
+// What the application sees of the frames and the close: the step callbacks, the results of the calls
+// that processed packets and the close notification's result, in order. Left out are the calls that
+// found nothing whole (1), the other notifications, and a close that waits for the frames held (1).
+std::vector<std::string> framesAndClose(const std::vector<std::string>& order)
+{
+    std::vector<std::string> kept;
+    for (const std::string& entry : order)
+    {
+        const bool otherEvent = entry.rfind("notify ", 0) == 0 && entry.rfind("notify 32 ", 0) != 0;
+        if (entry != "process 1" && entry != "notify 32 1" && !otherEvent)
+        {
+            kept.push_back(entry);
+        }
+    }
+    return kept;
+}
+
+// Each frame's step callback and then the result 2 of its own call; the close after the last.
+std::vector<std::string> eachFrameThenTheClose(int frames)
+{
+    std::vector<std::string> expected;
+    for (int k = 0; k < frames; ++k)
+    {
+        expected.push_back("step");
+        expected.push_back("process 2");
+    }
+    expected.push_back("notify 32 4");
+    return expected;
+}
+
+// Once a close has waited for the frames held, every call until the close comes again hands one out.
+long callsWithoutAFrameWhileTheCloseWaits(const std::vector<std::string>& order)
+{
+    const auto waited = std::find(order.begin(), order.end(), "notify 32 1");
+    const auto closed = std::find(waited, order.end(), "notify 32 4");
+    return long(std::count(waited, closed, std::string("process 1")));
+}
+
+bool closeReported(const tqLumoTestApp& app)
+{
+    return std::find(app.m_order.begin(), app.m_order.end(), "notify 32 4") != app.m_order.end();
+}
+
+// Whether the close was reported, noting on the way whether the connection, once connected, stopped
+// being so before that: an application that reconnects whenever it finds none open would drop the
+// frames that wait.
+struct ConnectedUntilClosed
+{
+    explicit ConnectedUntilClosed(const tqLumoTestApp& app) : m_app(app) {}
+    bool closed()
+    {
+        const bool reported = closeReported(m_app);
+        const bool connected = tqLumoGetNetworkState() == 2;
+        m_leftEarly = m_leftEarly || (m_wasConnected && !connected && !reported);
+        m_wasConnected = m_wasConnected || connected;
+        return reported;
+    }
+    const tqLumoTestApp& m_app;
+    bool m_wasConnected = false;
+    bool m_leftEarly = false;
+};
+
 enum Close
 {
     HALF_CLOSE, // shuts its writing down and goes on reading
@@ -58,6 +125,8 @@ struct Case
     bool m_recording;
     // Bytes of a packet begun after the frames and never finished.
     std::string m_cutOff;
+    // The bytes after the frames are a length field that breaks the rule: no packet to report as cut.
+    bool m_badLength = false;
 };
 
 std::string describe(const Case& c)
@@ -92,26 +161,15 @@ void runCase(const Case& c, const std::string& movie)
         server.closeClient();
     }
 
-    const auto closeReported = [&]()
-    {
-        for (const auto& result : app.m_notifyResults)
-        {
-            if (result.first == CLOSE_EVENT)
-            {
-                return true;
-            }
-        }
-        return false;
-    };
-    ASSERT_TRUE(app.runUntil(closeReported, 30000));
+    ConnectedUntilClosed watch(app);
+    ASSERT_TRUE(app.runUntil([&] { return watch.closed(); }, 30000));
+    EXPECT_FALSE(watch.m_leftEarly) << "no longer connected before the close was reported";
     EXPECT_EQ(app.m_steps, c.m_frames);
-    for (size_t i = 0; i < app.m_notifyResults.size(); ++i)
+    EXPECT_EQ(framesAndClose(app.m_order), eachFrameThenTheClose(c.m_frames));
+    if (!c.m_badLength)
     {
-        if (app.m_notifyResults[i].first == CLOSE_EVENT)
-        {
-            EXPECT_EQ(app.m_notifyResults[i].second, 4);
-            EXPECT_EQ(app.m_stepsAtNotify[i], c.m_frames) << "frames dispatched when the close was reported";
-        }
+        // (A bad length held after the last frame takes a call of its own, which hands out nothing.)
+        EXPECT_EQ(callsWithoutAFrameWhileTheCloseWaits(app.m_order), 0);
     }
     std::vector<std::string> texts;
     for (const std::string& line : app.m_log)
@@ -136,7 +194,7 @@ void runCase(const Case& c, const std::string& movie)
     {
         reported = reported || r.text.find("ended inside a packet") != std::string::npos;
     }
-    EXPECT_EQ(reported, !c.m_cutOff.empty());
+    EXPECT_EQ(reported, !c.m_cutOff.empty() && !c.m_badLength);
     if (c.m_recording)
     {
         EXPECT_TRUE(tqLumoCloseMovie());
@@ -144,6 +202,64 @@ void runCase(const Case& c, const std::string& movie)
     }
     EXPECT_TRUE(tqLumoCloseNetwork());
 }
+// A server on a thread of its own that sends its stream as fast as the client takes it, in pieces that
+// end anywhere in a packet, then ends its stream and reads on until the client has closed, counting
+// the acknowledgements. The destructor ends a thread whose client stopped taking the stream.
+class StreamingServer
+{
+public:
+    StreamingServer(Peer& peer, std::string bytes) : m_peer(peer), m_bytes(std::move(bytes))
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~StreamingServer()
+    {
+        if (m_thread.joinable())
+        {
+            ::shutdown(m_peer.clientHandle(), SHUT_RDWR);
+            m_thread.join();
+        }
+    }
+    // Waits for the client's close; the acknowledgements that came, or -1 when the stream could not be
+    // sent whole.
+    int acknowledgements()
+    {
+        m_thread.join();
+        return m_sentWhole ? m_acks.load() : -1;
+    }
+
+private:
+    void run()
+    {
+        const size_t piece = 40000;
+        for (size_t at = 0; at < m_bytes.size(); at += piece)
+        {
+            if (!m_peer.send(m_bytes.data() + at, std::min(piece, m_bytes.size() - at)))
+            {
+                return;
+            }
+        }
+        m_sentWhole = true;
+        ::shutdown(m_peer.clientHandle(), SHUT_WR);
+        pollfd waiting{m_peer.clientHandle(), POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&waiting, 1, 60000) > 0)
+        {
+            const ssize_t got = ::recv(m_peer.clientHandle(), buffer, sizeof(buffer), 0);
+            if (got <= 0)
+            {
+                return;
+            }
+            m_acks += count(std::string(buffer, size_t(got)), '\xF0');
+        }
+    }
+
+    Peer& m_peer;
+    const std::string m_bytes;
+    std::atomic<int> m_acks{0};
+    std::atomic<bool> m_sentWhole{false};
+    std::thread m_thread;
+};
 } // namespace
 
 TEST(LumoClientClose, FramesSentJustBeforeTheEndOfTheStreamAreAllDispatchedAndRecorded)
@@ -176,5 +292,54 @@ TEST(LumoClientClose, APacketCutOffByTheEndOfTheStreamIsDroppedWithAReport)
         {
             runCase({10, close, true, cut}, folder.file("cut" + std::to_string(++run) + ".tqm"));
         }
+    }
+}
+
+TEST(LumoClientClose, ALengthThatBreaksTheRuleAfterTheLastFrameStillLetsTheCloseFollowTheFrames)
+{
+    tqLumoTestFolder folder;
+    int run = 0;
+    for (Close close : {HALF_CLOSE, FULL_CLOSE})
+    {
+        runCase({10, close, true, Wire().u32(0).raw("xxxx").bytes(), true},
+                folder.file("bad" + std::to_string(++run) + ".tqm"));
+    }
+}
+
+// The stream comes while the client works through it, many times what one receive takes (64 KB), and
+// ends: every frame is still a call of its own, the close comes after the last, and every frame is
+// acknowledged and recorded.
+TEST(LumoClientClose, AStreamThatEndsWhileTheClientIsBusyWithItKeepsOneFramePerCall)
+{
+    tqLumoTestFolder folder;
+    const int frames = 5000;
+    const std::string whole = framesOf(frames);
+    for (bool recording : {false, true})
+    {
+        SCOPED_TRACE(recording ? "recording" : "live");
+        tqLumoTestApp app;
+        Peer server;
+        ASSERT_TRUE(app.connect(server.port()));
+        ASSERT_TRUE(server.accept());
+        const std::string movie = folder.file(recording ? "loaded.tqm" : "unused.tqm");
+        if (recording)
+        {
+            ASSERT_TRUE(tqLumoStartMovieRecord(movie.c_str()));
+            ASSERT_TRUE(server.accept());
+        }
+        StreamingServer sender(server, whole);
+        ConnectedUntilClosed watch(app);
+        ASSERT_TRUE(app.runUntil([&] { return watch.closed(); }, 60000));
+        EXPECT_FALSE(watch.m_leftEarly);
+        EXPECT_EQ(sender.acknowledgements(), frames);
+        EXPECT_EQ(app.m_steps, frames);
+        EXPECT_EQ(framesAndClose(app.m_order), eachFrameThenTheClose(frames));
+        EXPECT_EQ(callsWithoutAFrameWhileTheCloseWaits(app.m_order), 0);
+        if (recording)
+        {
+            EXPECT_TRUE(tqLumoCloseMovie());
+            EXPECT_TRUE(tqLumoTestFolder::readAll(movie) == whole) << "the movie holds every whole packet";
+        }
+        EXPECT_TRUE(tqLumoCloseNetwork());
     }
 }

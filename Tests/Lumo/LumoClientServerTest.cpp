@@ -19,7 +19,9 @@
 #include "Tests/Lumo/Support/tqLumoTestApp.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -428,10 +430,3 @@ TEST_F(LumoClientServerMovie, RecordedSceneIndexesPlaysAndSeeksLikeTheLiveRun)
     }
 }
 } // namespace
-
-#else
-TEST(LumoClientServer, NeedsTheTestServerProgram)
-{
-    GTEST_SKIP() << "built without the test debug server";
-}
-#endif

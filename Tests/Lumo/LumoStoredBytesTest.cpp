@@ -27,7 +27,12 @@
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 #include "Tools/LumoTestSupport/tqLumoInspectDemo.h"
 
-#if defined(LUMO_TEST_SERVER) && defined(LUMO_STORED_BYTES)
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
+#ifndef LUMO_STORED_BYTES
+#error "LUMO_STORED_BYTES must name the folder of the stored copies (the build defines it)"
+#endif
 
 namespace
 {
@@ -136,5 +141,3 @@ TEST(LumoStoredBytes, TheDemonstrationsPackfilesAreTheStoredOnes)
     expectStored("demo-crate.xml", savePackfile(new tqXmlPackfileWriter()));
 }
 } // namespace
-
-#endif

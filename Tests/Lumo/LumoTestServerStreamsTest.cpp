@@ -18,7 +18,9 @@
 #include "Lumo/Support/tqLumoTestApp.h"
 #include "Tools/LumoTestSupport/tqLumoInspectDemo.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -424,10 +426,3 @@ TEST_F(LumoTestServerStreams, DemoRefusesMoreThanAnHour)
     }
 }
 } // namespace
-
-#else
-TEST(LumoTestServerStreams, NeedsTheTestServerProgram)
-{
-    GTEST_SKIP() << "built without the test debug server";
-}
-#endif

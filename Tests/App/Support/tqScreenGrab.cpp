@@ -2,27 +2,28 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 
 namespace
 {
-void appendBigEndian(std::string& out, uint32_t value)
+// libpng leaves a failed write through longjmp to the setjmp here, so this frame holds no object with
+// a destructor.
+bool writeRows(png_structp png, png_infop info, FILE* file, int width, int height, png_bytep* rows)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
+    if (setjmp(png_jmpbuf(png)) != 0)
     {
-        out += char((value >> shift) & 0xFF);
+        return false;
     }
-}
-
-void appendChunk(std::string& out, const char* type, const std::string& data)
-{
-    appendBigEndian(out, uint32_t(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    appendBigEndian(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
 }
 } // namespace
 
@@ -57,38 +58,30 @@ bool tqScreenImage::writePng(const std::string& path) const
     {
         return false;
     }
-    std::string raw;
-    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    std::vector<png_byte> rgb(pixels.size() * 3);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
     {
-        raw += '\0';
+        rows[size_t(y)] = rgb.data() + size_t(y) * size_t(width) * 3;
         for (int x = 0; x < width; ++x)
         {
             const uint32_t p = at(x, y);
-            raw += char((p >> 16) & 0xFF);
-            raw += char((p >> 8) & 0xFF);
-            raw += char(p & 0xFF);
+            png_bytep out = rows[size_t(y)] + size_t(x) * 3;
+            out[0] = png_byte(p >> 16);
+            out[1] = png_byte(p >> 8);
+            out[2] = png_byte(p);
         }
     }
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                 reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size())) != Z_OK)
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
     {
         return false;
     }
-    packed.resize(packedSize);
-    std::string header;
-    appendBigEndian(header, uint32_t(width));
-    appendBigEndian(header, uint32_t(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
-    std::string file = "\x89PNG\r\n\x1a\n";
-    appendChunk(file, "IHDR", header);
-    appendChunk(file, "IDAT", packed);
-    appendChunk(file, "IEND", "");
-    std::ofstream out(path, std::ios::binary);
-    out << file;
-    return bool(out);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool written = info != nullptr && writeRows(png, info, file, width, height, rows.data());
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
 }
 
 tqScreenImage tqGrabScreen(const std::string& display, const tqScreenRect& rect)

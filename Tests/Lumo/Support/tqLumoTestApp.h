@@ -69,6 +69,11 @@ public:
                 continue;
             }
             m_notifyResults.push_back(std::make_pair(event, tqLumoHandleNotifications(message.m_param)));
+            if (m_logging)
+            {
+                m_order.push_back("notify " + std::to_string(event) + " " +
+                                  std::to_string(m_notifyResults.back().second));
+            }
             m_stepsAtNotify.push_back(m_steps);
             m_texts.push_back(tqLumoGetLastError());
         }
@@ -84,6 +89,10 @@ public:
         m_dataPending = false;
         const int result = tqLumoProcessPackets();
         m_processResults.push_back(result);
+        if (m_logging)
+        {
+            m_order.push_back("process " + std::to_string(result));
+        }
         m_texts.push_back(tqLumoGetLastError());
         return result;
     }
@@ -98,7 +107,8 @@ public:
             {
                 return false;
             }
-            pumpMessages();
+            // As a toolkit's loop: no wait while idle work or messages are there already.
+            pumpMessages(m_dataPending || m_queue.getSize() > 0 ? 0 : 5);
             idle();
         }
         return true;
@@ -183,6 +193,9 @@ public:
     // The frames ended by the time each notification had been answered.
     std::vector<int> m_stepsAtNotify;
     std::vector<int> m_processResults;
+    // Step callbacks ("step"), packet processing results ("process 2") and notification results
+    // ("notify 32 4": event, result) in the order they came, while logging.
+    std::vector<std::string> m_order;
     // The last-error text after each notification and processing call, non-empty ones only matter.
     std::vector<std::string> m_texts;
     std::vector<std::string> m_log;
@@ -234,6 +247,10 @@ private:
     static void onStep(tqReal frameTime, void* user)
     {
         self(user)->m_steps++;
+        if (self(user)->m_logging)
+        {
+            self(user)->m_order.push_back("step");
+        }
         self(user)->log("step %g", double(frameTime));
     }
     static void onVersion(const char* platform, tqInt32 version, tqInt32 minimum, void* user)
