@@ -7,6 +7,10 @@
 // - DemoSession: the demonstration (--demo, one frame each 16 ms whatever the program does) for
 //   LUMO_DEMO_MINUTES minutes (2 by default; the long-session check runs 30): frames drawn a second in
 //   the first and in the last minute, and how many frames the program is behind the server at the end.
+// - ConsoleLongLog: 100 lines of console text with every frame for LUMO_CONSOLE_MINUTES minutes (10 by
+//   default) at the program's pace, on the bench's own Xvfb with the draw counter: frames presented a
+//   second in the first and the last minute, against a minute of the same scene without the text
+//   (the anchor), and the program's resident memory after the first minute and at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "App/Support/tqGuiSession.h"
+#include "Bench/Support/tqProgramBench.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
 namespace
@@ -180,7 +186,65 @@ void BM_DemoSession(benchmark::State& state)
         run.session().quit(60000);
     }
 }
+
+// Frames presented a second over the next seconds, the server's output read meanwhile.
+double presentedPerSecond(tqProgramBench::Program& program, std::chrono::seconds seconds)
+{
+    const tqGlDrawCountsFile::Frame first = program.frame();
+    std::this_thread::sleep_for(seconds);
+    return tqProgramBench::framesPerSecond(first, program.frame());
+}
+
+void BM_ConsoleLongLog(benchmark::State& state)
+{
+    using namespace tqProgramBench;
+    const char* minutesText = std::getenv("LUMO_CONSOLE_MINUTES");
+    const int minutes = minutesText != nullptr && std::atoi(minutesText) >= 2 ? std::atoi(minutesText) : 10;
+    const long linesPerFrame = 100;
+    for (auto _ : state)
+    {
+        double without = 0.0;
+        {
+            Server server(boxServer(0, {"--seconds", "600"}));
+            Program::Options options;
+            options.port = server.port();
+            Program program("plain-console", options);
+            if (!program.started() || !server.waitFrame(50, 120.0))
+            {
+                state.SkipWithError("the server or the program did not start");
+                return;
+            }
+            without = presentedPerSecond(program, std::chrono::seconds(60));
+            program.quit();
+        }
+        Server server(boxServer(0, {"--text-lines", std::to_string(linesPerFrame), "--seconds",
+                                    std::to_string(minutes * 60 + 600)}));
+        Program::Options options;
+        options.port = server.port();
+        Program program("long-console", options);
+        if (!program.started() || !server.waitFrame(50, 120.0))
+        {
+            state.SkipWithError("the server or the program did not start");
+            return;
+        }
+        const double first = presentedPerSecond(program, std::chrono::seconds(60));
+        const long residentStart = residentKbOf(program.pid());
+        std::this_thread::sleep_for(std::chrono::minutes(minutes - 2));
+        const double last = presentedPerSecond(program, std::chrono::seconds(60));
+        const long residentEnd = residentKbOf(program.pid());
+        state.counters["fps_without"] = without;
+        state.counters["fps_first_minute"] = first;
+        state.counters["fps_last_minute"] = last;
+        state.counters["last_over_without"] = without > 0.0 ? last / without : 0.0;
+        state.counters["rss_start_MB"] = double(residentStart) / 1024.0;
+        state.counters["rss_end_MB"] = double(residentEnd) / 1024.0;
+        state.counters["text_MB"] = double(server.lastFrame()) * double(linesPerFrame) * 103.0 / 1048576.0;
+        state.counters["minutes"] = minutes;
+        program.quit();
+    }
+}
 } // namespace
 
 BENCHMARK(BM_ConsolePastItsLimit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_DemoSession)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ConsoleLongLog)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

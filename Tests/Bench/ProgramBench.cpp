@@ -1,572 +1,264 @@
-// The desktop program's figures, each measured from outside the running program on an Xvfb of its own
-// (llvmpipe), with its anchor run in the same iteration, so that the ratio holds on a busy machine:
+// The desktop program's figures of drawing, loading, memory and start-up, each measured from outside
+// the running program on an Xvfb of its own (llvmpipe) beside its anchor in the same iteration, so that
+// the ratio holds on a busy machine. Frames are counted by the draw counter preloaded into both sides
+// (what each presented frame drew), never by the program's dump, which costs more than a frame:
 //
-//   BM_ViewFrames/N    the 3-D view at 1280 x 720 drawing the N moving boxes of the test server's
-//                      --objects N, against a plain fixed-function OpenGL program drawing the same
-//                      boxes with the view's camera in a window of the same size (one glDrawElements
-//                      per box, and all boxes in one call). Counters: frames per second of each, and
-//                      the program's over each plain one.
-//   BM_LoadScene/N     from the connection to the view holding the N shapes, against a plain socket
-//                      client reading the same scene from the same server up to its first frame's end.
-//   BM_MovieOpen       File > Open of a recording of the demonstration to the movie being ready,
-//                      against the client library's own indexing of the same file in this process.
-//   BM_MovieMemory     resident memory the program gains while a recording of 1,000 moving shapes is
-//                      open, against the file's size.
-//   BM_MemoryPerShape  resident memory per shape with 100,000 shapes shown, against the plain program
-//                      holding as many boxes.
-//   BM_DemoUnderLoad   the demonstration with every processor busy: frames drawn per second and frames
-//                      behind the server, against the server's own pace.
-//   BM_StartUp         exec to the first drawn frame, against a toolkit frame with an OpenGL canvas.
+//   BM_ViewAllInView/N  the 3-D view at 1280 x 720 with its camera set (through its settings) to see
+//                       the whole grid of the test server's N moving boxes, against bench_plain_boxes
+//                       drawing the same boxes with the same matrices in a window of the same size, once
+//                       with one glDrawElements per box and once with all boxes in one call. Both sides
+//                       must draw all N boxes (the counter's box draws, and the plain program's own count
+//                       of boxes wholly in its frustum), or the row fails.
+//   BM_ViewFewInView/N  the view's default camera, which sees a few of the N boxes, against
+//                       bench_plain_client reading the same stream from the same server, keeping the
+//                       objects by id, culling them against the same frustum and acknowledging frames.
+//                       The boxes a frame draws on each side must agree.
+//   BM_LoadScene/N      from the server accepting the connection to the first frame that draws all N
+//                       shapes (camera on the whole grid), against bench_plain_client doing the same.
+//   BM_MovieOpen        File > Open of a recording of the demonstration to the first frame the movie
+//                       draws, less the same steps for a movie of one frame, against the client
+//                       library's own indexing of the file in this process.
+//   BM_MovieMemory      resident memory the program gains while a recording of 1,000 moving shapes is
+//                       open, against the file's size.
+//   BM_MemoryPerShape   resident memory per shape with 100,000 shapes drawn, against bench_plain_boxes
+//                       holding a vertex and an index buffer per box.
+//   BM_DemoUnderLoad    the demonstration with every processor busy: frames drawn per second and frames
+//                       behind the server, against the server's own pace.
+//   BM_StartUp          exec to the first presented frame, against bench_startup_gl_frame, a toolkit
+//                       frame with an OpenGL canvas, to its own first presented frame.
 //
 // Run with --benchmark_repetitions=3 for the minimum and the median of three.
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "App/Support/tqGuiSession.h"
+#include "App/Resource.h"
+#include "Bench/Support/tqProgramBench.h"
 #include "Lumo/Client/tqLumoClient.h"
-#include "Lumo/Support/tqLumoServerProgram.h"
 
-extern char** environ;
+using namespace tqProgramBench;
 
 namespace
 {
-typedef std::chrono::steady_clock Clock;
+typedef tqGlDrawCountsFile::Frame Frame;
 
-// File > Open Movie.
-const int OPEN_COMMAND = 32773;
-
-const int VIEW_WIDTH = 1280;
-const int VIEW_HEIGHT = 720;
-
-double secondsSince(Clock::time_point start)
+bool drawsBoxes(const Frame& frame, int count)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return frame.frames > 0 && frame.boxDraws == uint64_t(count);
 }
 
-// Everything a run makes, recordings included, removed when it ends.
-std::string benchFolder()
+// The program showing the server's count boxes with the camera given (the default one when null):
+// started, its first frame holding the whole scene drawn, and a few more so that every buffer is made.
+struct Shown
 {
-    static const std::string* folder = []
-    {
-        const char* temp = std::getenv("TMPDIR");
-        const std::string* name =
-            new std::string(std::string(temp != nullptr && temp[0] != 0 ? temp : "/tmp") +
-                            "/lumo-program-bench-" + std::to_string(long(::getpid())));
-        std::atexit([] { std::filesystem::remove_all(benchFolder()); });
-        return name;
-    }();
-    return *folder;
-}
-
-// One X server for the whole run, larger than the frame the view needs.
-const std::string& display()
-{
-    // Stopped with the process's other statics.
-    static tqXvfb server({"-screen", "0", "1920x1200x24"});
-    return server.display();
-}
-
-const std::vector<std::string>& softwareGl()
-{
-    static const std::vector<std::string> environment = {"LIBGL_ALWAYS_SOFTWARE=1",
-                                                         "GALLIUM_DRIVER=llvmpipe"};
-    return environment;
-}
-
-long residentKbOf(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-    {
-        if (line.rfind("VmRSS:", 0) == 0)
-        {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return 0;
-}
-
-// User and system processor seconds of a running process.
-double cpuSecondsOf(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-    {
-        return 0.0;
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0.0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-    {
-        if (i == 14 || i == 15)
-        {
-            ticks += std::atof(field.c_str());
-        }
-    }
-    return ticks / double(::sysconf(_SC_CLK_TCK));
-}
-
-int fieldOf(const tqGuiDump& dump, const std::string& key, size_t index)
-{
-    const tqDumpLine* line = dump.find(key);
-    return line != nullptr && line->size() > index ? std::atoi((*line)[index].c_str()) : -1;
-}
-
-// The frame placement that gives the view the wanted client size, found once by asking the program.
-std::string framePlacement()
-{
-    static std::string placement;
-    if (!placement.empty())
-    {
-        return placement;
-    }
-    int width = 1600;
-    int height = 1000;
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        tqGuiSession session(benchFolder() + "/placement");
-        tqWriteFile(session.hivePath(), "LUMOREGISTRY 1\n[Software\\Tarqo\\TarqoLumoscope\\Settings]\n"
-                                        "\"Window Position\"=\"0 0 " +
-                                            std::to_string(width) + " " + std::to_string(height) + " 1\"\n");
-        tqGuiSession::Options options;
-        options.display = display();
-        options.environment = softwareGl();
-        session.start(options);
-        session.send("wait-frame");
-        const tqGuiDump dump = session.dump(60000);
-        session.quit();
-        const int viewWidth = fieldOf(dump, "viewrect", 3);
-        const int viewHeight = fieldOf(dump, "viewrect", 4);
-        if (viewWidth <= 0 || viewHeight <= 0)
-        {
-            break;
-        }
-        if (viewWidth == VIEW_WIDTH && viewHeight == VIEW_HEIGHT)
-        {
-            break;
-        }
-        width += VIEW_WIDTH - viewWidth;
-        height += VIEW_HEIGHT - viewHeight;
-    }
-    placement = "0 0 " + std::to_string(width) + " " + std::to_string(height) + " 1";
-    return placement;
-}
-
-// A port this process holds bound but not listening: a connection to it is refused at once.
-int refusingPort()
-{
-    static int port = []
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        {
-            return -1;
-        }
-        return int(ntohs(address.sin_port));
-    }();
-    return port;
-}
-
-std::string programSettings(int port)
-{
-    std::string settings = port > 0 ? tqServerSettings(port) : tqServerSettings(refusingPort(), false);
-    settings +=
-        "[Software\\Tarqo\\TarqoLumoscope\\Settings]\n\"Window Position\"=\"" + framePlacement() + "\"\n";
-    return settings;
-}
-
-// The program started on the bench display with its frame placed for a view of 1280 x 720, connecting
-// to the server at port (with port 0, to a port that refuses, once).
-std::unique_ptr<tqGuiSession> startProgram(const std::string& name, int port,
-                                           const std::vector<std::string>& arguments = {})
-{
-    std::unique_ptr<tqGuiSession> session = std::make_unique<tqGuiSession>(benchFolder() + "/" + name);
-    tqWriteFile(session->hivePath(), programSettings(port));
-    tqGuiSession::Options options;
-    options.display = display();
-    options.environment = softwareGl();
-    options.arguments = arguments;
-    if (!session->start(options))
-    {
-        return nullptr;
-    }
-    return session;
-}
-
-// Runs a program to its end with its standard output in a string; the exit status. The output goes
-// through a file: a pipe would stay open as long as any helper the toolkit starts lives on.
-int runCapturing(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment,
-                 std::string& output, double* cpuSeconds = nullptr)
-{
-    std::filesystem::create_directories(benchFolder());
-    const std::string outputFile = benchFolder() + "/output";
-    std::vector<std::string> owned = words;
-    std::vector<char*> argv;
-    for (std::string& w : owned)
-    {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-    {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
-        {
-            environment.push_back(*e);
-        }
-    }
-    environment.push_back("DISPLAY=" + display());
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-    {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, owned[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        return -1;
-    }
-    int status = 0;
-    struct rusage usage = {};
-    if (wait4(child, &status, 0, &usage) != child)
-    {
-        return -1;
-    }
-    output = tqReadFile(outputFile);
-    if (cpuSeconds != nullptr)
-    {
-        *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The view's camera as the program's dump gives it: 16 view then 16 projection numbers.
-std::vector<std::string> cameraOf(const tqGuiDump& dump)
-{
-    const tqDumpLine* line = dump.find("viewcamera");
-    if (line == nullptr || line->size() != 34)
-    {
-        return {};
-    }
-    return std::vector<std::string>(line->begin() + 2, line->end());
-}
-
-struct PlainRun
-{
-    double m_fps = 0.0;
-    long m_rssKb = 0;
+    std::unique_ptr<Server> server;
+    std::unique_ptr<Program> program;
+    std::string problem;
 };
 
-PlainRun runPlain(int count, const char* mode, double seconds, const std::vector<std::string>& camera)
+Shown showBoxes(const std::string& name, int count, const Camera* camera,
+                const std::vector<std::string>& more)
 {
-    std::vector<std::string> words = {
-        LUMO_PLAIN_BOXES,        std::to_string(count),      mode,
-        std::to_string(seconds), std::to_string(VIEW_WIDTH), std::to_string(VIEW_HEIGHT)};
-    words.insert(words.end(), camera.begin(), camera.end());
-    std::string output;
-    PlainRun run;
-    if (runCapturing(words, softwareGl(), output) != 0)
+    Shown shown;
+    shown.server = std::make_unique<Server>(boxServer(count, more));
+    Program::Options options;
+    options.port = shown.server->port();
+    options.camera = camera;
+    shown.program = std::make_unique<Program>(name, options);
+    if (shown.server->port() <= 0 || !shown.program->started())
     {
-        return run;
+        shown.problem = "the server or the program did not start";
+        return shown;
     }
-    int frames = 0;
-    double elapsed = 0.0;
-    if (std::sscanf(output.c_str(), "frames %d seconds %lf rss_kb %ld", &frames, &elapsed, &run.m_rssKb) ==
-            3 &&
-        elapsed > 0.0)
+    // The server sends frame 2 once frame 1 is acknowledged, so frame 0's objects are all taken in.
+    if (!shown.server->waitFrame(2, 600.0))
     {
-        run.m_fps = double(frames) / elapsed;
+        shown.problem = "the program did not take in the scene";
+        return shown;
     }
-    return run;
+    if (camera != nullptr &&
+        !drawsBoxes(shown.program->waitFrame([count](const Frame& f) { return drawsBoxes(f, count); }, 600.0),
+                    count))
+    {
+        shown.problem = "the view did not draw all " + std::to_string(count) + " boxes: it drew " +
+                        std::to_string(shown.program->frame().boxDraws);
+        return shown;
+    }
+    shown.program->waitFrames(3, 600.0);
+    return shown;
 }
 
-// The test server playing N moving boxes to one client, each frame once the client has acknowledged
-// the one before (the program's pace).
-std::unique_ptr<tqLumoServerProgram> startServer(int objects, int frames, int seconds)
+// The drawn rate of a shown program over seconds, with the fewest and the most boxes a frame drew
+// among the frames read on the way.
+struct Rate
 {
-    std::unique_ptr<tqLumoServerProgram> server = std::make_unique<tqLumoServerProgram>(
-        LUMO_TEST_SERVER,
-        std::vector<std::string>{"--port", "0", "--objects", std::to_string(objects), "--frames",
-                                 std::to_string(frames), "--interval", "0", "--wait-ack", "--seconds",
-                                 std::to_string(seconds), "--linger", "0"});
-    return server;
-}
+    double fps = 0.0;
+    uint64_t fewest = ~0ull;
+    uint64_t most = 0;
+};
 
-// Dumps until ok holds, discarding the server's output meanwhile; the last dump.
-tqGuiDump waitFor(tqGuiSession& session, tqLumoServerProgram* server, double timeoutSeconds,
-                  const std::function<bool(const tqGuiDump&)>& ok, int pauseMs = 20)
+Rate measureRate(Program& program, double seconds)
 {
+    Rate rate;
+    const Frame first = program.frame();
     const Clock::time_point start = Clock::now();
-    tqGuiDump dump;
-    do
+    Frame last = first;
+    while (secondsSince(start) < seconds)
     {
-        if (server != nullptr)
-        {
-            server->discardOutput();
-        }
-        dump = session.dump(int(timeoutSeconds * 1000));
-        if (ok(dump))
-        {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-    } while (secondsSince(start) < timeoutSeconds);
-    return dump;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        last = program.frame();
+        rate.fewest = std::min(rate.fewest, last.boxDraws);
+        rate.most = std::max(rate.most, last.boxDraws);
+    }
+    rate.fps = framesPerSecond(first, last);
+    return rate;
 }
 
-bool holds(const tqGuiDump& dump, int objects)
+std::string counts(const char* what, uint64_t a, uint64_t b)
 {
-    return fieldOf(dump, "viewworld", 1) >= objects && fieldOf(dump, "view", 3) > 0;
+    return std::string(what) + " " + std::to_string(a) + " and " + std::to_string(b);
 }
 
-void BM_ViewFrames(benchmark::State& state)
+void BM_ViewAllInView(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const double seconds = count >= 100000 ? 12.0 : 4.0;
-    double program = 0.0;
-    double each = 0.0;
-    double batched = 0.0;
+    const double seconds = count >= 100000 ? 20.0 : 5.0;
+    const Camera camera = gridCamera(count);
     for (auto _ : state)
     {
-        std::unique_ptr<tqLumoServerProgram> server = startServer(count, 1000000, 600);
-        const int port = server->readPort();
-        std::unique_ptr<tqGuiSession> session = startProgram("view", port);
-        if (port <= 0 || session == nullptr)
+        Shown shown = showBoxes("view", count, &camera, {"--objects-only"});
+        if (!shown.problem.empty())
         {
-            state.SkipWithError("the server or the program did not start");
+            state.SkipWithError(shown.problem.c_str());
             return;
         }
-        tqGuiDump dump = waitFor(
-            *session, server.get(), 300.0, [count](const tqGuiDump& d) { return holds(d, count + 1); }, 200);
-        if (!holds(dump, count + 1))
+        const std::vector<std::string> matrices = viewMatrices(shown.program->session().dump(300000));
+        shown.program->waitFrames(2, 600.0);
+        const Rate program = measureRate(*shown.program, seconds);
+        shown.program->quit();
+        shown = Shown();
+        const PlainBoxesRun each = runPlainBoxes(count, "each", seconds, matrices);
+        const PlainBoxesRun batched = runPlainBoxes(count, "batched", seconds, matrices);
+        state.counters["program_fps"] = program.fps;
+        state.counters["plain_fps"] = each.fps;
+        state.counters["batched_fps"] = batched.fps;
+        state.counters["ratio"] = each.fps > 0.0 ? program.fps / each.fps : 0.0;
+        state.counters["ratio_batched"] = batched.fps > 0.0 ? program.fps / batched.fps : 0.0;
+        state.counters["program_drawn"] = double(program.fewest);
+        state.counters["plain_drawn"] = double(each.counts.boxDraws);
+        state.counters["batched_drawn"] = double(batched.counts.triangles / 12);
+        state.counters["plain_in_view"] = each.inView;
+        const uint64_t n = uint64_t(count);
+        if (matrices.empty() || program.fewest != n || program.most != n || each.counts.boxDraws != n ||
+            batched.counts.triangles != 12 * n || each.inView != count)
         {
-            state.SkipWithError("the view did not fill");
+            state.SkipWithError(
+                ("not the same boxes drawn on both sides: " +
+                 counts("program fewest and most", program.fewest, program.most) + ", " +
+                 counts("plain drawn and in view", each.counts.boxDraws, uint64_t(each.inView)) +
+                 ", batched triangles " + std::to_string(batched.counts.triangles))
+                    .c_str());
             return;
         }
-        // A few frames after loading, so that every buffer has been made once.
-        const int settled = fieldOf(dump, "view", 3) + 3;
-        dump = waitFor(
-            *session, server.get(), 120.0,
-            [settled](const tqGuiDump& d) { return fieldOf(d, "view", 3) >= settled; }, 100);
-        const std::vector<std::string> camera = cameraOf(dump);
-        const int first = fieldOf(dump, "view", 3);
-        const Clock::time_point start = Clock::now();
-        while (secondsSince(start) < seconds)
-        {
-            server->discardOutput();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        dump = session->dump(60000);
-        const double elapsed = secondsSince(start);
-        program = double(fieldOf(dump, "view", 3) - first) / elapsed;
-        session->quit(60000);
-        session.reset();
-        server.reset();
-        each = runPlain(count, "each", seconds, camera).m_fps;
-        batched = runPlain(count, "batched", seconds, camera).m_fps;
     }
-    state.counters["program_fps"] = program;
-    state.counters["plain_fps"] = each;
-    state.counters["batched_fps"] = batched;
-    state.counters["ratio"] = each > 0.0 ? program / each : 0.0;
-    state.counters["ratio_batched"] = batched > 0.0 ? program / batched : 0.0;
 }
 
-// How long the server takes to send the scene's first frame to a client that only reads it: from the
-// connection to the first step packet's last byte.
-double plainSceneSeconds(int objects)
+void BM_ViewFewInView(benchmark::State& state)
 {
-    std::unique_ptr<tqLumoServerProgram> server = startServer(objects, 2, 120);
-    const int port = server->readPort();
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const Clock::time_point start = Clock::now();
-    if (port <= 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    const int count = int(state.range(0));
+    const double seconds = count >= 100000 ? 20.0 : 5.0;
+    for (auto _ : state)
     {
-        ::close(fd);
-        return -1.0;
-    }
-    // Packets: a little-endian u32 length, then that many bytes, the first of which is the type.
-    std::vector<unsigned char> buffer(1 << 20);
-    std::vector<unsigned char> pending;
-    bool stepped = false;
-    while (!stepped)
-    {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n <= 0)
+        Shown shown = showBoxes("few", count, nullptr, {"--objects-only"});
+        if (!shown.problem.empty())
         {
-            break;
+            state.SkipWithError(shown.problem.c_str());
+            return;
         }
-        pending.insert(pending.end(), buffer.begin(), buffer.begin() + n);
-        size_t at = 0;
-        while (pending.size() - at >= 5)
+        const std::vector<std::string> matrices = viewMatrices(shown.program->session().dump(300000));
+        shown.program->waitFrames(2, 600.0);
+        const Rate program = measureRate(*shown.program, seconds);
+        shown.program->quit();
+        shown = Shown();
+        Server server(boxServer(count, {"--objects-only"}));
+        const PlainClientRun plain = runPlainClient(server.port(), seconds, matrices);
+        state.counters["program_fps"] = program.fps;
+        state.counters["plain_fps"] = plain.fps;
+        state.counters["ratio"] = plain.fps > 0.0 ? program.fps / plain.fps : 0.0;
+        state.counters["program_drawn_min"] = double(program.fewest);
+        state.counters["program_drawn_max"] = double(program.most);
+        state.counters["plain_drawn_min"] = plain.drawnMin;
+        state.counters["plain_drawn_max"] = plain.drawnMax;
+        // The boxes bob in and out of the view's edges: each side's range holds the other's frames.
+        if (matrices.empty() || !plain.ok || plain.objects != count ||
+            program.fewest < uint64_t(plain.drawnMin) || program.most > uint64_t(plain.drawnMax) ||
+            program.fewest == 0)
         {
-            const uint32_t length = uint32_t(pending[at]) | uint32_t(pending[at + 1]) << 8 |
-                                    uint32_t(pending[at + 2]) << 16 | uint32_t(pending[at + 3]) << 24;
-            if (pending.size() - at < 4 + size_t(length))
-            {
-                break;
-            }
-            if (length > 0 && pending[at + 4] == 0x00)
-            {
-                stepped = true;
-                break;
-            }
-            at += 4 + length;
+            state.SkipWithError(("not the same boxes drawn on both sides: " +
+                                 counts("program fewest and most", program.fewest, program.most) + ", " +
+                                 counts("plain", uint64_t(plain.drawnMin), uint64_t(plain.drawnMax)) +
+                                 ", plain objects " + std::to_string(plain.objects))
+                                    .c_str());
+            return;
         }
-        pending.erase(pending.begin(), pending.begin() + long(at));
     }
-    const double elapsed = secondsSince(start);
-    ::close(fd);
-    return stepped ? elapsed : -1.0;
 }
 
 void BM_LoadScene(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    double program = 0.0;
-    double programCpu = 0.0;
-    double plain = 0.0;
+    const Camera camera = gridCamera(count);
     for (auto _ : state)
     {
-        plain = plainSceneSeconds(count);
-        // The server says "client 1" as it accepts the program's connection: the clock starts there.
-        std::unique_ptr<tqLumoServerProgram> server = std::make_unique<tqLumoServerProgram>(
-            LUMO_TEST_SERVER,
-            std::vector<std::string>{"--port", "0", "--objects", std::to_string(count), "--frames", "1000000",
-                                     "--interval", "0", "--wait-ack", "--clients", "1", "--seconds", "600",
-                                     "--linger", "0"});
-        const int port = server->readPort();
-        std::unique_ptr<tqGuiSession> session = startProgram("load", port);
-        if (port <= 0 || session == nullptr || plain < 0.0 || !server->waitFor("client", true, 60000))
+        // The camera matrices of the grid, for the plain client, from a program that shows the grid.
+        std::vector<std::string> matrices;
+        {
+            Shown shown = showBoxes("camera", 0, &camera, {"--objects-only"});
+            matrices = viewMatrices(shown.program->session().dump(60000));
+            shown.program->quit();
+        }
+        Server plainServer(boxServer(count, {"--objects-only"}));
+        const PlainClientRun plain = runPlainClient(plainServer.port(), 0.5, matrices);
+
+        Server server(boxServer(count, {"--objects-only", "--clients", "1"}));
+        Program::Options options;
+        options.port = server.port();
+        options.camera = &camera;
+        Program program("load", options);
+        Clock::time_point accepted;
+        if (!program.started() || !server.waitLine("client", 60.0, &accepted))
         {
             state.SkipWithError("the server or the program did not start");
             return;
         }
-        const Clock::time_point start = Clock::now();
-        const double cpuBefore = cpuSecondsOf(session->pid());
-        const tqGuiDump dump = waitFor(*session, server.get(), 300.0,
-                                       [count](const tqGuiDump& d) { return holds(d, count + 1); });
-        program = secondsSince(start);
-        programCpu = cpuSecondsOf(session->pid()) - cpuBefore;
-        if (!holds(dump, count + 1))
+        const double cpuBefore = cpuSecondsOf(program.pid());
+        const Frame full = program.waitFrame([count](const Frame& f) { return drawsBoxes(f, count); }, 600.0);
+        const double cpu = cpuSecondsOf(program.pid()) - cpuBefore;
+        const double seconds =
+            std::chrono::duration<double>(
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(full.lastFrameNs)) - accepted)
+                .count();
+        program.quit();
+        state.counters["program_s"] = seconds;
+        state.counters["program_cpu_s"] = cpu;
+        state.counters["plain_s"] = plain.firstFrameSeconds;
+        state.counters["ratio"] = plain.firstFrameSeconds > 0.0 ? seconds / plain.firstFrameSeconds : 0.0;
+        state.counters["plain_drawn"] = plain.drawnMax;
+        if (!drawsBoxes(full, count) || !plain.ok || plain.drawnMax != count)
         {
-            state.SkipWithError("the view did not fill");
+            state.SkipWithError(("the scene did not show whole: program drew " +
+                                 std::to_string(full.boxDraws) + ", plain " + std::to_string(plain.drawnMax))
+                                    .c_str());
             return;
         }
-        session->quit(60000);
     }
-    state.counters["program_s"] = program;
-    state.counters["program_cpu_s"] = programCpu;
-    state.counters["server_s"] = plain;
-    state.counters["ratio"] = plain > 0.0 ? program / plain : 0.0;
-}
-
-// A recording the way the program makes one: the server's packets exactly as they arrived.
-std::string recordServer(const std::string& name, const std::vector<std::string>& arguments)
-{
-    const std::string path = benchFolder() + "/" + name + ".tqm";
-    if (std::filesystem::exists(path))
-    {
-        return path;
-    }
-    std::filesystem::create_directories(benchFolder());
-    std::vector<std::string> all = {"--port", "0", "--interval", "0", "--linger", "0", "--seconds", "600"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    tqLumoServerProgram server(LUMO_TEST_SERVER, all);
-    const int port = server.readPort();
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (port <= 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
-    {
-        ::close(fd);
-        return std::string();
-    }
-    std::FILE* out = std::fopen((path + ".part").c_str(), "wb");
-    std::vector<char> buffer(1 << 20);
-    // The server prints a line a frame: read on the side, so that it never waits on a full pipe.
-    std::atomic<bool> done(false);
-    std::thread drain(
-        [&server, &done]
-        {
-            std::string line;
-            while (!done && (server.readLine(line, 100) || !done))
-            {
-            }
-        });
-    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
-    {
-        std::fwrite(buffer.data(), 1, size_t(n), out);
-    }
-    ::close(fd);
-    std::fclose(out);
-    done = true;
-    drain.join();
-    std::filesystem::rename(path + ".part", path);
-    return path;
-}
-
-// Opens the movie through File > Open and waits until it is ready; the seconds from the command to the
-// dump that shows it open.
-double openThroughTheProgram(tqGuiSession& session, const std::string& path, double* cpuSeconds = nullptr)
-{
-    const Clock::time_point start = Clock::now();
-    const double cpuBefore = cpuSecondsOf(session.pid());
-    session.send("command\t" + std::to_string(OPEN_COMMAND));
-    session.send("answer\t5100\t1000=" + path);
-    const tqGuiDump dump = waitFor(
-        session, nullptr, 300.0, [](const tqGuiDump& d) { return fieldOf(d, "movie", 2) == 1; }, 5);
-    if (cpuSeconds != nullptr)
-    {
-        *cpuSeconds = cpuSecondsOf(session.pid()) - cpuBefore;
-    }
-    return fieldOf(dump, "movie", 2) == 1 ? secondsSince(start) : -1.0;
 }
 
 double indexThroughTheLibrary(const std::string& path)
@@ -585,180 +277,140 @@ double indexThroughTheLibrary(const std::string& path)
     return index.m_frameCount > 0 ? elapsed : -1.0;
 }
 
+// The program without a server, its first frame drawn.
+std::unique_ptr<Program> idleProgram(const std::string& name)
+{
+    std::unique_ptr<Program> program = std::make_unique<Program>(name, Program::Options());
+    program->waitFrame([](const Frame& f) { return f.frames > 0; }, 60.0);
+    return program;
+}
+
+// Opens the movie through File > Open; the seconds from the command to the first presented frame that
+// draws anything, which the program draws once the movie is indexed and its first frame read (an
+// empty view draws no triangles), and the processor seconds meanwhile. -1 when the movie did not open.
+double openToFirstFrame(Program& program, const std::string& path, double& cpuSeconds)
+{
+    const uint64_t before = program.frame().frames;
+    const double cpuBefore = cpuSecondsOf(program.pid());
+    const Clock::time_point start = Clock::now();
+    program.session().send("command\t" + std::to_string(ID_MOVIE_OPEN));
+    program.session().send("answer\t5100\t1000=" + path);
+    const Frame shown =
+        program.waitFrame([before](const Frame& f) { return f.frames > before && f.triangles > 0; }, 300.0);
+    cpuSeconds = cpuSecondsOf(program.pid()) - cpuBefore;
+    if (shown.triangles == 0 || fieldOf(program.session().dump(60000), "movie", 2) != 1)
+    {
+        return -1.0;
+    }
+    return std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(shown.lastFrameNs)) -
+                                         start)
+        .count();
+}
+
 void BM_MovieOpen(benchmark::State& state)
 {
     const std::string movie = recordServer("demo", {"--demo", "--frames", "19065"});
-    const std::string tiny = recordServer("tiny", {"--frames", "1"});
-    double program = 0.0;
-    double programCpu = 0.0;
-    double library = 0.0;
+    const std::string tiny = recordServer("tiny", {"--frames", "1", "--keep-scene"});
     for (auto _ : state)
     {
-        library = indexThroughTheLibrary(movie);
-        std::unique_ptr<tqGuiSession> session = startProgram("open", 0);
-        session->send("wait-frame");
-        session->dump(60000);
-        // What the dialog and the dumps cost alone: the same steps for a movie of one frame.
+        const double library = indexThroughTheLibrary(movie);
+        // What the dialog and the first frame cost alone: the same steps for a movie of one frame.
+        std::unique_ptr<Program> program = idleProgram("open");
         double overheadCpu = 0.0;
-        const double overhead = openThroughTheProgram(*session, tiny, &overheadCpu);
-        session->quit(60000);
-        session = startProgram("open", 0);
-        session->send("wait-frame");
-        session->dump(60000);
+        const double overhead = openToFirstFrame(*program, tiny, overheadCpu);
+        program->quit();
+        program = idleProgram("open");
         double wholeCpu = 0.0;
-        const double whole = openThroughTheProgram(*session, movie, &wholeCpu);
-        session->quit(60000);
+        const double whole = openToFirstFrame(*program, movie, wholeCpu);
+        program->quit();
         if (whole < 0.0 || overhead < 0.0 || library < 0.0)
         {
             state.SkipWithError(library < 0.0 ? "the library did not index the movie"
                                               : "the movie did not open");
             return;
         }
-        program = std::max(whole - overhead, 1e-6);
-        programCpu = wholeCpu - overheadCpu;
+        const double opened = std::max(whole - overhead, 1e-6);
+        state.counters["program_s"] = opened;
+        state.counters["program_cpu_s"] = wholeCpu - overheadCpu;
+        state.counters["library_s"] = library;
+        state.counters["ratio"] = library / opened;
+        state.counters["file_MB"] = double(std::filesystem::file_size(movie)) / 1e6;
     }
-    state.counters["program_cpu_s"] = programCpu;
-    state.counters["program_s"] = program;
-    state.counters["library_s"] = library;
-    state.counters["ratio"] = library / program;
-    state.counters["file_MB"] = double(std::filesystem::file_size(movie)) / 1e6;
 }
 
 void BM_MovieMemory(benchmark::State& state)
 {
     const std::string movie = recordServer("boxes", {"--objects", "1000", "--frames", "4000"});
-    double perByte = 0.0;
-    double resident = 0.0;
     for (auto _ : state)
     {
-        std::unique_ptr<tqGuiSession> session = startProgram("memory", 0);
-        session->send("wait-frame");
-        session->dump(60000);
-        const long before = residentKbOf(session->pid());
-        if (openThroughTheProgram(*session, movie) < 0.0)
+        std::unique_ptr<Program> program = idleProgram("memory");
+        const long before = residentKbOf(program->pid());
+        if (openMovie(program->session(), movie, 100) < 0.0)
         {
             state.SkipWithError("the movie did not open");
             return;
         }
-        const long after = residentKbOf(session->pid());
-        session->quit(60000);
-        resident = double(after) * 1024.0;
-        perByte = double(after - before) * 1024.0 / double(std::filesystem::file_size(movie));
+        const long after = residentKbOf(program->pid());
+        program->quit();
+        state.counters["bytes_per_byte"] =
+            double(after - before) * 1024.0 / double(std::filesystem::file_size(movie));
+        state.counters["resident_MB"] = double(after) * 1024.0 / 1e6;
+        state.counters["file_MB"] = double(std::filesystem::file_size(movie)) / 1e6;
     }
-    state.counters["bytes_per_byte"] = perByte;
-    state.counters["resident_MB"] = resident / 1e6;
-    state.counters["file_MB"] = double(std::filesystem::file_size(movie)) / 1e6;
 }
 
-// The program's resident kilobytes with the server's boxes shown.
-long programResidentWith(int count)
+// The program's resident kilobytes with the server's count still boxes drawn, every one in view.
+long programResidentWith(int count, std::string& problem)
 {
-    std::unique_ptr<tqLumoServerProgram> server = startServer(count, 1000000, 600);
-    const int port = server->readPort();
-    std::unique_ptr<tqGuiSession> session = startProgram("shapes", port);
-    if (port <= 0 || session == nullptr)
+    const Camera camera = gridCamera(std::max(count, 1));
+    Shown shown = showBoxes("shapes", count, &camera, {"--objects-only", "--still-objects"});
+    problem = shown.problem;
+    if (!problem.empty())
     {
         return -1;
     }
-    tqGuiDump dump = waitFor(
-        *session, server.get(), 300.0, [count](const tqGuiDump& d) { return holds(d, count + 1); }, 200);
-    const int settled = fieldOf(dump, "view", 3) + 3;
-    waitFor(
-        *session, server.get(), 120.0,
-        [settled](const tqGuiDump& d) { return fieldOf(d, "view", 3) >= settled; }, 100);
-    const long kb = residentKbOf(session->pid());
-    session->quit(60000);
+    shown.program->waitFrames(3, 600.0);
+    const long kb = residentKbOf(shown.program->pid());
+    shown.program->quit();
     return kb;
 }
 
 void BM_MemoryPerShape(benchmark::State& state)
 {
     const int count = 100000;
-    double program = 0.0;
-    double plain = 0.0;
     for (auto _ : state)
     {
-        const long none = programResidentWith(0);
-        const long all = programResidentWith(count);
-        const long plainNone = runPlain(0, "each", 0.5, {}).m_rssKb;
-        const long plainAll = runPlain(count, "each", 0.5, {}).m_rssKb;
-        if (none < 0 || all < 0)
+        std::string problem;
+        const long none = programResidentWith(0, problem);
+        const long all = problem.empty() ? programResidentWith(count, problem) : -1;
+        if (!problem.empty())
         {
-            state.SkipWithError("the program did not fill");
+            state.SkipWithError(problem.c_str());
             return;
         }
-        program = double(all - none) * 1024.0 / count;
-        plain = double(plainAll - plainNone) * 1024.0 / count;
+        const PlainBoxesRun plainNone = runPlainBoxes(0, "each", 1.0, {});
+        const PlainBoxesRun plainAll = runPlainBoxes(count, "each", 1.0, {});
+        const double program = double(all - none) * 1024.0 / count;
+        const double plain = double(plainAll.rssEndKb - plainNone.rssEndKb) * 1024.0 / count;
+        state.counters["program_B"] = program;
+        state.counters["plain_B"] = plain;
+        state.counters["ratio"] = plain > 0.0 ? program / plain : 0.0;
     }
-    state.counters["program_B"] = program;
-    state.counters["plain_B"] = plain;
-    state.counters["ratio"] = plain > 0.0 ? program / plain : 0.0;
 }
 
-void BM_StartUp(benchmark::State& state)
-{
-    const std::string folder = benchFolder() + "/startup";
-    std::filesystem::create_directories(folder);
-    const std::string automation = folder + "/automation";
-    tqWriteFile(automation, "wait-frame\nquit\n");
-    std::filesystem::create_directories(folder + "/Tarqo");
-    tqWriteFile(folder + "/Tarqo/Registry", programSettings(0));
-    std::vector<std::string> environment = softwareGl();
-    environment.push_back("LUMO_CONFIG_HOME=" + folder);
-    environment.push_back("LUMO_AUTOMATION=" + automation);
-    double program = 0.0;
-    double plain = 0.0;
-    double programCpu = 0.0;
-    double plainCpu = 0.0;
-    const int runs = 5;
-    for (auto _ : state)
-    {
-        program = plain = programCpu = plainCpu = 0.0;
-        for (int i = 0; i < runs; ++i)
-        {
-            std::string output;
-            double cpu = 0.0;
-            Clock::time_point start = Clock::now();
-            if (runCapturing({LUMO_MINIMAL_GL_FRAME}, softwareGl(), output, &cpu) != 0)
-            {
-                state.SkipWithError("the plain frame failed");
-                return;
-            }
-            plain += secondsSince(start) / runs;
-            plainCpu += cpu / runs;
-            start = Clock::now();
-            if (runCapturing({LUMO_APP, "-ogl"}, environment, output, &cpu) != 0)
-            {
-                state.SkipWithError("the program failed");
-                return;
-            }
-            program += secondsSince(start) / runs;
-            programCpu += cpu / runs;
-        }
-    }
-    state.counters["program_ms"] = program * 1e3;
-    state.counters["plain_ms"] = plain * 1e3;
-    state.counters["program_cpu_ms"] = programCpu * 1e3;
-    state.counters["plain_cpu_ms"] = plainCpu * 1e3;
-    state.counters["ratio"] = plain > 0.0 ? program / plain : 0.0;
-}
 // The demonstration with every processor busy: the frames the view draws per second and how many
 // frames the program is behind the server, against the server's own pace. Busy loops, one a
 // processor, run beside it for the measured seconds only.
 void BM_DemoUnderLoad(benchmark::State& state)
 {
     const double seconds = 20.0;
-    double drawn = 0.0;
-    double behind = 0.0;
-    double sent = 0.0;
     for (auto _ : state)
     {
-        std::unique_ptr<tqLumoServerProgram> server = std::make_unique<tqLumoServerProgram>(
-            LUMO_TEST_SERVER,
-            std::vector<std::string>{"--port", "0", "--demo", "--seconds", "120", "--linger", "0"});
-        const int port = server->readPort();
-        std::unique_ptr<tqGuiSession> session = startProgram("demo", port);
-        if (port <= 0 || session == nullptr || !server->waitFor("frame 100", false, 60000))
+        Server server({"--port", "0", "--demo", "--seconds", "120", "--linger", "0"});
+        Program::Options options;
+        options.port = server.port();
+        Program program("demo", options);
+        if (server.port() <= 0 || !program.started() || !server.waitFrame(100, 60.0))
         {
             state.SkipWithError("the demonstration did not start");
             return;
@@ -777,55 +429,88 @@ void BM_DemoUnderLoad(benchmark::State& state)
                     }
                 });
         }
-        // The server's latest frame line, read as it comes.
-        int latest = -1;
-        auto serverFrame = [&server, &latest]()
-        {
-            std::string line;
-            while (server->readLine(line, 10))
-            {
-                if (line.rfind("frame ", 0) == 0)
-                {
-                    latest = std::atoi(line.c_str() + 6);
-                }
-            }
-            return latest;
-        };
-        tqGuiDump dump = session->dump(60000);
-        const int firstDrawn = fieldOf(dump, "view", 3);
-        const int firstSent = serverFrame();
+        const Frame first = program.frame();
+        const int firstSent = server.lastFrame();
         const Clock::time_point start = Clock::now();
-        while (secondsSince(start) < seconds)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            serverFrame();
-        }
-        dump = session->dump(60000);
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const Frame last = program.frame();
+        const int lastSent = server.lastFrame();
         const double elapsed = secondsSince(start);
-        const int lastSent = serverFrame();
         stop = true;
         for (std::thread& burner : burners)
         {
             burner.join();
         }
-        drawn = double(fieldOf(dump, "view", 3) - firstDrawn) / elapsed;
-        sent = double(lastSent - firstSent) / elapsed;
-        behind = double(lastSent - fieldOf(dump, "frames", 1));
-        session->quit(60000);
+        const tqGuiDump dump = program.session().dump(60000);
+        state.counters["drawn_fps"] = framesPerSecond(first, last);
+        state.counters["server_fps"] = double(lastSent - firstSent) / elapsed;
+        state.counters["frames_behind"] = double(server.lastFrame() - fieldOf(dump, "frames", 1));
+        program.quit();
     }
-    state.counters["drawn_fps"] = drawn;
-    state.counters["server_fps"] = sent;
-    state.counters["frames_behind"] = behind;
+}
+
+// Start-up of a program to its first presented frame: wall and processor seconds, the mean of runs.
+struct StartUp
+{
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+};
+
+bool addStartUp(const std::vector<std::string>& words, const std::vector<std::string>& environment, int runs,
+                StartUp& sum)
+{
+    const Captured run = runCounted(words, environment);
+    if (run.status != 0 || run.counts.frames == 0)
+    {
+        return false;
+    }
+    const Clock::time_point first{std::chrono::nanoseconds(run.counts.firstFrameNs)};
+    sum.seconds += std::chrono::duration<double>(first - run.spawned).count() / runs;
+    sum.cpuSeconds += double(run.counts.firstFrameCpuNs) * 1e-9 / runs;
+    return true;
+}
+
+void BM_StartUp(benchmark::State& state)
+{
+    const std::string startFolder = folder() + "/startup";
+    std::filesystem::create_directories(startFolder + "/Tarqo");
+    const std::string automation = startFolder + "/automation";
+    tqWriteFile(automation, "wait-frame\nquit\n");
+    tqWriteFile(startFolder + "/Tarqo/Registry", programSettings(0));
+    std::vector<std::string> environment = softwareGl();
+    environment.push_back("LUMO_CONFIG_HOME=" + startFolder);
+    environment.push_back("LUMO_AUTOMATION=" + automation);
+    const int runs = 5;
+    for (auto _ : state)
+    {
+        StartUp program;
+        StartUp plain;
+        for (int i = 0; i < runs; ++i)
+        {
+            if (!addStartUp({LUMO_MINIMAL_GL_FRAME}, softwareGl(), runs, plain) ||
+                !addStartUp({LUMO_APP, "-ogl"}, environment, runs, program))
+            {
+                state.SkipWithError("a program failed or drew no frame");
+                return;
+            }
+        }
+        state.counters["program_ms"] = program.seconds * 1e3;
+        state.counters["plain_ms"] = plain.seconds * 1e3;
+        state.counters["program_cpu_ms"] = program.cpuSeconds * 1e3;
+        state.counters["plain_cpu_ms"] = plain.cpuSeconds * 1e3;
+        state.counters["ratio"] = plain.seconds > 0.0 ? program.seconds / plain.seconds : 0.0;
+    }
 }
 } // namespace
 
-BENCHMARK(BM_ViewFrames)
+BENCHMARK(BM_ViewAllInView)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(BM_ViewFewInView)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_MovieOpen)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_MovieMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -241,6 +242,8 @@ struct Scene
     tqInt32 m_minimum = 0;
     std::string m_platform;
     std::map<int, int> m_commands;
+    // Commands by the frame they came in: (frame, command) to count.
+    std::map<std::pair<int, int>, int> m_perFrame;
     std::set<tqInt32> m_kindsAdded;
     std::set<tqUint64> m_live;
     std::vector<std::string> m_viewers;
@@ -286,6 +289,7 @@ protected:
         in.read32u();
         const int command = in.read8u();
         scene.m_commands[command]++;
+        scene.m_perFrame[{scene.m_frames, command}]++;
         tqArray<tqDisplayGeometry*> geometries;
         tqVector4 v;
         tqTransform t;
@@ -528,6 +532,90 @@ TEST_F(DisplayTestServerTest, SceneDecodesWholeAndTheClientsMessagesComeBackAsLi
     }
 }
 
+// The options for load figures, each case's stream decoded whole by a client that acknowledges every
+// frame: which commands come in which frames, and what is left in the scene at the end.
+TEST_F(DisplayTestServerTest, LoadOptionsShapeTheStream)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        int frames;
+        // Commands expected in a frame: {frame, command, count}; any command of the scripted scene
+        // (texts, lines, cameras) fails the case.
+        std::vector<std::array<int, 3>> expected;
+        size_t liveAtEnd;
+    };
+    const int ADD = TQ_LUMO_ADD_GEOMETRY, MOVE = TQ_LUMO_UPDATE_TRANSFORM, COLOUR = TQ_LUMO_UPDATE_COLOR,
+              REMOVE = TQ_LUMO_REMOVE_GEOMETRY;
+    const Case cases[] = {
+        // The boxes alone, moved every frame and removed in the last.
+        {{"--objects", "3", "--objects-only"},
+         4,
+         {{0, ADD, 3}, {1, MOVE, 3}, {2, MOVE, 3}, {3, MOVE, 3}, {3, REMOVE, 3}},
+         0},
+        // Still boxes that stay.
+        {{"--objects", "3", "--objects-only", "--still-objects", "--keep-scene"}, 4, {{0, ADD, 3}}, 3},
+        // Three of four boxes recoloured a frame from frame 2, in turn, up to the last frame's removals.
+        {{"--objects", "4", "--objects-only", "--still-objects", "--recolour-per-frame", "3",
+          "--recolour-from", "2"},
+         5,
+         {{0, ADD, 4}, {2, COLOUR, 3}, {3, COLOUR, 3}, {4, REMOVE, 4}},
+         0},
+        // The bulk changes in their frames.
+        {{"--bulk-objects", "5", "--objects-only"}, 31, {{10, ADD, 5}, {20, COLOUR, 5}, {30, REMOVE, 5}}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments = {"--port",     "0",  "--frames",   std::to_string(c.frames),
+                                              "--interval", "0",  "--wait-ack", "--frame-times",
+                                              "--seconds",  "30", "--linger",   "300"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ServerProcess server(arguments);
+        ASSERT_TRUE(server.started());
+        const int port = server.readPort();
+        ASSERT_GT(port, 0);
+        Client client(port);
+        ASSERT_TRUE(client.connected());
+        Scene scene;
+        std::string packet;
+        while (client.readPacket(packet))
+        {
+            if (decode(packet, scene) == TQ_LUMO_STEP)
+            {
+                client.send(std::string(1, char(TQ_LUMO_STEP_ACK)));
+            }
+        }
+        EXPECT_EQ(server.finish(20000), 0) << c.options[0];
+        EXPECT_EQ(scene.m_problem, "") << c.options[0];
+        EXPECT_EQ(scene.m_frames, c.frames) << c.options[0];
+        std::map<std::pair<int, int>, int> wanted;
+        for (int f = 0; f < c.frames; f++)
+        {
+            wanted[{f, TQ_LUMO_STEP}] = 1;
+        }
+        wanted[{0, TQ_LUMO_VIEWER_REGISTERED}] = 3;
+        for (const std::array<int, 3>& e : c.expected)
+        {
+            wanted[{e[0], e[1]}] = e[2];
+        }
+        std::map<std::pair<int, int>, int> seen = scene.m_perFrame;
+        seen.erase({0, TQ_LUMO_VERSION_INFO});
+        EXPECT_EQ(seen, wanted) << c.options[0] << " " << c.options.back();
+        EXPECT_EQ(scene.m_live.size(), c.liveAtEnd) << c.options[0];
+        int timed = 0;
+        for (const std::string& line : server.m_lines)
+        {
+            double ms = -1.0;
+            int frame = -1;
+            if (std::sscanf(line.c_str(), "frame-ms %d %lf", &frame, &ms) == 2 && frame == timed && ms >= 0.0)
+            {
+                timed++;
+            }
+        }
+        EXPECT_EQ(timed, c.frames) << "a frame-ms line for each frame, in order";
+    }
+}
+
 TEST_F(DisplayTestServerTest, HandshakeTakesItsValuesFromTheCommandLine)
 {
     ServerProcess server({"--port", "0", "--version", "4511", "--minimum", "4600", "--platform", "PS3 64",
@@ -644,7 +732,11 @@ TEST_F(DisplayTestServerTest, RefusesBadArguments)
 {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--port", "70000"}, std::vector<std::string>{"--frames", "0"},
-          std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--seconds"}})
+          std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--seconds"},
+          std::vector<std::string>{"--bulk-objects", "1000001"},
+          std::vector<std::string>{"--send-timeout", "0"},
+          std::vector<std::string>{"--recolour-per-frame", "-1"},
+          std::vector<std::string>{"--recolour-from", "x"}})
     {
         ServerProcess server(arguments);
         ASSERT_TRUE(server.started());

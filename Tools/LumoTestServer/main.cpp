@@ -9,6 +9,8 @@
 //   client <n>           (with --clients or --demo: the n-th client, from 1)
 //   connected
 //   frame <n>            (frame n was sent whole)
+//   frame-ms <n> <ms>    (with --frame-times and --wait-ack: frame n from its first byte to its
+//                        acknowledgement)
 //   <client message>     (see tqLumoClientMessageParser.h)
 //   command <line>       (with --inspect-commands: a command of standard input done)
 //   command-refused <line>
@@ -39,6 +41,7 @@
 #include "Tools/LumoTestServer/tqLumoTestServerOptions.h"
 #include "Tools/LumoTestServer/tqLumoTestServerInspect.h"
 #include "Tools/LumoTestServer/tqLumoTestServerLayout.h"
+#include "Tools/LumoTestServer/tqLumoTestServerLoad.h"
 #include "Tools/LumoTestServer/tqLumoTestServerScene.h"
 #include "Tools/LumoTestServer/tqLumoTestServerSnapshot.h"
 #include "Tools/LumoTestServer/tqLumoTestServerStats.h"
@@ -51,8 +54,6 @@ enum
 {
     POOL_FREE_LIST_LIMIT = 16,
     STACK_AREA_SIZE = 256 * 1024,
-    // A client that stops reading must not hold the server past its deadline: sends give up after this.
-    SEND_TIMEOUT_MS = 1000,
     POLL_SLICE_MS = 20
 };
 
@@ -75,7 +76,7 @@ int remainingMs(Clock::time_point until)
 }
 
 // The client socket's writer, except that a send that cannot finish (the client read nothing for
-// SEND_TIMEOUT_MS) closes the connection: writing on would put the next packet's bytes inside the one
+// the send timeout) closes the connection: writing on would put the next packet's bytes inside the one
 // cut off, and the client would read the rest of the stream at the wrong places.
 class WholeOrClosedWriter : public tqStreamWriter
 {
@@ -284,6 +285,10 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     tqLumoTestServerScene scene;
     scene.addBoxes(options.m_objects);
     scene.addTextLines(options.m_textLines);
+    scene.setObjectsOnly(options.m_objectsOnly);
+    scene.setStillBoxes(options.m_stillObjects);
+    scene.setKeepScene(options.m_keepScene);
+    tqLumoTestServerLoad load(options, scene.getNumBoxes());
     Extras extras(options);
     Session session(client, deadline, *handler, extras.inspect(), options.m_inspectCommands);
 
@@ -298,7 +303,9 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
             run.m_reason = "timeout";
             break;
         }
+        const Clock::time_point frameStart = Clock::now();
         scene.sendFrame(*handler, f, options.m_frames);
+        load.sendFrame(*handler, f);
         extras.sendFrame(*handler, f);
         tqLumoTestServerScene::sendStep(*handler, options.m_frameTime);
         stream->getStreamWriter()->flush();
@@ -313,6 +320,13 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
         {
             run.m_reason = client.isOk() ? "timeout" : "closed";
             break;
+        }
+        if (options.m_waitForAck && options.m_frameTimes)
+        {
+            char line[64];
+            std::snprintf(line, sizeof(line), "frame-ms %d %.3f", f,
+                          std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+            printLine(line);
         }
         if (!session.pumpFor(options.m_intervalMs))
         {
@@ -335,8 +349,9 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     return run;
 }
 
-// The next client, or null when the deadline passed first.
-tqBsdSocket* waitForClient(tqBsdSocket& listener, Clock::time_point deadline)
+// The next client, or null when the deadline passed first. A client that stops reading must not hold
+// the server past its deadline: its sends give up after sendTimeoutMs.
+tqBsdSocket* waitForClient(tqBsdSocket& listener, Clock::time_point deadline, int sendTimeoutMs)
 {
     tqSocket* accepted = nullptr;
     while (accepted == nullptr && remainingMs(deadline) > 0)
@@ -352,7 +367,7 @@ tqBsdSocket* waitForClient(tqBsdSocket& listener, Clock::time_point deadline)
         return nullptr;
     }
     tqBsdSocket* client = static_cast<tqBsdSocket*>(accepted);
-    const timeval sendTimeout = {SEND_TIMEOUT_MS / 1000, (SEND_TIMEOUT_MS % 1000) * 1000};
+    const timeval sendTimeout = {sendTimeoutMs / 1000, (sendTimeoutMs % 1000) * 1000};
     ::setsockopt(client->getHandle(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof(sendTimeout));
     return client;
 }
@@ -374,7 +389,7 @@ int serve(const tqLumoTestServerOptions& options)
     bool allFinished = true;
     for (int n = 1; options.m_clients == 0 || n <= options.m_clients; n++)
     {
-        tqBsdSocket* client = waitForClient(*listener, deadline);
+        tqBsdSocket* client = waitForClient(*listener, deadline, options.m_sendTimeoutMs);
         if (client == nullptr)
         {
             printLine("done 0 timeout");

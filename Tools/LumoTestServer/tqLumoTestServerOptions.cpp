@@ -70,7 +70,21 @@ const char* tqLumoTestServerOptions::usage()
            "  --snapshot F      send one snapshot (a small packfile) at frame F\n"
            "  --demo            for trying the viewer: 1000000 frames, an hour at most (--seconds may only\n"
            "                    shorten it), any number of clients, --stats and --inspect; other options\n"
-           "                    still apply\n";
+           "                    still apply\n"
+           "Options for load figures:\n"
+           "  --objects-only    send only the --objects boxes (and the viewers and steps), no scripted "
+           "scene\n"
+           "  --still-objects   the --objects boxes stay where the first frame adds them\n"
+           "  --keep-scene      the last frame removes nothing, so with --linger the scene stays shown\n"
+           "  --recolour-per-frame K  K of the --objects boxes recoloured in every frame but a last one\n"
+           "                    that removes them, in turn, 0 to 100000 (default 0)\n"
+           "  --recolour-from F the first frame that recolours (default 0)\n"
+           "  --bulk-objects N  N objects added in frame 10, all recoloured in frame 20 and all removed in\n"
+           "                    frame 30, 0 to 1000000 (default 0)\n"
+           "  --frame-times     with --wait-ack, a line \"frame-ms <n> <ms>\" for each frame: from its\n"
+           "                    first byte to its acknowledgement\n"
+           "  --send-timeout MS how long a send waits for a client that reads nothing before the\n"
+           "                    connection is closed, 1 to 3600000 (default 1000)\n";
 }
 
 void tqLumoTestServerOptions::setDemoDefaults()
@@ -121,6 +135,10 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
                            : isFlag(name, "--inspect")          ? &m_inspect
                            : isFlag(name, "--inspect-commands") ? &m_inspectCommands
                            : isFlag(name, "--demo")             ? &m_demo
+                           : isFlag(name, "--objects-only")     ? &m_objectsOnly
+                           : isFlag(name, "--still-objects")    ? &m_stillObjects
+                           : isFlag(name, "--keep-scene")       ? &m_keepScene
+                           : isFlag(name, "--frame-times")      ? &m_frameTimes
                                                                 : nullptr;
         if (flag != nullptr)
         {
@@ -199,7 +217,7 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
             ok = toInteger(value, 0, 1000000, n);
             m_snapshotFrame = int(n);
         }
-        else
+        else if (!parseLoadOption(name, value, ok))
         {
             error = std::string("unknown option ") + name;
             return false;
@@ -209,6 +227,36 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
             error = std::string("bad value for ") + name + ": " + value;
             return false;
         }
+    }
+    return true;
+}
+
+bool tqLumoTestServerOptions::parseLoadOption(const char* name, const char* value, bool& ok)
+{
+    long long n = 0;
+    if (std::strcmp(name, "--recolour-per-frame") == 0)
+    {
+        ok = toInteger(value, 0, 100000, n);
+        m_recolourPerFrame = int(n);
+    }
+    else if (std::strcmp(name, "--recolour-from") == 0)
+    {
+        ok = toInteger(value, 0, 1000000, n);
+        m_recolourFrom = int(n);
+    }
+    else if (std::strcmp(name, "--bulk-objects") == 0)
+    {
+        ok = toInteger(value, 0, 1000000, n);
+        m_bulkObjects = int(n);
+    }
+    else if (std::strcmp(name, "--send-timeout") == 0)
+    {
+        ok = toInteger(value, 1, 3600000, n);
+        m_sendTimeoutMs = int(n);
+    }
+    else
+    {
+        return false;
     }
     return true;
 }

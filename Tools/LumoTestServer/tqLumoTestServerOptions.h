@@ -40,6 +40,21 @@ struct tqLumoTestServerOptions
     // Long-running defaults for a person trying the viewer, never past an hour.
     bool m_demo = false;
 
+    // For the benchmarks' load figures (tqLumoTestServerLoad.h): the boxes alone, without the scripted
+    // scene; boxes that stay where they were added; a last frame that removes nothing.
+    bool m_objectsOnly = false;
+    bool m_stillObjects = false;
+    bool m_keepScene = false;
+    // From frame m_recolourFrom on, m_recolourPerFrame of the boxes recoloured in every frame, in turn.
+    int m_recolourPerFrame = 0;
+    int m_recolourFrom = 0;
+    // Objects added in one frame, recoloured all in another and removed all in a third.
+    int m_bulkObjects = 0;
+    // A line for each acknowledged frame: the milliseconds from its first byte to its acknowledgement.
+    bool m_frameTimes = false;
+    // How long a send may wait for a client that reads nothing before the connection is closed.
+    int m_sendTimeoutMs = 1000;
+
     // False with a message in error when an argument is unknown or out of range; help is set for -h.
     bool parse(int argc, char** argv, std::string& error);
     bool m_help = false;
@@ -49,4 +64,6 @@ struct tqLumoTestServerOptions
 private:
     void setDemoDefaults();
     bool parseEach(int argc, char** argv, std::string& error);
+    // The options of the load figures that take a value; false when name is none of them.
+    bool parseLoadOption(const char* name, const char* value, bool& ok);
 };

@@ -157,11 +157,11 @@ void tqLumoTestServerScene::sendBoxes(tqServerDebugDisplayHandler& handler, int 
         {
             handler.addGeometry(one, boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES, 0);
         }
-        else
+        else if (!m_stillBoxes)
         {
             handler.updateGeometry(boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES);
         }
-        if (f == numFrames - 1)
+        if (f == numFrames - 1 && !m_keepScene)
         {
             handler.removeGeometry(boxIdOf(i), TAG_SHAPES, 0);
         }
@@ -203,6 +203,19 @@ tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, 
         sendViewerRegistered(handler, 1, "Shapes");
         sendViewerRegistered(handler, 2, "Immediate");
         sendViewerRegistered(handler, 3, "Cameras");
+    }
+    if (!m_objectsOnly)
+    {
+        sendScripted(handler, f, numFrames);
+    }
+    sendBoxes(handler, f, numFrames);
+    return handler.getStreamStatus();
+}
+
+void tqLumoTestServerScene::sendScripted(tqServerDebugDisplayHandler& handler, int f, int numFrames)
+{
+    if (f == 0)
+    {
         for (int k = 0; k < NUM_KINDS; k++)
         {
             addShape(handler, k);
@@ -234,7 +247,22 @@ tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, 
         handler.updateCamera(tqVector4(x, -20, 8), tqVector4(0, 0, 0), tqVector4(0, 0, 1), 0.1f, 500.0f, 0.8f,
                              "Overview");
     }
+    sendImmediates(handler, f);
 
+    if (f == numFrames - 1 && !m_keepScene)
+    {
+        for (int k = 0; k < NUM_KINDS; k++)
+        {
+            if (isPresent(k, f, numFrames))
+            {
+                handler.removeGeometry(idOf(k), TAG_SHAPES, 0);
+            }
+        }
+    }
+}
+
+void tqLumoTestServerScene::sendImmediates(tqServerDebugDisplayHandler& handler, int f)
+{
     const tqReal wave = tqReal(f % 20) * 0.1f;
     handler.displayPoint(tqVector4(0, 3, wave), 0xFFFFFFFF, TAG_IMMEDIATE);
     handler.displayLine(tqVector4(-12, 3, 0), tqVector4(12, 3, wave), 0xFFFFFF00, TAG_IMMEDIATE);
@@ -254,17 +282,4 @@ tqResult tqLumoTestServerScene::sendFrame(tqServerDebugDisplayHandler& handler, 
     handler.display3dText("shapes", tqVector4(0, 0, 3), 0xFFFFFFFF, TAG_IMMEDIATE);
     handler.displayGeometry(m_wireframes, 0xFF808080, TAG_IMMEDIATE);
     handler.displayGeometryWithTransform(m_wireframes, translation(0, -6, wave), 0xFFC0C0C0, TAG_IMMEDIATE);
-
-    if (f == numFrames - 1)
-    {
-        for (int k = 0; k < NUM_KINDS; k++)
-        {
-            if (isPresent(k, f, numFrames))
-            {
-                handler.removeGeometry(idOf(k), TAG_SHAPES, 0);
-            }
-        }
-    }
-    sendBoxes(handler, f, numFrames);
-    return handler.getStreamStatus();
 }

@@ -41,6 +41,12 @@ public:
     // Sends count more text lines after each frame's own, each of 100 characters with its frame and
     // line number first.
     void addTextLines(int count) { m_textLines = count; }
+    // For load figures: only the viewers and the boxes, without the scripted shapes, immediates and
+    // camera; boxes that never move after the first frame; a last frame that removes nothing.
+    void setObjectsOnly(bool only) { m_objectsOnly = only; }
+    void setStillBoxes(bool still) { m_stillBoxes = still; }
+    void setKeepScene(bool keep) { m_keepScene = keep; }
+    int getNumBoxes() const { return m_numBoxes; }
 
     // Everything of frame f of numFrames but the step. The packets of one frame go out under one hold of
     // the writer's lock.
@@ -60,6 +66,8 @@ private:
     tqTransform placeOf(int k, int f) const;
     tqTransform boxPlaceOf(int i, int f) const;
     void sendBoxes(tqServerDebugDisplayHandler& handler, int f, int numFrames);
+    void sendScripted(tqServerDebugDisplayHandler& handler, int f, int numFrames);
+    void sendImmediates(tqServerDebugDisplayHandler& handler, int f);
 
     tqDisplayGeometry* m_shapes[NUM_KINDS];
     tqArray<tqDisplayGeometry*> m_wireframes;
@@ -67,4 +75,7 @@ private:
     int m_numBoxes = 0;
     int m_gridSide = 1;
     int m_textLines = 0;
+    bool m_objectsOnly = false;
+    bool m_stillBoxes = false;
+    bool m_keepScene = false;
 };

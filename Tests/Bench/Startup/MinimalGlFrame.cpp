@@ -1,6 +1,7 @@
 // The anchor of the start-up figure: the least a toolkit program with a 3-D view does before its first
 // drawn frame. It starts the toolkit, opens one frame of the viewer's size holding one OpenGL canvas,
-// clears the canvas and presents it on the first paint, and ends.
+// clears the canvas and presents it on the first paint, and ends. With --stay it stays open, at rest,
+// until it is stopped: the anchor of the figures of a program that has nothing to do.
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -28,7 +29,7 @@ public:
                          glClearColor(0.2f, 0.2f, 0.3f, 1.0f);
                          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                          canvas->SwapBuffers();
-                         if (!m_painted)
+                         if (!m_painted && !stays())
                          {
                              m_painted = true;
                              frame->CallAfter(
@@ -45,6 +46,8 @@ public:
     }
 
 private:
+    bool stays() const { return argc > 1 && wxString(argv[1]) == "--stay"; }
+
     bool m_painted = false;
 };
 
