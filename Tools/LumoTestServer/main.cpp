@@ -10,7 +10,8 @@
 //   connected
 //   frame <n>            (frame n was sent whole)
 //   <client message>     (see tqLumoClientMessageParser.h)
-//   command <line>       (with --inspect-commands: a command of standard input done)
+//   command <line>       (with --inspect-commands or --box-commands: a command of standard input
+//                        done, or for the boxes taken for the next frame)
 //   command-refused <line>
 //   closed               (the client went away)
 //   done <frames sent> <reason>   reason: finished, closed, timeout, write-failed; one per client, or
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -105,11 +107,11 @@ class Session
 {
 public:
     // Requests for inspection data are answered through the handler when inspect is set; commands of
-    // standard input are read when readCommands is set as well.
+    // standard input are read and handed to command when that is set, which tells whether it took one.
     Session(tqBsdSocket& client, Clock::time_point deadline, tqServerDebugDisplayHandler& handler,
-            tqLumoTestServerInspect* inspect, bool readCommands)
+            tqLumoTestServerInspect* inspect, std::function<bool(const std::string&)> command)
         : m_client(client), m_deadline(deadline), m_handler(handler), m_inspect(inspect),
-          m_readCommands(readCommands && inspect != nullptr)
+          m_command(std::move(command))
     {
     }
 
@@ -120,7 +122,7 @@ public:
         pollfd watched[2];
         watched[0] = {m_client.getHandle(), POLLIN, 0};
         watched[1] = {STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(watched, s_commandsOpen && m_readCommands ? 2 : 1, waitMs);
+        const int ready = ::poll(watched, s_commandsOpen && m_command ? 2 : 1, waitMs);
         if (ready <= 0)
         {
             return m_client.isOk();
@@ -202,7 +204,7 @@ private:
         {
             const std::string line = s_commandText.substr(0, end);
             s_commandText.erase(0, end + 1);
-            const bool done = m_inspect->command(m_handler, line);
+            const bool done = m_command(line);
             m_handler.getStream()->getStreamWriter()->flush();
             printLine((done ? "command " : "command-refused ") + line);
         }
@@ -216,7 +218,7 @@ private:
     Clock::time_point m_deadline;
     tqServerDebugDisplayHandler& m_handler;
     tqLumoTestServerInspect* m_inspect;
-    bool m_readCommands;
+    std::function<bool(const std::string&)> m_command;
     tqLumoClientMessageParser m_parser;
     long m_acks = 0;
 };
@@ -284,8 +286,22 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     tqLumoTestServerScene scene;
     scene.addBoxes(options.m_objects);
     scene.addTextLines(options.m_textLines);
+    scene.recolourBoxesEachFrame(options.m_recolours);
+    if (options.m_boxCommands)
+    {
+        scene.holdBoxesStill();
+    }
     Extras extras(options);
-    Session session(client, deadline, *handler, extras.inspect(), options.m_inspectCommands);
+    std::function<bool(const std::string&)> command;
+    if (options.m_boxCommands || options.m_inspectCommands)
+    {
+        command = [&](const std::string& line)
+        {
+            return (options.m_boxCommands && scene.boxCommand(line)) ||
+                   (options.m_inspectCommands && extras.inspect()->command(*handler, line));
+        };
+    }
+    Session session(client, deadline, *handler, extras.inspect(), command);
 
     tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version),
                                        tqUint32(options.m_minimumCompatible), options.m_platform.c_str());

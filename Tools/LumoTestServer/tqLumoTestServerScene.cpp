@@ -151,21 +151,64 @@ void tqLumoTestServerScene::sendBoxes(tqServerDebugDisplayHandler& handler, int 
 {
     tqArray<tqDisplayGeometry*> one;
     one.pushBack(m_box);
+    const bool leaving = f == numFrames - 1 || m_removalAsked;
     for (int i = 0; i < m_numBoxes; i++)
     {
         if (f == 0)
         {
             handler.addGeometry(one, boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES, 0);
         }
-        else
+        else if (!m_boxesStill)
         {
             handler.updateGeometry(boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES);
         }
-        if (f == numFrames - 1)
+        if (m_recolourAsked)
+        {
+            handler.setGeometryColor(m_askedColour, boxIdOf(i), TAG_SHAPES);
+        }
+        if (leaving)
         {
             handler.removeGeometry(boxIdOf(i), TAG_SHAPES, 0);
         }
     }
+    if (f > 0 && !leaving)
+    {
+        recolourSomeBoxes(handler, f);
+    }
+    m_recolourAsked = false;
+    m_removalAsked = false;
+    if (leaving)
+    {
+        m_numBoxes = 0; // gone for good
+    }
+}
+
+void tqLumoTestServerScene::recolourSomeBoxes(tqServerDebugDisplayHandler& handler, int f)
+{
+    for (int k = 0; k < m_recoloursPerFrame && m_numBoxes > 0; k++)
+    {
+        m_nextRecoloured = m_nextRecoloured < m_numBoxes ? m_nextRecoloured : 0;
+        handler.setGeometryColor(s_colors[(f + k) % 6], boxIdOf(m_nextRecoloured), TAG_SHAPES);
+        m_nextRecoloured++;
+    }
+}
+
+bool tqLumoTestServerScene::boxCommand(const std::string& line)
+{
+    if (line == "remove")
+    {
+        m_removalAsked = true;
+        return true;
+    }
+    const std::string recolour = "recolour ";
+    if (line.size() != recolour.size() + 8 || line.compare(0, recolour.size(), recolour) != 0 ||
+        line.find_first_not_of("0123456789abcdefABCDEF", recolour.size()) != std::string::npos)
+    {
+        return false;
+    }
+    m_askedColour = tqUint32(std::stoul(line.substr(recolour.size()), nullptr, 16));
+    m_recolourAsked = true;
+    return true;
 }
 
 tqTransform tqLumoTestServerScene::placeOf(int k, int f) const

@@ -2,7 +2,8 @@
 // The scripted scene of the test debug server, written through the server-side display writer: the
 // nine kinds of persistent geometry added, moved, recoloured and removed; immediate points, lines,
 // triangles, texts and wireframes; a named camera; three viewers; on request a grid of boxes, added in
-// the first frame, moved in every frame and removed in the last. Frame f is the same on every run.
+// the first frame, moved in every frame (or held still, to be changed all at once by commands) and
+// removed in the last. Frame f is the same on every run of the same commands.
 
 #include <string>
 
@@ -38,6 +39,13 @@ public:
 
     // Adds count boxes in a grid, each moved every frame, for load figures. Before the first frame.
     void addBoxes(int count);
+    // The boxes stay where the first frame put them.
+    void holdBoxesStill() { m_boxesStill = true; }
+    // count boxes a frame, in turn, take the next colour of the palette, from the second frame on.
+    void recolourBoxesEachFrame(int count) { m_recoloursPerFrame = count; }
+    // A command for the next frame: "recolour AARRGGBB" gives every box that colour, "remove" takes
+    // every box out of the scene for good. False for any other line.
+    bool boxCommand(const std::string& line);
     // Sends count more text lines after each frame's own, each of 100 characters with its frame and
     // line number first.
     void addTextLines(int count) { m_textLines = count; }
@@ -60,11 +68,19 @@ private:
     tqTransform placeOf(int k, int f) const;
     tqTransform boxPlaceOf(int i, int f) const;
     void sendBoxes(tqServerDebugDisplayHandler& handler, int f, int numFrames);
+    void recolourSomeBoxes(tqServerDebugDisplayHandler& handler, int f);
 
     tqDisplayGeometry* m_shapes[NUM_KINDS];
     tqArray<tqDisplayGeometry*> m_wireframes;
     tqDisplayGeometry* m_box;
     int m_numBoxes = 0;
     int m_gridSide = 1;
+    bool m_boxesStill = false;
+    int m_recoloursPerFrame = 0;
+    int m_nextRecoloured = 0;
+    // What the commands asked of the next frame.
+    bool m_recolourAsked = false;
+    tqUint32 m_askedColour = 0;
+    bool m_removalAsked = false;
     int m_textLines = 0;
 };
