@@ -53,7 +53,7 @@ enum
 {
     POOL_FREE_LIST_LIMIT = 16,
     STACK_AREA_SIZE = 256 * 1024,
-    // A client that stops reading must not hold the server past its deadline: sends give up after this.
+    // A send waits this long for the client to read before it looks at the deadline again.
     SEND_TIMEOUT_MS = 1000,
     POLL_SLICE_MS = 20
 };
@@ -76,21 +76,32 @@ int remainingMs(Clock::time_point until)
     return left > 0 ? int(left) : 0;
 }
 
-// The client socket's writer, except that a send that cannot finish (the client read nothing for
-// SEND_TIMEOUT_MS) closes the connection: writing on would put the next packet's bytes inside the one
-// cut off, and the client would read the rest of the stream at the wrong places.
+// The client socket's writer, except that a send that cannot finish closes the connection: writing on
+// would put the next packet's bytes inside the one cut off, and the client would read the rest of the
+// stream at the wrong places. A client busy with a big frame may read nothing for seconds, so a send
+// goes on while the client reads and gives up only when the client goes away or the deadline passes:
+// a client that stops reading never holds the server past its deadline.
 class WholeOrClosedWriter : public tqStreamWriter
 {
 public:
-    explicit WholeOrClosedWriter(tqBsdSocket& client) : m_client(client) {}
+    WholeOrClosedWriter(tqBsdSocket& client, Clock::time_point deadline)
+        : m_client(client), m_deadline(deadline)
+    {
+    }
     tqBool isOk() const override { return m_client.isOk(); }
     int write(const void* buffer, int n) override
     {
-        if (!m_client.isOk())
+        const char* bytes = static_cast<const char*>(buffer);
+        int put = 0;
+        while (put < n && m_client.isOk())
         {
-            return 0;
+            const int sent = m_client.getWriter().write(bytes + put, n - put);
+            put += sent > 0 ? sent : 0;
+            if (sent <= 0 && remainingMs(m_deadline) == 0)
+            {
+                break;
+            }
         }
-        const int put = m_client.getWriter().write(buffer, n);
         if (put < n)
         {
             m_client.close();
@@ -101,6 +112,7 @@ public:
 
 private:
     tqBsdSocket& m_client;
+    Clock::time_point m_deadline;
 };
 
 class Session
@@ -279,7 +291,7 @@ private:
 Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock::time_point deadline)
 {
     Run run;
-    WholeOrClosedWriter* writer = new WholeOrClosedWriter(client);
+    WholeOrClosedWriter* writer = new WholeOrClosedWriter(client, deadline);
     tqDisplaySerializeOStream* stream = new tqDisplaySerializeOStream(writer, true);
     writer->removeReference(); // the stream's buffer holds it
     tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
