@@ -18,6 +18,17 @@
 
 namespace
 {
+// How many entries ahead of the cursor a transform update fetches the object of.
+const tqInt32 TRANSFORM_PREFETCH_AHEAD = 8;
+
+// The lines of an object that a transform update writes and reads.
+void prefetchTransform(const tqgDisplayObject* object)
+{
+    __builtin_prefetch(object->m_transform, 1);
+    __builtin_prefetch(object->m_transform + 15, 1);
+    __builtin_prefetch(&object->m_noOffset);
+}
+
 // tqgDisplayObject::setTransform with the identity flag false. Every frame moves every object, so the
 // matrix goes straight into an object without a local offset rather than through a copy.
 void setObjectTransform(tqgDisplayObject* object, const tqTransform* transform)
@@ -383,6 +394,12 @@ void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 
     if (found != m_transformCursor)
     {
         SwapEntries(found, m_transformCursor);
+    }
+    // The updates to come are for the entries after this one: their objects, each in memory of its
+    // own, are fetched while this one is written.
+    if (m_transformCursor + TRANSFORM_PREFETCH_AHEAD < count)
+    {
+        prefetchTransform(m_entries[size_t(m_transformCursor + TRANSFORM_PREFETCH_AHEAD)].m_object);
     }
     setObjectTransform(m_entries[size_t(m_transformCursor)].m_object, transform);
     ++m_transformCursor;
