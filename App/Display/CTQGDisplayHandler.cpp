@@ -18,8 +18,27 @@
 
 namespace
 {
+// How many entries ahead of the cursor a transform update fetches the object of.
+const tqInt32 TRANSFORM_PREFETCH_AHEAD = 8;
+
+// The lines of an object that a transform update writes and reads.
+void prefetchTransform(const tqgDisplayObject* object)
+{
+    __builtin_prefetch(object->m_transform, 1);
+    __builtin_prefetch(object->m_transform + 15, 1);
+    __builtin_prefetch(&object->m_noOffset);
+}
+
+// tqgDisplayObject::setTransform with the identity flag false. Every frame moves every object, so the
+// matrix goes straight into an object without a local offset rather than through a copy.
 void setObjectTransform(tqgDisplayObject* object, const tqTransform* transform)
 {
+    if (object->m_noOffset)
+    {
+        transform->get4x4ColumnMajor(object->m_transform);
+        object->m_isIdentity = false;
+        return;
+    }
     float matrix[16];
     transform->get4x4ColumnMajor(matrix);
     object->setTransform(matrix, false);
@@ -303,11 +322,11 @@ void CTQGDisplayHandler::SetObjectColor(tqgDisplayObject* object, tqUint32 argb)
 
 void CTQGDisplayHandler::RefileObject(tqgDisplayObject* object)
 {
-    // Filed again, so that it moves between the solid and the transparent list.
-    const tqInt32 index = m_displayWorld->findDisplayObject(object);
-    if (index >= 0)
+    // Filed again, so that it moves between the solid and the transparent list. The world finds the
+    // object through the place it noted: no combined index, which would cost a pass over the lists.
+    tqgDisplayObject* removed = m_displayWorld->removeDisplayObject(object);
+    if (removed != nullptr)
     {
-        tqgDisplayObject* removed = m_displayWorld->removeDisplayObjectAt(index);
         m_displayWorld->addDisplayObject(removed);
         removed->removeReference();
     }
@@ -353,9 +372,12 @@ void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 
         m_transformCursor = 0;
     }
     // The server sends the transforms of a frame in the same order every frame: moving each entry to
-    // the cursor keeps the table in that order, so that the next frame finds each one there. An id
-    // without an entry leaves the cursor at the start, as a search of the whole table that fails would.
-    const tqInt32 found = IndexOf(id);
+    // the cursor keeps the table in that order, so that the next frame finds each one there, at the
+    // cost of one comparison; the index is asked only when the order changed. An id without an entry
+    // leaves the cursor at the start, as a search of the whole table that fails would.
+    const tqInt32 found = m_transformCursor < count && m_entries[size_t(m_transformCursor)].m_id == id
+                              ? m_transformCursor
+                              : IndexOf(id);
     if (found < 0)
     {
         m_transformCursor = 0;
@@ -372,6 +394,12 @@ void CTQGDisplayHandler::UpdateTransform(const tqTransform* transform, tqUint64 
     if (found != m_transformCursor)
     {
         SwapEntries(found, m_transformCursor);
+    }
+    // The updates to come are for the entries after this one: their objects, each in memory of its
+    // own, are fetched while this one is written.
+    if (m_transformCursor + TRANSFORM_PREFETCH_AHEAD < count)
+    {
+        prefetchTransform(m_entries[size_t(m_transformCursor + TRANSFORM_PREFETCH_AHEAD)].m_object);
     }
     setObjectTransform(m_entries[size_t(m_transformCursor)].m_object, transform);
     ++m_transformCursor;

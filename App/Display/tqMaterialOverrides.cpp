@@ -81,16 +81,21 @@ void tqMaterialOverrides::Set(CTQGDisplayHandler* bridge, tqgDisplayWorld* world
 void tqMaterialOverrides::Apply(CTQGDisplayHandler* bridge, tqgDisplayWorld* world, tqUint64 id,
                                 tqgMaterial* material)
 {
+    // Runs for every override after every add and recolour: the entry tells whether the object is
+    // shown, and the world takes it out through the place it noted, without a pass over its lists.
     CTQGDisplayHandler::Entry* entry =
         bridge != nullptr && world != nullptr ? bridge->FindEntry(id) : nullptr;
-    tqgDisplayObject* object = entry != nullptr ? entry->m_object : nullptr;
-    const tqInt32 index = object != nullptr && material != nullptr ? world->findDisplayObject(object) : -1;
-    if (index < 0)
+    if (entry == nullptr || !entry->m_shown || material == nullptr)
     {
         return;
     }
     world->lock();
-    tqgDisplayObject* taken = world->removeDisplayObjectAt(index);
+    tqgDisplayObject* taken = world->removeDisplayObject(entry->m_object);
+    if (taken == nullptr)
+    {
+        world->unlock();
+        return;
+    }
     tqgTexture* texture = nullptr;
     for (tqInt32 g = 0; g < taken->getNumGeometries(); ++g)
     {

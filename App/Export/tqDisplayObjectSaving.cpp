@@ -24,7 +24,7 @@ std::vector<tqgDisplayObject*> objectsWithGeometry(const tqgDisplayWorld& world,
     std::vector<tqgDisplayObject*> objects;
     all = 0;
     for (const tqArray<tqgDisplayObject*>* list :
-         {&world.m_solidObjects, &world.m_alphaObjects, &world.m_mixedObjects})
+         {&world.getSolidObjects(), &world.getAlphaObjects(), &world.getMixedObjects()})
     {
         for (tqInt32 i = 0; i < list->getSize(); ++i)
         {

@@ -328,10 +328,12 @@ void CTQGraphicsView::DumpObjects(std::ostream& out) const
     {
         return;
     }
+    // The bridge's own note of what is shown: asking the world for each object would make the dump
+    // quadratic in the objects.
     for (const CTQGDisplayHandler::Entry& entry : m_scene->GetDisplayHandler()->GetEntries())
     {
         tqgDisplayObject* object = entry.m_object;
-        if (m_scene->GetDisplayWorld()->findDisplayObject(object) < 0)
+        if (!entry.m_shown)
         {
             continue;
         }

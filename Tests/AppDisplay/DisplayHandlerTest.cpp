@@ -182,8 +182,8 @@ TEST_F(DisplayHandlerTest, AColourBelowAlmostOpaqueRefilesTheObjectAsTransparent
     {
         SCOPED_TRACE(row.argb);
         m_bridge->UpdateColor(row.argb, 5);
-        EXPECT_EQ(m_world->m_alphaObjects.getSize(), row.transparent ? 1 : 0);
-        EXPECT_EQ(m_world->m_solidObjects.getSize(), row.transparent ? 0 : 1);
+        EXPECT_EQ(m_world->getAlphaObjects().getSize(), row.transparent ? 1 : 0);
+        EXPECT_EQ(m_world->getSolidObjects().getSize(), row.transparent ? 0 : 1);
     }
     const tqgMaterial* material = objectOf(5)->getGeometry(0)->m_matSolidFaceSets[0]->m_material;
     EXPECT_NEAR(material->m_diffuse[0], 0x12 / 255.0f, 1e-6f);

@@ -101,7 +101,7 @@ TEST_F(MaterialOverrideTest, HalfAlphaMakesEveryFaceTransparentWithTheOldTexture
     EXPECT_TRUE(allFacesUse(object, half));
     EXPECT_EQ(object->m_status, tqUint32(tqgDisplayObject::STATUS_ALPHA));
     ASSERT_GE(m_world->findDisplayObject(object), 0);
-    EXPECT_EQ(m_world->m_alphaObjects.getSize(), 1); // the other box stays solid
+    EXPECT_EQ(m_world->getAlphaObjects().getSize(), 1); // the other box stays solid
     ASSERT_EQ(half->getNumTextures(), 1);
     EXPECT_EQ(half->m_textures[0], oldTexture);
     EXPECT_EQ(listedCount(half), 1);

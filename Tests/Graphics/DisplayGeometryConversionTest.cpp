@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
@@ -22,10 +24,12 @@ struct Vertex
     float p[3], n[3], uv[2];
 };
 
-// What a conversion built: the one face set's vertices and its one primitive.
+// What a conversion built: the one face set's vertices and its one primitive, and the corners of its
+// triangles as the primitive reads them from the vertices.
 struct Built
 {
     std::vector<Vertex> vertices;
+    std::vector<Vertex> corners;
     tqUint16 format = 0;
     tqInt32 materialFaceSets = 0;
     tqInt32 faceSets = 0;
@@ -87,6 +91,13 @@ protected:
             out.vertices.push_back(vertex);
         }
         set->unlock(0, -1);
+        for (tqInt32 i = 0; i < primitive.m_numIndices; ++i)
+        {
+            const size_t v =
+                primitive.m_indices != nullptr ? primitive.m_indices[i] : primitive.m_firstVertex + size_t(i);
+            EXPECT_LT(v, out.vertices.size());
+            out.corners.push_back(v < out.vertices.size() ? out.vertices[v] : Vertex{});
+        }
         geometry->removeReference();
         return true;
     }
@@ -107,6 +118,13 @@ protected:
     }
 };
 
+std::vector<tqUint32> bitsOf(const Vertex& v)
+{
+    std::vector<tqUint32> bits(8);
+    std::memcpy(bits.data(), &v, sizeof(v));
+    return bits;
+}
+
 void expectVec(const float* got, float x, float y, float z, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(got[0], x, tolerance);
@@ -114,7 +132,7 @@ void expectVec(const float* got, float x, float y, float z, float tolerance = 1e
     EXPECT_NEAR(got[2], z, tolerance);
 }
 
-TEST_F(DisplayGeometryConversionTest, BoxBecomesThirtySixVerticesWithFaceNormals)
+TEST_F(DisplayGeometryConversionTest, BoxBecomesTwentyFourVerticesUnderThirtySixCornersWithFaceNormals)
 {
     Built built;
     ASSERT_TRUE(convert(new tqDisplayBox(tqVector4(1, 2, 3)), built));
@@ -123,24 +141,26 @@ TEST_F(DisplayGeometryConversionTest, BoxBecomesThirtySixVerticesWithFaceNormals
     EXPECT_EQ(built.primitives, 1);
     EXPECT_EQ(built.format, 0x45);
     EXPECT_EQ(built.type, tqgPrimitive::TYPE_TRIANGLE_LIST);
-    EXPECT_FALSE(built.indexed);
+    EXPECT_TRUE(built.indexed);
     EXPECT_EQ(built.firstVertex, 0u);
     EXPECT_EQ(built.count, 36);
-    ASSERT_EQ(built.vertices.size(), 36u);
+    ASSERT_EQ(built.corners.size(), 36u);
+    // Each face's two triangles share two corners: four vertices a face.
+    EXPECT_EQ(built.vertices.size(), 24u);
     // Triangles 0 and 1 are the +z face: (3, 2, 1) and (3, 1, 0) of the box's vertex list.
-    expectVec(built.vertices[0].p, -1, -2, 3);
-    expectVec(built.vertices[1].p, 1, -2, 3);
-    expectVec(built.vertices[2].p, 1, 2, 3);
-    expectVec(built.vertices[5].p, -1, 2, 3);
+    expectVec(built.corners[0].p, -1, -2, 3);
+    expectVec(built.corners[1].p, 1, -2, 3);
+    expectVec(built.corners[2].p, 1, 2, 3);
+    expectVec(built.corners[5].p, -1, 2, 3);
     for (int v = 0; v < 6; ++v)
     {
-        expectVec(built.vertices[v].n, 0, 0, 1);
+        expectVec(built.corners[v].n, 0, 0, 1);
     }
     // Every face normal is one of the six axes, the same on the three corners, and points away from
     // the centre.
     for (size_t t = 0; t < 12; ++t)
     {
-        const Vertex* tri = &built.vertices[3 * t];
+        const Vertex* tri = &built.corners[3 * t];
         for (int k = 1; k < 3; ++k)
         {
             expectVec(tri[k].n, tri[0].n[0], tri[0].n[1], tri[0].n[2]);
@@ -185,15 +205,23 @@ TEST_F(DisplayGeometryConversionTest, EveryMeshKindConvertsCornerByCorner)
         Built built;
         ASSERT_TRUE(convert(row.make(), built));
         const tqInt32 n = mesh.m_triangles.getSize();
-        ASSERT_EQ(built.vertices.size(), size_t(3 * n));
+        ASSERT_EQ(built.corners.size(), size_t(3 * n));
         EXPECT_EQ(built.count, 3 * n);
+        // Corners equal bit for bit share one vertex, and only those.
+        std::set<std::vector<tqUint32>> distinct;
+        for (const Vertex& corner : built.corners)
+        {
+            distinct.insert(bitsOf(corner));
+        }
+        EXPECT_TRUE(built.indexed);
+        EXPECT_EQ(built.vertices.size(), distinct.size());
         for (tqInt32 t = 0; t < n; ++t)
         {
             const tqVector4* c[3];
             for (int k = 0; k < 3; ++k)
             {
                 c[k] = &mesh.m_vertices[tqInt32(mesh.m_triangles[t].m_indices[k])];
-                expectVec(built.vertices[3 * t + k].p, (*c[k])(0), (*c[k])(1), (*c[k])(2));
+                expectVec(built.corners[3 * t + k].p, (*c[k])(0), (*c[k])(1), (*c[k])(2));
             }
             // The normal: (b - a) x (c - a) made unit, worked out here component by component.
             const float e1[3] = {(*c[1])(0) - (*c[0])(0), (*c[1])(1) - (*c[0])(1), (*c[1])(2) - (*c[0])(2)};
@@ -205,7 +233,7 @@ TEST_F(DisplayGeometryConversionTest, EveryMeshKindConvertsCornerByCorner)
             {
                 if (len > 1e-5f)
                 {
-                    expectVec(built.vertices[3 * t + k].n, nrm[0] / len, nrm[1] / len, nrm[2] / len, 1e-4f);
+                    expectVec(built.corners[3 * t + k].n, nrm[0] / len, nrm[1] / len, nrm[2] / len, 1e-4f);
                 }
             }
         }
@@ -245,19 +273,19 @@ TEST_F(DisplayGeometryConversionTest, ConvertedCornersGetPlanarOrCornerCoordinat
     };
     Built planar;
     ASSERT_TRUE(convert(make(), planar));
-    EXPECT_FLOAT_EQ(planar.vertices[0].uv[0], 1.0f);
-    EXPECT_FLOAT_EQ(planar.vertices[0].uv[1], 2.0f);
-    expectVec(planar.vertices[3].n, -std::sqrt(0.5f), -std::sqrt(0.5f), 0.0f);
-    EXPECT_FLOAT_EQ(planar.vertices[3].uv[0], 2.0f);
-    EXPECT_FLOAT_EQ(planar.vertices[3].uv[1], 3.0f);
+    EXPECT_FLOAT_EQ(planar.corners[0].uv[0], 1.0f);
+    EXPECT_FLOAT_EQ(planar.corners[0].uv[1], 2.0f);
+    expectVec(planar.corners[3].n, -std::sqrt(0.5f), -std::sqrt(0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(planar.corners[3].uv[0], 2.0f);
+    EXPECT_FLOAT_EQ(planar.corners[3].uv[1], 3.0f);
 
-    Built corners;
-    ASSERT_TRUE(convert(make(), corners, nullptr, 1.0f, true));
+    Built cornered;
+    ASSERT_TRUE(convert(make(), cornered, nullptr, 1.0f, true));
     const float want[3][2] = {{0, 0}, {1, 0}, {1, 1}};
-    for (size_t v = 0; v < corners.vertices.size(); ++v)
+    for (size_t v = 0; v < cornered.corners.size(); ++v)
     {
-        EXPECT_EQ(corners.vertices[v].uv[0], want[v % 3][0]) << v;
-        EXPECT_EQ(corners.vertices[v].uv[1], want[v % 3][1]) << v;
+        EXPECT_EQ(cornered.corners[v].uv[0], want[v % 3][0]) << v;
+        EXPECT_EQ(cornered.corners[v].uv[1], want[v % 3][1]) << v;
     }
 }
 
@@ -270,10 +298,10 @@ TEST_F(DisplayGeometryConversionTest, TransformMovesOnlyTheTextureCoordinates)
     const tqTransform transform(q, tqVector4(2, 0, 0));
     Built built;
     ASSERT_TRUE(convert(convex({{2, 4, 6}, {3, 4, 6}, {2, 5, 6}}, {{0, 1, 2}}), built, &transform, 1.0f));
-    expectVec(built.vertices[0].p, 2, 4, 6);
-    expectVec(built.vertices[0].n, 0, 0, 1);
-    EXPECT_NEAR(built.vertices[0].uv[0], -1.0f, 1e-5f);
-    EXPECT_NEAR(built.vertices[0].uv[1], 1.0f, 1e-5f);
+    expectVec(built.corners[0].p, 2, 4, 6);
+    expectVec(built.corners[0].n, 0, 0, 1);
+    EXPECT_NEAR(built.corners[0].uv[0], -1.0f, 1e-5f);
+    EXPECT_NEAR(built.corners[0].uv[1], 1.0f, 1e-5f);
 }
 
 TEST_F(DisplayGeometryConversionTest, DegenerateTrianglesKeepTheirCornersWithNormalX)
@@ -282,12 +310,43 @@ TEST_F(DisplayGeometryConversionTest, DegenerateTrianglesKeepTheirCornersWithNor
     ASSERT_TRUE(convert(convex({{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 5e-6f}, {1, 0, 0}, {0, 1, 0}},
                                {{0, 1, 2}, {0, 3, 2}, {0, 4, 5}}),
                         built));
-    ASSERT_EQ(built.vertices.size(), 9u);
+    ASSERT_EQ(built.corners.size(), 9u);
     for (int v = 0; v < 6; ++v)
     {
-        expectVec(built.vertices[v].n, 1, 0, 0);
+        expectVec(built.corners[v].n, 1, 0, 0);
     }
-    expectVec(built.vertices[6].n, 0, 0, 1);
+    expectVec(built.corners[6].n, 0, 0, 1);
+}
+
+TEST_F(DisplayGeometryConversionTest, CornersBeyondWhatSixteenBitIndicesAddressStayUnindexed)
+{
+    // Triangles of three vertices of their own, none shared: as many distinct corners as corners.
+    const auto separate = [](int triangles)
+    {
+        std::vector<tqVector4> points;
+        std::vector<std::array<tqUint32, 3>> list;
+        for (int t = 0; t < triangles; ++t)
+        {
+            const float x = float(t);
+            points.insert(points.end(), {{x, 0, 0}, {x + 0.5f, 0, 0}, {x, 1, 0}});
+            list.push_back({tqUint32(3 * t), tqUint32(3 * t + 1), tqUint32(3 * t + 2)});
+        }
+        return convex(points, list);
+    };
+    struct Row
+    {
+        int triangles;
+        bool indexed;
+    };
+    for (const Row& row : {Row{21845, true}, Row{21846, false}}) // 65535 and 65538 corners
+    {
+        Built built;
+        ASSERT_TRUE(convert(separate(row.triangles), built));
+        EXPECT_EQ(built.indexed, row.indexed) << row.triangles;
+        EXPECT_EQ(built.vertices.size(), size_t(3 * row.triangles));
+        ASSERT_EQ(built.corners.size(), size_t(3 * row.triangles));
+        expectVec(built.corners.back().p, float(row.triangles - 1), 1, 0);
+    }
 }
 
 TEST_F(DisplayGeometryConversionTest, NonDegenerateNeedsEveryEdgeAndTheAreaAboveTheTolerance)

@@ -165,34 +165,35 @@ TEST_F(DisplayWorldRenderTest, SolidThenMixedThenAlphaWithoutDepthWritesAndUnlit
 TEST_F(DisplayWorldRenderTest, TransparentListsAreSortedBackToFrontWhenTheCameraMoves)
 {
     // The camera looks from (4, 10, 2) at the origin.
-    added("near", {m_glass}, 3.0f, 8.0f, 2.0f);
-    added("far", {m_glass}, -3.0f, -8.0f, 0.0f);
+    tqgDisplayObject* near = added("near", {m_glass}, 3.0f, 8.0f, 2.0f);
+    tqgDisplayObject* far = added("far", {m_glass}, -3.0f, -8.0f, 0.0f);
     added("mid", {m_glass});
     added("mNear", {m_stone, m_glass}, 3.0f, 8.0f, 2.0f);
     added("mFar", {m_stone, m_glass}, -3.0f, -8.0f, 0.0f);
     m_world->render(m_context, false, false, false);
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"far", "mid", "near"}));
-    EXPECT_EQ(names(m_world->m_mixedObjects), (tqgNames{"mFar", "mNear"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"far", "mid", "near"}));
+    EXPECT_EQ(names(m_world->getMixedObjects()), (tqgNames{"mFar", "mNear"}));
     EXPECT_FLOAT_EQ(m_world->m_lastSortFrom[1], 10.0f);
 
-    // Shuffled behind the world's back, so that a sort shows.
-    std::swap(m_world->m_alphaObjects[0], m_world->m_alphaObjects[2]);
+    // Moved behind the world's back, so that a sort shows: the near and the far object trade places.
+    const auto tradePlaces = [&] { std::swap(near->m_transform, far->m_transform); };
+    tradePlaces();
     for (float& c : m_camera->m_from)
     {
         c += 0.00005f;
     }
     m_world->render(m_context, false, false, false);
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"near", "mid", "far"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"far", "mid", "near"}));
     m_camera->m_from[0] += 0.001f;
     m_world->render(m_context, false, false, false);
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"far", "mid", "near"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"near", "mid", "far"}));
 
     // Without depth sorting the order stays as it is.
     m_world->m_depthSortTransparent = false;
-    std::swap(m_world->m_alphaObjects[0], m_world->m_alphaObjects[2]);
+    tradePlaces();
     m_camera->m_from[1] += 1.0f;
     m_world->render(m_context, false, false, false);
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"near", "mid", "far"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"near", "mid", "far"}));
 }
 
 TEST_F(DisplayWorldRenderTest, AnAdditionSortsAgainAlsoWithTheCameraAtTheOrigin)
@@ -205,10 +206,10 @@ TEST_F(DisplayWorldRenderTest, AnAdditionSortsAgainAlsoWithTheCameraAtTheOrigin)
     m_world->render(m_context, false, false, false);
     added("five", {m_glass}, 5.0f);
     m_world->render(m_context, false, false, false);
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"five", "one"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"five", "one"}));
     m_world->insertDisplayObject(object("nine", {m_glass}, 0.0f, 9.0f), 2);
     m_world->render(m_context, false, false, false);
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"nine", "five", "one"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"nine", "five", "one"}));
 }
 
 TEST_F(DisplayWorldRenderTest, PlanarShadowsDrawEachCasterOncePerProjectionInBlackAtAQuarter)

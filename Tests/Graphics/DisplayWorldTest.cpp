@@ -17,9 +17,9 @@ TEST_F(DisplayWorldTest, ObjectsAreFiledByStatusAndFoundByCombinedIndex)
     tqgDisplayObject* s2 = added("s2", {m_wood});
     tqgDisplayObject* m2 = added("m2", {m_wood, m_glass});
     tqgDisplayObject* absent = object("absent", {m_stone});
-    EXPECT_EQ(names(m_world->m_solidObjects), (tqgNames{"s1", "s2"}));
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"a1"}));
-    EXPECT_EQ(names(m_world->m_mixedObjects), (tqgNames{"m1", "m2"}));
+    EXPECT_EQ(names(m_world->getSolidObjects()), (tqgNames{"s1", "s2"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"a1"}));
+    EXPECT_EQ(names(m_world->getMixedObjects()), (tqgNames{"m1", "m2"}));
     // Solid count 2 + alpha count 1 + place in the mixed list.
     const tqgDisplayObject* order[] = {s1, s2, a1, m1, m2};
     for (tqInt32 i = 0; i < 5; ++i)
@@ -56,9 +56,9 @@ TEST_F(DisplayWorldTest, InsertionGoesIntoTheListTheCombinedIndexFallsIn)
     m_world->insertDisplayObject(object("x3", {m_stone}), 6);  // 6 - 4 is the alpha count: its end again
     m_world->insertDisplayObject(object("x4", {m_stone}), 8);  // mixed list, place 8 - 4 - 3
     m_world->insertDisplayObject(object("x5", {m_stone}), 99); // past the end: appended
-    EXPECT_EQ(names(m_world->m_solidObjects), (tqgNames{"s1", "x0", "s2", "x1"}));
-    EXPECT_EQ(names(m_world->m_alphaObjects), (tqgNames{"a1", "x2", "x3"}));
-    EXPECT_EQ(names(m_world->m_mixedObjects), (tqgNames{"m1", "x4", "x5"}));
+    EXPECT_EQ(names(m_world->getSolidObjects()), (tqgNames{"s1", "x0", "s2", "x1"}));
+    EXPECT_EQ(names(m_world->getAlphaObjects()), (tqgNames{"a1", "x2", "x3"}));
+    EXPECT_EQ(names(m_world->getMixedObjects()), (tqgNames{"m1", "x4", "x5"}));
     EXPECT_EQ(m_world->getNumDisplayObjects(), 10);
 }
 
@@ -86,7 +86,7 @@ TEST_F(DisplayWorldTest, RemovalKeepsTheOrderOnlyWhenGroupingOrSortingNeedsIt)
         tqgDisplayObject* first = world->removeDisplayObjectAt(0);
         EXPECT_EQ(std::string(first->m_name.cString()), "a");
         first->removeReference();
-        EXPECT_EQ(names(world->m_solidObjects), row.left);
+        EXPECT_EQ(names(world->getSolidObjects()), row.left);
         world->removeReference();
     }
 }
@@ -98,13 +98,13 @@ TEST_F(DisplayWorldTest, GroupingInsertsAfterTheLastObjectSharingTheFirstMateria
     added("a", {m_stone});
     added("b", {m_wood});
     added("c", {m_stone});
-    EXPECT_EQ(names(m_world->m_solidObjects), (tqgNames{"a", "c", "b"}));
+    EXPECT_EQ(names(m_world->getSolidObjects()), (tqgNames{"a", "c", "b"}));
     added("d", {m_stone, m_glass}); // mixed: its own list
     added("e", {m_wood});
     added("f", {iron}); // no match: appended
     added("g", {m_stone});
-    EXPECT_EQ(names(m_world->m_solidObjects), (tqgNames{"a", "c", "g", "b", "e", "f"}));
-    EXPECT_EQ(names(m_world->m_mixedObjects), (tqgNames{"d"}));
+    EXPECT_EQ(names(m_world->getSolidObjects()), (tqgNames{"a", "c", "g", "b", "e", "f"}));
+    EXPECT_EQ(names(m_world->getMixedObjects()), (tqgNames{"d"}));
     iron->removeReference();
 }
 

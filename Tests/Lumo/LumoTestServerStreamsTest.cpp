@@ -159,6 +159,53 @@ TEST_F(LumoTestServerStreams, BoxesJoinTheSceneAndMoveEveryFrame)
     EXPECT_EQ(moved, 100);
 }
 
+TEST_F(LumoTestServerStreams, StillBoxesChangeAllAtOnceByCommandAndSomeEachFrameByOption)
+{
+    start({"--objects", "10", "--box-commands", "--recolour-per-frame", "3", "--recolour-from", "1",
+           "--frames", "100000", "--wait-ack"},
+          true);
+    ASSERT_TRUE(m_app.runFrames(1));
+    const auto lines = [&](const std::string& start)
+    {
+        return int(std::count_if(m_app.m_log.begin(), m_app.m_log.end(),
+                                 [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+    };
+    const auto command = [&](const std::string& line)
+    {
+        return m_server->writeLine(line) &&
+               m_app.runUntil([&]() { return m_server->waitFor("command " + line, false, 10); });
+    };
+    // Still: no box moves; three of them take the palette's colours each frame, in turn.
+    m_app.m_log.clear();
+    ASSERT_TRUE(m_app.runFrames(4));
+    EXPECT_EQ(lines("obj transform 10"), 0);
+    EXPECT_EQ(lines("obj color 10"), 12);
+    EXPECT_EQ(lines("obj color 1001 "), 2); // 1000 to 1009, then 1000 and 1001 again
+    EXPECT_EQ(lines("obj color 1002 "), 1);
+
+    ASSERT_TRUE(command("recolour FF123456"));
+    m_app.m_log.clear();
+    ASSERT_TRUE(m_app.runFrames(2));
+    EXPECT_EQ(lines("obj color 10"), 10 + 6);
+    for (int i = 0; i < 10; i++)
+    {
+        EXPECT_EQ(lines("obj color " + std::to_string(1000 + i) + " FF123456"), 1) << i;
+    }
+
+    ASSERT_TRUE(m_server->writeLine("recolour 12345"));
+    ASSERT_TRUE(
+        m_app.runUntil([&]() { return m_server->waitFor("command-refused recolour 12345", false, 10); }));
+    ASSERT_TRUE(command("remove"));
+    ASSERT_TRUE(m_app.runFrames(2));
+    const auto isBox = [](const std::pair<const tqUint64, tqLumoTestApp::Object>& o)
+    { return o.first >= 1000; };
+    EXPECT_EQ(std::count_if(m_app.m_objects.begin(), m_app.m_objects.end(), isBox), 0);
+    EXPECT_EQ(m_app.m_objects.size(), 9u);
+    m_app.m_log.clear();
+    ASSERT_TRUE(m_app.runFrames(2));
+    EXPECT_EQ(lines("obj color 10"), 0); // gone for good
+}
+
 // A platform text and the layout it gives the server's statistics and objects.
 struct Platform
 {
@@ -417,7 +464,7 @@ TEST_F(LumoTestServerStreams, DemoRefusesMoreThanAnHour)
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--demo", "--seconds", "3601"},
           std::vector<std::string>{"--seconds", "7200", "--demo"}, std::vector<std::string>{"--clients", "0"},
-          std::vector<std::string>{"--snapshot", "-1"}, std::vector<std::string>{"--objects", "100001"}})
+          std::vector<std::string>{"--snapshot", "-1"}, std::vector<std::string>{"--objects", "1000001"}})
     {
         tqLumoServerProgram server(LUMO_TEST_SERVER, arguments);
         ASSERT_TRUE(server.started());

@@ -12,7 +12,8 @@
 //   frame-ms <n> <ms>    (with --frame-times and --wait-ack: frame n from its first byte to its
 //                        acknowledgement)
 //   <client message>     (see tqLumoClientMessageParser.h)
-//   command <line>       (with --inspect-commands: a command of standard input done)
+//   command <line>       (with --inspect-commands or --box-commands: a command of standard input
+//                        done, or for the boxes taken for the next frame)
 //   command-refused <line>
 //   closed               (the client went away)
 //   done <frames sent> <reason>   reason: finished, closed, timeout, write-failed; one per client, or
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,21 +77,32 @@ int remainingMs(Clock::time_point until)
     return left > 0 ? int(left) : 0;
 }
 
-// The client socket's writer, except that a send that cannot finish (the client read nothing for
-// the send timeout) closes the connection: writing on would put the next packet's bytes inside the one
-// cut off, and the client would read the rest of the stream at the wrong places.
+// The client socket's writer, except that a send that cannot finish closes the connection: writing on
+// would put the next packet's bytes inside the one cut off, and the client would read the rest of the
+// stream at the wrong places. A client busy with a big frame may read nothing for seconds, so a send
+// goes on while the client reads and gives up only when the client goes away or the deadline passes:
+// a client that stops reading never holds the server past its deadline.
 class WholeOrClosedWriter : public tqStreamWriter
 {
 public:
-    explicit WholeOrClosedWriter(tqBsdSocket& client) : m_client(client) {}
+    WholeOrClosedWriter(tqBsdSocket& client, Clock::time_point deadline)
+        : m_client(client), m_deadline(deadline)
+    {
+    }
     tqBool isOk() const override { return m_client.isOk(); }
     int write(const void* buffer, int n) override
     {
-        if (!m_client.isOk())
+        const char* bytes = static_cast<const char*>(buffer);
+        int put = 0;
+        while (put < n && m_client.isOk())
         {
-            return 0;
+            const int sent = m_client.getWriter().write(bytes + put, n - put);
+            put += sent > 0 ? sent : 0;
+            if (sent <= 0 && remainingMs(m_deadline) == 0)
+            {
+                break;
+            }
         }
-        const int put = m_client.getWriter().write(buffer, n);
         if (put < n)
         {
             m_client.close();
@@ -100,17 +113,18 @@ public:
 
 private:
     tqBsdSocket& m_client;
+    Clock::time_point m_deadline;
 };
 
 class Session
 {
 public:
     // Requests for inspection data are answered through the handler when inspect is set; commands of
-    // standard input are read when readCommands is set as well.
+    // standard input are read and handed to command when that is set, which tells whether it took one.
     Session(tqBsdSocket& client, Clock::time_point deadline, tqServerDebugDisplayHandler& handler,
-            tqLumoTestServerInspect* inspect, bool readCommands)
+            tqLumoTestServerInspect* inspect, std::function<bool(const std::string&)> command)
         : m_client(client), m_deadline(deadline), m_handler(handler), m_inspect(inspect),
-          m_readCommands(readCommands && inspect != nullptr)
+          m_command(std::move(command))
     {
     }
 
@@ -121,7 +135,7 @@ public:
         pollfd watched[2];
         watched[0] = {m_client.getHandle(), POLLIN, 0};
         watched[1] = {STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(watched, s_commandsOpen && m_readCommands ? 2 : 1, waitMs);
+        const int ready = ::poll(watched, s_commandsOpen && m_command ? 2 : 1, waitMs);
         if (ready <= 0)
         {
             return m_client.isOk();
@@ -203,7 +217,7 @@ private:
         {
             const std::string line = s_commandText.substr(0, end);
             s_commandText.erase(0, end + 1);
-            const bool done = m_inspect->command(m_handler, line);
+            const bool done = m_command(line);
             m_handler.getStream()->getStreamWriter()->flush();
             printLine((done ? "command " : "command-refused ") + line);
         }
@@ -217,7 +231,7 @@ private:
     Clock::time_point m_deadline;
     tqServerDebugDisplayHandler& m_handler;
     tqLumoTestServerInspect* m_inspect;
-    bool m_readCommands;
+    std::function<bool(const std::string&)> m_command;
     tqLumoClientMessageParser m_parser;
     long m_acks = 0;
 };
@@ -278,7 +292,7 @@ private:
 Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock::time_point deadline)
 {
     Run run;
-    WholeOrClosedWriter* writer = new WholeOrClosedWriter(client);
+    WholeOrClosedWriter* writer = new WholeOrClosedWriter(client, deadline);
     tqDisplaySerializeOStream* stream = new tqDisplaySerializeOStream(writer, true);
     writer->removeReference(); // the stream's buffer holds it
     tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
@@ -286,11 +300,20 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     scene.addBoxes(options.m_objects);
     scene.addTextLines(options.m_textLines);
     scene.setObjectsOnly(options.m_objectsOnly);
-    scene.setStillBoxes(options.m_stillObjects);
+    scene.setStillBoxes(options.m_stillObjects || options.m_boxCommands);
     scene.setKeepScene(options.m_keepScene);
-    tqLumoTestServerLoad load(options, scene.getNumBoxes());
+    tqLumoTestServerLoad load(options);
     Extras extras(options);
-    Session session(client, deadline, *handler, extras.inspect(), options.m_inspectCommands);
+    std::function<bool(const std::string&)> command;
+    if (options.m_boxCommands || options.m_inspectCommands)
+    {
+        command = [&](const std::string& line)
+        {
+            return (options.m_boxCommands && scene.boxCommand(line)) ||
+                   (options.m_inspectCommands && extras.inspect()->command(*handler, line));
+        };
+    }
+    Session session(client, deadline, *handler, extras.inspect(), command);
 
     tqLumoTestServerScene::sendVersion(*handler, tqUint32(options.m_version),
                                        tqUint32(options.m_minimumCompatible), options.m_platform.c_str());
@@ -305,7 +328,7 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
         }
         const Clock::time_point frameStart = Clock::now();
         scene.sendFrame(*handler, f, options.m_frames);
-        load.sendFrame(*handler, f);
+        load.sendFrame(*handler, f, scene.getNumBoxes());
         extras.sendFrame(*handler, f);
         tqLumoTestServerScene::sendStep(*handler, options.m_frameTime);
         stream->getStreamWriter()->flush();

@@ -3,8 +3,7 @@
 #include "Lumo/Display/tqDisplayGeometries.h"
 #include "Tools/LumoTestServer/tqLumoTestServerScene.h"
 
-tqLumoTestServerLoad::tqLumoTestServerLoad(const tqLumoTestServerOptions& options, int numBoxes)
-    : m_options(options), m_numBoxes(numBoxes)
+tqLumoTestServerLoad::tqLumoTestServerLoad(const tqLumoTestServerOptions& options) : m_options(options)
 {
     if (options.m_bulkObjects > 0)
     {
@@ -26,26 +25,25 @@ tqUint32 tqLumoTestServerLoad::colourOf(int f)
     return 0xFF000000u | ((tqUint32(f) * 2654435761u) >> 8);
 }
 
-void tqLumoTestServerLoad::sendFrame(tqServerDebugDisplayHandler& handler, int f)
+void tqLumoTestServerLoad::sendFrame(tqServerDebugDisplayHandler& handler, int f, int numBoxes)
 {
     tqServerDebugDisplayLock lock(handler);
-    sendRecolours(handler, f);
+    sendRecolours(handler, f, numBoxes);
     sendBulk(handler, f);
 }
 
-void tqLumoTestServerLoad::sendRecolours(tqServerDebugDisplayHandler& handler, int f)
+void tqLumoTestServerLoad::sendRecolours(tqServerDebugDisplayHandler& handler, int f, int numBoxes)
 {
-    // None in a last frame that has removed the boxes already.
-    const bool removed = f == m_options.m_frames - 1 && !m_options.m_keepScene;
-    if (m_numBoxes == 0 || f < m_options.m_recolourFrom || removed)
+    if (numBoxes == 0 || f < m_options.m_recolourFrom)
     {
         return;
     }
     for (int n = 0; n < m_options.m_recolourPerFrame; n++)
     {
+        m_nextRecoloured %= numBoxes;
         handler.setGeometryColor(colourOf(f), tqLumoTestServerScene::boxIdOf(m_nextRecoloured),
                                  tqLumoTestServerScene::TAG_SHAPES);
-        m_nextRecoloured = (m_nextRecoloured + 1) % m_numBoxes;
+        m_nextRecoloured++;
     }
 }
 

@@ -21,25 +21,24 @@ public:
         FIRST_BULK_ID = 10000000
     };
 
-    // numBoxes: the scene's boxes, which the recolours go through.
-    tqLumoTestServerLoad(const tqLumoTestServerOptions& options, int numBoxes);
+    explicit tqLumoTestServerLoad(const tqLumoTestServerOptions& options);
     ~tqLumoTestServerLoad();
     tqLumoTestServerLoad(const tqLumoTestServerLoad&) = delete;
     tqLumoTestServerLoad& operator=(const tqLumoTestServerLoad&) = delete;
 
-    // The changes of frame f, before its step.
-    void sendFrame(tqServerDebugDisplayHandler& handler, int f);
+    // The changes of frame f, before its step. numBoxes: the scene's boxes after that frame's own
+    // changes, which the recolours go through (none once the scene removed them).
+    void sendFrame(tqServerDebugDisplayHandler& handler, int f, int numBoxes);
 
     static tqUlong bulkIdOf(int i) { return tqUlong(FIRST_BULK_ID + i); }
     // A colour that differs from frame to frame, so that no recolour repeats the colour it replaces.
     static tqUint32 colourOf(int f);
 
 private:
-    void sendRecolours(tqServerDebugDisplayHandler& handler, int f);
+    void sendRecolours(tqServerDebugDisplayHandler& handler, int f, int numBoxes);
     void sendBulk(tqServerDebugDisplayHandler& handler, int f);
 
     const tqLumoTestServerOptions& m_options;
-    int m_numBoxes;
     int m_nextRecoloured = 0;
     tqDisplayGeometry* m_bulkBox = nullptr;
 };

@@ -57,7 +57,11 @@ const char* tqLumoTestServerOptions::usage()
            "  --linger MS       go on printing messages this long after the last frame (default 500)\n"
            "  --clients N       serve N clients one after another, 1 to 1000, each from frame 0; a line\n"
            "                    \"client <n>\" marks each; --seconds still bounds the whole program\n"
-           "  --objects N       N more boxes in a grid, moved every frame, 0 to 100000 (default 0)\n"
+           "  --objects N       N more boxes in a grid, moved every frame, 0 to 1000000 (default 0)\n"
+           "  --box-commands    the boxes stay where they were added; commands from standard input, one\n"
+           "                    a line, change them all in the next frame: recolour AARRGGBB (every box\n"
+           "                    takes that colour), remove (every box leaves the scene); printed back as\n"
+           "                    with --inspect-commands\n"
            "  --text-lines N    N more lines of console text in every frame, 0 to 10000 (default 0)\n"
            "  --stats           performance timers of two threads and memory statistics every frame\n"
            "  --inspect         announce a small object graph and answer inspection requests with it\n"
@@ -83,8 +87,9 @@ const char* tqLumoTestServerOptions::usage()
            "                    frame 30, 0 to 1000000 (default 0)\n"
            "  --frame-times     with --wait-ack, a line \"frame-ms <n> <ms>\" for each frame: from its\n"
            "                    first byte to its acknowledgement\n"
-           "  --send-timeout MS how long a send waits for a client that reads nothing before the\n"
-           "                    connection is closed, 1 to 3600000 (default 1000)\n";
+           "  --send-timeout MS how long one send waits for a client that reads nothing before it looks at\n"
+           "                    the deadline again, 1 to 3600000 (default 1000); a send gives up only when\n"
+           "                    the client goes away or the deadline passes\n";
 }
 
 void tqLumoTestServerOptions::setDemoDefaults()
@@ -134,6 +139,7 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
                            : isFlag(name, "--stats")            ? &m_stats
                            : isFlag(name, "--inspect")          ? &m_inspect
                            : isFlag(name, "--inspect-commands") ? &m_inspectCommands
+                           : isFlag(name, "--box-commands")     ? &m_boxCommands
                            : isFlag(name, "--demo")             ? &m_demo
                            : isFlag(name, "--objects-only")     ? &m_objectsOnly
                            : isFlag(name, "--still-objects")    ? &m_stillObjects
@@ -204,7 +210,7 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
         }
         else if (std::strcmp(name, "--objects") == 0)
         {
-            ok = toInteger(value, 0, 100000, n);
+            ok = toInteger(value, 0, 1000000, n);
             m_objects = int(n);
         }
         else if (std::strcmp(name, "--text-lines") == 0)

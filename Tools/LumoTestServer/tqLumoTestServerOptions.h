@@ -28,6 +28,8 @@ struct tqLumoTestServerOptions
     bool m_markClients = false;
     // Persistent boxes added to the scene, moved every frame.
     int m_objects = 0;
+    // The boxes stay where they were added, and commands from standard input change them all at once.
+    bool m_boxCommands = false;
     // Lines of console text sent after each frame's own text line, for figures of a busy console.
     int m_textLines = 0;
     // Timers and memory statistics every frame; the inspection objects; one snapshot at that frame (-1

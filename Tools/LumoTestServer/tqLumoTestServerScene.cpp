@@ -151,6 +151,7 @@ void tqLumoTestServerScene::sendBoxes(tqServerDebugDisplayHandler& handler, int 
 {
     tqArray<tqDisplayGeometry*> one;
     one.pushBack(m_box);
+    const bool leaving = (f == numFrames - 1 && !m_keepScene) || m_removalAsked;
     for (int i = 0; i < m_numBoxes; i++)
     {
         if (f == 0)
@@ -161,11 +162,39 @@ void tqLumoTestServerScene::sendBoxes(tqServerDebugDisplayHandler& handler, int 
         {
             handler.updateGeometry(boxPlaceOf(i, f), boxIdOf(i), TAG_SHAPES);
         }
-        if (f == numFrames - 1 && !m_keepScene)
+        if (m_recolourAsked)
+        {
+            handler.setGeometryColor(m_askedColour, boxIdOf(i), TAG_SHAPES);
+        }
+        if (leaving)
         {
             handler.removeGeometry(boxIdOf(i), TAG_SHAPES, 0);
         }
     }
+    m_recolourAsked = false;
+    m_removalAsked = false;
+    if (leaving)
+    {
+        m_numBoxes = 0; // gone for good
+    }
+}
+
+bool tqLumoTestServerScene::boxCommand(const std::string& line)
+{
+    if (line == "remove")
+    {
+        m_removalAsked = true;
+        return true;
+    }
+    const std::string recolour = "recolour ";
+    if (line.size() != recolour.size() + 8 || line.compare(0, recolour.size(), recolour) != 0 ||
+        line.find_first_not_of("0123456789abcdefABCDEF", recolour.size()) != std::string::npos)
+    {
+        return false;
+    }
+    m_askedColour = tqUint32(std::stoul(line.substr(recolour.size()), nullptr, 16));
+    m_recolourAsked = true;
+    return true;
 }
 
 tqTransform tqLumoTestServerScene::placeOf(int k, int f) const

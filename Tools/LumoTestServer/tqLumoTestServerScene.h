@@ -2,7 +2,8 @@
 // The scripted scene of the test debug server, written through the server-side display writer: the
 // nine kinds of persistent geometry added, moved, recoloured and removed; immediate points, lines,
 // triangles, texts and wireframes; a named camera; three viewers; on request a grid of boxes, added in
-// the first frame, moved in every frame and removed in the last. Frame f is the same on every run.
+// the first frame, moved in every frame (or held still, to be changed all at once by commands) and
+// removed in the last. Frame f is the same on every run of the same commands.
 
 #include <string>
 
@@ -38,11 +39,15 @@ public:
 
     // Adds count boxes in a grid, each moved every frame, for load figures. Before the first frame.
     void addBoxes(int count);
+    // A command for the next frame: "recolour AARRGGBB" gives every box that colour, "remove" takes
+    // every box out of the scene for good. False for any other line.
+    bool boxCommand(const std::string& line);
     // Sends count more text lines after each frame's own, each of 100 characters with its frame and
     // line number first.
     void addTextLines(int count) { m_textLines = count; }
     // For load figures: only the viewers and the boxes, without the scripted shapes, immediates and
-    // camera; boxes that never move after the first frame; a last frame that removes nothing.
+    // camera; boxes that never move after the first frame; a last frame that removes nothing. The boxes
+    // a command removed are gone for good: getNumBoxes is 0 from that frame on.
     void setObjectsOnly(bool only) { m_objectsOnly = only; }
     void setStillBoxes(bool still) { m_stillBoxes = still; }
     void setKeepScene(bool keep) { m_keepScene = keep; }
@@ -74,6 +79,10 @@ private:
     tqDisplayGeometry* m_box;
     int m_numBoxes = 0;
     int m_gridSide = 1;
+    // What the commands asked of the next frame.
+    bool m_recolourAsked = false;
+    tqUint32 m_askedColour = 0;
+    bool m_removalAsked = false;
     int m_textLines = 0;
     bool m_objectsOnly = false;
     bool m_stillBoxes = false;

@@ -1,10 +1,10 @@
 #pragma once
 // The bridge from the wire to the screen: a display geometry that a server sent becomes a tqgGeometry
 // that the display world draws. A sphere becomes the library's own sphere; every other kind is built
-// from its triangle mesh as a flat-shaded, unindexed triangle list (one normal per triangle,
-// generated texture coordinates). The client deletes its decoded geometries when its add callback
-// returns, so the conversion runs inside that callback. Every graphics object is made through the
-// creators, so the same code serves every back end.
+// from its triangle mesh as a flat-shaded triangle list (one normal per triangle, generated texture
+// coordinates) whose equal corners share one vertex through 16-bit indices. The client deletes its decoded
+// geometries when its add callback returns, so the conversion runs inside that callback. Every graphics
+// object is made through the creators, so the same code serves every back end.
 //
 // The mesh's counts and indices come from the server: a mesh whose triangles name a vertex it does not
 // have, or that is too large to address, converts to null instead of being read out of bounds.
@@ -28,7 +28,9 @@ tqgGeometry* tqgConvertDisplayGeometry(tqDisplayGeometry* geometry, tqgDisplayCo
 // The 8-ring, 8-segment sphere at the translation of the shape's transform; its rotation, integer
 // fields and mesh are not used. Takes no lock.
 tqgGeometry* tqgConvertDisplaySphere(const tqDisplaySphere* sphere, tqgDisplayContext* context);
-// Three vertices per triangle, format position, texture set 0 and normal. Null for a mesh without
+// Three corners per triangle, format position, texture set 0 and normal; corners equal in all three
+// share a vertex (a box's 36 corners are 24 vertices), unless the distinct ones are more than 16-bit
+// indices address, when every corner has its own and the list is unindexed. Null for a mesh without
 // triangles or with bad indices. Holds the context's lock throughout.
 tqgGeometry* tqgBuildFlatGeometry(const tqTriangleGeometry& mesh, tqgDisplayContext* context,
                                   const tqTransform* transform, float textureScale, tqBool cornerTexCoords);

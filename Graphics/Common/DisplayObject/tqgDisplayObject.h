@@ -12,6 +12,7 @@
 
 class tqClass;
 class tqgDisplayContext;
+class tqgDisplayWorld;
 class tqgMaterial;
 class tqOstream;
 
@@ -123,6 +124,19 @@ public:
     tqCharString m_name;
     tqUint32 m_flags;
     tqUint32 m_reserved[2];
+
+    // Where a display world lists the object, so that taking it out or filing it again needs no
+    // search however many objects the world holds. Only the world writes it, and it trusts it only
+    // while the noted places still hold the object and no other list entry of any world does.
+    struct WorldPlace
+    {
+        const tqgDisplayWorld* m_world = nullptr;
+        tqInt32 m_list = -1;         // the world's list (solid, alpha, mixed)
+        tqInt32 m_index = -1;        // place in that list
+        tqInt32 m_dynamicIndex = -1; // place in the world's dynamic list, -1 for none
+        tqInt32 m_entries = 0;       // list entries of all worlds that hold the object
+    };
+    WorldPlace m_worldPlace;
 
 private:
     void renderMixed(tqgDisplayContext* context);

@@ -62,20 +62,24 @@ tqgDisplayWorld::tqgDisplayWorld()
     : m_materialManager(nullptr), m_lightManager(nullptr), m_groupByMaterial(false),
       m_depthSortTransparent(true), m_lastSortFrom{0, 0, 0}, m_lastSortTo{0, 0, 0}, m_sortForced(true),
       m_shadowCasterCount(0), m_nextBoxUpdate(-1), m_boxUpdatesPerFrame(1), m_pendingReleaseMark(0),
-      m_lock(LOCK_SPIN_COUNT, true)
+      m_lock(LOCK_SPIN_COUNT, true), m_gaps{0, 0, 0}
 {
 }
 
 tqgDisplayWorld::~tqgDisplayWorld()
 {
     lock();
-    for (tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_alphaObjects, &m_mixedObjects})
+    for (tqArray<tqgDisplayObject*>& list : m_objects)
     {
-        for (tqgDisplayObject* object : *list)
+        for (tqgDisplayObject* object : list)
         {
-            object->removeReference();
+            if (object != nullptr)
+            {
+                noteRemoved(object);
+                object->removeReference();
+            }
         }
-        list->clear();
+        list.clear();
     }
     m_dynamicObjects.clear();
     setMaterialManager(nullptr);
@@ -95,35 +99,114 @@ tqgDisplayWorld* tqgDisplayWorld::create()
     return new tqgDisplayWorld();
 }
 
-tqArray<tqgDisplayObject*>& tqgDisplayWorld::listForStatus(const tqgDisplayObject* object)
+const tqArray<tqgDisplayObject*>& tqgDisplayWorld::listed(tqInt32 list) const
 {
-    switch (object->m_status)
+    closeGaps(list);
+    return m_objects[list];
+}
+
+void tqgDisplayWorld::closeGaps(tqInt32 list) const
+{
+    if (m_gaps[list] == 0)
     {
-    case 1:
-        return m_solidObjects;
-    case 2:
-        return m_alphaObjects;
-    default:
-        return m_mixedObjects;
+        return;
+    }
+    // The entries before the first gap stay where they are, and so do their notes.
+    tqArray<tqgDisplayObject*>& objects = m_objects[list];
+    tqInt32 kept = 0;
+    while (kept < objects.getSize() && objects[kept] != nullptr)
+    {
+        ++kept;
+    }
+    for (tqInt32 i = kept; i < objects.getSize(); ++i)
+    {
+        if (objects[i] != nullptr)
+        {
+            objects[kept] = objects[i];
+            notePlace(list, kept);
+            ++kept;
+        }
+    }
+    objects.setSize(kept);
+    m_gaps[list] = 0;
+}
+
+void tqgDisplayWorld::closeAllGaps() const
+{
+    for (tqInt32 list = 0; list < NUM_LISTS; ++list)
+    {
+        closeGaps(list);
     }
 }
 
-tqArray<tqgDisplayObject*>* tqgDisplayWorld::locate(tqInt32 index, tqInt32& local)
+tqInt32 tqgDisplayWorld::locate(tqInt32 index, tqInt32& local) const
 {
     local = index;
     if (local < 0)
     {
-        return nullptr;
+        return -1;
     }
-    for (tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_alphaObjects, &m_mixedObjects})
+    for (tqInt32 list = 0; list < NUM_LISTS; ++list)
     {
-        if (local < list->getSize())
+        if (local < m_objects[list].getSize())
         {
             return list;
         }
-        local -= list->getSize();
+        local -= m_objects[list].getSize();
     }
-    return nullptr;
+    return -1;
+}
+
+tqBool tqgDisplayWorld::findPlace(const tqgDisplayObject* object, tqInt32& list, tqInt32& index) const
+{
+    // An object listed more than once is found by the search, which meets its first entry. A world
+    // noted as the object's holds an entry of it until it takes that out; an object of no list, or
+    // whose only entry another world holds, needs no search either.
+    const tqgDisplayObject::WorldPlace& place = object->m_worldPlace;
+    if (place.m_entries == 0 || (place.m_entries == 1 && place.m_world != nullptr && place.m_world != this))
+    {
+        return false;
+    }
+    if (place.m_world == this && place.m_entries == 1 && place.m_list >= 0 && place.m_list < NUM_LISTS &&
+        place.m_index >= 0 && place.m_index < m_objects[place.m_list].getSize() &&
+        m_objects[place.m_list][place.m_index] == object)
+    {
+        list = place.m_list;
+        index = place.m_index;
+        return true;
+    }
+    for (list = 0; list < NUM_LISTS; ++list)
+    {
+        index = m_objects[list].indexOf(const_cast<tqgDisplayObject*>(object));
+        if (index >= 0)
+        {
+            if (place.m_entries == 1)
+            {
+                notePlace(list, index);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void tqgDisplayWorld::notePlace(tqInt32 list, tqInt32 index) const
+{
+    tqgDisplayObject::WorldPlace& place = m_objects[list][index]->m_worldPlace;
+    place.m_world = this;
+    place.m_list = list;
+    place.m_index = index;
+}
+
+void tqgDisplayWorld::notePlaces(tqInt32 list, tqInt32 from) const
+{
+    for (tqInt32 i = from; i < m_objects[list].getSize(); ++i)
+    {
+        if (m_objects[list][i] != nullptr)
+        {
+            notePlace(list, i);
+        }
+    }
 }
 
 void tqgDisplayWorld::forceSort()
@@ -136,14 +219,19 @@ void tqgDisplayWorld::forceSort()
     m_sortForced = true;
 }
 
-void tqgDisplayWorld::noteAdded(tqgDisplayObject* object)
+void tqgDisplayWorld::noteAdded(tqgDisplayObject* object, tqInt32 list, tqInt32 index)
 {
     if ((object->m_flags & tqgDisplayObject::FLAG_SHADOW_CASTER) != 0)
     {
         ++m_shadowCasterCount;
     }
+    tqgDisplayObject::WorldPlace& place = object->m_worldPlace;
+    place.m_entries++;
+    notePlace(list, index);
+    place.m_dynamicIndex = -1;
     if ((object->m_flags & tqgDisplayObject::FLAG_DYNAMIC) != 0)
     {
+        place.m_dynamicIndex = m_dynamicObjects.getSize();
         m_dynamicObjects.pushBack(object);
     }
 }
@@ -154,32 +242,108 @@ void tqgDisplayWorld::noteRemoved(tqgDisplayObject* object)
     {
         --m_shadowCasterCount;
     }
-    const tqInt32 dynamic = m_dynamicObjects.indexOf(object);
+    tqgDisplayObject::WorldPlace& place = object->m_worldPlace;
+    const tqInt32 noted = place.m_dynamicIndex;
+    const tqBool trusted = place.m_world == this && place.m_entries == 1 && noted >= 0 &&
+                           noted < m_dynamicObjects.getSize() && m_dynamicObjects[noted] == object;
+    const tqInt32 dynamic = trusted ? noted : m_dynamicObjects.indexOf(object);
     if (dynamic >= 0)
     {
         m_dynamicObjects.removeAt(dynamic);
+        if (dynamic < m_dynamicObjects.getSize() && m_dynamicObjects[dynamic]->m_worldPlace.m_world == this)
+        {
+            m_dynamicObjects[dynamic]->m_worldPlace.m_dynamicIndex = dynamic;
+        }
+    }
+    place.m_entries = place.m_entries > 0 ? place.m_entries - 1 : 0;
+    if (place.m_world == this)
+    {
+        place = tqgDisplayObject::WorldPlace{nullptr, -1, -1, -1, place.m_entries};
+    }
+}
+
+void tqgDisplayWorld::file(tqgDisplayObject* object, tqInt32 list, tqInt32 index)
+{
+    tqArray<tqgDisplayObject*>& objects = m_objects[list];
+    if (index >= objects.getSize())
+    {
+        index = objects.getSize();
+        objects.pushBack(object);
+    }
+    else
+    {
+        objects.insertAt(index, object);
+        notePlaces(list, index + 1);
+    }
+    noteAdded(object, list, index);
+}
+
+tqgDisplayObject* tqgDisplayWorld::takeOut(tqInt32 list, tqInt32 index)
+{
+    tqArray<tqgDisplayObject*>& objects = m_objects[list];
+    tqgDisplayObject* object = objects[index];
+    if (keepsOrder())
+    {
+        // A gap keeps the order of the entries behind it; the gaps at the end go at once.
+        objects[index] = nullptr;
+        ++m_gaps[list];
+        while (!objects.isEmpty() && objects[objects.getSize() - 1] == nullptr)
+        {
+            objects.popBack();
+            --m_gaps[list];
+        }
+        // Closing the gaps moves and notes every entry behind the first: done once they are as many
+        // as the entries, so that each removal pays for a bounded share of the pass.
+        if (m_gaps[list] > MIN_GAPS_CLOSED && 2 * m_gaps[list] > objects.getSize())
+        {
+            closeGaps(list);
+        }
+    }
+    else
+    {
+        objects.removeAt(index);
+        if (index < objects.getSize())
+        {
+            notePlace(list, index);
+        }
+    }
+    noteRemoved(object);
+    return object;
+}
+
+tqInt32 tqgDisplayWorld::listForStatus(const tqgDisplayObject* object)
+{
+    switch (object->m_status)
+    {
+    case 1:
+        return LIST_SOLID;
+    case 2:
+        return LIST_ALPHA;
+    default:
+        return LIST_MIXED;
     }
 }
 
 void tqgDisplayWorld::addDisplayObject(tqgDisplayObject* object)
 {
     forceSort();
-    noteAdded(object);
     object->addReference();
-    tqArray<tqgDisplayObject*>& list = listForStatus(object);
+    const tqInt32 list = listForStatus(object);
     if (m_groupByMaterial)
     {
+        closeGaps(list);
+        const tqArray<tqgDisplayObject*>& objects = m_objects[list];
         const tqgMaterial* material = firstMaterial(object);
-        for (tqInt32 i = list.getSize() - 1; i >= 0; --i)
+        for (tqInt32 i = objects.getSize() - 1; i >= 0; --i)
         {
-            if (firstMaterial(list[i]) == material)
+            if (firstMaterial(objects[i]) == material)
             {
-                list.insertAt(i + 1, object);
+                file(object, list, i + 1);
                 return;
             }
         }
     }
-    list.pushBack(object);
+    file(object, list, m_objects[list].getSize());
 }
 
 void tqgDisplayWorld::addDisplayObjects(tqgDisplayObject* const* objects, tqInt32 count)
@@ -194,74 +358,72 @@ void tqgDisplayWorld::insertDisplayObject(tqgDisplayObject* object, tqInt32 inde
 {
     // The caster count and the dynamic list describe the listed objects whichever way they came in,
     // and an inserted transparent object is as unsorted as an added one.
+    closeAllGaps();
     forceSort();
-    noteAdded(object);
     object->addReference();
     tqInt32 local = index < 0 ? 0 : index;
-    for (tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_alphaObjects})
+    for (tqInt32 list = LIST_SOLID; list < LIST_MIXED; ++list)
     {
-        if (local <= list->getSize())
+        if (local <= m_objects[list].getSize())
         {
-            list->insertAt(local, object);
+            file(object, list, local);
             return;
         }
-        local -= list->getSize();
+        local -= m_objects[list].getSize();
     }
-    m_mixedObjects.insertAt(local < m_mixedObjects.getSize() ? local : m_mixedObjects.getSize(), object);
+    file(object, LIST_MIXED, local);
 }
 
 tqInt32 tqgDisplayWorld::findDisplayObject(const tqgDisplayObject* object) const
 {
-    tqInt32 base = 0;
-    for (const tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_alphaObjects, &m_mixedObjects})
+    closeAllGaps();
+    tqInt32 list, index;
+    if (!findPlace(object, list, index))
     {
-        const tqInt32 i = list->indexOf(const_cast<tqgDisplayObject*>(object));
-        if (i >= 0)
-        {
-            return base + i;
-        }
-        base += list->getSize();
+        return -1;
     }
-    return -1;
+    for (tqInt32 before = 0; before < list; ++before)
+    {
+        index += m_objects[before].getSize();
+    }
+    return index;
 }
 
 tqgDisplayObject* tqgDisplayWorld::getDisplayObject(tqInt32 index) const
 {
+    closeAllGaps();
     tqInt32 local;
-    const tqArray<tqgDisplayObject*>* list = const_cast<tqgDisplayWorld*>(this)->locate(index, local);
-    return list != nullptr ? (*list)[local] : nullptr;
+    const tqInt32 list = locate(index, local);
+    return list >= 0 ? m_objects[list][local] : nullptr;
 }
 
 tqInt32 tqgDisplayWorld::getNumDisplayObjects() const
 {
-    return m_solidObjects.getSize() + m_alphaObjects.getSize() + m_mixedObjects.getSize();
+    tqInt32 count = 0;
+    for (tqInt32 list = 0; list < NUM_LISTS; ++list)
+    {
+        count += m_objects[list].getSize() - m_gaps[list];
+    }
+    return count;
 }
 
 tqgDisplayObject* tqgDisplayWorld::removeDisplayObjectAt(tqInt32 index)
 {
+    closeAllGaps();
     tqInt32 local;
-    tqArray<tqgDisplayObject*>* list = locate(index, local);
-    if (list == nullptr)
-    {
-        return nullptr;
-    }
-    tqgDisplayObject* object = (*list)[local];
-    if (m_groupByMaterial || m_depthSortTransparent)
-    {
-        list->removeAtAndCopy(local);
-    }
-    else
-    {
-        list->removeAt(local);
-    }
-    noteRemoved(object);
-    return object;
+    const tqInt32 list = locate(index, local);
+    return list >= 0 ? takeOut(list, local) : nullptr;
 }
 
 tqgDisplayObject* tqgDisplayWorld::removeDisplayObject(tqgDisplayObject* object)
 {
-    const tqInt32 index = findDisplayObject(object);
-    return index >= 0 ? removeDisplayObjectAt(index) : nullptr;
+    // Without a kept order the last entry fills the place, which a gap must not stand in for.
+    if (!keepsOrder())
+    {
+        closeAllGaps();
+    }
+    tqInt32 list, index;
+    return findPlace(object, list, index) ? takeOut(list, index) : nullptr;
 }
 
 tqgDisplayObject* tqgDisplayWorld::removeDisplayObjectAtDeferred(tqInt32 index)
@@ -279,11 +441,11 @@ void tqgDisplayWorld::setObjectFlags(tqUint32 mask, tqBool set)
 {
     const tqBool refile =
         (mask & (tqgDisplayObject::FLAG_DYNAMIC | tqgDisplayObject::FLAG_SHADOW_CASTER)) != 0;
-    for (tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_mixedObjects, &m_alphaObjects})
+    for (tqInt32 list : {LIST_SOLID, LIST_MIXED, LIST_ALPHA})
     {
         // Filing again may move an object to another place of its list (grouping puts it next to
         // its material), so the objects are taken from a copy: each is changed exactly once.
-        tqArray<tqgDisplayObject*> objects(*list);
+        tqArray<tqgDisplayObject*> objects(listed(list));
         for (tqInt32 i = objects.getSize() - 1; i >= 0; --i)
         {
             tqgDisplayObject* object = objects[i];
@@ -300,9 +462,10 @@ void tqgDisplayWorld::setObjectFlags(tqUint32 mask, tqBool set)
 
 void tqgDisplayWorld::updateAllAABBs()
 {
-    for (tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_alphaObjects, &m_mixedObjects})
+    closeAllGaps();
+    for (const tqArray<tqgDisplayObject*>& list : m_objects)
     {
-        for (tqgDisplayObject* object : *list)
+        for (tqgDisplayObject* object : list)
         {
             object->computeAABB();
         }
@@ -322,9 +485,9 @@ void tqgDisplayWorld::getShadowCasterAABB(float outMinMax[6], tqgCamera* camera)
         outMinMax[axis] = 1e10f;
         outMinMax[3 + axis] = -1e10f;
     }
-    for (tqArray<tqgDisplayObject*>* list : {&m_solidObjects, &m_alphaObjects, &m_mixedObjects})
+    for (const tqArray<tqgDisplayObject*>& list : m_objects)
     {
-        for (tqgDisplayObject* object : *list)
+        for (tqgDisplayObject* object : list)
         {
             if (camera != nullptr &&
                 ((object->m_flags & tqgDisplayObject::FLAG_SHADOW_CASTER) == 0 || !isVisible(object, camera)))
@@ -341,9 +504,9 @@ void tqgDisplayWorld::getShadowCasterAABB(float outMinMax[6], tqgCamera* camera)
 
 void tqgDisplayWorld::print(tqOstream& stream) const
 {
-    printList(stream, m_solidObjects, "] Solid Objects:\n\n");
-    printList(stream, m_alphaObjects, "] Alpha Objects:\n\n");
-    printList(stream, m_mixedObjects, "] Mixed Objects:\n\n");
+    printList(stream, getSolidObjects(), "] Solid Objects:\n\n");
+    printList(stream, getAlphaObjects(), "] Alpha Objects:\n\n");
+    printList(stream, getMixedObjects(), "] Mixed Objects:\n\n");
     stream << "Material Manager: \n";
     if (m_materialManager != nullptr)
     {

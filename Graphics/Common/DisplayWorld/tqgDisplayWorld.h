@@ -8,6 +8,13 @@
 //
 // A combined index runs over the solid list, then the alpha list, then the mixed list.
 //
+// Each object notes its place in the lists (tqgDisplayObject::WorldPlace), so that removing or filing
+// it again takes the same time whatever the scene's size. Where grouping or depth sorting needs the
+// order, a removal leaves a gap (a null entry) instead of moving the entries behind it, and drawing
+// steps over the gaps. They are closed in one pass, order kept, once they are as many as the entries
+// (so each removal pays a bounded share of the pass), before a transparent list is sorted, and before
+// anything else reads the lists or a combined index: the readers below and the index operations.
+//
 // Lock order while drawing: this world's lock, then the display context's. The application changes
 // display objects under the context's lock.
 
@@ -34,7 +41,9 @@ class tqgDisplayWorld : public tqgReferencedObject
 public:
     enum
     {
-        LOCK_SPIN_COUNT = 1000
+        LOCK_SPIN_COUNT = 1000,
+        // Fewer gaps than this are left to the readers to close.
+        MIN_GAPS_CLOSED = 64
     };
 
     // Empty, depth sorting of transparent objects on, grouping by material off.
@@ -57,7 +66,7 @@ public:
     // Adds a reference and inserts at a combined index: into the first list whose end it does not
     // pass. An index past the mixed list's end appends there.
     void insertDisplayObject(tqgDisplayObject* object, tqInt32 index);
-    // The combined index, or -1.
+    // The combined index, or -1. The first entry that holds the object.
     tqInt32 findDisplayObject(const tqgDisplayObject* object) const;
     // Null outside 0 .. count - 1.
     tqgDisplayObject* getDisplayObject(tqInt32 index) const;
@@ -65,6 +74,7 @@ public:
     // The world's reference passes to the caller; null outside 0 .. count - 1. Keeps the list's order
     // when grouping or sorting needs it, else the last entry fills the gap.
     tqgDisplayObject* removeDisplayObjectAt(tqInt32 index);
+    // The same for the first entry that holds the object; null when the world does not hold it.
     tqgDisplayObject* removeDisplayObject(tqgDisplayObject* object);
     // As removeDisplayObjectAt, and the world keeps one more reference until the end of the second
     // render after this call. The caller owns one reference.
@@ -81,6 +91,11 @@ public:
     void getShadowCasterAABB(float outMinMax[6], tqgCamera* camera);
     void print(tqOstream& stream) const;
 
+    // The lists in drawing order.
+    const tqArray<tqgDisplayObject*>& getSolidObjects() const { return listed(LIST_SOLID); }
+    const tqArray<tqgDisplayObject*>& getAlphaObjects() const { return listed(LIST_ALPHA); }
+    const tqArray<tqgDisplayObject*>& getMixedObjects() const { return listed(LIST_MIXED); }
+
     void lock() { m_lock.enter(); }
     void unlock() { m_lock.leave(); }
 
@@ -93,9 +108,6 @@ public:
     // bounding sphere (centre in world space) against the six planes.
     static tqBool isVisible(tqgDisplayObject* object, tqgCamera* camera);
 
-    tqArray<tqgDisplayObject*> m_solidObjects; // one reference each
-    tqArray<tqgDisplayObject*> m_alphaObjects; // one reference each
-    tqArray<tqgDisplayObject*> m_mixedObjects; // one reference each
     tqArray<tqgDisplayObject*> m_sortScratch;
     tqArray<tqgMaterial*> m_materials;     // one reference each
     tqgMaterialManager* m_materialManager; // one reference, or null
@@ -117,11 +129,34 @@ public:
     tqCriticalSection m_lock;
 
 private:
-    // The list a combined index falls in (null past the end) and the index within it.
-    tqArray<tqgDisplayObject*>* locate(tqInt32 index, tqInt32& local);
-    tqArray<tqgDisplayObject*>& listForStatus(const tqgDisplayObject* object);
-    // The caster count and the dynamic list for an object entering or leaving the lists.
-    void noteAdded(tqgDisplayObject* object);
+    enum List
+    {
+        LIST_SOLID = 0,
+        LIST_ALPHA = 1,
+        LIST_MIXED = 2,
+        NUM_LISTS = 3
+    };
+
+    static tqInt32 listForStatus(const tqgDisplayObject* object);
+    // A list without its gaps.
+    const tqArray<tqgDisplayObject*>& listed(tqInt32 list) const;
+    void closeGaps(tqInt32 list) const;
+    void closeAllGaps() const;
+    tqBool keepsOrder() const { return m_groupByMaterial || m_depthSortTransparent; }
+    // The list a combined index falls in (-1 past the end) and the index within it. No gaps.
+    tqInt32 locate(tqInt32 index, tqInt32& local) const;
+    // Where the first entry that holds the object is, from the object's note when it can be trusted,
+    // else by a search; false when no list holds it.
+    tqBool findPlace(const tqgDisplayObject* object, tqInt32& list, tqInt32& index) const;
+    // The object at list[index] is noted to be there.
+    void notePlace(tqInt32 list, tqInt32 index) const;
+    void notePlaces(tqInt32 list, tqInt32 from) const;
+    // Files an object, with the world's new reference, at list[index] (the end when index is the size).
+    void file(tqgDisplayObject* object, tqInt32 list, tqInt32 index);
+    tqgDisplayObject* takeOut(tqInt32 list, tqInt32 index);
+    // The caster count, the dynamic list and the object's place for an object entering or leaving the
+    // lists.
+    void noteAdded(tqgDisplayObject* object, tqInt32 list, tqInt32 index);
     void noteRemoved(tqgDisplayObject* object);
     void forceSort();
     void releasePending();
@@ -129,7 +164,7 @@ private:
     // Drawing, in tqgDisplayWorldRender.cpp.
     void prepareFrame(tqgDisplayContext* context);
     void refreshDynamicBoxes();
-    void sortList(tqArray<tqgDisplayObject*>& list, const float from[3], void* scratch);
+    void sortList(tqInt32 list, const float from[3], void* scratch);
     void drawList(tqgDisplayContext* context, tqgCamera* camera, const tqArray<tqgDisplayObject*>& list,
                   tqBool cull, tqUint32 includeMask, tqUint32 excludeMask);
     void drawLists(tqgDisplayContext* context, tqBool cull, tqUint32 includeMask, tqUint32 excludeMask);
@@ -137,4 +172,9 @@ private:
     void drawShadowMapPass(tqgDisplayContext* context, tqUint16 stateBits, tqBool cull, tqUint32 exclude);
     void drawPlanarShadows(tqgDisplayContext* context, tqUint16 stateBits, tqUint16 cullMode,
                            tqUint16 blendMode, tqBool cull, tqUint32 exclude);
+
+    // Solid, alpha and mixed, one reference each; a removed entry may leave a null gap (m_gaps counts
+    // them) until the gaps are closed.
+    mutable tqArray<tqgDisplayObject*> m_objects[NUM_LISTS];
+    mutable tqInt32 m_gaps[NUM_LISTS];
 };

@@ -32,6 +32,56 @@ static_assert(sizeof(SortPair) == 8, "the sort scratch is sized at eight bytes a
 // The from-point moves less than this on every axis before the transparent lists are sorted again.
 const float SORT_TOLERANCE = 0.0001f;
 
+// How many places ahead the walk over a list fetches the objects it is about to test.
+const tqInt32 PREFETCH_AHEAD = 8;
+
+void prefetchObject(const tqgDisplayObject* object)
+{
+    // Every cache line of the object: the walk reads the transform, the box, the radius and the flags,
+    // spread over all of them.
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t line = 0; object != nullptr && line < sizeof(tqgDisplayObject); line += 64)
+    {
+        __builtin_prefetch(bytes + line);
+    }
+}
+
+// tqgDisplayWorld::isVisible against planes read out of the camera, its arithmetic kept as it is: the
+// projective transform's division is left out only where w is exactly 1, which it divides by nothing.
+tqBool insidePlanes(const tqgDisplayObject* object, const float planes[][4])
+{
+    const float radius = object->m_boundingRadius;
+    if (radius < 0.001f)
+    {
+        return true;
+    }
+    const float* p = object->m_boxCentre;
+    float centre[3] = {p[0], p[1], p[2]};
+    if (!object->m_isIdentity)
+    {
+        const float* m = object->m_transform;
+        float r[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            r[i] = m[i] * p[0] + m[4 + i] * p[1] + m[8 + i] * p[2] + m[12 + i];
+        }
+        const float inverseW = r[3] == 1.0f ? 1.0f : 1.0f / r[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            centre[i] = r[i] * inverseW;
+        }
+    }
+    for (int k = 0; k < tqgCamera::NUM_PLANES; ++k)
+    {
+        const float* plane = planes[k];
+        if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] - plane[3] > radius)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 tqgCamera* currentCamera(tqgDisplayContext* context)
 {
     return context->m_currentViewport != nullptr ? context->m_currentViewport->m_camera : nullptr;
@@ -74,8 +124,9 @@ void tqgDisplayWorld::refreshDynamicBoxes()
     }
 }
 
-void tqgDisplayWorld::sortList(tqArray<tqgDisplayObject*>& list, const float from[3], void* scratch)
+void tqgDisplayWorld::sortList(tqInt32 which, const float from[3], void* scratch)
 {
+    tqArray<tqgDisplayObject*>& list = m_objects[which];
     SortPair* pairs = static_cast<SortPair*>(scratch);
     const tqInt32 count = list.getSize();
     for (tqInt32 i = 0; i < count; ++i)
@@ -100,6 +151,7 @@ void tqgDisplayWorld::sortList(tqArray<tqgDisplayObject*>& list, const float fro
     {
         list[i] = m_sortScratch[pairs[count - 1 - i].m_index];
     }
+    notePlaces(which, 0);
 }
 
 void tqgDisplayWorld::prepareFrame(tqgDisplayContext* context)
@@ -121,7 +173,9 @@ void tqgDisplayWorld::prepareFrame(tqgDisplayContext* context)
     {
         return;
     }
-    const tqInt32 largest = std::max(m_alphaObjects.getSize(), m_mixedObjects.getSize());
+    closeGaps(LIST_MIXED);
+    closeGaps(LIST_ALPHA);
+    const tqInt32 largest = std::max(m_objects[LIST_ALPHA].getSize(), m_objects[LIST_MIXED].getSize());
     const tqInt32 bytes = ((largest + 3) & ~3) * tqInt32(sizeof(SortPair)) + 16;
     tqThreadMemory& memory = tqThreadMemory::getInstance();
     void* scratch = memory.allocateStack(bytes);
@@ -129,8 +183,8 @@ void tqgDisplayWorld::prepareFrame(tqgDisplayContext* context)
     {
         return;
     }
-    sortList(m_mixedObjects, camera->m_from, scratch);
-    sortList(m_alphaObjects, camera->m_from, scratch);
+    sortList(LIST_MIXED, camera->m_from, scratch);
+    sortList(LIST_ALPHA, camera->m_from, scratch);
     for (int axis = 0; axis < 3; ++axis)
     {
         m_lastSortFrom[axis] = camera->m_from[axis];
@@ -144,20 +198,37 @@ void tqgDisplayWorld::drawList(tqgDisplayContext* context, tqgCamera* camera,
                                const tqArray<tqgDisplayObject*>& list, tqBool cull, tqUint32 includeMask,
                                tqUint32 excludeMask)
 {
-    for (tqgDisplayObject* object : list)
+    // The walk over every object of a scene, each in memory of its own, is bound by the time its
+    // fields take to arrive: the objects a few places ahead are fetched while this one is tested and
+    // drawn, and the camera's planes are read once for the list.
+    float planes[tqgCamera::NUM_PLANES][4];
+    const tqBool culling = cull && camera != nullptr;
+    if (culling)
     {
-        if ((includeMask != 0 && (object->m_flags & includeMask) == 0) ||
+        std::copy(&camera->m_frustumPlanes[0][0],
+                  &camera->m_frustumPlanes[0][0] + sizeof(planes) / sizeof(float), &planes[0][0]);
+    }
+    tqgDisplayObject* const* objects = list.begin();
+    const tqInt32 count = list.getSize();
+    for (tqInt32 i = 0; i < count; ++i)
+    {
+        if (i + PREFETCH_AHEAD < count)
+        {
+            prefetchObject(objects[i + PREFETCH_AHEAD]);
+        }
+        tqgDisplayObject* object = objects[i];
+        if (object == nullptr || (includeMask != 0 && (object->m_flags & includeMask) == 0) ||
             (object->m_flags & excludeMask) != 0)
         {
-            continue;
+            continue; // a gap that a removal left, or an object not asked for
         }
-        if (cull && camera != nullptr && (object->m_flags & DO::FLAG_NEVER_CULLED) == 0)
+        if (culling && (object->m_flags & DO::FLAG_NEVER_CULLED) == 0)
         {
             if (object->m_boundingRadius < 0.0f)
             {
                 object->computeAABB();
             }
-            if (!isVisible(object, camera))
+            if (!insidePlanes(object, planes))
             {
                 continue;
             }
@@ -174,9 +245,9 @@ void tqgDisplayWorld::drawLists(tqgDisplayContext* context, tqBool cull, tqUint3
     {
         camera->updateFrustumPlanes();
     }
-    drawList(context, camera, m_solidObjects, cull, includeMask, excludeMask);
-    drawList(context, camera, m_mixedObjects, cull, includeMask, excludeMask);
-    if (m_alphaObjects.isEmpty())
+    drawList(context, camera, m_objects[LIST_SOLID], cull, includeMask, excludeMask);
+    drawList(context, camera, m_objects[LIST_MIXED], cull, includeMask, excludeMask);
+    if (m_objects[LIST_ALPHA].isEmpty())
     {
         return;
     }
@@ -186,7 +257,7 @@ void tqgDisplayWorld::drawLists(tqgDisplayContext* context, tqBool cull, tqUint3
     {
         context->setDepthWriteEnabled(false);
     }
-    drawList(context, camera, m_alphaObjects, cull, includeMask, excludeMask);
+    drawList(context, camera, m_objects[LIST_ALPHA], cull, includeMask, excludeMask);
     if (depthWritesOff)
     {
         context->setDepthWriteEnabled(true);
