@@ -155,11 +155,12 @@ void tqGraphicsViewModel::LoadDisplaySettings(tqAppProfile& profile)
 }
 
 // The split point is one place: when either fraction is no double within [0.01, 0.99], both go back
-// to the centre, as the view puts them, and both are written back.
+// to the centre, as the view puts them; each bad one is reported, and both are written back.
 void tqGraphicsViewModel::LoadSplitPoint(tqAppProfile& profile)
 {
     const char* const names[2] = {"ViewportCentX", "ViewportCentY"};
     double values[2] = {0.5, 0.5};
+    tqBool sound = true;
     for (int i = 0; i < 2; i++)
     {
         const tqRegistryValue* value = profile.find(DISPLAY, names[i]);
@@ -167,12 +168,15 @@ void tqGraphicsViewModel::LoadSplitPoint(tqAppProfile& profile)
             value != nullptr ? tqAppProfile::checkDouble(*value, 0.01, 0.99, values[i]) : std::string();
         if (!problem.empty())
         {
-            profile.reportReplaced(DISPLAY, names[i], problem, "the centre 0.5, 0.5 for both");
-            values[0] = values[1] = 0.5;
-            profile.writeDouble(DISPLAY, names[0], 0.5);
-            profile.writeDouble(DISPLAY, names[1], 0.5);
-            break;
+            profile.reportReplaced(DISPLAY, names[i], problem, "the centre 0.5, 0.5");
+            sound = false;
         }
+    }
+    if (!sound)
+    {
+        values[0] = values[1] = 0.5;
+        profile.writeDouble(DISPLAY, names[0], 0.5);
+        profile.writeDouble(DISPLAY, names[1], 0.5);
     }
     m_viewportCentreX = float(values[0]);
     m_viewportCentreY = float(values[1]);

@@ -395,7 +395,9 @@ TEST_F(ViewSettings, SplitPositionsOutsideTheirRangeTakeTheCentre)
         EXPECT_EQ(model.m_viewportCentreY, float(c[2])) << c[0] << " " << c[1];
         EXPECT_EQ(profile.getDouble("Display", "ViewportCentX", 9.0), 0.5) << c[0] << " " << c[1];
         EXPECT_EQ(profile.getDouble("Display", "ViewportCentY", 9.0), 0.5) << c[0] << " " << c[1];
-        EXPECT_FALSE(profile.getReports().empty());
+        // Each stored fraction out of range is reported, the other one is not.
+        const bool xBad = !(c[0] >= 0.01 && c[0] <= 0.99), yBad = !(c[1] >= 0.01 && c[1] <= 0.99);
+        EXPECT_EQ(profile.getReports().size(), size_t(xBad) + size_t(yBad)) << c[0] << " " << c[1];
     }
     // One stored fraction within the range and the other missing: the stored one is kept.
     writeFile(
