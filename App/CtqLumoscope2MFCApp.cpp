@@ -136,12 +136,18 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
     // A file name followed by one of our own switches leaves the shell command at New, yet the movie
-    // is still played.
+    // is still played. It plays in the live document, whose title, tab and status then name it, as
+    // they do for a movie opened from the menu.
     if (!commandLine.m_strFileName.empty())
     {
         if (CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc())
         {
-            if (document->OpenMovie(commandLine.m_strFileName) == CConnectionDoc::MOVIE_UNREADABLE)
+            const CConnectionDoc::MovieOpenResult opened = document->OpenMovie(commandLine.m_strFileName);
+            if (opened == CConnectionDoc::MOVIE_OPENED)
+            {
+                m_pMainFrame->SetStatusPlaying(commandLine.m_strFileName.c_str(), document->m_bPaused);
+            }
+            else if (opened == CConnectionDoc::MOVIE_UNREADABLE)
             {
                 m_pMainFrame->MessageBox(CConnectionDoc::MovieRefusalText(commandLine.m_strFileName), "Error",
                                          CConnectionDocHost::ICON_EXCLAMATION);

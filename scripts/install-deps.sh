@@ -12,7 +12,7 @@ packages=(
   xvfb xauth libgl-dev libglx-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libx11-dev libxinerama-dev libxrandr-dev
   libwxgtk3.2-dev libgtk-3-dev libxss-dev xdotool xclip x11-xkb-utils fonts-dejavu-core
-  locales gdb
+  locales gdb git xdg-utils
 )
 
 missing=()

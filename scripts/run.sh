@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and starts the program. With --demo first, the test debug server plays its
-# demonstration in the background and the viewer, which connects to localhost:25001 by default, shows
-# it; the server is stopped when the viewer exits. Other arguments go to the viewer.
+# Builds the program and the test debug server (nothing of the tests: scripts/test.sh builds those)
+# and starts the program. With --demo first, the test debug server plays its demonstration in the
+# background and the viewer, which connects to localhost:25001 by default, shows it; the server is
+# stopped when the viewer exits. Other arguments go to the viewer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo=0
@@ -10,12 +11,8 @@ if [ "${1:-}" = "--demo" ]; then
   shift
 fi
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -- Lumoscope lumo-test-server
 app="$root/build/App/Lumoscope"
-if [ ! -x "$app" ]; then
-  echo "The libraries are built; the desktop program itself is not built yet."
-  exit 1
-fi
 if [ "$demo" -eq 0 ]; then
   exec "$app" "$@"
 fi

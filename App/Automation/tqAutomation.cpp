@@ -16,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
@@ -27,6 +28,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/treelist.h>
 #include <wx/utils.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
@@ -380,9 +382,12 @@ private:
         {
             radio->SetValue(text == "1");
         }
+        // A colour is picked as the picker's own dialog picks it, with its change event.
         else if (wxColourPickerCtrl* picker = dynamic_cast<wxColourPickerCtrl*>(control))
         {
             picker->SetColour(wxColour(text));
+            wxColourPickerEvent picked(picker, picker->GetId(), picker->GetColour());
+            picker->GetEventHandler()->ProcessEvent(picked);
         }
     }
 
@@ -437,6 +442,10 @@ private:
                 out << "field\t" << picker->GetId() << '\t'
                     << oneLine(picker->GetColour().GetAsString(wxC2S_HTML_SYNTAX)) << '\n';
             }
+            else if (wxTreeListCtrl* tree = dynamic_cast<wxTreeListCtrl*>(child))
+            {
+                DumpTreeList(out, tree);
+            }
             else if (wxComboBox* combo = dynamic_cast<wxComboBox*>(child))
             {
                 out << "field\t" << combo->GetId() << '\t' << oneLine(combo->GetValue());
@@ -469,6 +478,28 @@ private:
                 // A button of the dialog's own (not OK or Cancel) whose text says what it does next.
                 out << "button\t" << button->GetId() << '\t' << oneLine(button->GetLabel()) << '\n';
             }
+        }
+    }
+
+    // A tree list's rows in depth-first order: "treeitem", the control's id, the text of the first
+    // column, the check box (0 clear, 1 ticked, 2 undetermined), whether the row is selected and
+    // whether it is the caret, and where the row stands on the screen (zeros for a row not shown).
+    static void DumpTreeList(std::ostream& out, wxTreeListCtrl* tree)
+    {
+        wxDataViewCtrl* view = tree->GetDataView();
+        const wxDataViewItem caret = view->GetCurrentItem();
+        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item))
+        {
+            const wxDataViewItem row(item.GetID());
+            wxRect rect = view->GetItemRect(row, view->GetColumn(0));
+            if (!rect.IsEmpty())
+            {
+                rect.SetPosition(view->ClientToScreen(rect.GetPosition()));
+            }
+            out << "treeitem\t" << tree->GetId() << '\t' << oneLine(tree->GetItemText(item)) << '\t'
+                << int(tree->GetCheckedState(item)) << '\t' << (tree->IsSelected(item) ? 1 : 0) << '\t'
+                << (row == caret ? 1 : 0) << '\t' << rect.x << '\t' << rect.y << '\t' << rect.width << '\t'
+                << rect.height << '\n';
         }
     }
 

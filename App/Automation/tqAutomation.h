@@ -8,12 +8,15 @@
 //   answer <button> [<id>=<text>] waits for a modal dialog, fills the fields (text fields, check
 //                                 boxes with 0/1, choices by text, combo box entries by "#<n>"
 //                                 or a typed text, sliders by value, radio buttons with 0/1,
-//                                 colour pickers by "#RRGGBB"), then presses the button
+//                                 colour pickers by "#RRGGBB", with the change event of a
+//                                 picked colour), then presses the button
 //   fill [<id>=<text>...]         fills fields of the open dialog as answer does, pressing nothing
 //   dump <path>                   writes the state, one "key<TAB>value..." line per fact; the
-//                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]"
-//                                 and their own buttons as "button<TAB><id><TAB><text>"; the open
-//                                 menus (bar and pop-up) as "menus<TAB><count>"; the menus' titles
+//                                 open dialogs' fields as "field<TAB><id><TAB><value>[<TAB>entries]",
+//                                 their own buttons as "button<TAB><id><TAB><text>" and their tree
+//                                 lists' rows as "treeitem" lines (text, check box, selected,
+//                                 caret, screen rectangle); the open menus (bar and pop-up) as
+//                                 "menus<TAB><count>"; the menus' titles
 //                                 and items and the "Standard" bar's buttons with where a pointer
 //                                 finds them, their state and their key texts
 //   screenshot <path>             writes the frame's pixels as a PNG

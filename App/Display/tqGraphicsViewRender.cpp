@@ -54,9 +54,9 @@ float tqGraphicsViewScene::PixelsToWorld(const tqgCamera* camera, const tqgViewp
     return (camera->m_orthoTop - camera->m_orthoBottom) * pixels / height;
 }
 
-tqBool tqGraphicsViewScene::OnDraw()
+tqBool tqGraphicsViewScene::OnDraw(tqBool windowCleared)
 {
-    if (m_window == nullptr || (m_host.menuLoopOpen && m_host.menuLoopOpen()))
+    if (m_window == nullptr || (!windowCleared && m_host.menuLoopOpen && m_host.menuLoopOpen()))
     {
         return false;
     }

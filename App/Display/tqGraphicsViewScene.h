@@ -90,7 +90,10 @@ public:
 
     // One frame of every visible viewport, then the overlays; presents it. False when nothing was
     // presented (no window, a menu open, a movie being indexed), so that the frame is still owed.
-    tqBool OnDraw();
+    // windowCleared: the window system cleared part of the window (a tip or a menu that went away),
+    // which must show the frame again even while a menu is open; the frame loop stands still then,
+    // so the frame drawn is the one that was there.
+    tqBool OnDraw(tqBool windowCleared = false);
     void Add3dText(const char* text, tqUint32 colour, const float position[3]);
     void DrawTimersOverlay(tqBool hoverOnly);
 

@@ -90,6 +90,7 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_PAINT, &CMainFrame::OnPaint, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
+    m_helpViewerWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHelpViewerWatch(); });
     Bind(
         wxEVT_MENU, [](wxCommandEvent&) { wxGetApp().OnAppAbout(); }, ID_APP_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnAppExit, this, ID_APP_EXIT);
@@ -328,12 +329,28 @@ void CMainFrame::OnHelpManual(wxCommandEvent&)
         tqMessageBox("Help file could not be found.", "Error", wxOK | wxICON_ERROR, this);
         return;
     }
-    if (!tqHelpManual::open(manual))
+    const std::string problem = m_helpViewer.start(manual);
+    if (!problem.empty())
     {
-        const wxString text = wxString::Format("The Lumoscope could execute \"%s\".\r\nCheck that HtmlHelp "
-                                               "(hh.exe) is in your windows directory.",
-                                               wxString::FromUTF8(tqHelpManual::describeCommand(manual)));
-        tqMessageBox(text, s_appTitle, wxOK | wxICON_EXCLAMATION, this);
+        tqMessageBox(wxString::FromUTF8(problem), s_appTitle, wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    if (!m_helpViewerWatch.IsRunning())
+    {
+        m_helpViewerWatch.Start(250);
+    }
+}
+
+void CMainFrame::OnHelpViewerWatch()
+{
+    const std::vector<std::string> failures = m_helpViewer.takeFailures();
+    if (!m_helpViewer.anyRunning())
+    {
+        m_helpViewerWatch.Stop();
+    }
+    for (const std::string& failure : failures)
+    {
+        tqMessageBox(wxString::FromUTF8(failure), s_appTitle, wxOK | wxICON_EXCLAMATION, this);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 
 #include "App/Core/UserKeySettings.h"
+#include "App/Core/tqHelpManual.h"
 #include "App/Core/tqWindowPlacement.h"
 #include "App/Document/CConnectionDocHost.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
@@ -182,6 +183,7 @@ private:
     void OnBarToggle(wxCommandEvent& event);
     void OnUpdateBarToggle(wxUpdateUIEvent& event);
     void OnHelpManual(wxCommandEvent& event);
+    void OnHelpViewerWatch();
     void OnAppExit(wxCommandEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnSizeOrMove();
@@ -247,6 +249,9 @@ private:
     tqSocketEventDispatcher m_socketEvents;
     tqBool m_socketEventsRunning = false;
     wxTimer m_idleWake;
+    // The manual's viewers, asked four times a second while any runs whether it showed the manual.
+    tqHelpViewer m_helpViewer;
+    wxTimer m_helpViewerWatch;
 
     UserKeySettings m_userKeys;
     // Between the opening of a menu and the closing of the last one still open, as the menu loop of

@@ -1,5 +1,7 @@
 #include "App/MainFrame/CPlaybackBar.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -31,6 +33,17 @@ void placeKnobNow(wxSlider* slider)
         gtk_widget_size_allocate(widget, &allocation);
     }
 }
+
+// The least room GTK lays the slider out in: the theme's trough and knob need it, and a slider given
+// less has its trough squeezed below its own borders, which GTK warns of at every layout.
+wxSize leastSliderSize(wxSlider* slider)
+{
+    GtkWidget* widget = slider->GetHandle();
+    int width = 0, height = 0, natural = 0;
+    gtk_widget_get_preferred_width(widget, &width, &natural);
+    gtk_widget_get_preferred_height(widget, &height, &natural);
+    return wxSize(width, height);
+}
 } // namespace
 
 CPlaybackBar::CPlaybackBar(wxWindow* parent, int id) : wxPanel(parent, id)
@@ -38,6 +51,9 @@ CPlaybackBar::CPlaybackBar(wxWindow* parent, int id) : wxPanel(parent, id)
     const int height = tqPlaybackBarModel::SLIDER_HEIGHT;
     m_wndSlider = new wxSlider(this, IDC_PLAYBACK_SLIDER, 0, 0, 0, wxDefaultPosition, wxSize(1, height),
                                wxSL_HORIZONTAL | wxSL_SELRANGE);
+    const wxSize least = leastSliderSize(m_wndSlider);
+    m_sliderLeast = wxSize(least.x, std::max(least.y, int(height)));
+    m_wndSlider->SetMinSize(m_sliderLeast);
     m_wndFrameEdit = new wxTextCtrl(
         this, IDC_PLAYBACK_FRAME_EDIT, "", wxDefaultPosition, wxSize(tqPlaybackBarModel::EDIT_WIDTH, height),
         wxTE_RIGHT | wxTE_PROCESS_ENTER | wxBORDER_SUNKEN, wxTextValidator(wxFILTER_DIGITS));
@@ -117,7 +133,7 @@ void CPlaybackBar::Sync(const tqPlaybackBarModel& model)
 void CPlaybackBar::LayoutToWidth(int frameWidth)
 {
     m_wndSlider->SetMinSize(
-        wxSize(tqPlaybackBarModel::SliderWidth(frameWidth), tqPlaybackBarModel::SLIDER_HEIGHT));
+        wxSize(std::max(int(tqPlaybackBarModel::SliderWidth(frameWidth)), m_sliderLeast.x), m_sliderLeast.y));
     wxPanel::Layout();
     Refresh();
 }

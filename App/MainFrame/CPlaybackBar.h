@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
 
 struct tqPlaybackBarModel;
@@ -26,7 +27,8 @@ public:
     // The document the bar drives (the active one at the time of each event).
     void SetDocumentSource(std::function<CConnectionDoc*()> source) { m_document = std::move(source); }
     void Sync(const tqPlaybackBarModel& model);
-    // Sizes the slider to the frame's width less the buttons' room, never below 0.
+    // Sizes the slider to the frame's width less the buttons' room, never below the least room GTK
+    // lays it out in.
     void LayoutToWidth(int frameWidth);
     void FocusSlider();
     void FocusFrameEdit();
@@ -44,6 +46,8 @@ private:
     wxSlider* m_wndSlider = nullptr;
     wxTextCtrl* m_wndFrameEdit = nullptr;
     wxStaticText* m_wndFrameCount = nullptr;
+    // The slider's height, and its least width: the theme's needs, at least the bar's own height.
+    wxSize m_sliderLeast;
     std::function<CConnectionDoc*()> m_document;
     bool m_bSyncing = false;
 };

@@ -1,6 +1,7 @@
 #include "App/Statistics/CStatTreeDlg.h"
 
 #include <wx/clrpicker.h>
+#include <wx/dataview.h>
 #include <wx/sizer.h>
 
 #include "App/Core/tqAppProfile.h"
@@ -22,7 +23,7 @@ CStatTreeDlg::CStatTreeDlg(wxWindow* parent, const tqMonitorStreamAnalyzer::Node
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_tree =
-        new wxTreeListCtrl(this, IDC_TREE, wxDefaultPosition, wxDefaultSize, wxTL_CHECKBOX | wxTL_SINGLE);
+        new wxTreeListCtrl(this, IDC_TREE, wxDefaultPosition, wxDefaultSize, wxTL_CHECKBOX | wxTL_MULTIPLE);
     m_tree->AppendColumn("Statistic", 400);
     top->Add(m_tree, 1, wxEXPAND | wxALL, 6);
     auto* side = new wxBoxSizer(wxVERTICAL);
@@ -127,18 +128,30 @@ int CStatTreeDlg::IndexOf(const wxTreeListItem& item) const
     return -1;
 }
 
+// The caret is the row the keyboard stands on, where the last click or arrow key put it; with several
+// rows selected it is the one that was selected last, and a Control-click that deselects a row leaves
+// it on that row, unselected.
+wxTreeListItem CStatTreeDlg::GetCaretItem() const
+{
+    const wxDataViewItem current = m_tree->GetDataView()->GetCurrentItem();
+    return wxTreeListItem(static_cast<wxTreeListModelNode*>(current.GetID()));
+}
+
+// The picker shows the colour of the row the selection moved to, once it is selected.
 void CStatTreeDlg::OnSelectionChanged(wxTreeListEvent&)
 {
-    const int index = IndexOf(m_tree->GetSelection());
-    if (index >= 0)
+    const wxTreeListItem caret = GetCaretItem();
+    const int index = IndexOf(caret);
+    if (index >= 0 && m_tree->IsSelected(caret))
     {
         m_picker->SetColour(tqColourFromColorRef(m_items[size_t(index)].colour));
     }
 }
 
+// A picked colour goes to the caret's statistic alone, whatever else is selected.
 void CStatTreeDlg::OnColourChanged(wxColourPickerEvent& event)
 {
-    const int index = IndexOf(m_tree->GetSelection());
+    const int index = IndexOf(GetCaretItem());
     if (index >= 0)
     {
         m_items[size_t(index)].colour = tqColorRefFromColour(event.GetColour());

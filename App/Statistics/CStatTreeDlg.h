@@ -1,8 +1,9 @@
 #pragma once
 // "Statistics": the latest statistics tree of a bar's kind with a check box per statistic; the
-// ticked ones, each with its colour, become the bar's enabled group. Neither Enter nor Escape closes
-// it (only its buttons do), and it opens where it was last closed, as the profile section
-// "CStatTreeCtrlDlg" keeps it.
+// ticked ones, each with its colour, become the bar's enabled group. Several rows may be selected
+// (Control- and Shift-click, Shift with the arrow keys); the colour picker shows and sets the colour
+// of the caret's row, the one selected last. Neither Enter nor Escape closes it (only its buttons
+// do), and it opens where it was last closed, as the profile section "CStatTreeCtrlDlg" keeps it.
 
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
 
 private:
     int IndexOf(const wxTreeListItem& item) const;
+    wxTreeListItem GetCaretItem() const;
     void OnSelectionChanged(wxTreeListEvent& event);
     void OnColourChanged(wxColourPickerEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -72,7 +72,12 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
-    m_exposeWatch = std::make_unique<tqNativeExposeWatch>([this] { Invalidate(); });
+    m_exposeWatch = std::make_unique<tqNativeExposeWatch>(
+        [this]
+        {
+            m_windowCleared = true;
+            Invalidate();
+        });
     // Mouse, wheel, keys and focus.
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
     // A double-click on a light bulb edits that light; one on a shape has selected it, and its dialog
@@ -257,7 +262,8 @@ void CTQGraphicsView::Invalidate()
 void CTQGraphicsView::DrawNow()
 {
     EnsureGraphicsWindow();
-    m_invalid = !m_scene->OnDraw();
+    m_invalid = !m_scene->OnDraw(m_windowCleared);
+    m_windowCleared = m_windowCleared && m_invalid;
 }
 
 void CTQGraphicsView::GrabFrame(const std::string& path)

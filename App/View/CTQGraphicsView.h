@@ -96,6 +96,8 @@ private:
     std::unique_ptr<tqGraphicsViewScene> m_scene;
     tqBool m_windowMade = false;
     tqBool m_invalid = true;
+    // The X server cleared part of the back end's window since the last frame drawn.
+    tqBool m_windowCleared = false;
     tqBool m_settingsNoted = false;
     tqUint32 m_windowFlags = 0;
     std::unique_ptr<tqNativeExposeWatch> m_exposeWatch;

@@ -101,6 +101,7 @@ private:
     void KeepShowableLayout();
     // The same for the loaded states, reported and written back.
     void KeepLoadedLayoutShowable(tqAppProfile& profile);
+    void LoadSplitPoint(tqAppProfile& profile);
     static void LoadCameraBlock(tqAppProfile& profile, const std::string& section, CameraBlock& block);
     // Leaves one window viewport, current index 0.
     static tqgViewport* RemoveExtraViewports(tqgWindow* window);

@@ -142,9 +142,7 @@ void tqGraphicsViewModel::LoadDisplaySettings(tqAppProfile& profile)
     // The overlay graph is the window's height divided by the size; its time is in milliseconds.
     m_statGraphSize = profile.readSigned(DISPLAY, "StatGraphSize", defaults.m_statGraphSize, 1, 100);
     m_statGraphTime = profile.readSigned(DISPLAY, "StatGraphTime", defaults.m_statGraphTime, 1, 3600000);
-    // The view puts a split point outside this range back to the centre.
-    m_viewportCentreX = float(profile.readDouble(DISPLAY, "ViewportCentX", 0.5, 0.01, 0.99));
-    m_viewportCentreY = float(profile.readDouble(DISPLAY, "ViewportCentY", 0.5, 0.01, 0.99));
+    LoadSplitPoint(profile);
     for (tqInt32 i = 0; i < NUM_LIGHTS; i++)
     {
         LoadLightSettings(profile, i);
@@ -154,6 +152,34 @@ void tqGraphicsViewModel::LoadDisplaySettings(tqAppProfile& profile)
         LoadViewportSettings(profile, i);
     }
     KeepLoadedLayoutShowable(profile);
+}
+
+// The split point is one place: when either fraction is no double within [0.01, 0.99], both go back
+// to the centre, as the view puts them; each bad one is reported, and both are written back.
+void tqGraphicsViewModel::LoadSplitPoint(tqAppProfile& profile)
+{
+    const char* const names[2] = {"ViewportCentX", "ViewportCentY"};
+    double values[2] = {0.5, 0.5};
+    tqBool sound = true;
+    for (int i = 0; i < 2; i++)
+    {
+        const tqRegistryValue* value = profile.find(DISPLAY, names[i]);
+        const std::string problem =
+            value != nullptr ? tqAppProfile::checkDouble(*value, 0.01, 0.99, values[i]) : std::string();
+        if (!problem.empty())
+        {
+            profile.reportReplaced(DISPLAY, names[i], problem, "the centre 0.5, 0.5");
+            sound = false;
+        }
+    }
+    if (!sound)
+    {
+        values[0] = values[1] = 0.5;
+        profile.writeDouble(DISPLAY, names[0], 0.5);
+        profile.writeDouble(DISPLAY, names[1], 0.5);
+    }
+    m_viewportCentreX = float(values[0]);
+    m_viewportCentreY = float(values[1]);
 }
 
 void tqGraphicsViewModel::KeepLoadedLayoutShowable(tqAppProfile& profile)

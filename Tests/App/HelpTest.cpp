@@ -33,6 +33,30 @@ protected:
         return {"PATH=" + m_folder + "/bin:/usr/bin:/bin"};
     }
 
+    // A viewer on the front of PATH that ends with status at once.
+    std::vector<std::string> failingViewer(int status)
+    {
+        tqWriteFile(m_folder + "/bin/xdg-open", "#!/bin/sh\nexit " + std::to_string(status) + "\n");
+        fs::permissions(m_folder + "/bin/xdg-open", fs::perms::owner_all);
+        return {"PATH=" + m_folder + "/bin:/usr/bin:/bin"};
+    }
+
+    // Help > Help... by the menu's keys, once the menu is open to take them; the message box that
+    // follows.
+    static tqDumpLine helpBox(tqGuiSession& session)
+    {
+        session.send("wait-frame");
+        session.send("wait-idle");
+        session.dump(); // the frame is shown and takes keys
+        EXPECT_TRUE(session.input({"key", "alt+h"}));
+        EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
+        EXPECT_TRUE(session.input({"key", "h"}));
+        const tqGuiDump dump =
+            session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+        const tqDumpLine* box = dump.find("dialog");
+        return box != nullptr ? *box : tqDumpLine();
+    }
+
     static bool waitForFile(const std::string& path)
     {
         return tqWaitUntil([&] { return fs::exists(path); });
@@ -116,9 +140,53 @@ TEST_F(Help, TheHelpMenuOpensTheManualBesideTheProgram)
     // The page says how to do what the program is for, with the keys.
     const std::string page = tqReadFile(manual);
     for (const char* part : {"id=\"connect\"", "id=\"fly\"", "id=\"pick\"", "id=\"record\"", "id=\"inspect\"",
-                             "<kbd>W</kbd>", "<kbd>Space</kbd>", "<kbd>Ctrl</kbd>+<kbd>O</kbd>"})
+                             "id=\"quit\"", "<kbd>W</kbd>", "<kbd>Space</kbd>",
+                             "<kbd>Ctrl</kbd>+<kbd>O</kbd>", "<kbd>Space</kbd> (the <em>Mouse Pick</em> key",
+                             "Close the main window to quit", "asks the simulation for its data, lists the"})
     {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
+    // The Object Data bar is filled by expanding an object, whose data then comes.
+    EXPECT_EQ(page.find("selecting one shows its members"), std::string::npos);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Help, WithoutTheViewerTheMessageNamesTheCommandAndTheManual)
+{
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.environment = {"PATH=" + m_folder + "/no-viewer-here"};
+    ASSERT_TRUE(session.start(options));
+    const tqDumpLine box = helpBox(session);
+    ASSERT_EQ(box.size(), 3u) << tqReadFile(session.folder() + "/program.log");
+    const std::string manual = fs::path(LUMO_APP).parent_path().string() + "/Docs/LumoscopeManual.html";
+    EXPECT_EQ(box[1], "TarqoLumoscope");
+    // The dump shows the box's line breaks as blanks.
+    EXPECT_EQ(box[2],
+              "The Lumoscope could not open the manual " + manual +
+                  "  \"xdg-open\" could not be started (No such file or directory). It comes with the "
+                  "package xdg-utils.");
+    EXPECT_TRUE(session.screenshot(m_folder + "/no-viewer.png"));
+    session.send("answer\t5100");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Help, AViewerThatCannotShowTheManualIsReportedWithItsCommandAndStatus)
+{
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.environment = failingViewer(3);
+    ASSERT_TRUE(session.start(options));
+    const tqDumpLine box = helpBox(session);
+    ASSERT_EQ(box.size(), 3u) << tqReadFile(session.folder() + "/program.log");
+    const std::string manual = fs::path(LUMO_APP).parent_path().string() + "/Docs/LumoscopeManual.html";
+    EXPECT_EQ(box[1], "TarqoLumoscope");
+    EXPECT_EQ(box[2], "The Lumoscope could not open the manual " + manual +
+                          "  \"xdg-open\" ended with status 3: no program to show the file was found.");
+    EXPECT_TRUE(session.screenshot(m_folder + "/viewer-failed.png"));
+    session.send("answer\t5100");
+    // Told once.
+    session.send("sleep\t500");
+    EXPECT_EQ(session.dump().find("dialog"), nullptr);
     EXPECT_EQ(session.quit(), 0);
 }

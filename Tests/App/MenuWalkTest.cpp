@@ -785,7 +785,22 @@ TEST_F(MenuWalk, StandardBarButtons)
                  {59607, "Perf Channel 5", "0", true},
                  {59608, "Perf Channel 6", "0", true},
                  {59609, "Perf Channel 7", "0", true}};
-    tqGuiDump dump = m_session->dump();
+    // The buttons' states come from the bar's update passes, the first of which may follow the first
+    // dump after start.
+    const auto showsTheTable = [&](const tqGuiDump& d)
+    {
+        for (const auto& expected : tools)
+        {
+            tqGuiTool tool;
+            if (!tqFindTool(d, expected.id, tool) || tool.enabled != expected.enabled ||
+                (tool.checkable && tool.checked != (expected.pressed[0] == '1')))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    tqGuiDump dump = waitFor(showsTheTable);
     EXPECT_EQ(dump.all("tool").size(), std::size(tools));
     EXPECT_TRUE(m_session->screenshot(m_folder + "/standard-bar.png"));
     std::set<std::string> prompts;

@@ -42,6 +42,13 @@ BarLine playbackBar(const tqGuiDump& dump)
     return bar;
 }
 
+// The status bar's source-state pane.
+std::string statusText(const tqGuiDump& dump)
+{
+    const tqDumpLine* line = dump.find("status", "1");
+    return line != nullptr && line->size() > 2 ? (*line)[2] : std::string("<none>");
+}
+
 std::string movieField(const tqGuiDump& dump, size_t index)
 {
     const tqDumpLine* line = dump.find("movie");
@@ -162,22 +169,33 @@ TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles
         tqGuiSession::Options options;
         options.arguments = {path};
         ASSERT_TRUE(session.start(options));
-        session.send("wait-idle");
-        const tqGuiDump dump = session.dump();
+        const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 3) == "5"; });
         ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
-        EXPECT_EQ(dump.all("document").size(), 2u);
+        // The document named after the file, and the live one that plays it, whose title, tab and
+        // status name the movie.
+        const std::vector<tqDumpLine> documents = dump.all("document");
+        ASSERT_EQ(documents.size(), 2u);
+        EXPECT_EQ(documents[0][1], "start.tqm");
+        EXPECT_EQ(documents[1][1], path);
+        EXPECT_EQ(documents[1][2], "active");
+        EXPECT_EQ(dump.field("title", 1), "TarqoLumoscope - [" + path + "]");
+        EXPECT_EQ(statusText(dump), "Playing from " + path + " ");
         EXPECT_EQ(movieField(dump, 3), "5");
         ASSERT_NE(dump.find("recent", "0"), nullptr);
         EXPECT_EQ(dump.find("recent", "0")->at(2), path);
+        // The movie played to its end, in the view.
+        EXPECT_EQ(frames(session.waitDump([](const tqGuiDump& d) { return frames(d) == "5"; })), "5");
+        EXPECT_TRUE(session.screenshot(m_folder + "/command-line.png"));
         EXPECT_EQ(session.quit(), 0);
     }
     tqGuiSession session(m_folder + "/ogl");
     tqGuiSession::Options options;
     options.arguments = {path, "-ogl"};
     ASSERT_TRUE(session.start(options));
-    session.send("wait-idle");
-    const tqGuiDump dump = session.dump();
-    EXPECT_EQ(dump.all("document").size(), 1u);
+    const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 3) == "5"; });
+    ASSERT_EQ(dump.all("document").size(), 1u);
+    EXPECT_EQ(dump.find("document")->at(1), path);
+    EXPECT_EQ(statusText(dump), "Playing from " + path + " ");
     EXPECT_EQ(movieField(dump, 1), "1");
     EXPECT_EQ(movieField(dump, 3), "5");
     EXPECT_TRUE(dump.all("recent").empty()); // only an opened document enters the list

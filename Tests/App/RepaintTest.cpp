@@ -1,7 +1,8 @@
 // What the screen shows after the window system took part of it away: the 3-D view repaints its last
 // frame after a message box, a menu with a submenu, a file dialog and a resize, with no frame arriving
-// (no connection); the playback slider's knob stands at the frame after a rewind and after a typed
-// frame number. The screen is read by the test, not through the program.
+// (no connection), and under a tool tip that closed as a menu opened, while the menu stays open; the
+// playback slider's knob stands at the frame after a rewind and after a typed frame number. The
+// screen is read by the test, not through the program.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "App/Support/tqScreenGrab.h"
@@ -253,5 +255,60 @@ TEST_F(Repaint, TheSliderKnobStandsAtTheFrameAfterATypedFrameAndARewind)
     const double knob = knobAt("rewound");
     EXPECT_GE(knob, 0.0);
     EXPECT_LT(knob, 0.2);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+TEST_F(Repaint, UnderATipThatClosedAsAMenuOpenedTheViewShowsItsFrameWhileTheMenuStaysOpen)
+{
+    tqGuiSession session(m_folder + "/run");
+    ASSERT_TRUE(tqStartWithTheViewClicked(session, m_port.port()))
+        << tqReadFile(session.folder() + "/program.log");
+    const tqGuiDump dump = session.dump();
+    const tqScreenRect view = tqViewRect(dump);
+    tqGuiTool tool;
+    ASSERT_TRUE(
+        tqFindTool(dump, 59609, tool)); // "Perf Channel 7", the last button: its tip lies over the view
+    const tqDumpLine* movie = dump.find("menutitle", "0");
+    ASSERT_NE(movie, nullptr);
+    const tqScreenRect title = tqRectOfFields(*movie, 3);
+    // Where the tip comes, below the button, over the top of the view and clear of the Movie menu.
+    const tqScreenRect under = {tool.x + tool.width / 2 - 110, view.y, 220, 30};
+    ASSERT_GT(under.x, title.x + 400);
+    const tqScreenImage scene = tqGrabScreen(session.display(), under);
+    ASSERT_FALSE(scene.empty());
+    scene.writePng(m_folder + "/scene.png");
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> open; // what opens the Movie menu while the tip shows
+    } cases[] = {{"click",
+                  {"mousemove", std::to_string(title.x + title.width / 2),
+                   std::to_string(title.y + title.height / 2), "click", "1"}},
+                 {"key", {"key", "alt+m"}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The pointer rests on the button, moving as a hand moves it, until its tip covers the view.
+        for (int step : {4, 0})
+        {
+            session.xdotool({"mousemove", std::to_string(tool.x + tool.width / 2 + step),
+                             std::to_string(tool.y + tool.height / 2 + step)});
+        }
+        ASSERT_TRUE(
+            tqWaitUntil([&] { return tqGrabScreen(session.display(), under).countDifferences(scene) > 200; }))
+            << "no tip over the view";
+        tqGrabScreen(session.display(), under).writePng(m_folder + "/tip-" + c.name + ".png");
+        EXPECT_TRUE(session.input(c.open));
+        EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
+        // With the menu still open, the frame is back where the tip was: the scene's pixels.
+        const tqScreenImage after = waitForScreen(session, under, scene, {});
+        after.writePng(m_folder + "/after-" + c.name + ".png");
+        EXPECT_EQ(after.countDifferences(scene), 0u);
+        EXPECT_TRUE(session.dump().menuOpen());
+        EXPECT_TRUE(session.screenshot(m_folder + "/menu-" + c.name + ".png"));
+        EXPECT_TRUE(session.input({"key", "Escape"}));
+        EXPECT_FALSE(session.waitDump([](const tqGuiDump& d) { return !d.menuOpen(); }).menuOpen());
+    }
     EXPECT_EQ(session.quit(), 0);
 }

@@ -702,3 +702,106 @@ TEST_F(StatBar, TheTextBarReportsAFailedSaveOnceTheClientIsDone)
     EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
     EXPECT_EQ(session.quit(), 0);
 }
+
+// The selection dialog's row whose text starts with name: text, check box, selected, caret, screen
+// rectangle; empty when there is none.
+static tqDumpLine statRow(const tqGuiDump& dump, const std::string& name)
+{
+    for (const tqDumpLine& row : dump.all("treeitem"))
+    {
+        if (row.size() == 10u && row[2].rfind(name, 0) == 0)
+        {
+            return row;
+        }
+    }
+    return tqDumpLine();
+}
+
+// The names of the selected rows and of the caret's, "Simulate NarrowPhase > NarrowPhase".
+static std::string statSelection(const tqGuiDump& dump)
+{
+    std::string selected, caret;
+    for (const tqDumpLine& row : dump.all("treeitem"))
+    {
+        const std::string name = row.size() == 10u ? row[2].substr(0, row[2].find(' ')) : std::string();
+        selected += row.size() == 10u && row[4] == "1" ? (selected.empty() ? "" : " ") + name : "";
+        caret = row.size() == 10u && row[5] == "1" ? name : caret;
+    }
+    return selected + " > " + caret;
+}
+
+TEST_F(StatBar, SeveralTimersAreSelectedWithThePointerAndTheKeysAndAPickedColourGoesToTheCaretsTimer)
+{
+    startServer();
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session);
+    ASSERT_TRUE(session.start({}));
+    waitForTimers(session);
+    pickGraphMenu(session, "59602", 4); // "&Select"
+    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    // The dialog takes the keyboard, as a window manager gives it to a dialog that opens.
+    ASSERT_EQ(session.xdotool({"search", "--sync", "--name", "^Statistics$", "windowfocus", "--sync"}), 0);
+    const auto click = [&](const std::string& name, const std::vector<std::string>& modifiers)
+    {
+        // Shown once its parent is open.
+        const auto shown = [&](const tqGuiDump& d)
+        {
+            const tqDumpLine row = statRow(d, name);
+            return !row.empty() && std::stoi(row[8]) > 0;
+        };
+        const tqDumpLine row = statRow(session.waitDump(shown), name);
+        ASSERT_FALSE(row.empty()) << name;
+        ASSERT_GT(std::stoi(row[8]), 0) << name << " is not shown";
+        std::vector<std::string> words = {"mousemove",
+                                          std::to_string(std::stoi(row[6]) + std::stoi(row[8]) / 2),
+                                          std::to_string(std::stoi(row[7]) + std::stoi(row[9]) / 2)};
+        for (const std::string& modifier : modifiers)
+        {
+            words.insert(words.end(), {"keydown", modifier});
+        }
+        words.insert(words.end(), {"click", "1"});
+        for (const std::string& modifier : modifiers)
+        {
+            words.insert(words.end(), {"keyup", modifier});
+        }
+        EXPECT_TRUE(session.input(words));
+    };
+    const auto waitForSelection = [&](const std::string& selection)
+    { return session.waitDump([&](const tqGuiDump& d) { return statSelection(d) == selection; }); };
+
+    // A click selects "Simulate"; the keypad's + opens it.
+    click("Simulate", {});
+    tqGuiDump dump = waitForSelection("Simulate > Simulate");
+    EXPECT_EQ(statSelection(dump), "Simulate > Simulate");
+    ASSERT_NE(dump.find("field", "59538"), nullptr);
+    EXPECT_EQ(dump.find("field", "59538")->at(2), "#28FF28"); // the picker: the timer's colour in the graph
+    EXPECT_TRUE(session.input({"key", "KP_Add"}));
+    // A Control-click adds "Integrate": two rows selected, the caret and the picker on the second.
+    click("Integrate", {"ctrl"});
+    dump = waitForSelection("Simulate Integrate > Integrate");
+    ASSERT_EQ(statSelection(dump), "Simulate Integrate > Integrate");
+    EXPECT_EQ(dump.find("field", "59538")->at(2), "#2828FF");
+    EXPECT_TRUE(session.screenshot(m_folder + "/two-selected.png"));
+    // Shift with the up arrow selects from "Integrate" up to "NarrowPhase", the caret's new row.
+    EXPECT_TRUE(session.input({"key", "shift+Up"}));
+    dump = waitForSelection("NarrowPhase Integrate > NarrowPhase");
+    ASSERT_EQ(statSelection(dump), "NarrowPhase Integrate > NarrowPhase");
+    EXPECT_EQ(dump.find("field", "59538")->at(2), "#FF2828");
+    EXPECT_EQ(statRow(dump, "NarrowPhase")[3], "1"); // selecting ticks nothing
+    EXPECT_EQ(statRow(dump, "Solve")[3], "0");
+    EXPECT_TRUE(session.screenshot(m_folder + "/range-selected.png"));
+
+    // A picked colour is the caret's timer's alone; OK keeps the three ticked timers.
+    session.send("fill\t59538=#102030");
+    session.send("answer\t5100");
+    session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+    EXPECT_EQ(session.quit(), 0);
+    const std::string hive = tqReadFile(session.hivePath());
+    EXPECT_NE(hive.find("\"EnabledStats\"=\"/Simulate;/Simulate/NarrowPhase;/Simulate/Integrate;\""),
+              std::string::npos)
+        << hive;
+    EXPECT_NE(hive.find("\"EnabledStatColors\"=hex:28,ff,28,00,10,20,30,00,28,28,ff,00"), std::string::npos)
+        << hive;
+}
+
+#endif

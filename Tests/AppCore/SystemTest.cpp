@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "App/Core/tqHelpManual.h"
 #include "Base/Support/tqScopedEnvironment.h"
+#include "Base/Support/tqTestWait.h"
 #include "App/Core/tqProcessorAffinity.h"
 
 namespace
@@ -100,40 +103,85 @@ TEST_F(HelpFolder, WithoutAnSdkManualTheProgramsOwnIsFound)
               m_start.string() + "/../../Docs/TarqoPhysicsManual.chm");
 }
 
-TEST_F(HelpFolder, ViewerOnThePathGetsTheManualAsOneArgument)
+// A stand-in viewer on PATH: writes its argument count and arguments to record, then ends with status.
+static void writeViewer(const fs::path& bin, const fs::path& record, int status)
 {
-    const fs::path bin = m_root / "bin";
     fs::create_directories(bin);
-    const fs::path record = m_root / "arguments";
     {
         std::ofstream script(bin / "xdg-open");
         script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << ".tmp'\n/bin/mv '"
-               << record.string() << ".tmp' '" << record.string() << "'\n";
+               << record.string() << ".tmp' '" << record.string() << "'\nexit " << status << "\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+}
+
+// Asks the viewers until none runs; the failures they reported.
+static std::vector<std::string> waitForViewers(tqHelpViewer& viewer)
+{
+    std::vector<std::string> failures;
+    tqWaitUntil(
+        [&]
+        {
+            const std::vector<std::string> more = viewer.takeFailures();
+            failures.insert(failures.end(), more.begin(), more.end());
+            return !viewer.anyRunning();
+        });
+    return failures;
+}
+
+TEST_F(HelpFolder, ViewerOnThePathGetsTheManualAsOneArgument)
+{
+    const fs::path bin = m_root / "bin";
+    const fs::path record = m_root / "arguments";
+    writeViewer(bin, record, 0);
     const std::string manual = m_start.string() + "/../../Docs/Tarqo $(x) ; PhysicsManual.chm";
 
-    bool started = false;
+    tqHelpViewer viewer;
+    std::string problem;
     {
         const tqScopedEnvironment path("PATH", bin.c_str());
-        started = tqHelpManual::open(manual);
+        problem = viewer.start(manual);
     }
-    ASSERT_TRUE(started);
-    for (int i = 0; i < 500 && !fs::exists(record); ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_EQ(problem, "");
+    EXPECT_TRUE(waitForViewers(viewer).empty());
     std::ifstream in(record);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "1\n" + manual + "\n");
 }
 
-TEST(HelpManual, NoViewerOnThePathIsReported)
+TEST_F(HelpFolder, AViewerThatEndsWithAFailureIsReportedWithTheCommandAndThePath)
 {
+    const fs::path bin = m_root / "bin";
+    writeViewer(bin, m_root / "arguments", 3);
+    const std::string manual = m_root.string() + "/Docs/LumoscopeManual.html";
+    tqHelpViewer viewer;
+    {
+        const tqScopedEnvironment path("PATH", bin.c_str());
+        ASSERT_EQ(viewer.start(manual), "");
+    }
+    const std::vector<std::string> failures = waitForViewers(viewer);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0],
+              "The Lumoscope could not open the manual\n" + manual +
+                  "\n\n\"xdg-open\" ended with status 3: no program to show the file was found.");
+    // Reported once.
+    EXPECT_TRUE(viewer.takeFailures().empty());
+}
+
+TEST(HelpManual, NoViewerOnThePathIsReportedWithTheCommandAndThePath)
+{
+    tqHelpViewer viewer;
+    std::string problem;
     {
         const tqScopedEnvironment path("PATH", "/nonexistent");
-        EXPECT_FALSE(tqHelpManual::open("/tmp/x.chm"));
+        problem = viewer.start("/tmp/x.chm");
     }
-    EXPECT_EQ(tqHelpManual::describeCommand("/d/m.chm"), "xdg-open /d/m.chm");
+    EXPECT_EQ(problem, "The Lumoscope could not open the manual\n/tmp/x.chm\n\n\"xdg-open\" could not be "
+                       "started (No such file or directory). It comes with the package xdg-utils.");
+    EXPECT_FALSE(viewer.anyRunning());
+    EXPECT_EQ(tqHelpManual::failedText("/d/m.html", -9),
+              "The Lumoscope could not open the manual\n/d/m.html\n\n\"xdg-open\" was ended by signal 9.");
+    EXPECT_EQ(tqHelpManual::failedText("/d/m.html", 7),
+              "The Lumoscope could not open the manual\n/d/m.html\n\n\"xdg-open\" ended with status 7.");
 }

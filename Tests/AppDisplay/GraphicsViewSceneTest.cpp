@@ -144,6 +144,17 @@ TEST_F(GraphicsViewSceneTest, WithTheMenuLoopOpenPaintingDrawsNothing)
     EXPECT_EQ(m_scene->GetFramesDrawn(), 1u);
 }
 
+TEST_F(GraphicsViewSceneTest, AWindowClearedWhileTheMenuLoopIsOpenIsDrawnAgain)
+{
+    tqGraphicsViewScene::Host host;
+    host.menuLoopOpen = [] { return true; };
+    make(host);
+    EXPECT_TRUE(m_scene->OnDraw(true));
+    EXPECT_EQ(with(calls(), "window.swapBuffers()").size(), 1u);
+    EXPECT_EQ(m_scene->GetFramesDrawn(), 1u);
+    EXPECT_EQ(m_context->getLockDepth(), 0);
+}
+
 TEST_F(GraphicsViewSceneTest, FourVisibleStatesGiveFourViewportsWithTheirOwnCameras)
 {
     tqAppProfile profile((m_folder / "Registry").string());

@@ -366,10 +366,12 @@ TEST_F(ViewSettings, VisibleIndexPatternsGiveOneTwoOrFourViewports)
 
 TEST_F(ViewSettings, SplitPositionsOutsideTheirRangeTakeTheCentre)
 {
-    const double cases[][3] = {// stored X, stored Y, the X and Y loaded
-                               {7.0, std::nan(""), 0.5},
-                               {0.005, 0.995, 0.5},
-                               {-0.5, -std::numeric_limits<double>::infinity(), 0.5}};
+    // Either fraction outside the range puts both at the centre, the other one too, and both are
+    // written back.
+    const double cases[][3] = {
+        // stored X, stored Y, the X and Y loaded
+        {7.0, std::nan(""), 0.5}, {0.005, 0.995, 0.5}, {-0.5, -std::numeric_limits<double>::infinity(), 0.5},
+        {0.3, 7.0, 0.5},          {7.0, 0.3, 0.5},     {0.25, 0.0, 0.5}};
     for (const auto& c : cases)
     {
         writeFile(
@@ -378,10 +380,28 @@ TEST_F(ViewSettings, SplitPositionsOutsideTheirRangeTakeTheCentre)
                 profile.writeDouble("Display", "ViewportCentX", c[0]);
                 profile.writeDouble("Display", "ViewportCentY", c[1]);
             });
-        const tqGraphicsViewModel model = loadFromFile();
-        EXPECT_EQ(model.m_viewportCentreX, float(c[2])) << c[0];
-        EXPECT_EQ(model.m_viewportCentreY, float(c[2])) << c[1];
+        tqAppProfile profile(profilePath());
+        profile.load();
+        tqGraphicsViewModel model;
+        model.LoadDisplaySettings(profile);
+        EXPECT_EQ(model.m_viewportCentreX, float(c[2])) << c[0] << " " << c[1];
+        EXPECT_EQ(model.m_viewportCentreY, float(c[2])) << c[0] << " " << c[1];
+        EXPECT_EQ(profile.getDouble("Display", "ViewportCentX", 9.0), 0.5) << c[0] << " " << c[1];
+        EXPECT_EQ(profile.getDouble("Display", "ViewportCentY", 9.0), 0.5) << c[0] << " " << c[1];
+        // Each stored fraction out of range is reported, the other one is not.
+        const bool xBad = !(c[0] >= 0.01 && c[0] <= 0.99), yBad = !(c[1] >= 0.01 && c[1] <= 0.99);
+        EXPECT_EQ(profile.getReports().size(), size_t(xBad) + size_t(yBad)) << c[0] << " " << c[1];
     }
+    // One stored fraction within the range and the other missing: the stored one is kept.
+    writeFile(
+        [](tqAppProfile& profile)
+        {
+            profile.deleteValue("Display", "ViewportCentX");
+            profile.writeDouble("Display", "ViewportCentY", 0.3);
+        });
+    const tqGraphicsViewModel partly = loadFromFile();
+    EXPECT_EQ(partly.m_viewportCentreX, 0.5f);
+    EXPECT_EQ(partly.m_viewportCentreY, 0.3f);
     // The edges of the range are split points the view takes.
     writeFile(
         [](tqAppProfile& profile)

@@ -247,7 +247,8 @@ TEST_F(CameraTest, FrustumPlanesSeparatePointsJustInsideFromJustOutsideForBothHa
 
 TEST_F(CameraTest, SphereAtTheDefaultFarPlaneAndBeyond)
 {
-    // The Part's own figures at far = 5000: 0.4 beyond is inside, 0.6 beyond is outside.
+    // At the default far plane of 5000, a sphere of radius 0.5 whose centre is 0.4 beyond the plane
+    // still reaches into the view; one 0.6 beyond does not.
     float p[3];
     pointInView(*m_camera, 5000.4f, 0, 0, p);
     EXPECT_TRUE(m_camera->sphereInFrustum(p, 0.5f));

@@ -152,7 +152,7 @@ int runToFile(std::vector<std::string> words, const std::string& output, int tim
     {
         dieWithParent(parent);
         std::vector<char*> argv = argvOf(words);
-        if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen(output.c_str(), "a", stderr))
+        if (!std::freopen(output.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
         {
             ::_exit(126);
         }
@@ -392,8 +392,10 @@ bool tqGuiSession::start(const Options& options)
         dieWithParent(parent);
         std::vector<char*> argv = argvOf(words);
         std::vector<char*> envp = argvOf(environment);
+        // Both outputs share one open file, as "2>&1" does: with a file each, what one wrote would be
+        // overwritten by the other's next line.
         if (::chdir(cwd.c_str()) != 0 || !std::freopen(log.c_str(), "w", stdout) ||
-            !std::freopen(log.c_str(), "a", stderr))
+            ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
         {
             ::_exit(126);
         }

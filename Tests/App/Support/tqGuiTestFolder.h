@@ -3,6 +3,10 @@
 // screenshots; kept after a failing test, or always with LUMO_GUI_KEEP set, so that its screenshots
 // and log can be looked at. A failing test also prints the output of every program it ran, since a
 // test that fails on a busy machine may not fail again where someone looks at it.
+//
+// A program that printed a warning or a critical of the toolkit (GLib's "Domain-WARNING **:" form:
+// Gtk, Gdk, GLib-GObject, ...) fails its test: each one is a fault of the program's own use of the
+// toolkit, whatever else the test saw.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +15,36 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+// The lines of every program log ("program.log") under folder that GLib's logging wrote as a warning
+// or a critical, whatever the domain ("(Lumoscope:12): Gtk-WARNING **: 10:00:00.000: ...").
+inline std::vector<std::string> tqToolkitWarnings(const std::string& folder)
+{
+    static const std::regex warning(R"((^|[ -])(WARNING|CRITICAL) \*\*:)");
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    {
+        if (entry.path().filename() != "program.log")
+        {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+        {
+            if (std::regex_search(line, warning))
+            {
+                found.push_back(line);
+            }
+        }
+    }
+    return found;
+}
 
 class tqGuiTestFolder : public ::testing::Test
 {
@@ -29,6 +60,16 @@ protected:
     }
     void TearDown() override
     {
+        const std::vector<std::string> warnings = tqToolkitWarnings(m_folder);
+        if (!warnings.empty())
+        {
+            std::string first;
+            for (size_t i = 0; i < warnings.size() && i < 5; ++i)
+            {
+                first += "\n" + warnings[i];
+            }
+            ADD_FAILURE() << "The program printed " << warnings.size() << " toolkit warnings:" << first;
+        }
         if (HasFailure())
         {
             printProgramLogs();

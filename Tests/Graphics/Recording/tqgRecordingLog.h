@@ -1,7 +1,8 @@
 #pragma once
 // The call log of the recording back end: every virtual operation of a recording object appends one
-// line "<object name>.<operation>(<arguments>)". Tests compare the log with the sequence a Part
-// prescribes; the same recordings check any back end that drives the core through these operations.
+// line "<object name>.<operation>(<arguments>)". Tests compare the log with the sequence of device
+// operations the core must make; the same recordings check any back end that drives the core through
+// these operations.
 //
 // Arguments are written as decimal integers, floats in %g form, packed colours as 0x%08X, objects by
 // name and a missing object as "null". One log per process, guarded so that threads may record.
