@@ -803,5 +803,3 @@ TEST_F(StatBar, SeveralTimersAreSelectedWithThePointerAndTheKeysAndAPickedColour
     EXPECT_NE(hive.find("\"EnabledStatColors\"=hex:28,ff,28,00,10,20,30,00,28,28,ff,00"), std::string::npos)
         << hive;
 }
-
-#endif

@@ -386,8 +386,8 @@ TEST_F(ViewSettings, SplitPositionsOutsideTheirRangeTakeTheCentre)
         model.LoadDisplaySettings(profile);
         EXPECT_EQ(model.m_viewportCentreX, float(c[2])) << c[0] << " " << c[1];
         EXPECT_EQ(model.m_viewportCentreY, float(c[2])) << c[0] << " " << c[1];
-        EXPECT_EQ(profile.getDouble("Display", "ViewportCentX", 9.0), 0.5) << c[0] << " " << c[1];
-        EXPECT_EQ(profile.getDouble("Display", "ViewportCentY", 9.0), 0.5) << c[0] << " " << c[1];
+        EXPECT_EQ(tqStoredDouble(profile, "Display", "ViewportCentX"), 0.5) << c[0] << " " << c[1];
+        EXPECT_EQ(tqStoredDouble(profile, "Display", "ViewportCentY"), 0.5) << c[0] << " " << c[1];
         // Each stored fraction out of range is reported, the other one is not.
         const bool xBad = !(c[0] >= 0.01 && c[0] <= 0.99), yBad = !(c[1] >= 0.01 && c[1] <= 0.99);
         EXPECT_EQ(profile.getReports().size(), size_t(xBad) + size_t(yBad)) << c[0] << " " << c[1];
