@@ -143,7 +143,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         {
             if (document->OpenMovie(commandLine.m_strFileName) == CConnectionDoc::MOVIE_UNREADABLE)
             {
-                m_pMainFrame->MessageBox(CConnectionDoc::MovieRefusalText(commandLine.m_strFileName), "Error",
+                m_pMainFrame->MessageBox(document->MovieRefusalText(commandLine.m_strFileName), "Error",
                                          CConnectionDocHost::ICON_EXCLAMATION);
             }
         }

@@ -5,6 +5,7 @@
 
 #include <wx/sizer.h>
 
+#include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Resource.h"
 #include "App/Statistics/CStatColorLegend.h"
@@ -225,8 +226,7 @@ void CStatBar::OnStatsSavedCallback(tqUint8 success, const char* fileName, tqInt
     }
     if (!success)
     {
-        bar->m_pendingError = "Error writing to file [" + std::string(fileName != nullptr ? fileName : "") +
-                              "]. Stats not saved or saved incorrectly.";
+        bar->m_pendingError = tqStatSaveErrorText(fileName, tqLumoGetPerfStatRecordingRefusal());
     }
     bar->m_graph->Graph().SetBackgroundColor(bar->m_savedBackground, false);
 }

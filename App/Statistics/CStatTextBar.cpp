@@ -221,8 +221,7 @@ void CStatTextBar::OnStatsSavedCallback(tqUint8 success, const char* fileName, t
     }
     if (!success)
     {
-        bar->m_pendingError = "Error writing to file [" + std::string(fileName != nullptr ? fileName : "") +
-                              "]. Stats not saved or saved incorrectly.";
+        bar->m_pendingError = tqStatSaveErrorText(fileName, tqLumoGetPerfStatRecordingRefusal());
     }
     bar->m_model.recordingEnded(tqLumoIsPerfStatPaused() != 0);
     bar->ShowModel();
