@@ -7,6 +7,7 @@
 
 #include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqShownText.h"
 #include "App/Resource.h"
 #include "App/Statistics/CStatColorLegend.h"
 #include "App/Statistics/CStatSaveDialog.h"
@@ -239,7 +240,7 @@ void CStatBar::ShowPendingError()
     }
     const std::string text = std::move(m_pendingError);
     m_pendingError.clear();
-    tqMessageBox(wxString::FromUTF8(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
+    tqMessageBox(tqShownText(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
 }
 
 void CStatBar::OnStatsSelect(wxCommandEvent&)
