@@ -17,6 +17,7 @@
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqProfileSaver.h"
+#include "App/Framework/tqShownText.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -124,8 +125,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         if (m_pDocTemplate->OpenDocumentFile(m_pMainFrame, commandLine.m_strFileName.c_str(), true) ==
             nullptr)
         {
-            tqMessageBox(wxString::Format("Cannot open the file \"%s\".",
-                                          wxString::FromUTF8(commandLine.m_strFileName)),
+            tqMessageBox("Cannot open the file \"" + tqShownText(commandLine.m_strFileName) + "\".",
                          "TarqoLumoscope", wxOK | wxICON_EXCLAMATION);
             m_pMainFrame->Destroy();
             m_pMainFrame = nullptr;
@@ -149,7 +149,7 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
             }
             else if (opened == CConnectionDoc::MOVIE_UNREADABLE)
             {
-                m_pMainFrame->MessageBox(CConnectionDoc::MovieRefusalText(commandLine.m_strFileName), "Error",
+                m_pMainFrame->MessageBox(document->MovieRefusalText(commandLine.m_strFileName), "Error",
                                          CConnectionDocHost::ICON_EXCLAMATION);
             }
         }

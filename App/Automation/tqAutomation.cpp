@@ -475,8 +475,12 @@ private:
                      button != nullptr && button->GetId() > 0 &&
                      (button->GetId() < wxID_LOWEST || button->GetId() > wxID_HIGHEST))
             {
-                // A button of the dialog's own (not OK or Cancel) whose text says what it does next.
+                // A button of the dialog's own (not OK or Cancel) whose text says what it does next, and
+                // where a pointer finds it.
                 out << "button\t" << button->GetId() << '\t' << oneLine(button->GetLabel()) << '\n';
+                const wxRect at = button->GetScreenRect();
+                out << "buttonrect\t" << button->GetId() << '\t' << at.x << '\t' << at.y << '\t' << at.width
+                    << '\t' << at.height << '\n';
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 CRecentFileList::CRecentFileList(tqUint32 firstIndex, const char* section, const char* entryFormat,
                                  tqUint32 size, tqUint32 maxDisplayLength)
@@ -18,12 +19,23 @@ std::string CRecentFileList::EntryName(tqUint32 index) const
     return name;
 }
 
-void CRecentFileList::Add(const std::string& path)
+std::string CRecentFileList::FullPath(const std::string& path)
 {
-    if (path.empty())
+    // "." and ".." are taken away as written, as the class library's list did: a link in the way is
+    // not looked up.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+void CRecentFileList::Add(const std::string& name)
+{
+    if (name.empty())
     {
         return;
     }
+    // The name of another start's working folder means nothing to the next one.
+    const std::string path = FullPath(name);
     m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
     m_entries.insert(m_entries.begin(), path);
     if (m_entries.size() > m_size)

@@ -14,8 +14,9 @@ public:
     CRecentFileList(tqUint32 firstIndex, const char* section, const char* entryFormat, tqUint32 size,
                     tqUint32 maxDisplayLength);
 
-    // Puts path first; an entry already holding it moves up instead of appearing twice.
-    void Add(const std::string& path);
+    // Puts the file first, as its full path (a relative name is taken from the working folder); an
+    // entry already holding it moves up instead of appearing twice.
+    void Add(const std::string& name);
     // Drops entry index, moving the later ones up; an index past the end changes nothing.
     void Remove(tqUint32 index);
 
@@ -28,6 +29,9 @@ public:
     const std::vector<std::string>& GetEntries() const { return m_entries; }
     // The entry as a menu shows it: at most the display length, cut in front of the file name.
     std::string GetDisplayName(tqUint32 index) const;
+
+    // name from the working folder, without "." and ".." parts.
+    static std::string FullPath(const std::string& name);
 
 private:
     std::string EntryName(tqUint32 index) const;

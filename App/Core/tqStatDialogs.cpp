@@ -144,6 +144,17 @@ void tqStatWriteSaveOptions(tqAppProfile& profile, const tqStatSaveOptions& opti
     profile.writeInt("SaveStatsOptions", "NumFrames", tqUint32(options.numFrames));
 }
 
+std::string tqStatSaveErrorText(const char* fileName, const tqFileRefusal& refusal)
+{
+    std::string text = "Error writing to file [" + std::string(fileName != nullptr ? fileName : "") +
+                       "]. Stats not saved or saved incorrectly.";
+    if (refusal.isRefused())
+    {
+        text += std::string("\n") + refusal.getText();
+    }
+    return text;
+}
+
 const char* tqStatTreeHelpText()
 {
     return "The Statistics window contains a tree view displaying all the stat trackers assigned to the "

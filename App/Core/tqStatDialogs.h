@@ -8,6 +8,7 @@
 
 #include "App/Core/tqStatBarSettings.h"
 #include "Common/Base/Monitor/tqMonitorStreamAnalyzer.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 
 enum
 {
@@ -65,6 +66,9 @@ struct tqStatSaveOptions
 // Checked: a type of the three, a range choice of the two and a frame count the dialog accepts.
 tqStatSaveOptions tqStatLoadSaveOptions(tqAppProfile& profile);
 void tqStatWriteSaveOptions(tqAppProfile& profile, const tqStatSaveOptions& options);
+// The message of a recording that could not be written, naming the file; a refused name (one that is
+// not a regular file) adds the sentence that says so on a line of its own.
+std::string tqStatSaveErrorText(const char* fileName, const tqFileRefusal& refusal);
 
 // The text of "Statistics View Help": five paragraphs separated by blank lines.
 const char* tqStatTreeHelpText();

@@ -18,6 +18,7 @@
 #include "App/Export/tqSceneExport.h"
 #include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqShownText.h"
 #include "App/Resource.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
@@ -170,7 +171,7 @@ wxString CDisplayObjDlg::AskFileName(const char* const titles[3], bool oneBinary
 
 void CDisplayObjDlg::Show(const std::string& text, bool warning)
 {
-    tqMessageBox(wxString::FromUTF8(text), "TarqoLumoscope",
+    tqMessageBox(tqShownText(text), "TarqoLumoscope",
                  wxOK | (warning ? wxICON_EXCLAMATION : wxICON_INFORMATION), this);
 }
 

@@ -89,8 +89,8 @@ public:
         MOVIE_UNREADABLE = 2 // it exists but cannot be read or holds no complete frame
     };
     MovieOpenResult OpenMovie(const std::string& name);
-    // The message that refuses a movie file, naming it.
-    static std::string MovieRefusalText(const std::string& name);
+    // The message that refuses the movie file the last OpenMovie refused, naming it and why.
+    std::string MovieRefusalText(const std::string& name) const;
     void CloseMovie();
     void GoToFrame(tqInt32 frame, tqBool keepPaused);
     void StepForward(tqBool keepPaused);
@@ -99,7 +99,10 @@ public:
     void RestartPlaybackClock();
     void ToggleRealTimePlayback();
     std::string FormatTimeText() const;
+    // Starts a recording into the file while connected; a file that does not open (a name that is not a
+    // regular file, one the system refuses) changes nothing, and RecordingRefusalText says why.
     void StartRecording(const std::string& name);
+    std::string RecordingRefusalText(const std::string& name) const;
     void StopRecording();
     tqBool IsMoviePlaying() const;
 
@@ -166,6 +169,8 @@ public:
     tqBool m_bSkipSnapshotDialog = false;
     // A recording of ours runs: the client ending it on its own (a write failure) is then reported.
     tqBool m_bRecording = false;
+    // Why the last movie file to play or to record into did not open.
+    tqFileRefusal m_movieRefusal;
 
 private:
     static void OnStepCallback(tqReal frameTime, void* user);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "App/Core/tqPlaybackPacing.h"
 #include "App/Core/tqThreadPriority.h"
@@ -20,29 +19,15 @@ namespace
 {
 const char s_cachingText[] = "Caching. Please wait..";
 
-tqBool fileExists(const std::string& name)
-{
-    std::error_code error;
-    return std::filesystem::exists(name, error);
-}
-
-// A pipe would hold the program in its open until something writes to it, and a device or a folder
-// is no movie either.
-tqBool existsButIsNoFile(const std::string& name)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
 // Whether the file's packets, framed as a movie frames them, reach one step packet: the least a movie
 // holds. Read apart from the client's own movie, which playing would open only after closing the
 // source the user has now.
-tqBool holdsAStepPacket(const std::string& name)
+tqBool holdsAStepPacket(const std::string& name, tqFileRefusal& refusal)
 {
     tqLumoMovie movie;
     if (!movie.openForRead(name.c_str()))
     {
+        refusal = movie.getRefusal();
         return false;
     }
     while (const tqUint8* block = movie.readPacket())
@@ -61,23 +46,23 @@ tqBool CConnectionDoc::IsMoviePlaying() const
     return tqLumoGetMovieState() == TQ_LUMO_MOVIE_PLAYING;
 }
 
-std::string CConnectionDoc::MovieRefusalText(const std::string& name)
+std::string CConnectionDoc::MovieRefusalText(const std::string& name) const
 {
+    // A file that opened is one that holds no frame.
+    const tqFileRefusal::Reason reason = m_movieRefusal.getReason();
     return "Could not play the movie file\n" + name +
-           (existsButIsNoFile(name) ? "\nIt is not a regular file."
-                                    : "\nIt cannot be read or holds no complete frame.");
+           (reason != tqFileRefusal::NONE && reason != tqFileRefusal::MISSING
+                ? std::string("\nIt ") + m_movieRefusal.getWhy() + "."
+                : std::string("\nIt cannot be read or holds no complete frame."));
 }
 
 CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& name)
 {
     // Refused before anything changes: the live connection and an open movie stay as they are.
-    if (existsButIsNoFile(name))
+    m_movieRefusal.clear();
+    if (!holdsAStepPacket(name, m_movieRefusal))
     {
-        return MOVIE_UNREADABLE;
-    }
-    if (!holdsAStepPacket(name))
-    {
-        return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
+        return m_movieRefusal.getReason() == tqFileRefusal::MISSING ? MOVIE_MISSING : MOVIE_UNREADABLE;
     }
     // Overrides belong to the objects of one source: another movie drops them.
     if (name != m_movieFileName)
@@ -100,8 +85,9 @@ CConnectionDoc::MovieOpenResult CConnectionDoc::OpenMovie(const std::string& nam
     if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_PLAYING)
     {
         // Nothing was shown for a file that does not open.
+        m_movieRefusal = tqLumoGetMovieFileRefusal();
         ShowSourceLost();
-        return fileExists(name) ? MOVIE_UNREADABLE : MOVIE_MISSING;
+        return m_movieRefusal.getReason() == tqFileRefusal::MISSING ? MOVIE_MISSING : MOVIE_UNREADABLE;
     }
 
     BuildMenus();
@@ -380,17 +366,30 @@ std::string CConnectionDoc::FormatTimeText() const
 
 void CConnectionDoc::StartRecording(const std::string& name)
 {
+    m_movieRefusal.clear();
+    const tqBool connected = tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED;
+    // A file that does not open leaves the stream as it runs: the scene and the menus stay.
+    if (connected && !tqLumoStartMovieRecord(name.c_str()))
+    {
+        m_movieRefusal = tqLumoGetMovieFileRefusal();
+        return;
+    }
     m_movieFileName = name;
     m_nFrameBytes = 0;
-    if (tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
+    if (connected)
     {
-        tqLumoStartMovieRecord(name.c_str());
         tqLumoResetDisplay();
         EmptyMenus();
         RefillCameraMenu();
         m_bRecording = tqLumoGetMovieState() == TQ_LUMO_MOVIE_RECORDING;
     }
     InvalidateViews();
+}
+
+std::string CConnectionDoc::RecordingRefusalText(const std::string& name) const
+{
+    return "Could not record to the movie file\n" + name + "\nIt " +
+           (m_movieRefusal.isRefused() ? m_movieRefusal.getWhy() : "cannot be written") + ".";
 }
 
 void CConnectionDoc::StopRecording()

@@ -3,7 +3,6 @@
 // close the connection whose reader is on the stack), so it copies the bytes and the dialog runs once
 // packet processing has returned; the copy does not depend on the client's buffers after that.
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "App/Core/tqSnapshotLayouts.h"
 #include "App/Document/CConnectionDoc.h"
 #include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
+#include "Common/Base/System/Io/Writer/Stdio/tqStdioStreamWriter.h"
 
 namespace
 {
@@ -61,14 +61,21 @@ void CConnectionDoc::SaveSnapshot(const void* data, tqInt32 count, const tqUint8
     {
         tqFileReplacement replacement(fileName.c_str());
         bool written = false;
+        if (!replacement.getRefusal().isRefused())
         {
-            std::ofstream out(replacement.getTemporaryPath(), std::ios::binary | std::ios::trunc);
-            written = out.write(static_cast<const char*>(data), std::streamsize(count)).flush().good();
+            tqStdioStreamWriter out(replacement.getTemporaryPath());
+            written = out.isOk() && out.write(data, count) == count;
+            out.flush();
+            written = written && out.isOk();
         }
         if (!written || replacement.commit() != TQ_SUCCESS)
         {
-            m_frame.MessageBox("Could not save snapshot to given filename", "Snapshot save error",
-                               CConnectionDocHost::ICON_ERROR);
+            std::string text = "Could not save snapshot to given filename";
+            if (replacement.getRefusal().isRefused())
+            {
+                text += std::string("\n") + replacement.getRefusal().getText();
+            }
+            m_frame.MessageBox(text, "Snapshot save error", CConnectionDocHost::ICON_ERROR);
         }
         m_profile.writeString(s_snapOptions, "Filename", fileName);
     }

@@ -1,22 +1,20 @@
 #include "App/Document/CDocument.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 
 tqBool CDocument::OnOpenDocument(const char* path)
 {
-    // Without O_NONBLOCK, opening a pipe waits for a writer for ever; a pipe or a device is no
-    // document in any case.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A pipe or a device is no document, and opening a pipe would wait for a writer.
+    tqFileRefusal refusal;
+    const int fd = tqOpenRegularFile(path, TQ_FILE_FOR_READING, TQ_FILE_ANY_SIZE, refusal);
     if (fd < 0)
     {
         return false;
     }
-    struct stat file;
-    const tqBool regular = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
     ::close(fd);
-    return regular;
+    return true;
 }
 
 tqBool CDocument::StepIdle(tqBool)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "App/Export/tqSceneExport.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Common/Serialize/SceneData/tqxScene.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
@@ -38,14 +39,26 @@ std::vector<tqgDisplayObject*> objectsWithGeometry(const tqgDisplayWorld& world,
     return objects;
 }
 
+// A refused name keeps the first refusal of the save in refusal, for the message.
 bool writeOne(const tqgDisplayObject* object, const std::string& path, int format,
-              const tqExportWarning& warn)
+              const tqExportWarning& warn, tqFileRefusal& refusal)
 {
-    if (format == TQ_EXPORT_TTK)
+    tqFileRefusal why;
+    const bool written =
+        format == TQ_EXPORT_TTK
+            ? WriteTtkFile(object, path.c_str(), false, warn, &why) == 0
+            : ExportDisplayObject(object, path.c_str(), format == TQ_EXPORT_XML, &why) == TQ_SUCCESS;
+    if (!refusal.isRefused())
     {
-        return WriteTtkFile(object, path.c_str(), false, warn) == 0;
+        refusal = why;
     }
-    return ExportDisplayObject(object, path.c_str(), format == TQ_EXPORT_XML) == TQ_SUCCESS;
+    return written;
+}
+
+// The message, with the sentence that names a refused file on a line of its own.
+tqSaveMessage withRefusal(const std::string& text, const tqFileRefusal& refusal)
+{
+    return {refusal.isRefused() ? text + "\n" + refusal.getText() : text, true};
 }
 } // namespace
 
@@ -70,11 +83,12 @@ tqSaveMessage tqSaveSelectedObject(const tqgDisplayObject* object, const std::st
     {
         return {"Cannot find object to output.", true};
     }
-    if (writeOne(object, path, format, warn))
+    tqFileRefusal refusal;
+    if (writeOne(object, path, format, warn, refusal))
     {
         return {"Wrote to file successfully.", false};
     }
-    return {"Cannot output geometry to given filename", true};
+    return withRefusal("Cannot output geometry to given filename", refusal);
 }
 
 tqSaveMessage tqSaveAllObjects(const tqgDisplayWorld& world, const std::string& path, int format,
@@ -85,18 +99,21 @@ tqSaveMessage tqSaveAllObjects(const tqgDisplayWorld& world, const std::string& 
     const std::string base = tqSaveAllBasePath(path);
     const int tried = int(objects.size());
     int written = 0;
+    tqFileRefusal refusal;
     for (int n = 0; n < tried; ++n)
     {
         const std::string name = formatText("%s_%d%s", base.c_str(), n, tqExportExtension(format));
-        written += writeOne(objects[size_t(n)], name, format, warn) ? 1 : 0;
+        written += writeOne(objects[size_t(n)], name, format, warn, refusal) ? 1 : 0;
     }
     if (written == 0)
     {
-        return {formatText("Failed to write any of the %d objects. Is there any disk space?", tried), true};
+        return withRefusal(
+            formatText("Failed to write any of the %d objects. Is there any disk space?", tried), refusal);
     }
     if (written < tried)
     {
-        return {formatText("Wrote %d objects, but failed to write %d.", written, tried - written), true};
+        return withRefusal(formatText("Wrote %d objects, but failed to write %d.", written, tried - written),
+                           refusal);
     }
     return {formatText("Wrote all %d objects", written), true};
 }
@@ -121,9 +138,11 @@ tqSaveMessage tqSaveAllToOneFile(const tqgDisplayWorld& world, const std::string
     }
     tqxScene scene;
     BuildExportScene(store, meshes, transforms, scene);
-    if (SaveSceneToPackfile(path.c_str(), scene, false) == TQ_SUCCESS)
+    tqFileRefusal refusal;
+    if (SaveSceneToPackfile(path.c_str(), scene, false, &refusal) == TQ_SUCCESS)
     {
         return {formatText("Wrote %d objects of the %d objects", int(meshes.size()), all), true};
     }
-    return {formatText("Failed to write any of the %d objects. Is there any disk space?", all), true};
+    return withRefusal(formatText("Failed to write any of the %d objects. Is there any disk space?", all),
+                       refusal);
 }

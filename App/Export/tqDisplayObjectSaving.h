@@ -2,7 +2,8 @@
 // The three save buttons of the display object dialog, apart from its file dialog and message boxes:
 // the selected object to one file, every object of the display world to one file each ("%s_%d%s":
 // base path, running number of the objects with geometry, extension), or every object into one binary
-// scene. Each gives the message the dialog shows.
+// scene. Each gives the message the dialog shows; a name that is not a regular file is refused, and
+// the message names it on a line of its own.
 
 #include <string>
 

@@ -283,14 +283,22 @@ void BuildExportScene(tqExportStore& store, const std::vector<tqxMesh*>& meshes,
     scene.m_rootNode = root;
 }
 
-tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml)
+tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml, tqFileRefusal* refusal)
 {
+    tqFileReplacement replacement(fileName);
+    if (replacement.getRefusal().isRefused())
+    {
+        if (refusal != nullptr)
+        {
+            *refusal = replacement.getRefusal();
+        }
+        return TQ_FAILURE;
+    }
     tqRootLevelContainer::NamedVariant entry("tqxScene", &scene, tqxScene::staticClass());
     tqRootLevelContainer container(&entry, 1);
     tqPackfileWriter* writer = xml ? static_cast<tqPackfileWriter*>(new tqXmlPackfileWriter())
                                    : static_cast<tqPackfileWriter*>(new tqBinaryPackfileWriter());
     writer->setContents(&container, *tqRootLevelContainer::staticClass());
-    tqFileReplacement replacement(fileName);
     tqOstream* out = new tqOstream(replacement.getTemporaryPath());
     tqResult result = TQ_FAILURE;
     if (out->isOk() && out->getStreamWriter() != nullptr)
@@ -309,7 +317,8 @@ tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml)
     return result == TQ_SUCCESS ? replacement.commit() : TQ_FAILURE;
 }
 
-tqResult ExportDisplayObject(const tqgDisplayObject* object, const char* fileName, bool xml)
+tqResult ExportDisplayObject(const tqgDisplayObject* object, const char* fileName, bool xml,
+                             tqFileRefusal* refusal)
 {
     if (object == nullptr)
     {
@@ -321,5 +330,5 @@ tqResult ExportDisplayObject(const tqgDisplayObject* object, const char* fileNam
     std::vector<float> transforms(object->m_transform, object->m_transform + 16);
     tqxScene scene;
     BuildExportScene(store, meshes, transforms, scene);
-    return SaveSceneToPackfile(fileName, scene, xml);
+    return SaveSceneToPackfile(fileName, scene, xml, refusal);
 }

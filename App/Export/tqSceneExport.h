@@ -18,6 +18,7 @@
 
 #include "Common/Base/tqBaseTypes.h"
 
+class tqFileRefusal;
 class tqgDisplayObject;
 struct tqExportVertex;
 struct tqxIndexBuffer;
@@ -83,6 +84,9 @@ tqxNode* CreateExportNode(tqExportStore& store, const char* name, tqInt32 childC
 void BuildExportScene(tqExportStore& store, const std::vector<tqxMesh*>& meshes,
                       const std::vector<float>& transforms, tqxScene& scene);
 // The scene in a root-level container, written with the host layout rules, meta information and the
-// current contents version. TQ_FAILURE when the file cannot be opened or the writing failed.
-tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml);
-tqResult ExportDisplayObject(const tqgDisplayObject* object, const char* fileName, bool xml);
+// current contents version. TQ_FAILURE when the file cannot be opened or the writing failed; a name that
+// is not a regular file is refused, refusal (when given) saying so.
+tqResult SaveSceneToPackfile(const char* fileName, tqxScene& scene, bool xml,
+                             tqFileRefusal* refusal = nullptr);
+tqResult ExportDisplayObject(const tqgDisplayObject* object, const char* fileName, bool xml,
+                             tqFileRefusal* refusal = nullptr);

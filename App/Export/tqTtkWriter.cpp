@@ -40,7 +40,7 @@ void writeTransform(tqOstream& out, const float transform[16])
 } // namespace
 
 int WriteTtkFile(const tqgDisplayObject* object, const char* fileName, bool quiet,
-                 const tqExportWarning& warn)
+                 const tqExportWarning& warn, tqFileRefusal* refusal)
 {
     if (object == nullptr || fileName == nullptr)
     {
@@ -65,6 +65,14 @@ int WriteTtkFile(const tqgDisplayObject* object, const char* fileName, bool quie
         return 1;
     }
     tqFileReplacement replacement(fileName);
+    if (replacement.getRefusal().isRefused())
+    {
+        if (refusal != nullptr)
+        {
+            *refusal = replacement.getRefusal();
+        }
+        return 1;
+    }
     tqOstream* out = new tqOstream(replacement.getTemporaryPath());
     tqBool ok = out->isOk();
     if (ok)

@@ -10,11 +10,13 @@
 #include <functional>
 #include <string>
 
+class tqFileRefusal;
 class tqgDisplayObject;
 
 // Where the exports report to the user; a warning box in the program.
 typedef std::function<void(const std::string&)> tqExportWarning;
 
 // 0 on success, 1 on failure. Without vertices it warns "Cannot find vertices to output." unless quiet.
+// A name that is not a regular file is refused, refusal (when given) saying so.
 int WriteTtkFile(const tqgDisplayObject* object, const char* fileName, bool quiet,
-                 const tqExportWarning& warn);
+                 const tqExportWarning& warn, tqFileRefusal* refusal = nullptr);

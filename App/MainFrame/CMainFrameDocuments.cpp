@@ -1,6 +1,7 @@
 #include <wx/aui/auibook.h>
 
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqShownText.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CMainFrame.h"
 
@@ -33,7 +34,7 @@ CTQGraphicsView* CMainFrame::GetActiveGraphicsView() const
 
 void CMainFrame::AddChildFrame(CChildFrame* frame, tqBool makeVisible)
 {
-    m_childNotebook->AddPage(frame, wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()), makeVisible);
+    m_childNotebook->AddPage(frame, tqShownText(frame->GetActiveDocument()->GetTitle()), makeVisible);
     // What the user stored is what the new document's views navigate with.
     ApplyNavigationSpeeds();
     UpdateMenuBar();
@@ -45,8 +46,7 @@ void CMainFrame::OnChildTitle(CChildFrame* frame)
     const int page = m_childNotebook->GetPageIndex(frame);
     if (page != wxNOT_FOUND)
     {
-        m_childNotebook->SetPageText(size_t(page),
-                                     wxString::FromUTF8(frame->GetActiveDocument()->GetTitle()));
+        m_childNotebook->SetPageText(size_t(page), tqShownText(frame->GetActiveDocument()->GetTitle()));
     }
     UpdateTitle();
 }
@@ -67,7 +67,7 @@ void CMainFrame::UpdateTitle()
         return;
     }
     // The child frame is always maximised, and a maximised child's title joins the frame's in brackets.
-    SetTitle(wxString(s_appTitle) + " - [" + wxString::FromUTF8(document->GetTitle()) + "]");
+    SetTitle(wxString(s_appTitle) + " - [" + tqShownText(document->GetTitle()) + "]");
 }
 
 void CMainFrame::SetStatusTexts(const std::string& title, const wxString& pane)
@@ -96,12 +96,11 @@ void CMainFrame::SetStatusConnected(const char* host, int port)
 
 void CMainFrame::SetStatusPlaying(const char* file, tqBool paused)
 {
-    SetStatusTexts(file, paused ? wxString::Format("Playing from %s : PAUSED", file)
-                                : wxString::Format("Playing from %s ", file));
+    SetStatusTexts(file, "Playing from " + tqShownText(file) + (paused ? " : PAUSED" : " "));
 }
 
 void CMainFrame::SetStatusRecording(const char* host, int port, const char* file)
 {
     SetStatusTexts(std::string("Recording ") + file,
-                   wxString::Format("Recording %s:%d to %s", host, port, file));
+                   wxString::Format("Recording %s:%d to ", host, port) + tqShownText(file));
 }

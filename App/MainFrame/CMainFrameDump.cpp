@@ -162,6 +162,9 @@ void CMainFrame::DumpState(std::ostream& out)
         const CChildFrame* frame = dynamic_cast<const CChildFrame*>(m_childNotebook->GetPage(page));
         out << "document\t" << (frame != nullptr ? frame->GetActiveDocument()->GetTitle() : std::string())
             << '\t' << (int(page) == m_childNotebook->GetSelection() ? "active" : "") << '\n';
+        // What the page's tab shows.
+        out << "tab\t" << page << '\t' << tqDumpText(m_childNotebook->GetPageText(page).utf8_string())
+            << '\n';
     }
     if (const CConnectionDoc* document = GetActiveConnectionDoc())
     {

@@ -213,7 +213,7 @@ int CMainFrame::OpenMovieFileFor(const std::string& name)
     {
         if (result == CConnectionDoc::MOVIE_UNREADABLE)
         {
-            MessageBox(CConnectionDoc::MovieRefusalText(name), "Error", ICON_EXCLAMATION);
+            MessageBox(document->MovieRefusalText(name), "Error", ICON_EXCLAMATION);
         }
         return result;
     }
@@ -251,7 +251,7 @@ void CMainFrame::OpenDroppedMovie(const std::string& name)
     // Unlike Open, a dropped movie does not enter the recent files and is not unpaused here.
     if (document->OpenMovie(name) == CConnectionDoc::MOVIE_UNREADABLE)
     {
-        MessageBox(CConnectionDoc::MovieRefusalText(name), "Error", ICON_EXCLAMATION);
+        MessageBox(document->MovieRefusalText(name), "Error", ICON_EXCLAMATION);
     }
     if (tqLumoGetMovieState() != TQ_LUMO_MOVIE_NONE)
     {
@@ -288,6 +288,10 @@ void CMainFrame::OnMovieRecord(wxCommandEvent&)
     {
         SetStatusRecording(document->m_host.c_str(), int(document->m_port), path.ToStdString().c_str());
         AddRecentFile(path.ToStdString());
+    }
+    else if (tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED)
+    {
+        MessageBox(document->RecordingRefusalText(path.ToStdString()), "Error", ICON_EXCLAMATION);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqShownText.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -206,7 +207,7 @@ void CMainFrame::ForEachGraphicsView(const CDocument& document, ViewOperation op
 
 void CMainFrame::MessageBox(const std::string& text, const std::string& title, MessageIcon icon)
 {
-    tqMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(title),
+    tqMessageBox(tqShownText(text), wxString::FromUTF8(title),
                  wxOK | (icon == ICON_ERROR ? wxICON_ERROR : wxICON_EXCLAMATION), this);
 }
 

@@ -5,7 +5,9 @@
 
 #include <wx/sizer.h>
 
+#include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqShownText.h"
 #include "App/Resource.h"
 #include "App/Statistics/CStatColorLegend.h"
 #include "App/Statistics/CStatSaveDialog.h"
@@ -225,8 +227,7 @@ void CStatBar::OnStatsSavedCallback(tqUint8 success, const char* fileName, tqInt
     }
     if (!success)
     {
-        bar->m_pendingError = "Error writing to file [" + std::string(fileName != nullptr ? fileName : "") +
-                              "]. Stats not saved or saved incorrectly.";
+        bar->m_pendingError = tqStatSaveErrorText(fileName, tqLumoGetPerfStatRecordingRefusal());
     }
     bar->m_graph->Graph().SetBackgroundColor(bar->m_savedBackground, false);
 }
@@ -239,7 +240,7 @@ void CStatBar::ShowPendingError()
     }
     const std::string text = std::move(m_pendingError);
     m_pendingError.clear();
-    tqMessageBox(wxString::FromUTF8(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
+    tqMessageBox(tqShownText(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
 }
 
 void CStatBar::OnStatsSelect(wxCommandEvent&)

@@ -10,6 +10,7 @@
 #include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Framework/tqShownText.h"
 #include "App/Statistics/CStatSaveDialog.h"
 #include "Lumo/Client/tqLumoClient.h"
 
@@ -221,8 +222,7 @@ void CStatTextBar::OnStatsSavedCallback(tqUint8 success, const char* fileName, t
     }
     if (!success)
     {
-        bar->m_pendingError = "Error writing to file [" + std::string(fileName != nullptr ? fileName : "") +
-                              "]. Stats not saved or saved incorrectly.";
+        bar->m_pendingError = tqStatSaveErrorText(fileName, tqLumoGetPerfStatRecordingRefusal());
     }
     bar->m_model.recordingEnded(tqLumoIsPerfStatPaused() != 0);
     bar->ShowModel();
@@ -236,7 +236,7 @@ void CStatTextBar::ShowPendingError()
     }
     const std::string text = std::move(m_pendingError);
     m_pendingError.clear();
-    tqMessageBox(wxString::FromUTF8(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
+    tqMessageBox(tqShownText(text), "Tarqo Stat Error", wxOK | wxICON_ERROR, this);
 }
 
 void CStatTextBar::DumpState(std::ostream& out) const

@@ -11,6 +11,7 @@
 
 #include "Common/Base/tqBaseTypes.h"
 #include "Common/Base/Container/Array/tqArray.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Lumo/Deserializer/tqLumoDeserializerCallbacks.h"
 #include "Lumo/Handler/tqLumoCameraList.h"
 #include "Lumo/Handler/tqLumoDisplayHandler.h"
@@ -118,6 +119,10 @@ tqBool tqLumoMovieViewerFilter(tqUint32 tag, tqBool hidden);
 tqBool tqLumoMovieViewerIsFiltered(tqUint32 tag);
 tqInt32 tqLumoSetMovieUserValue(tqInt32 value); // no clear
 tqInt32 tqLumoGetMovieUserValue();              // no clear
+// Why the file that the last recording or playback (start, restart or reopen) tried to open did not
+// open: a name that is not a regular file, a movie too long for its offsets, a file the system refused;
+// none after one that opened.
+const tqFileRefusal& tqLumoGetMovieFileRefusal(); // no clear
 
 // ----------------------------------------------------------------------------------------------------
 // Clock and remote description.
@@ -170,6 +175,9 @@ typedef void (*tqLumoPerfStatRecordingCallback)(tqUint8 success, const char* fil
 void tqLumoStartPerfStatRecording(const char* file, tqInt32 saveType, tqInt32 frameCount,
                                   tqLumoPerfStatRecordingCallback callback, void* user);
 tqBool tqLumoIsPerfStatRecording();
+// Why the last recording's file could not be written when its name is not that of a regular file;
+// none when it was written or failed for another reason. Valid in the recording callback and after it.
+const tqFileRefusal& tqLumoGetPerfStatRecordingRefusal(); // no clear
 tqUint8 tqLumoIsPerfStatPaused();
 void tqLumoPerfStatPause();
 void tqLumoPerfStatContinue();

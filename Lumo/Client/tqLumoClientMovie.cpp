@@ -45,8 +45,13 @@ tqBool tqLumoStartMovieRecord(const char* file)
     }
     tqLumoCloseMovieInternal();
     g_lumoMovie = new tqLumoMovie();
+    g_lumoMovieFileRefusal.clear();
     if (g_lumoMovie == nullptr || !g_lumoMovie->openForWrite(file))
     {
+        if (g_lumoMovie != nullptr)
+        {
+            g_lumoMovieFileRefusal = g_lumoMovie->getRefusal();
+        }
         tqLumoSetLastError("tqLumoStartMovieRecord: File open for write failed.");
         delete g_lumoMovie;
         g_lumoMovie = nullptr;
@@ -132,6 +137,11 @@ tqBool tqLumoRestartMoviePlayback(const char* file)
     g_lumoDeserializer->fitMovieRecords();
     g_lumoDeserializer->m_expectedMovieFrames = 0;
     return tqLumoOpenMovieForRead(file);
+}
+
+const tqFileRefusal& tqLumoGetMovieFileRefusal()
+{
+    return g_lumoMovieFileRefusal;
 }
 
 tqBool tqLumoReopenMovie(const char* file)

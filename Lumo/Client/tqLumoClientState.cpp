@@ -20,6 +20,7 @@ tqLumoListCallbacks* g_lumoListCallbacks = nullptr;
 tqLumoTextCallbacks* g_lumoTextCallbacks = nullptr;
 tqLumoInspectHandler* g_lumoInspectHandler = nullptr;
 tqLumoMovie* g_lumoMovie = nullptr;
+tqFileRefusal g_lumoMovieFileRefusal;
 tqLumoNetworkConnection* g_lumoConnection = nullptr;
 tqLumoMovieFrameIndex* g_lumoMovieFrameIndex = nullptr;
 tqInt32 g_lumoIndexedFrameCount = 0;
@@ -211,9 +212,14 @@ tqBool tqLumoOpenMovieForRead(const char* file)
 {
     delete g_lumoMovie;
     g_lumoMovie = new tqLumoMovie();
+    g_lumoMovieFileRefusal.clear();
     if (g_lumoMovie != nullptr && g_lumoMovie->openForRead(file))
     {
         return true;
+    }
+    if (g_lumoMovie != nullptr)
+    {
+        g_lumoMovieFileRefusal = g_lumoMovie->getRefusal();
     }
     tqLumoSetLastError("tqLumoStartMoviePlayback: File open for read failed.");
     delete g_lumoMovie;

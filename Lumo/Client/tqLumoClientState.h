@@ -18,6 +18,8 @@ extern tqLumoListCallbacks* g_lumoListCallbacks;
 extern tqLumoTextCallbacks* g_lumoTextCallbacks;
 extern tqLumoInspectHandler* g_lumoInspectHandler;
 extern tqLumoMovie* g_lumoMovie;
+// Why the last movie file the client tried to open did not open.
+extern tqFileRefusal g_lumoMovieFileRefusal;
 extern tqLumoNetworkConnection* g_lumoConnection;
 extern tqLumoMovieFrameIndex* g_lumoMovieFrameIndex;
 extern tqInt32 g_lumoIndexedFrameCount;

@@ -95,6 +95,13 @@ tqBool tqLumoIsPerfStatRecording()
     return requirePerf("tqLumoIsPerfStatRecording") && perfHandler()->isRecording();
 }
 
+const tqFileRefusal& tqLumoGetPerfStatRecordingRefusal()
+{
+    static const tqFileRefusal none;
+    tqLumoPerfStatsHandler* handler = perfHandler();
+    return handler != nullptr ? handler->getRecordingRefusal() : none;
+}
+
 tqUint8 tqLumoIsPerfStatPaused()
 {
     tqLumoClearLastError();

@@ -12,6 +12,8 @@
 namespace
 {
 const char* const s_sourceFile = ".\\Lumo\\Movie\\tqLumoMovie";
+// Frame offsets and seeks take 31 bits.
+const tqInt64 MAX_MOVIE_BYTES = 0x7FFFFFFF;
 } // namespace
 
 tqLumoMovie::tqLumoMovie()
@@ -33,7 +35,11 @@ tqBool tqLumoMovie::openForWrite(const char* file)
     tqFileSystem* fileSystem = tqFileSystem::s_instance;
     if (fileSystem != nullptr)
     {
-        m_writer = fileSystem->openWriter(file != nullptr ? file : "");
+        m_writer = fileSystem->openRegularWriter(file != nullptr ? file : "", m_refusal);
+    }
+    else
+    {
+        m_refusal.set(tqFileRefusal::FAILED, file);
     }
     if (m_writer != nullptr && m_writer->isOk())
     {
@@ -50,7 +56,11 @@ tqBool tqLumoMovie::openForRead(const char* file)
     tqFileSystem* fileSystem = tqFileSystem::s_instance;
     if (fileSystem != nullptr)
     {
-        m_reader = fileSystem->openReader(file != nullptr ? file : "");
+        m_reader = fileSystem->openRegularReader(file != nullptr ? file : "", MAX_MOVIE_BYTES, m_refusal);
+    }
+    else
+    {
+        m_refusal.set(tqFileRefusal::FAILED, file);
     }
     if (m_reader != nullptr && m_reader->isOk())
     {

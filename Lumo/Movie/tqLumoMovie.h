@@ -7,6 +7,7 @@
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqMemoryClasses.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Lumo/Util/tqLumoPlainAllocator.h"
 
 class tqStreamReader;
@@ -23,9 +24,12 @@ public:
     tqLumoMovie(const tqLumoMovie&) = delete;
     tqLumoMovie& operator=(const tqLumoMovie&) = delete;
 
-    // Both close first; false (and the movie closed) when the file did not open.
+    // Both close first; false (and the movie closed) when the file did not open, getRefusal saying
+    // why. Only a regular file opens, for reading only one whose offsets fit in 31 bits.
     tqBool openForWrite(const char* file);
     tqBool openForRead(const char* file);
+    // Why the last open did not open the file; none after one that did.
+    const tqFileRefusal& getRefusal() const { return m_refusal; }
 
     // Appends one packet block (length field and packet) in one write; whether the writer is still ok.
     // False without a writer.
@@ -75,6 +79,7 @@ protected:
     tqStreamWriter* m_writer;
     tqCharString m_fileName;
     tqArray<char> m_packetBuffer;
+    tqFileRefusal m_refusal;
     // Where a bad length field was found and reported, so that it is reported once; -1 when none.
     tqInt32 m_badLengthOffset;
     // Bytes read ahead: m_chunk[m_chunkBegin, m_chunkEnd) are unread, and m_chunk[0] lies at file offset

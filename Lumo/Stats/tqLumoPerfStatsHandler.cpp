@@ -306,9 +306,14 @@ void tqLumoPerfStatsHandler::startRecording(const char* fileName, tqInt32 output
 void tqLumoPerfStatsHandler::writeRecordingFile()
 {
     tqBool written = false;
+    m_recordingRefusal.clear();
     if (!m_recordedFrames.isEmpty())
     {
         tqFileReplacement replacement(m_recordingFileName.begin());
+        if (replacement.getRefusal().getReason() == tqFileRefusal::NOT_REGULAR)
+        {
+            m_recordingRefusal = replacement.getRefusal();
+        }
         {
             tqOstream out(replacement.getTemporaryPath());
             if (out.isOk())

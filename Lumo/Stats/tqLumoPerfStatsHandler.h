@@ -9,6 +9,7 @@
 #include "Common/Base/Container/PointerMap/tqPtrHashMap.h"
 #include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
 #include "Common/Base/Monitor/tqMonitorStreamNameTable.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Lumo/Stats/tqLumoRemoteStatsBlocks.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
 
@@ -62,6 +63,8 @@ public:
                         RecordingCallback callback, void* user);
     // Writes what was recorded, calls the completion callback and forgets the recorded frames.
     void writeRecordingFile();
+    // Why the last recording's file was refused: a name that is not a regular file; none otherwise.
+    const tqFileRefusal& getRecordingRefusal() const { return m_recordingRefusal; }
 
     // One root "/" per current thread stream with the stream's timer tree (timer factors x 1000) as its
     // only child. The caller owns the roots.
@@ -114,4 +117,5 @@ protected:
     tqArray<char> m_recordingFileName; // NUL-terminated
     tqInt32 m_recordingOutputKind;
     tqLumoCallback<RecordingCallback> m_recording;
+    tqFileRefusal m_recordingRefusal;
 };

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Platform/Registry/tqRegistryText.h"
 
 namespace
@@ -19,10 +21,12 @@ tqBool exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Reads the whole file; errno tells why when false. A file over the limit is refused with EFBIG.
-tqBool readFile(const std::string& path, std::string& data)
+// Reads the whole file; why tells why when false. Only a regular file of at most MAX_FILE_SIZE bytes
+// is read: a pipe in its place would hold the start for ever.
+tqBool readFile(const std::string& path, std::string& data, tqFileRefusal& why)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        tqOpenRegularFile(path.c_str(), TQ_FILE_FOR_READING, tqInt64(tqRegistryFile::MAX_FILE_SIZE), why);
     if (fd < 0)
     {
         return false;
@@ -36,11 +40,17 @@ tqBool readFile(const std::string& path, std::string& data)
         {
             continue;
         }
-        if (got < 0 || data.size() + size_t(got) > tqRegistryFile::MAX_FILE_SIZE)
+        if (got < 0)
         {
-            const int error = got < 0 ? errno : EFBIG;
+            why.set(tqFileRefusal::FAILED, path.c_str(), errno);
             ::close(fd);
-            errno = error;
+            return false;
+        }
+        if (data.size() + size_t(got) > tqRegistryFile::MAX_FILE_SIZE)
+        {
+            // It grew after it was opened.
+            why.set(tqFileRefusal::TOO_LARGE, path.c_str(), 0, tqInt64(tqRegistryFile::MAX_FILE_SIZE));
+            ::close(fd);
             return false;
         }
         if (got == 0)
@@ -85,28 +95,6 @@ tqBool writeAll(int fd, const std::string& data)
     return true;
 }
 
-std::string temporaryName(const std::string& path, pid_t pid)
-{
-    return path + ".tmp" + std::to_string(pid);
-}
-
-// The pid of a temporary's name after its prefix, or -1 when the rest is not a pid.
-pid_t pidOfTemporary(const std::string& rest)
-{
-    if (rest.empty() || rest.size() > 10 || rest.find_first_not_of("0123456789") != std::string::npos)
-    {
-        return -1;
-    }
-    const long long pid = std::stoll(rest);
-    return pid > 0 && pid <= 0x7FFFFFFF ? pid_t(pid) : -1;
-}
-
-tqBool processRuns(pid_t pid)
-{
-    // EPERM: it runs, as another user.
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
-}
-
 // The first of "<path>.corrupt", "<path>.corrupt1", ... that does not exist yet.
 std::string asideName(const std::string& path)
 {
@@ -145,14 +133,15 @@ tqRegistryFile::LoadStatus tqRegistryFile::load(const std::string& path, tqRegis
     out.clear();
     report.clear();
     std::string data;
-    if (!readFile(path, data))
+    tqFileRefusal why;
+    if (!readFile(path, data, why))
     {
-        if (errno == ENOENT)
+        if (why.getReason() == tqFileRefusal::MISSING)
         {
             return LOAD_MISSING;
         }
-        report = "The settings file\n\"" + path + "\"\ncould not be read (" + std::strerror(errno) +
-                 ").\nThe defaults are used and the file is left as it is.";
+        report = "The settings file\n\"" + path + "\"\n" + why.getWhy() +
+                 ".\nThe defaults are used and the file is left as it is.";
         return LOAD_UNREADABLE;
     }
     std::string error;
@@ -178,48 +167,30 @@ tqBool tqRegistryFile::save(const std::string& path, const tqRegistry& registry)
     {
         return false;
     }
-    const std::string temporary = temporaryName(path, ::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    tqFileReplacement replacement(path.c_str());
+    if (replacement.getRefusal().isRefused() || replacement.getTemporaryPath()[0] == '\0')
+    {
+        return false;
+    }
+    // A new file may hold values that are nobody else's business; an old one keeps its permissions.
+    tqFileRefusal refusal;
+    const int fd = tqOpenRegularFile(replacement.getTemporaryPath(), TQ_FILE_FOR_WRITING, TQ_FILE_ANY_SIZE,
+                                     refusal, 0600);
     if (fd < 0)
     {
         return false;
     }
-    const tqBool written = writeAll(fd, tqRegistryText::write(registry)) && ::fsync(fd) == 0;
+    const tqBool written = writeAll(fd, tqRegistryText::write(registry));
     const tqBool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return written && closed && replacement.commit() == TQ_SUCCESS;
 }
 
 std::vector<std::string> tqRegistryFile::removeStaleTemporaries(const std::string& path)
 {
     std::vector<std::string> removed;
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr)
-    {
-        return removed;
-    }
-    while (const dirent* entry = ::readdir(directory))
-    {
-        const std::string name = entry->d_name;
-        const pid_t pid = name.rfind(prefix, 0) == 0 ? pidOfTemporary(name.substr(prefix.size())) : -1;
-        if (pid < 0 || (pid != ::getpid() && processRuns(pid)))
-        {
-            continue;
-        }
-        const std::string full = folder + "/" + name;
-        struct stat info;
-        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(full.c_str()) == 0)
-        {
-            removed.push_back(full);
-        }
-    }
-    ::closedir(directory);
+    tqFileReplacement::removeStaleTemporaries(
+        path.c_str(),
+        [](const char* name, void* names) { static_cast<std::vector<std::string>*>(names)->push_back(name); },
+        &removed);
     return removed;
 }

@@ -2,8 +2,10 @@
 // Where the current user's hive is kept and how it reaches the disk. The file is
 // "<config folder>/Tarqo/Registry" in the form of tqRegistryText; the config folder is
 // $LUMO_CONFIG_HOME when set (tests give each run its own), else $XDG_CONFIG_HOME when it is an
-// absolute path, else ~/.config. A save writes a temporary file next to the hive and renames it over
-// the old one, so a crash mid-save leaves the old file or the new one, never a mixture.
+// absolute path, else ~/.config. A save replaces the file whole as every file the program writes for
+// itself is replaced (tqFileReplacement): a temporary file next to the hive, renamed over the old one,
+// so a crash mid-save leaves the old file or the new one, never a mixture; a link is followed, an old
+// file keeps its permissions, and a new one is made readable by its owner only.
 // A file that cannot be taken as a hive is never overwritten unseen: it is renamed aside first, and
 // when even that fails the caller must not save over it.
 
@@ -31,7 +33,8 @@ std::string getDefaultPath();
 LoadStatus load(const std::string& path, tqRegistry& out, std::string& report);
 
 // Creates the missing folders of path (owner-only) and replaces the file atomically: the text goes to
-// "<path>.tmp<pid>" first, which is renamed over path.
+// "<path>.tmp<pid>" first (beside the file a link names), which is renamed over it. False when a name
+// that is not a regular file stands there.
 tqBool save(const std::string& path, const tqRegistry& registry);
 
 // Removes the temporaries of saves that a killed process left next to path: "<path>.tmp<pid>" files

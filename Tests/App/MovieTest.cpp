@@ -15,6 +15,7 @@
 #include <utility>
 #include <thread>
 
+#include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoWire.h"
@@ -410,5 +411,84 @@ TEST_F(Movie, AMovieWhoseNameIsNotUtf8OpensByItsBytesFromTheCommandLine)
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
     EXPECT_EQ(movieField(dump, 1), "1");
     EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// A movie named on the command line relative to the folder of that start is kept in the recent files
+// as its full path, so that a start from elsewhere still opens it from the menu.
+TEST_F(Movie, ARelativeNameOnTheCommandLineEntersTheRecentFilesAsItsFullPath)
+{
+    const std::string path = writeMovie("rec1.tqm", 5);
+    {
+        tqGuiSession session(m_folder + "/first");
+        tqGuiSession::Options options;
+        options.arguments = {"rec1.tqm"};
+        options.workingFolder = m_folder;
+        ASSERT_TRUE(session.start(options));
+        session.send("wait-idle");
+        const tqGuiDump dump = session.dump();
+        ASSERT_NE(dump.find("recent", "0"), nullptr) << tqReadFile(session.folder() + "/program.log");
+        EXPECT_EQ(dump.find("recent", "0")->at(2), path);
+        EXPECT_EQ(session.quit(), 0);
+    }
+    tqGuiSession session(m_folder + "/second", m_folder + "/first");
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    tqGuiMenus menus(session);
+    ASSERT_TRUE(menus.Choose("Movie/Recent Files", 57616));
+    const tqGuiDump dump =
+        session.waitDump([](const tqGuiDump& d) { return playing(d) || d.find("dialog") != nullptr; });
+    const tqDumpLine* box = dump.find("dialog");
+    EXPECT_EQ(box, nullptr) << (box != nullptr ? box->back() : std::string());
+    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// A name that is no valid UTF-8 plays by its bytes; where it is shown (the tab of the document that
+// the command line opened, the recent files) its invalid bytes show as replacement characters instead
+// of nothing, and the menu entry still opens the file.
+TEST_F(Movie, ANameThatIsNotUtf8ShowsWithReplacementCharactersAndItsRecentEntryOpensIt)
+{
+    const std::string good = writeMovie("long.tqm", 200);
+    const std::string path = m_folder + "/movie-\xff\xfe.tqm";
+    std::filesystem::rename(good, path);
+    const std::string shown = "movie-\xEF\xBF\xBD\xEF\xBF\xBD.tqm";
+    tqGuiSession session(m_folder + "/run");
+    tqGuiSession::Options options;
+    options.arguments = {path};
+    ASSERT_TRUE(session.start(options));
+    session.send("wait-idle");
+    tqGuiDump dump = session.dump();
+    ASSERT_EQ(movieField(dump, 3), "200") << tqReadFile(session.folder() + "/program.log");
+    bool tabShown = false;
+    for (const tqDumpLine& tab : dump.all("tab"))
+    {
+        ASSERT_EQ(tab.size(), 3u);
+        EXPECT_FALSE(tab[2].empty());
+        tabShown = tabShown || tab[2] == shown;
+    }
+    EXPECT_TRUE(tabShown);
+    tqGuiMenus menus(session);
+    dump = menus.Open("Movie/Recent Files");
+    tqGuiMenuItem item;
+    ASSERT_TRUE(tqFindMenuItem(dump, 57616, item));
+    EXPECT_EQ(item.label.substr(0, 2), "1 ") << item.label;
+    ASSERT_GT(item.label.size(), shown.size());
+    EXPECT_EQ(item.label.substr(item.label.size() - shown.size() - 1), "/" + shown) << item.label;
+    EXPECT_TRUE(session.screenshot(m_folder + "/recent-files.png"));
+    ASSERT_TRUE(menus.CloseAll());
+
+    // The entry opens the file by its bytes: the movie, stood at its end, starts again from the first
+    // frame.
+    session.send("command\t33901"); // Go to end
+    ASSERT_EQ(session.waitDump([](const tqGuiDump& d) { return frames(d) == "200"; }).field("frames", 1),
+              "200");
+    ASSERT_TRUE(menus.Choose("Movie/Recent Files", 57616));
+    const auto before = [](const tqGuiDump& d)
+    { return frames(d) != "<none>" && std::stoi(frames(d)) < 200; };
+    dump = session.waitDump([&](const tqGuiDump& d)
+                            { return d.find("dialog") != nullptr || (playing(d) && before(d)); });
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_TRUE(before(dump)) << frames(dump);
     EXPECT_EQ(session.quit(), 0);
 }

@@ -262,7 +262,10 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
 
 // A recording to a device that takes no bytes ends at the first write that fails: the console says
 // so, the status shows the connection again, and the stream the recording asked for goes on.
-TEST_F(Recording, RecordingToAFullDeviceEndsWhileTheConnectionGoesOn)
+// /dev/full would take a recording's first packets and fail the rest: it is no regular file, so the
+// recording is refused before it starts (a disk that fills up while a recording runs ends it with a
+// console line, which the document's own tests show), and the connection goes on as it was.
+TEST_F(Recording, RecordingToAFullDeviceIsRefusedWhileTheConnectionGoesOn)
 {
     tqGuiSession& session = *m_session;
     const std::string host = "127.0.0.1:" + std::to_string(m_port);
@@ -271,28 +274,24 @@ TEST_F(Recording, RecordingToAFullDeviceEndsWhileTheConnectionGoesOn)
 
     session.send("command\t32772"); // Record...
     session.send("answer\t5100\t1000=/dev/full");
-    session.send("wait-idle");
-    // The console's own text as dumped: each line the program appends ends in "\r\r\n" there.
-    const std::string failed = "\\nRecording to /dev/full stopped: the file could not be written.\\r\\r\\n";
-    dump = waitFor([&](const tqGuiDump& d)
-                   { return field(d, "console", "0", 2).find(failed) != std::string::npos; });
-    const std::string console = field(dump, "console", "0", 2);
-    ASSERT_NE(console.find(failed), std::string::npos) << console;
-    EXPECT_EQ(console.find(failed, console.find(failed) + 1), std::string::npos) << "said once: " << console;
-    // The recording did start (it entered the recent files), and then ended on its own.
-    EXPECT_EQ(field(dump, "recent", "0", 2), "/dev/full");
+    dump = waitFor([](const tqGuiDump& d) { return d.find("dialog", "Error") != nullptr; });
+    ASSERT_NE(dump.find("dialog", "Error"), nullptr);
+    EXPECT_EQ(dump.find("dialog", "Error")->back(),
+              "Could not record to the movie file /dev/full It is not a regular file.");
+    EXPECT_TRUE(session.screenshot(m_folder + "/full-device.png"));
+    session.send("answer\t5100");
+    dump = waitFor([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+    EXPECT_EQ(field(dump, "console", "0", 2).find("/dev/full"), std::string::npos);
+    EXPECT_TRUE(dump.all("recent").empty());
     EXPECT_EQ(field(dump, "movie", "", 1), "0");
     EXPECT_EQ(field(dump, "status", "1", 2), "Connected to " + host);
-    EXPECT_EQ(field(dump, "document", "", 1), "127.0.0.1");
     EXPECT_EQ(field(dump, "connection", "", 3), "2");
 
-    // Frames keep coming on the connection after the failure.
-    const int failedAt = frameOf(dump);
-    dump = waitFor([&](const tqGuiDump& d) { return frameOf(d) >= failedAt + 10; });
-    EXPECT_GE(frameOf(dump), failedAt + 10);
+    // Frames keep coming on the connection.
+    const int refusedAt = frameOf(dump);
+    dump = waitFor([&](const tqGuiDump& d) { return frameOf(d) >= refusedAt + 10; });
+    EXPECT_GE(frameOf(dump), refusedAt + 10);
     EXPECT_EQ(field(dump, "connection", "", 3), "2");
-    EXPECT_EQ(field(dump, "status", "1", 2), "Connected to " + host);
     EXPECT_EQ(field(dump, "movie", "", 1), "0");
-    EXPECT_TRUE(session.screenshot(m_folder + "/full-device.png"));
     EXPECT_EQ(session.quit(), 0);
 }

@@ -354,3 +354,16 @@ TEST(WindowPlacement, OnlyPlacementsOnAMonitorAreUsedAndCutToIt)
     ASSERT_TRUE(placement.FromString("0 0 10 10 1"));
     EXPECT_NE(placement.Check({}), nullptr);
 }
+
+// A name given relative to the working folder of one start means another file, or none, at the next.
+TEST(RecentFiles, ARelativeNameIsKeptAsItsFullPath)
+{
+    const std::string folder = std::filesystem::current_path().string();
+    CRecentFileList list(0, "Recent File List", "File%d", 10, 64);
+    list.Add("rec1.tqm");
+    list.Add("./sub/../rec2.tqm");
+    list.Add("/m/./x/../abs.tqm");
+    list.Add(folder + "/rec1.tqm"); // the same file as the first
+    EXPECT_EQ(list.GetEntries(),
+              (std::vector<std::string>{folder + "/rec1.tqm", "/m/abs.tqm", folder + "/rec2.tqm"}));
+}

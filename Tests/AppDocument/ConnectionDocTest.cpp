@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Support/tqLumoLoopbackPeer.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
+#include "Lumo/Support/tqLumoTestFiles.h"
 #include "Lumo/Support/tqLumoWire.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
 #include "Platform/SocketEvents/tqSocketMessageQueue.h"
@@ -794,29 +796,63 @@ TEST_F(ConnectionDoc, ARefusedServerIsTriedAgainAfterABackoffStep)
     document.StepIdle(false);
     EXPECT_EQ(count(m_host.m_console[0], "Attempting to connect to 127.0.0.1:" + std::to_string(port)), 2u);
 }
-TEST_F(ConnectionDoc, RecordingToAFullDeviceEndsWithAConsoleLineWhileTheConnectionGoesOn)
+// Connected to a server that streams frames; the step that takes in what arrived.
+class ConnectionDocRecording : public ConnectionDoc
 {
-    tqLumoServerProgram server(LUMO_TEST_SERVER, {"--port", "0", "--frames", "200", "--interval", "10",
-                                                  "--seconds", "20", "--clients", "2"});
-    ASSERT_TRUE(server.started());
-    const int port = server.readPort();
-    ASSERT_GT(port, 0);
-    CConnectionDoc& document = makeDocument();
-    document.Connect("127.0.0.1", port);
-    const auto step = [&]
+protected:
+    void connect()
     {
-        if (document.m_bDataPending)
+        m_server = std::make_unique<tqLumoServerProgram>(
+            LUMO_TEST_SERVER, std::vector<std::string>{"--port", "0", "--frames", "200", "--interval", "10",
+                                                       "--seconds", "20", "--clients", "2"});
+        ASSERT_TRUE(m_server->started());
+        m_port = m_server->readPort();
+        ASSERT_GT(m_port, 0);
+        m_document = &makeDocument();
+        m_document->Connect("127.0.0.1", m_port);
+        ASSERT_TRUE(pumpUntil(
+            [&]
+            {
+                step();
+                return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED &&
+                       tqLumoGetCurrentFrameCount() > 0;
+            }));
+    }
+    void step()
+    {
+        if (m_document->m_bDataPending)
         {
-            document.StepIdle(false);
+            m_document->StepIdle(false);
         }
-    };
-    ASSERT_TRUE(pumpUntil(
-        [&]
-        {
-            step();
-            return tqLumoGetNetworkState() == TQ_LUMO_NETWORK_CONNECTED && tqLumoGetCurrentFrameCount() > 0;
-        }));
-    document.StartRecording("/dev/full");
+    }
+    // Frames still arrive on the connection.
+    void expectFramesGoOn()
+    {
+        const tqInt32 before = tqLumoGetCurrentFrameCount();
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                step();
+                return tqLumoGetCurrentFrameCount() > before;
+            }));
+    }
+
+    std::unique_ptr<tqLumoServerProgram> m_server;
+    int m_port = 0;
+    CConnectionDoc* m_document = nullptr;
+};
+
+TEST_F(ConnectionDocRecording, RecordingToAFullDiskEndsWithAConsoleLineWhileTheConnectionGoesOn)
+{
+    tqLumoTestFolder folder;
+    tqLumoFileSystemScope files(new tqLumoFullDiskFileSystem(64));
+    connect();
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    const std::string path = folder.file("full.tqm");
+    m_document->StartRecording(path);
     ASSERT_EQ(tqLumoGetMovieState(), TQ_LUMO_MOVIE_RECORDING);
     ASSERT_TRUE(pumpUntil(
         [&]
@@ -824,16 +860,42 @@ TEST_F(ConnectionDoc, RecordingToAFullDeviceEndsWithAConsoleLineWhileTheConnecti
             step();
             return tqLumoGetMovieState() == TQ_LUMO_MOVIE_NONE;
         }));
-    EXPECT_NE(m_host.m_console[0].find("Recording to /dev/full stopped: the file could not be written.\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        m_host.m_console[0].find("Recording to " + path + " stopped: the file could not be written.\r\n"),
+        std::string::npos);
     EXPECT_EQ(tqLumoGetNetworkState(), TQ_LUMO_NETWORK_CONNECTED);
-    EXPECT_EQ(m_host.m_status.back(), "connected 127.0.0.1:" + std::to_string(port));
-    // Frames still arrive after the recording ended.
-    const tqInt32 before = tqLumoGetCurrentFrameCount();
-    EXPECT_TRUE(pumpUntil(
-        [&]
-        {
-            step();
-            return tqLumoGetCurrentFrameCount() > before;
-        }));
+    EXPECT_EQ(m_host.m_status.back(), "connected 127.0.0.1:" + std::to_string(m_port));
+    expectFramesGoOn();
+}
+
+// A name that is not a regular file is refused before the recording starts: the connection is not
+// made again, the scene is not reset, and the refusal says why.
+TEST_F(ConnectionDocRecording, RecordingIntoAPipeADeviceOrAFolderChangesNothing)
+{
+    tqLumoTestFolder folder;
+    const std::string pipe = folder.file("pipe.tqm");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = folder.file("null.tqm");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string inside = folder.file("inside.tqm");
+    std::filesystem::create_directory(inside);
+    connect();
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    for (const std::string& path : {pipe, device, inside})
+    {
+        const size_t statusBefore = m_host.m_status.size();
+        m_document->StartRecording(path);
+        EXPECT_EQ(tqLumoGetMovieState(), TQ_LUMO_MOVIE_NONE) << path;
+        EXPECT_FALSE(m_document->m_bRecording) << path;
+        EXPECT_EQ(m_document->RecordingRefusalText(path),
+                  "Could not record to the movie file\n" + path + "\nIt is not a regular file.");
+        EXPECT_EQ(tqLumoGetNetworkState(), TQ_LUMO_NETWORK_CONNECTED) << path;
+        EXPECT_EQ(m_host.m_status.size(), statusBefore) << path;
+        expectFramesGoOn();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(inside));
 }

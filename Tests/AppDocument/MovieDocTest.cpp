@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -388,25 +391,34 @@ TEST_F(MovieDoc, FilesWithoutACompleteFrameAreRefused)
     const std::string handshakeOnly = m_folder.file("handshake.tqm");
     tqLumoTestFolder::writeAll(handshakeOnly, HANDSHAKE + Wire::text("no step", 0, 2));
 
+    const std::string pipe = m_folder.file("pipe.tqm");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = m_folder.file("zero.tqm");
+    std::filesystem::create_symlink("/dev/zero", device);
+    const char* const noFrame = "It cannot be read or holds no complete frame.";
+    const char* const noFile = "It is not a regular file.";
     const struct
     {
         std::string name;
         CConnectionDoc::MovieOpenResult result;
-    } cases[] = {{m_folder.file("missing.tqm"), CConnectionDoc::MOVIE_MISSING},
-                 {empty, CConnectionDoc::MOVIE_UNREADABLE},
-                 {garbage, CConnectionDoc::MOVIE_UNREADABLE},
-                 {handshakeOnly, CConnectionDoc::MOVIE_UNREADABLE},
-                 {m_folder.file(""), CConnectionDoc::MOVIE_UNREADABLE}};
+        const char* why;
+    } cases[] = {{m_folder.file("missing.tqm"), CConnectionDoc::MOVIE_MISSING, noFrame},
+                 {empty, CConnectionDoc::MOVIE_UNREADABLE, noFrame},
+                 {garbage, CConnectionDoc::MOVIE_UNREADABLE, noFrame},
+                 {handshakeOnly, CConnectionDoc::MOVIE_UNREADABLE, noFrame},
+                 {m_folder.file(""), CConnectionDoc::MOVIE_UNREADABLE, noFile},
+                 {pipe, CConnectionDoc::MOVIE_UNREADABLE, noFile},
+                 {device, CConnectionDoc::MOVIE_UNREADABLE, noFile}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(doc().OpenMovie(c.name), c.result) << c.name;
+        EXPECT_EQ(doc().MovieRefusalText(c.name), "Could not play the movie file\n" + c.name + "\n" + c.why);
         EXPECT_EQ(tqLumoGetMovieState(), 0) << c.name;
         EXPECT_FALSE(bar().m_bVisible) << c.name;
         EXPECT_FALSE(doc().m_bMovieOpen) << c.name;
         doc().GoToFrame(0, true); // nothing to read past
         doc().StepIdle(false);
     }
-    EXPECT_NE(CConnectionDoc::MovieRefusalText("/x/a.tqm").find("/x/a.tqm"), std::string::npos);
 
     // A good movie after the refusals opens as usual.
     EXPECT_EQ(doc().OpenMovie(writeMovie(2)), CConnectionDoc::MOVIE_OPENED);

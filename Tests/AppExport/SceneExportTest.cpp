@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <set>
 
@@ -293,6 +296,22 @@ TEST_F(SceneExportTest, OneFileSharesMaterialsAndFiltersByTheSelectedColour)
     std::ofstream(path("file")) << "x";
     EXPECT_EQ(tqSaveAllToOneFile(*world, path("file/all.tqx"), false, -1).m_text,
               "Failed to write any of the 3 objects. Is there any disk space?");
+    // A pipe, a device and a folder are refused by name, and stay what they are.
+    const std::string pipe = path("pipe.tqx");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = path("null.tqx");
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+    const std::string folder = path("folder.tqx");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (const std::string& refused : {pipe, device, folder})
+    {
+        EXPECT_EQ(tqSaveAllToOneFile(*world, refused, false, -1).m_text,
+                  "Failed to write any of the 3 objects. Is there any disk space?\n\"" + refused +
+                      "\" is not a regular file.");
+    }
+    struct stat info;
+    EXPECT_TRUE(stat(pipe.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
     world->removeReference();
 }
 
@@ -316,7 +335,8 @@ TEST_F(SceneExportTest, SaveAllNumbersTheObjectsWithGeometryAndCountsFailures)
     // A folder in the way of the second file.
     ASSERT_EQ(mkdir(path("part_1.tqx").c_str(), 0755), 0);
     EXPECT_EQ(tqSaveAllObjects(*world, path("part.tqx"), TQ_EXPORT_TQX, none).m_text,
-              "Wrote 1 objects, but failed to write 1.");
+              "Wrote 1 objects, but failed to write 1.\n\"" + path("part_1.tqx") +
+                  "\" is not a regular file.");
     // A folder that cannot be written, and one that is a file (also for a user whom modes do not stop).
     ASSERT_EQ(mkdir(path("locked").c_str(), 0555), 0);
     const std::string inLocked = path("locked/scene.ttk");

@@ -5,13 +5,16 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Tests/Base/Support/tqKilledWrite.h"
@@ -128,11 +131,11 @@ TEST_F(FileReplacement, ANameWithoutAFolderIsReplacedInTheWorkingFolder)
     EXPECT_EQ(readAll(m_file), "here");
 }
 
-TEST_F(FileReplacement, ALinkStaysALinkTheOldPermissionsStayAndADeviceIsWrittenDirectly)
+TEST_F(FileReplacement, ALinkStaysALinkAndTheOldPermissionsStay)
 {
     ::chmod(m_file.c_str(), 0640);
     const std::string link = m_folder + "/link.tqx";
-    std::filesystem::create_symlink(m_file, link);
+    std::filesystem::create_symlink("table.tqx", link); // relative to the link's folder
     {
         tqFileReplacement replacement(link.c_str());
         writeAll(replacement.getTemporaryPath(), "through the link");
@@ -144,9 +147,74 @@ TEST_F(FileReplacement, ALinkStaysALinkTheOldPermissionsStayAndADeviceIsWrittenD
                                                                  std::filesystem::perms::owner_write |
                                                                  std::filesystem::perms::group_read);
 
-    tqFileReplacement device("/dev/null");
-    EXPECT_STREQ(device.getTemporaryPath(), "/dev/null");
-    writeAll(device.getTemporaryPath(), "nothing");
-    EXPECT_EQ(device.commit(), TQ_SUCCESS);
+    // A link to a file not made yet makes that file.
+    const std::string dangling = m_folder + "/later.tqx";
+    std::filesystem::create_symlink(m_folder + "/made.tqx", dangling);
+    {
+        tqFileReplacement replacement(dangling.c_str());
+        writeAll(replacement.getTemporaryPath(), "made");
+        EXPECT_EQ(replacement.commit(), TQ_SUCCESS);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(readAll(m_folder + "/made.tqx"), "made");
+}
+
+// A rename would put a file in the place of a pipe, a device or a folder, and writing one directly
+// could wait for ever or lose the bytes: each is refused by name and left as it is.
+TEST_F(FileReplacement, APipeADeviceOrAFolderIsRefusedAndLeftAlone)
+{
+    const std::string pipe = m_folder + "/pipe.tqx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = m_folder + "/null.tqx";
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string folder = m_folder + "/folder.tqx";
+    std::filesystem::create_directory(folder);
+    for (const std::string& name : {pipe, device, folder, std::string("/dev/null")})
+    {
+        tqFileReplacement replacement(name.c_str());
+        EXPECT_EQ(replacement.getRefusal().getReason(), tqFileRefusal::NOT_REGULAR) << name;
+        EXPECT_EQ(std::string(replacement.getRefusal().getText()), "\"" + name + "\" is not a regular file.");
+        EXPECT_STREQ(replacement.getTemporaryPath(), "");
+        EXPECT_EQ(replacement.commit(), TQ_FAILURE);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(filesInFolder(), 4u);
+    EXPECT_FALSE(tqFileReplacement(m_file.c_str()).getRefusal().isRefused());
+    EXPECT_FALSE(tqFileReplacement((m_folder + "/new.tqx").c_str()).getRefusal().isRefused());
+}
+
+// What killed writers left: a temporary file of a process that is gone, and one named with this
+// process's id (an earlier process of the same id), but never one of a process that runs, nor a folder.
+TEST_F(FileReplacement, StaleTemporariesAreThoseOfProcessesGoneAndOfThisProcessId)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+    {
+        ::_exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string ofGone = m_file + ".tmp" + std::to_string(gone);
+    const std::string ofSelf = m_file + ".tmp" + std::to_string(::getpid());
+    const std::string ofParent = m_file + ".tmp" + std::to_string(::getppid());
+    for (const std::string& name : {ofGone, ofSelf, ofParent, m_file + ".tmp", m_file + ".tmpx1"})
+    {
+        writeAll(name, "partial");
+    }
+    std::filesystem::create_directory(m_file + ".tmp1");
+    std::vector<std::string> removed;
+    tqFileReplacement::removeStaleTemporaries(
+        m_file.c_str(),
+        [](const char* name, void* list) { static_cast<std::vector<std::string>*>(list)->push_back(name); },
+        &removed);
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected = {ofGone, ofSelf};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    EXPECT_TRUE(std::filesystem::exists(ofParent));
+    EXPECT_TRUE(std::filesystem::is_directory(m_file + ".tmp1"));
+    EXPECT_EQ(filesInFolder(), 5u); // the file, the parent's, ".tmp", ".tmpx1" and the folder
 }

@@ -9,6 +9,7 @@
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Common/Base/System/Error/tqDefaultError.h"
 #include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Display/tqDisplayGeometry.h"
@@ -25,6 +26,11 @@ public:
     tqStreamReader* openReader(const char*) override
     {
         return new tqMemoryStreamReader(s_data, int(s_size), tqMemoryStreamReader::MEMORY_REFERENCE);
+    }
+    tqStreamReader* openRegularReader(const char* name, tqInt64, tqFileRefusal& refusal) override
+    {
+        refusal.clear();
+        return openReader(name);
     }
 };
 

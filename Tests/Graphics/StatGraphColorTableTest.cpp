@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "Common/Base/Monitor/tqMonitorStreamColorTable.h"
 #include "Common/Base/Monitor/tqMonitorStreamFrameInfo.h"
 #include "Common/Base/System/Io/Reader/Memory/tqMemoryStreamReader.h"
@@ -260,13 +262,43 @@ TEST_F(StatGraphColorTableTest, AMisnamedFieldIsDroppedByTheReaderAndTheTableLoa
     EXPECT_EQ(readFile(FILE_NAME), text);
 }
 
-TEST_F(StatGraphColorTableTest, AFolderOfTheFilesNameIsLeftAlone)
+// A pipe would hold the graph's start until something wrote to it, and /dev/zero would be read until
+// memory ran out: neither is opened as a table, and neither is written over.
+TEST_F(StatGraphColorTableTest, APipeADeviceOrAFolderOfTheFilesNameIsReportedAndLeftAlone)
 {
-    ASSERT_EQ(mkdir(FILE_NAME, 0755), 0);
+    const std::function<void()> makers[] = {
+        [] { ASSERT_EQ(mkfifo(FILE_NAME, 0600), 0); },
+        [] { std::filesystem::create_symlink("/dev/zero", FILE_NAME); },
+        [] { ASSERT_EQ(mkdir(FILE_NAME, 0755), 0); },
+    };
+    for (const auto& make : makers)
+    {
+        m_errors.m_reports.clear();
+        make();
+        m_graph = makeGraph();
+        expectDefaults(*m_graph);
+        EXPECT_TRUE(
+            reportedOfTheFile("\"tqColorTable.tqx\" is not a regular file; the default colours are used "
+                              "and the file is left as it is."));
+        EXPECT_FALSE(std::filesystem::is_regular_file(FILE_NAME));
+        m_graph->removeReference();
+        m_graph = nullptr;
+        std::filesystem::remove(FILE_NAME);
+    }
+}
+
+// The reader holds the whole file: one far longer than any table is refused before it is read.
+TEST_F(StatGraphColorTableTest, AFileTooLongForATableIsReportedAndLeftAlone)
+{
+    {
+        std::ofstream out(FILE_NAME, std::ios::binary);
+        out.seekp(16 * 1024 * 1024);
+        out.put('x');
+    }
     m_graph = makeGraph();
     expectDefaults(*m_graph);
-    EXPECT_TRUE(reportedOfTheFile("left as it is"));
-    EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
+    EXPECT_TRUE(reportedOfTheFile("is larger than the 16777216 bytes it may hold"));
+    EXPECT_EQ(std::filesystem::file_size(FILE_NAME), 16u * 1024 * 1024 + 1);
 }
 
 TEST_F(StatGraphColorTableTest, AFailedWriteIsReported)

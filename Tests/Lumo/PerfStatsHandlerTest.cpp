@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -640,15 +642,21 @@ TEST_F(PerfStatsLittle32Test, DumpsThatCannotBeWrittenReportFailure)
         EXPECT_EQ(done.m_written, 0);
     }
     tqLumoFileSystemScope files;
+    // A pipe would hold the write until something read it: it is refused by name, and left as it is.
+    const std::string pipe = folder.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case
     {
         std::string m_file;
         tqInt32 m_kind;
+        tqFileRefusal::Reason m_refusal;
     };
     const Case cases[] = {
-        {folder.file("missing-folder/x.bin"), tqLumoPerfStatsHandler::OUTPUT_BINARY_DUMP},
-        {folder.file("kind.out"), 3},
-        {folder.file("kind.out"), -1},
+        {folder.file("missing-folder/x.bin"), tqLumoPerfStatsHandler::OUTPUT_BINARY_DUMP,
+         tqFileRefusal::NONE},
+        {folder.file("kind.out"), 3, tqFileRefusal::NONE},
+        {folder.file("kind.out"), -1, tqFileRefusal::NONE},
+        {pipe, tqLumoPerfStatsHandler::OUTPUT_TEXT_REPORT, tqFileRefusal::NOT_REGULAR},
     };
     for (const Case& c : cases)
     {
@@ -657,7 +665,9 @@ TEST_F(PerfStatsLittle32Test, DumpsThatCannotBeWrittenReportFailure)
         EXPECT_EQ(done.m_calls, 1);
         EXPECT_EQ(done.m_written, 0) << c.m_file << " " << c.m_kind;
         EXPECT_EQ(done.m_fileName, c.m_file);
+        EXPECT_EQ(m_handler->getRecordingRefusal().getReason(), c.m_refusal) << c.m_file;
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(PerfStatsLittle32Test, RecordingStartsAndEnds)

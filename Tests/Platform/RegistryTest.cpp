@@ -337,3 +337,53 @@ TEST_F(RegistryFolder, FileThatCannotBeReadIsLeftAlone)
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_FALSE(report.empty());
 }
+
+// The settings are replaced as every file the program writes for itself: a link stays a link to the
+// file it names, an old file keeps its permissions, and a new one is made for its owner only, as it
+// may hold values that are nobody else's business.
+TEST_F(RegistryFolder, SaveFollowsALinkKeepsOldPermissionsAndMakesANewFileOwnerOnly)
+{
+    tqRegistry registry;
+    registry.setString(s_key, "v", "one");
+    const fs::path fresh = m_folder / "Registry";
+    ASSERT_TRUE(tqRegistryFile::save(fresh.string(), registry));
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    ::chmod(fresh.c_str(), 0644);
+    fs::create_directory(m_folder / "kept");
+    const fs::path link = m_folder / "kept" / "Registry";
+    fs::create_symlink("../Registry", link);
+    registry.setString(s_key, "v", "two");
+    ASSERT_TRUE(tqRegistryFile::save(link.string(), registry));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readText(fresh).find("\"v\"=\"two\""), std::string::npos);
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "kept"), {}), 1); // the link alone
+}
+
+// A pipe in the place of the settings would hold the start until something wrote to it: it is reported
+// at once, and never saved over.
+TEST_F(RegistryFolder, APipeOrADeviceInThePlaceOfTheFileIsReportedAndLeftAlone)
+{
+    const fs::path pipe = m_folder / "Registry";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path device = m_folder / "Device";
+    fs::create_symlink("/dev/zero", device);
+    for (const fs::path& path : {pipe, device})
+    {
+        tqRegistry registry;
+        std::string report;
+        EXPECT_EQ(tqRegistryFile::load(path.string(), registry, report), tqRegistryFile::LOAD_UNREADABLE);
+        EXPECT_EQ(report,
+                  "The settings file\n\"" + path.string() +
+                      "\"\nis not a regular file.\nThe defaults are used and the file is left as it is.");
+        registry.setString(s_key, "v", "x");
+        EXPECT_FALSE(tqRegistryFile::save(path.string(), registry));
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(device));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), {}), 2);
+}

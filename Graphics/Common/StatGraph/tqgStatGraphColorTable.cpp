@@ -6,7 +6,9 @@
 // Only when there is no such file is the default table written, so that the next start finds one to
 // edit, and when the file is the start of that default table and no more: the graph's own write was
 // cut short (a program killed in the middle of it, before writes replaced the file whole), and no
-// person's edit is lost by writing it again.
+// person's edit is lost by writing it again. Only a regular file of a size the reader can hold is read:
+// a pipe, a device or a folder of that name is reported and left alone, as is a file too long for a
+// table, so that nothing waits on it or loads it whole.
 
 #include "Graphics/Common/StatGraph/tqgStatGraph.h"
 
@@ -17,6 +19,7 @@
 #include "Common/Base/System/Error/tqError.h"
 #include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Common/Base/System/Io/Reader/tqStreamReader.h"
 #include "Common/Base/System/Io/Writer/Array/tqArrayStreamWriter.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
@@ -31,6 +34,8 @@ namespace
 {
 const char* const COLOR_TABLE_FILE = "tqColorTable.tqx";
 const char* const REPORT_FILE = "Graphics/Common/StatGraph/tqgStatGraphColorTable.cpp";
+// The reader holds the whole file, and a table of every timer a program has stays far below this.
+const tqInt64 MAX_COLOR_TABLE_BYTES = 16 * 1024 * 1024;
 
 enum
 {
@@ -68,7 +73,7 @@ void report(tqUint32 id, const char* text)
 
 void reportRefused(const char* why)
 {
-    char text[256];
+    char text[512];
     std::snprintf(
         text, sizeof(text),
         "The timer colour table \"%s\" %s; the default colours are used and the file is left as it is.",
@@ -107,7 +112,9 @@ tqBool isCutShortDefaultTable(tqFileSystem& files)
     const tqBool made = defaultTableFile(*table, expected);
     table->removeReference();
     const tqBool file = (listing(files, COLOR_TABLE_FILE) & tqFileSystem::Entry::F_ISFILE) != 0;
-    tqStreamReader* stream = made && file ? files.openReader(COLOR_TABLE_FILE) : nullptr;
+    tqFileRefusal refusal;
+    tqStreamReader* stream =
+        made && file ? files.openRegularReader(COLOR_TABLE_FILE, MAX_COLOR_TABLE_BYTES, refusal) : nullptr;
     if (stream == nullptr)
     {
         return false;
@@ -166,17 +173,19 @@ void tqgStatGraph::loadColorTable()
         useDefaultColorTable(false);
         return;
     }
-    tqStreamReader* stream = files->openReader(COLOR_TABLE_FILE);
+    tqFileRefusal refusal;
+    tqStreamReader* stream = files->openRegularReader(COLOR_TABLE_FILE, MAX_COLOR_TABLE_BYTES, refusal);
     if (stream == nullptr || !stream->isOk())
     {
         if (stream != nullptr)
         {
             stream->removeReference();
         }
-        const tqBool exists = listing(*files, COLOR_TABLE_FILE) != 0;
+        const tqBool exists =
+            refusal.getReason() != tqFileRefusal::MISSING && listing(*files, COLOR_TABLE_FILE) != 0;
         if (exists)
         {
-            reportRefused("cannot be opened");
+            reportRefused(refusal.isRefused() ? refusal.getWhy() : "cannot be opened");
         }
         useDefaultColorTable(!exists);
         return;

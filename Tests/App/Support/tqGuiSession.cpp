@@ -502,6 +502,22 @@ int tqGuiSession::quit(int timeoutMs)
     return -1;
 }
 
+int tqGuiSession::waitExit(int timeoutMs)
+{
+    if (m_pid <= 0)
+    {
+        return -1;
+    }
+    const int status = waitChild(m_pid, timeoutMs);
+    if (status != -1)
+    {
+        m_pid = -1;
+        return status;
+    }
+    reportHang();
+    return -1;
+}
+
 void tqGuiSession::reportHang()
 {
     const std::string stacks = m_folder + "/hang-stacks.txt";

@@ -117,6 +117,9 @@ public:
     // program that hangs has the stacks of its threads written to hang-stacks.txt in the session
     // folder (and to the test's output), then is killed.
     int quit(int timeoutMs = tqGuiHangMs);
+    // Waits for the program to end by itself (after tqCloseFrame, say); the exit status, or -1 when it
+    // hung, reported and killed as for quit.
+    int waitExit(int timeoutMs = tqGuiHangMs);
 
     // Runs xdotool with these arguments on the program's display; its exit status.
     int xdotool(const std::vector<std::string>& arguments) const;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 
 class tqLumoTestFolder
@@ -101,6 +102,11 @@ class tqLumoFullDiskFileSystem : public tqNativeFileSystem
 public:
     explicit tqLumoFullDiskFileSystem(long limit) : m_limit(limit) {}
     tqStreamWriter* openWriter(const char* name) override { return new tqLumoLimitedWriter(name, m_limit); }
+    tqStreamWriter* openRegularWriter(const char* name, tqFileRefusal& refusal) override
+    {
+        refusal.clear();
+        return openWriter(name);
+    }
 
 private:
     long m_limit;

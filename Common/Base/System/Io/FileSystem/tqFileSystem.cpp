@@ -5,6 +5,9 @@
 #include "Common/Base/Container/String/tqCharString.h"
 #include "Common/Base/Memory/tqThreadMemory.h"
 #include "Common/Base/System/Io/FileSystem/Native/tqNativeFileSystem.h"
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
+#include "Common/Base/System/Io/Reader/tqStreamReader.h"
+#include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 
 tqFileSystem::ListDirectoryFunction tqFileSystem::s_listDirectoryFunction =
     &tqNativeFileSystem::listDirectoryImpl;
@@ -46,6 +49,28 @@ void tqFileSystem::Entries::clear()
         }
     }
     m_entries.clearAndDeallocate();
+}
+
+tqStreamReader* tqFileSystem::openRegularReader(const char* name, tqInt64, tqFileRefusal& refusal)
+{
+    refusal.clear();
+    tqStreamReader* reader = openReader(name);
+    if (reader == nullptr || !reader->isOk())
+    {
+        refusal.set(tqFileRefusal::FAILED, name);
+    }
+    return reader;
+}
+
+tqStreamWriter* tqFileSystem::openRegularWriter(const char* name, tqFileRefusal& refusal)
+{
+    refusal.clear();
+    tqStreamWriter* writer = openWriter(name);
+    if (writer == nullptr || !writer->isOk())
+    {
+        refusal.set(tqFileRefusal::FAILED, name);
+    }
+    return writer;
 }
 
 const char* tqFileSystem::normalizePath(const char* path, tqArray<char>& buffer)

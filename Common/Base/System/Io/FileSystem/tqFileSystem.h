@@ -7,6 +7,7 @@
 #include "Common/Base/Object/tqReferencedObject.h"
 #include "Common/Base/Object/tqSingleton.h"
 
+class tqFileRefusal;
 class tqStreamReader;
 class tqStreamWriter;
 
@@ -56,6 +57,15 @@ public:
     virtual tqStreamWriter* openWriter(const char* name) = 0;
     // TQ_FAILURE, with nothing added, for a path that is not a folder.
     virtual tqResult listDirectory(const char* path, Entries& entries) = 0;
+
+    // For a file the program reads or writes for itself: as openReader and openWriter, but only a
+    // regular file opens, for reading only one of at most maxSize bytes (TQ_FILE_ANY_SIZE: no limit),
+    // and refusal says why another did not, naming it. What these give here comes from openReader and
+    // openWriter, and can only say that the file did not open; the native file system checks the file
+    // (tqOpenRegularFile), and so do its own openReader and openWriter. A file system that replaces
+    // the native one's openReader or openWriter replaces these too.
+    virtual tqStreamReader* openRegularReader(const char* name, tqInt64 maxSize, tqFileRefusal& refusal);
+    virtual tqStreamWriter* openRegularWriter(const char* name, tqFileRefusal& refusal);
 
     // "\" becomes "/", "/./" becomes "/" and a leading "./" goes. When that changes anything, the
     // result is in buffer; otherwise path itself is returned.

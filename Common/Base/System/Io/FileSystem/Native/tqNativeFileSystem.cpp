@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
 #include "Common/Base/System/Io/Reader/Buffered/tqBufferedStreamReader.h"
 #include "Common/Base/System/Io/Reader/Stdio/tqStdioStreamReader.h"
 #include "Common/Base/System/Io/Writer/Buffered/tqBufferedStreamWriter.h"
@@ -53,8 +54,22 @@ const char* tqNativeFileSystem::copyPath(const char* name, tqArray<char>& buffer
 
 tqStreamReader* tqNativeFileSystem::openReader(const char* name)
 {
+    tqFileRefusal refusal;
+    return openRegularReader(name, TQ_FILE_ANY_SIZE, refusal);
+}
+
+tqStreamWriter* tqNativeFileSystem::openWriter(const char* name)
+{
+    tqFileRefusal refusal;
+    return openRegularWriter(name, refusal);
+}
+
+tqStreamReader* tqNativeFileSystem::openRegularReader(const char* name, tqInt64 maxSize,
+                                                      tqFileRefusal& refusal)
+{
     tqArray<char> converted;
-    tqStdioStreamReader* reader = new tqStdioStreamReader(s_convertPathFunction(name, converted));
+    tqStdioStreamReader* reader =
+        new tqStdioStreamReader(s_convertPathFunction(name, converted), maxSize, &refusal);
     if (reader == nullptr || reader->isMarkSupported())
     {
         return reader;
@@ -68,10 +83,10 @@ tqStreamReader* tqNativeFileSystem::openReader(const char* name)
     return buffered;
 }
 
-tqStreamWriter* tqNativeFileSystem::openWriter(const char* name)
+tqStreamWriter* tqNativeFileSystem::openRegularWriter(const char* name, tqFileRefusal& refusal)
 {
     tqArray<char> converted;
-    tqStdioStreamWriter* writer = new tqStdioStreamWriter(s_convertPathFunction(name, converted));
+    tqStdioStreamWriter* writer = new tqStdioStreamWriter(s_convertPathFunction(name, converted), &refusal);
     if (writer == nullptr)
     {
         return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
-// The file system on the runtime's buffered files and the system's folder listing.
+// The file system on the runtime's buffered files and the system's folder listing. Every file opens
+// through tqOpenRegularFile: a reader or writer of anything but a regular file is not ok, and a reader
+// of openReader takes files of any size its int positions reach.
 
 #include "Common/Base/System/Io/FileSystem/tqFileSystem.h"
 
@@ -11,6 +13,8 @@ public:
     tqStreamReader* openReader(const char* name) override;
     tqStreamWriter* openWriter(const char* name) override;
     tqResult listDirectory(const char* path, Entries& entries) override;
+    tqStreamReader* openRegularReader(const char* name, tqInt64 maxSize, tqFileRefusal& refusal) override;
+    tqStreamWriter* openRegularWriter(const char* name, tqFileRefusal& refusal) override;
 
     // Copies name with its NUL into buffer. Names stay Linux paths; a "\" written by code that thinks
     // in Windows separators becomes "/".

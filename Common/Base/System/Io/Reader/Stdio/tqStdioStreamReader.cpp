@@ -1,12 +1,33 @@
 #include "Common/Base/System/Io/Reader/Stdio/tqStdioStreamReader.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 
-tqStdioStreamReader::tqStdioStreamReader(const char* fileName) : m_mark(-1), m_file(nullptr), m_isOk(0)
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
+
+tqStdioStreamReader::tqStdioStreamReader(const char* fileName)
+    : tqStdioStreamReader(fileName, INT_MAX, nullptr)
 {
-    if (fileName != nullptr)
+}
+
+tqStdioStreamReader::tqStdioStreamReader(const char* fileName, tqInt64 maxSize, tqFileRefusal* refusal)
+    : m_mark(-1), m_file(nullptr), m_isOk(0)
+{
+    tqFileRefusal scratch;
+    tqFileRefusal& why = refusal != nullptr ? *refusal : scratch;
+    // Positions past INT_MAX could not be told or sought.
+    const int fd = tqOpenRegularFile(fileName, TQ_FILE_FOR_READING,
+                                     maxSize >= 0 && maxSize < INT_MAX ? maxSize : INT_MAX, why);
+    if (fd >= 0)
     {
-        m_file = std::fopen(fileName, "rb");
+        m_file = ::fdopen(fd, "rb");
+        if (m_file == nullptr)
+        {
+            why.set(tqFileRefusal::FAILED, fileName, errno);
+            ::close(fd);
+        }
     }
     m_isOk = m_file != nullptr ? 1 : 0;
 }

@@ -1,14 +1,34 @@
 #include "Common/Base/System/Io/Writer/Stdio/tqStdioStreamWriter.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 
-tqStdioStreamWriter::tqStdioStreamWriter(const char* fileName) : m_file(nullptr), m_owned(0)
+#include "Common/Base/System/Io/FileSystem/tqRegularFile.h"
+
+tqStdioStreamWriter::tqStdioStreamWriter(const char* fileName) : tqStdioStreamWriter(fileName, nullptr) {}
+
+tqStdioStreamWriter::tqStdioStreamWriter(const char* fileName, tqFileRefusal* refusal, int createMode)
+    : m_file(nullptr), m_owned(0)
 {
-    if (fileName != nullptr)
+    if (fileName == nullptr)
     {
-        m_file = std::fopen(fileName, "wb");
-        m_owned = m_file != nullptr ? 1 : 0;
+        return;
     }
+    tqFileRefusal scratch;
+    tqFileRefusal& why = refusal != nullptr ? *refusal : scratch;
+    const int fd = tqOpenRegularFile(fileName, TQ_FILE_FOR_WRITING, TQ_FILE_ANY_SIZE, why, createMode);
+    if (fd >= 0)
+    {
+        m_file = ::fdopen(fd, "wb");
+        if (m_file == nullptr)
+        {
+            why.set(tqFileRefusal::FAILED, fileName, errno);
+            ::close(fd);
+        }
+    }
+    m_owned = m_file != nullptr ? 1 : 0;
 }
 
 tqStdioStreamWriter::tqStdioStreamWriter(int standardStream)

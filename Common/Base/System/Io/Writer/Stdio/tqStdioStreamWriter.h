@@ -1,15 +1,20 @@
 #pragma once
-// A writer on the runtime's buffered file output.
+// A writer on the runtime's buffered file output. Only a regular file opens (tqOpenRegularFile).
 
 #include "Common/Base/System/Io/Writer/tqStreamWriter.h"
 
 #include <cstdio>
+
+class tqFileRefusal;
 
 class tqStdioStreamWriter : public tqStreamWriter
 {
 public:
     // Opens the file for binary writing; a null name leaves the writer closed.
     explicit tqStdioStreamWriter(const char* fileName);
+    // The same; refusal (when given) says why it did not open, and a file made for it gets createMode
+    // (less the umask).
+    tqStdioStreamWriter(const char* fileName, tqFileRefusal* refusal, int createMode = 0666);
 
     // 2 gives standard error, any other number standard output; neither is closed by the writer.
     explicit tqStdioStreamWriter(int standardStream);

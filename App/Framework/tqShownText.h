@@ -1,0 +1,15 @@
+#pragma once
+// A text as the toolkit shows it: the program's own texts are UTF-8, but file names are bytes, and
+// the toolkit shows a text that is not valid UTF-8 as nothing at all. Its invalid parts show as
+// replacement characters instead (tqValidUtf8); the bytes themselves stay what opens the file.
+
+#include <string>
+
+#include <wx/string.h>
+
+#include "App/Core/tqValidUtf8.h"
+
+inline wxString tqShownText(const std::string& text)
+{
+    return wxString::FromUTF8(tqValidUtf8(text));
+}
