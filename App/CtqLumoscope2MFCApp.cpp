@@ -68,12 +68,28 @@ CtqLumoscope2MFCApp::~CtqLumoscope2MFCApp() = default;
 
 tqBool CtqLumoscope2MFCApp::InitInstance()
 {
+    StartLibraries();
+    LoadSettings();
+    const LUMOCCommandLineInfo commandLine = ReadCommandLine();
+    if (!MakeMainFrame() || !OpenStartDocuments(commandLine))
+    {
+        return false;
+    }
+    FinishStart();
+    return true;
+}
+
+void CtqLumoscope2MFCApp::StartLibraries()
+{
     SetAppName("TarqoLumoscope");
     wxInitAllImageHandlers();
     tqModalGuard::Get();
     tqAppStartLibraries();
     m_baseSystemStarted = true;
+}
 
+void CtqLumoscope2MFCApp::LoadSettings()
+{
     // Saves that a kill interrupted left their temporaries beside the file.
     tqRegistryFile::removeStaleTemporaries(m_profile.getPath());
     m_profile.load();
@@ -84,10 +100,10 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_recentFiles = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", 10, 64);
     m_recentFiles->ReadList(m_profile);
     m_recentFiles->WriteChangesTo(&m_profile);
-    // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
-    m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
-        "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
+}
 
+LUMOCCommandLineInfo CtqLumoscope2MFCApp::ReadCommandLine()
+{
     LUMOCCommandLineInfo commandLine;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -99,7 +115,14 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_bUseDirect3D9 = commandLine.m_nDirect3D9 == 1;
     m_bInspect = commandLine.m_nInspect == 1;
     m_nMonitor = commandLine.m_nMonitor;
+    return commandLine;
+}
 
+tqBool CtqLumoscope2MFCApp::MakeMainFrame()
+{
+    // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
+    m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
+        "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
     m_pMainFrame = new CMainFrame(m_profile, m_bInspect);
     if (!m_pMainFrame->LoadFrame())
     {
@@ -119,7 +142,11 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         PlaceOnMonitor();
     }
     SelectRenderer();
+    return true;
+}
 
+tqBool CtqLumoscope2MFCApp::OpenStartDocuments(const LUMOCCommandLineInfo& commandLine)
+{
     if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
     {
         if (m_pDocTemplate->OpenDocumentFile(m_pMainFrame, commandLine.m_strFileName.c_str(), true) ==
@@ -136,23 +163,10 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
     // A file name followed by one of our own switches leaves the shell command at New, yet the movie
-    // is still played. It plays in the live document, whose title, tab and status then name it, as
-    // they do for a movie opened from the menu.
+    // is still played.
     if (!commandLine.m_strFileName.empty())
     {
-        if (CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc())
-        {
-            const CConnectionDoc::MovieOpenResult opened = document->OpenMovie(commandLine.m_strFileName);
-            if (opened == CConnectionDoc::MOVIE_OPENED)
-            {
-                m_pMainFrame->SetStatusPlaying(commandLine.m_strFileName.c_str(), document->m_bPaused);
-            }
-            else if (opened == CConnectionDoc::MOVIE_UNREADABLE)
-            {
-                m_pMainFrame->MessageBox(document->MovieRefusalText(commandLine.m_strFileName), "Error",
-                                         CConnectionDocHost::ICON_EXCLAMATION);
-            }
-        }
+        PlayStartMovie(commandLine.m_strFileName);
     }
     // The saved layout may show the playback bar; only a movie that opened keeps it shown.
     const CConnectionDoc* active = m_pMainFrame->GetActiveConnectionDoc();
@@ -160,15 +174,39 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
     }
-    m_pMainFrame->Update();
+    return true;
+}
 
+void CtqLumoscope2MFCApp::PlayStartMovie(const std::string& fileName)
+{
+    // It plays in the live document, whose title, tab and status then name it, as they do for a movie
+    // opened from the menu.
+    CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc();
+    if (document == nullptr)
+    {
+        return;
+    }
+    const CConnectionDoc::MovieOpenResult opened = document->OpenMovie(fileName);
+    if (opened == CConnectionDoc::MOVIE_OPENED)
+    {
+        m_pMainFrame->SetStatusPlaying(fileName.c_str(), document->m_bPaused);
+    }
+    else if (opened == CConnectionDoc::MOVIE_UNREADABLE)
+    {
+        m_pMainFrame->MessageBox(document->MovieRefusalText(fileName), "Error",
+                                 CConnectionDocHost::ICON_EXCLAMATION);
+    }
+}
+
+void CtqLumoscope2MFCApp::FinishStart()
+{
+    m_pMainFrame->Update();
     Bind(wxEVT_IDLE, &CtqLumoscope2MFCApp::OnIdle, this);
     if (!m_profile.getLoadReport().empty())
     {
         CallAfter([this] { ReportSettingsFile(); });
     }
     tqAutomation::OnStarted();
-    return true;
 }
 
 void CtqLumoscope2MFCApp::SelectRenderer()

@@ -3,6 +3,7 @@
 // main frame, opens the live document and drives the frame loop from the toolkit's idle events.
 
 #include <memory>
+#include <string>
 
 #include <wx/app.h>
 
@@ -12,6 +13,7 @@
 
 class CMainFrame;
 class CMultiDocTemplate;
+class LUMOCCommandLineInfo;
 class wxIdleEvent;
 
 class CtqLumoscope2MFCApp : public wxApp
@@ -49,6 +51,22 @@ public:
     void OnAppAbout();
 
 private:
+    // The steps of InitInstance, in their order. Those that return false end the start: the frame
+    // could not be made, or the file named on the command line could not be opened.
+    void StartLibraries();
+    // The settings file, checked now in full, and the recent files.
+    void LoadSettings();
+    // Takes the renderer, the monitor and inspection from the command line.
+    LUMOCCommandLineInfo ReadCommandLine();
+    // The document template, the frame with its settings saver and the harness, placed; the renderer.
+    tqBool MakeMainFrame();
+    // The file named on the command line, the bar layout, the live document and a movie to play.
+    tqBool OpenStartDocuments(const LUMOCCommandLineInfo& commandLine);
+    void PlayStartMovie(const std::string& fileName);
+    // Shows the frame, starts the frame loop, reports the settings file's faults, runs the harness's
+    // first commands.
+    void FinishStart();
+
     void OnIdle(wxIdleEvent& event);
     void PlaceOnMonitor();
     // At start-up, before the first document opens: Direct3D 9 when asked for and usable, else OpenGL.
