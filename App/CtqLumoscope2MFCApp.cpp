@@ -9,9 +9,9 @@
 #include <wx/menu.h>
 
 #include "App/Automation/tqAutomation.h"
-#include "App/Dialogs/CAboutDlg.h"
 #include "App/Core/LUMOCCommandLineInfo.h"
 #include "App/Core/tqStatDialogs.h"
+#include "App/Dialogs/CAboutDlg.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/CMultiDocTemplate.h"
 #include "App/Framework/tqMessageBox.h"
@@ -19,9 +19,9 @@
 #include "App/Framework/tqProfileSaver.h"
 #include "App/Framework/tqShownText.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Resource.h"
 #include "App/Startup/tqAppStartup.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 namespace
 {

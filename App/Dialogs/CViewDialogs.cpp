@@ -15,7 +15,7 @@
 #include "App/Core/tqViewDialogData.h"
 #include "App/Dialogs/CSimpleKeyEditCtrl.h"
 #include "App/Framework/tqColourConvert.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Math/tqgMathHelpers.h"

@@ -9,9 +9,9 @@
 #include "App/Core/tqInspectTexts.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Ids/Resource.h"
 #include "App/Inspect/CInspectObjectBar.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Resource.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Lumo/Client/tqLumoClient.h"
 

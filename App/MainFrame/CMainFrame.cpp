@@ -12,17 +12,17 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Core/tqAppProfile.h"
 #include "App/Core/tqDockLayout.h"
 #include "App/Core/tqHelpManual.h"
 #include "App/Core/tqProcessorAffinity.h"
+#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CChildFrame.h"
-#include "App/Resource.h"
 
 namespace
 {

@@ -4,13 +4,13 @@
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
+#include "App/Ids/Resource.h"
 #include "App/Inspect/CInspectObjectBar.h"
 #include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
 #include "App/MainFrame/tqStandardBarIcons.h"
-#include "App/Resource.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
 #include "App/Statistics/CStatTextBar.h"

@@ -17,9 +17,9 @@
 #include "App/Framework/tqGtkMenus.h"
 #include "App/Framework/tqMenuLabel.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
-#include "App/Resource.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace

@@ -11,9 +11,9 @@
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMenuLabel.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Resource.h"
 #include "App/View/CTQGraphicsView.h"
 #include "Graphics/Common/Window/tqgWindow.h"
 

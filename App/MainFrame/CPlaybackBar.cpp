@@ -13,7 +13,7 @@
 
 #include "App/Core/tqPlaybackBarModel.h"
 #include "App/Document/CConnectionDoc.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 wxDEFINE_EVENT(EVT_PLAYBACK_SEEK, wxCommandEvent);
 

@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 
 #include "App/Framework/tqColourConvert.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 namespace
 {

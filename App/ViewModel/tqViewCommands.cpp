@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
