@@ -9,8 +9,6 @@
 #include <wx/menu.h>
 
 #include "App/Automation/tqAutomation.h"
-#include "App/Core/LUMOCCommandLineInfo.h"
-#include "App/Core/tqStatDialogs.h"
 #include "App/Dialogs/CAboutDlg.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/CMultiDocTemplate.h"
@@ -22,7 +20,9 @@
 #include "App/Ids/Resource.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/Settings/LUMOCCommandLineInfo.h"
 #include "App/Startup/tqAppStartup.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"

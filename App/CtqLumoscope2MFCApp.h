@@ -7,8 +7,8 @@
 
 #include <wx/app.h>
 
-#include "App/Core/CRecentFileList.h"
-#include "App/Core/tqAppProfile.h"
+#include "App/Settings/CRecentFileList.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Common/Base/tqBaseTypes.h"
 
 class CMainFrame;

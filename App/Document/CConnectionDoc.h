@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/tqPlaybackBarModel.h"
 #include "App/Display/tqMaterialOverrides.h"
 #include "App/Document/CConnectionDocHost.h"
 #include "App/Document/CDelayedMenu.h"
 #include "App/Document/CDocument.h"
+#include "App/Document/tqPlaybackBarModel.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Client/tqLumoClient.h"
 

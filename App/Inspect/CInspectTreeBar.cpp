@@ -5,12 +5,12 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
-#include "App/Core/tqInspectImage.h"
-#include "App/Core/tqInspectTexts.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Ids/Resource.h"
 #include "App/Inspect/CInspectObjectBar.h"
+#include "App/InspectModel/tqInspectImage.h"
+#include "App/InspectModel/tqInspectTexts.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Lumo/Client/tqLumoClient.h"

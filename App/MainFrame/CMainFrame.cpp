@@ -12,10 +12,6 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqDockLayout.h"
-#include "App/Core/tqHelpManual.h"
-#include "App/Core/tqProcessorAffinity.h"
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
@@ -23,6 +19,10 @@
 #include "App/Framework/tqX11Screen.h"
 #include "App/Ids/Resource.h"
 #include "App/MainFrame/CChildFrame.h"
+#include "App/Settings/tqAppProfile.h"
+#include "App/Settings/tqDockLayout.h"
+#include "App/System/tqHelpManual.h"
+#include "App/System/tqProcessorAffinity.h"
 
 namespace
 {

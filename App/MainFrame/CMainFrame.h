@@ -18,10 +18,10 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "App/Core/UserKeySettings.h"
-#include "App/Core/tqHelpManual.h"
-#include "App/Core/tqWindowPlacement.h"
 #include "App/Document/CConnectionDocHost.h"
+#include "App/Settings/UserKeySettings.h"
+#include "App/Settings/tqWindowPlacement.h"
+#include "App/System/tqHelpManual.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"

@@ -5,19 +5,19 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "App/Core/tqDumpText.h"
+#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqGtkMenus.h"
 #include "App/Inspect/CInspectObjectBar.h"
 #include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
 #include "App/Statistics/CStatTextBar.h"
+#include "App/Texts/tqDumpText.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace

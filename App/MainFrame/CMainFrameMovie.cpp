@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "App/Core/tqThreadPriority.h"
 #include "App/CtqLumoscope2MFCApp.h"
 #include "App/Dialogs/CSnapshotDialog.h"
 #include "App/Document/CConnectionDoc.h"
@@ -20,6 +19,7 @@
 #include "App/Ids/Resource.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
+#include "App/System/tqThreadPriority.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "App/MainFrame/CSimpleConsole.h"
 
-#include "App/Core/tqConsoleText.h"
+#include "App/Texts/tqConsoleText.h"
 
 CSimpleConsole::CSimpleConsole(wxWindow* parent, const wxColour& textColor, const wxColour& backgroundColor,
                                const std::string& title)

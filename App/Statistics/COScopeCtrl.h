@@ -7,7 +7,7 @@
 
 #include <wx/window.h>
 
-#include "App/Core/tqScopeGraph.h"
+#include "App/StatisticsModel/tqScopeGraph.h"
 
 class COScopeCtrl : public wxWindow, private tqScopeLabelPainter
 {

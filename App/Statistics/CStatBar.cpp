@@ -5,7 +5,6 @@
 
 #include <wx/sizer.h>
 
-#include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqShownText.h"
 #include "App/Ids/Resource.h"
@@ -14,6 +13,7 @@
 #include "App/Statistics/CStatSaveDialog.h"
 #include "App/Statistics/CStatTreeDlg.h"
 #include "App/Statistics/CStatViewOptionsDlg.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Lumo/Client/tqLumoClient.h"
 

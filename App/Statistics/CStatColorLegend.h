@@ -4,7 +4,7 @@
 
 #include <wx/dialog.h>
 
-#include "App/Core/tqStatDialogs.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 
 class CStatColorLegend : public wxDialog
 {

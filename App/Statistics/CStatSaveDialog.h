@@ -3,7 +3,7 @@
 
 #include <wx/dialog.h>
 
-#include "App/Core/tqStatDialogs.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 
 class wxRadioButton;
 class wxTextCtrl;

@@ -10,7 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/treelist.h>
 
-#include "App/Core/tqStatDialogs.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 
 class tqAppProfile;
 class wxColourPickerCtrl;

@@ -3,7 +3,7 @@
 
 #include <wx/dialog.h>
 
-#include "App/Core/tqStatBarSettings.h"
+#include "App/StatisticsModel/tqStatBarSettings.h"
 
 class wxColourPickerCtrl;
 class wxTextCtrl;

@@ -9,7 +9,6 @@
 #include <wx/menu.h>
 
 #include "App/CtqLumoscope2MFCApp.h"
-#include "App/Core/tqProcessorAffinity.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
@@ -17,10 +16,11 @@
 #include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
+#include "App/System/tqProcessorAffinity.h"
 #include "App/View/CTQGraphicsViewInput.h"
 #include "App/View/tqNativeWindow.h"
-#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
