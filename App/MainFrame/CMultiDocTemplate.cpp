@@ -1,4 +1,4 @@
-#include "App/Framework/CMultiDocTemplate.h"
+#include "App/MainFrame/CMultiDocTemplate.h"
 
 #include "App/Document/CDocument.h"
 #include "App/MainFrame/CChildFrame.h"
