@@ -136,7 +136,7 @@ tqBool CtqLumoscope2MFCApp::MakeMainFrame()
     m_profile.setReportSink([this](const std::string& line) { ReportOnConsole(line); });
     m_saver = std::make_unique<tqProfileSaver>(m_profile,
                                                [this](const std::string& line) { ReportOnConsole(line); });
-    tqAutomation::StartFromEnvironment(m_pMainFrame);
+    tqAutomation::StartFromEnvironment(m_pMainFrame, [this](std::ostream& out) { DumpState(out); });
     if (m_nMonitor >= 0)
     {
         PlaceOnMonitor();
@@ -235,6 +235,13 @@ void CtqLumoscope2MFCApp::OnAppAbout()
 {
     CAboutDlg dialog(m_pMainFrame, m_bUseOpenGL, m_bUseDirect3D9);
     dialog.ShowModal();
+}
+
+void CtqLumoscope2MFCApp::DumpState(std::ostream& out) const
+{
+    out << "idlesteps\t" << m_idleSteps << '\n';
+    out << "renderer\t" << (m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
+    out << "direct3d9asked\t" << (m_bDirect3D9Asked ? 1 : 0) << '\n';
 }
 
 void CtqLumoscope2MFCApp::ReportSettingsFile()

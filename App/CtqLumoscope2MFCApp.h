@@ -3,6 +3,7 @@
 // main frame, opens the live document and drives the frame loop from the toolkit's idle events.
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <wx/app.h>
@@ -35,8 +36,9 @@ public:
     tqAppProfile& GetProfile() { return m_profile; }
     CRecentFileList& GetRecentFileList() { return *m_recentFiles; }
 
-    // Passes of the frame loop that reached the active document; the harness reads it.
-    tqUint64 GetIdleStepCount() const { return m_idleSteps; }
+    // The harness's lines of the application: the passes of the frame loop that reached the active
+    // document, the renderer, whether the Direct3D 9 loader ran.
+    void DumpState(std::ostream& out) const;
 
     CMainFrame* m_pMainFrame = nullptr;
     std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
@@ -44,7 +46,7 @@ public:
     tqBool m_bUseDirect3D9 = true;
     tqBool m_bInspect = true;
     tqInt32 m_nMonitor = -1;
-    // The Direct3D 9 loader ran at start-up (whatever it reported); the harness reads it.
+    // The Direct3D 9 loader ran at start-up (whatever it reported).
     tqBool m_bDirect3D9Asked = false;
 
     // Command 57664: the About box, modal.

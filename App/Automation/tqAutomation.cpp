@@ -31,12 +31,12 @@
 #include <wx/treelist.h>
 #include <wx/utils.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
+#include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqAutomationHook.h"
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Display/tqGraphicsViewScene.h"
 #include "App/View/CTQGraphicsView.h"
 
 // Last: its macros (None, Status, ...) would change what the headers above declare.
@@ -117,14 +117,17 @@ private:
     std::set<const wxMenu*> m_open;
 };
 
-class Automation
+class Automation final : public tqAutomationHook
 {
 public:
-    Automation(const std::string& path, CMainFrame* frame) : m_path(path), m_frame(frame)
+    Automation(const std::string& path, CMainFrame* frame, std::function<void(std::ostream&)> dumpApplication)
+        : m_path(path), m_frame(frame), m_dumpApplication(std::move(dumpApplication))
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
         m_timer.Start(50);
     }
+
+    bool AnswersFileDialogs() const override { return true; }
 
     void NoteIdle() { m_idleSeen = true; }
 
@@ -414,9 +417,7 @@ private:
             DumpFields(out, dialog);
         }
         out << "menus\t" << m_menus.GetOpenCount() << '\n';
-        out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
-        out << "renderer\t" << (wxGetApp().m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
-        out << "direct3d9asked\t" << (wxGetApp().m_bDirect3D9Asked ? 1 : 0) << '\n';
+        m_dumpApplication(out);
         return out.str();
     }
 
@@ -530,6 +531,7 @@ private:
 
     std::string m_path;
     CMainFrame* m_frame;
+    std::function<void(std::ostream&)> m_dumpApplication;
     MenuWatch m_menus;
     wxTimer m_timer;
     size_t m_offset = 0;
@@ -542,18 +544,14 @@ private:
 Automation* s_automation = nullptr;
 } // namespace
 
-void tqAutomation::StartFromEnvironment(CMainFrame* frame)
+void tqAutomation::StartFromEnvironment(CMainFrame* frame, std::function<void(std::ostream&)> dumpApplication)
 {
     const char* path = std::getenv("LUMO_AUTOMATION");
     if (path != nullptr && path[0] != '\0' && s_automation == nullptr)
     {
-        s_automation = new Automation(path, frame);
+        s_automation = new Automation(path, frame, std::move(dumpApplication));
+        tqAutomationHook::Install(s_automation);
     }
-}
-
-bool tqAutomation::IsActive()
-{
-    return s_automation != nullptr;
 }
 
 void tqAutomation::OnStarted()
@@ -574,6 +572,7 @@ void tqAutomation::OnIdle()
 
 void tqAutomation::Stop()
 {
+    tqAutomationHook::Install(nullptr);
     delete s_automation;
     s_automation = nullptr;
 }
