@@ -123,7 +123,7 @@ tqBool CtqLumoscope2MFCApp::MakeMainFrame()
     // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
     m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
         "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
-    m_pMainFrame = new CMainFrame(m_profile, m_bInspect);
+    m_pMainFrame = new CMainFrame(m_profile, *m_recentFiles, m_bInspect, [this] { m_pMainFrame = nullptr; });
     if (!m_pMainFrame->LoadFrame())
     {
         delete m_pMainFrame;
@@ -131,6 +131,8 @@ tqBool CtqLumoscope2MFCApp::MakeMainFrame()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    m_pMainFrame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(); }, ID_APP_ABOUT);
     // What the checks of the stored settings replaced, now and later, goes to the local console; from
     // here on every change of a setting is saved as it is made.
     m_profile.setReportSink([this](const std::string& line) { ReportOnConsole(line); });

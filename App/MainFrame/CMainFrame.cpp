@@ -12,7 +12,6 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqProgramFolder.h"
@@ -39,7 +38,10 @@ std::string currentDirectory()
 
 const char CMainFrame::s_documentPane[] = "children";
 
-CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profile), m_bInspect(inspect)
+CMainFrame::CMainFrame(tqAppProfile& profile, CRecentFileList& recentFiles, tqBool inspect,
+                       std::function<void()> onDestroying)
+    : m_profile(profile), m_recentFiles(recentFiles), m_bInspect(inspect),
+      m_onDestroying(std::move(onDestroying))
 {
     tqProcessorAffinity::pinProcessToHighestProcessor();
     // Nothing depends on these three: any number is kept as it is.
@@ -52,9 +54,11 @@ CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profil
 
 CMainFrame::~CMainFrame()
 {
-    if (wxGetApp().m_pMainFrame == this)
+    // The application lets go of the frame before the frame's members go: its children die after
+    // them, and the application's event filter and idle handler still run meanwhile.
+    if (m_onDestroying)
     {
-        wxGetApp().m_pMainFrame = nullptr;
+        m_onDestroying();
     }
     if (m_keymapSignal != 0)
     {
@@ -91,8 +95,6 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_PAINT, &CMainFrame::OnPaint, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
     m_helpViewerWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHelpViewerWatch(); });
-    Bind(
-        wxEVT_MENU, [](wxCommandEvent&) { wxGetApp().OnAppAbout(); }, ID_APP_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnAppExit, this, ID_APP_EXIT);
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)

@@ -8,6 +8,7 @@
 // The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
 // message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -31,6 +32,7 @@ class CConnectionDoc;
 class CConsoleBar;
 class CInspectObjectBar;
 class CInspectTreeBar;
+class CRecentFileList;
 class CTQGraphicsView;
 class wxThreadEvent;
 class tqAppProfile;
@@ -52,7 +54,9 @@ public:
     // The docking manager's name of the centre pane, the notebook of the child frames.
     static const char s_documentPane[];
 
-    CMainFrame(tqAppProfile& profile, tqBool inspect);
+    // onDestroying runs first in the destructor, while the frame is still whole.
+    CMainFrame(tqAppProfile& profile, CRecentFileList& recentFiles, tqBool inspect,
+               std::function<void()> onDestroying);
     ~CMainFrame() override;
 
     // The class library's LoadFrame with OnCreate: menus, tool bar, status bar and docking bars.
@@ -68,6 +72,7 @@ public:
     CChildFrame* GetActiveFrame() const;
     CConnectionDoc* GetActiveConnectionDoc() const;
     CTQGraphicsView* GetActiveGraphicsView() const;
+    tqAppProfile& GetProfile() const { return m_profile; }
 
     wxAuiNotebook* GetChildNotebook() const { return m_childNotebook; }
     void AddChildFrame(CChildFrame* frame, tqBool makeVisible);
@@ -232,7 +237,9 @@ private:
     void StopSocketEvents();
 
     tqAppProfile& m_profile;
+    CRecentFileList& m_recentFiles;
     tqBool m_bInspect;
+    std::function<void()> m_onDestroying;
     wxAuiManager m_aui;
     wxAuiNotebook* m_childNotebook = nullptr;
     wxMenuBar* m_mainMenu = nullptr;

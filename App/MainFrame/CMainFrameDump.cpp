@@ -5,7 +5,6 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqGtkMenus.h"
 #include "App/Inspect/CInspectObjectBar.h"
@@ -14,6 +13,7 @@
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
+#include "App/Settings/CRecentFileList.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
 #include "App/Statistics/CStatTextBar.h"
@@ -181,7 +181,7 @@ void CMainFrame::DumpState(std::ostream& out)
             << slider.height << '\t' << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
             << (wxWindow::FindFocus() == edit ? 1 : 0) << '\n';
     }
-    const std::vector<std::string>& recent = wxGetApp().GetRecentFileList().GetEntries();
+    const std::vector<std::string>& recent = m_recentFiles.GetEntries();
     for (size_t i = 0; i < recent.size(); ++i)
     {
         out << "recent\t" << i << '\t' << tqDumpText(recent[i]) << '\n';
