@@ -20,6 +20,7 @@
 #include <wx/timer.h>
 
 #include "App/Document/CConnectionDocHost.h"
+#include "App/Inspect/CInspectBarHost.h"
 #include "App/Settings/UserKeySettings.h"
 #include "App/Settings/tqWindowPlacement.h"
 #include "App/System/tqHelpManual.h"
@@ -40,7 +41,10 @@ class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxMenuBar;
 
-class CMainFrame : public wxFrame, public CConnectionDocHost, public tqSocketMessageSink
+class CMainFrame : public wxFrame,
+                   public CConnectionDocHost,
+                   public CInspectBarHost,
+                   public tqSocketMessageSink
 {
 public:
     struct StatBarInfo
@@ -70,7 +74,7 @@ public:
     void NoteLayoutChanged();
 
     CChildFrame* GetActiveFrame() const;
-    CConnectionDoc* GetActiveConnectionDoc() const;
+    CConnectionDoc* GetActiveConnectionDoc() const override;
     CTQGraphicsView* GetActiveGraphicsView() const;
     tqAppProfile& GetProfile() const { return m_profile; }
 
@@ -81,6 +85,7 @@ public:
     // A docking bar by its id; null for an id that names none.
     wxWindow* FindBar(int id) const;
     void ShowControlBar(int id, tqBool show, tqBool delay = false);
+    void ShowBar(int id) override { ShowControlBar(id, true); }
     CConsoleBar* GetConsoleBar() const { return m_wndConsoleBar; }
     CInspectTreeBar* GetInspectTreeBar() const { return m_pInspectTreeBar; }
     CInspectObjectBar* GetInspectObjectBar() const { return m_pInspectObjectBar; }
