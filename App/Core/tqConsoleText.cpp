@@ -6,15 +6,13 @@ std::string tqConsoleLineEnds(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (char c : text)
+    size_t from = 0;
+    for (size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', from))
     {
-        if (c == '\n')
-        {
-            out += '\r';
-        }
-        out += c;
+        out.append(text, from, feed - from).append("\r\n");
+        from = feed + 1;
     }
-    return out;
+    return out.append(text, from);
 }
 
 size_t tqConsoleTrimLength(std::string_view text, size_t limit)
@@ -129,19 +127,20 @@ std::string tqConsoleValidUtf8(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
+    // Whole runs of good sequences are copied at once: a server's text is almost always plain ASCII.
+    size_t run = 0;
     for (size_t i = 0; i < text.size();)
     {
-        const size_t length = utf8SequenceAt(text, i);
+        const size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : utf8SequenceAt(text, i);
         if (length == 0)
         {
-            out += "\xEF\xBF\xBD";
-            ++i;
+            out.append(text, run, i - run).append("\xEF\xBF\xBD");
+            run = ++i;
         }
         else
         {
-            out.append(text, i, length);
             i += length;
         }
     }
-    return out;
+    return out.append(text, run);
 }

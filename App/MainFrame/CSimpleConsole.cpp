@@ -17,6 +17,7 @@ CSimpleConsole::CSimpleConsole(wxWindow* parent, const wxColour& textColor, cons
     SetModEventMask(0);
     SetLexer(wxSTC_LEX_NULL);
     SetReadOnly(true);
+    m_showTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowPendingText(); });
     AppendText(title + "\r\n--------------------------------------\r\n");
     ShowPendingText();
 }
@@ -64,17 +65,35 @@ size_t CSimpleConsole::AppendText(const std::string& text)
         m_dropFromControl += shown;
         m_inControl -= cut;
     }
-    if (!m_showQueued)
+    QueueShow();
+    return before;
+}
+
+void CSimpleConsole::QueueShow()
+{
+    if (m_showQueued)
     {
-        m_showQueued = true;
+        return;
+    }
+    m_showQueued = true;
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_lastShown)
+            .count();
+    if (since >= SHOW_INTERVAL_MS)
+    {
         CallAfter(&CSimpleConsole::ShowPendingText);
     }
-    return before;
+    else
+    {
+        m_showTimer.StartOnce(int(SHOW_INTERVAL_MS - since));
+    }
 }
 
 void CSimpleConsole::ShowPendingText()
 {
     m_showQueued = false;
+    m_showTimer.Stop();
+    m_lastShown = std::chrono::steady_clock::now();
     const bool changed = m_rewrite || m_dropFromControl > 0 || m_inControl < m_log.Size();
     if (m_rewrite)
     {

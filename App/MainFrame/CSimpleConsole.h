@@ -8,14 +8,18 @@
 // text control of the desktop's own measured and redrew its whole megabyte on every change, so the
 // drawn rate of the 3-D view fell with every line a talkative server sent.
 //
-// The text is kept at once, but reaches the control once per pass of the event loop: a server's frame
-// brings many lines, and the frame loop draws at most one frame per pass anyway. Past the limit the
-// control loses the same lines from its front as the kept text, never its whole text.
+// The text is kept at once, but reaches the control at most SHOW_INTERVAL_MS after it came and no
+// more often than that: a server's frame brings many lines, and every change of the control redraws
+// the lines in sight, which for a console that follows the newest line are all new ones. Drawn for
+// every frame of a fast server, they cost more than the 3-D view. Past the limit the control loses the
+// same lines from its front as the kept text, never its whole text.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 
 #include "App/Core/tqConsoleText.h"
 
@@ -32,7 +36,13 @@ public:
     std::string_view GetConsoleText() const { return m_log.Text(); }
     const std::string& GetConsoleTitle() const { return m_title; }
 
+    enum
+    {
+        SHOW_INTERVAL_MS = 40
+    };
+
 private:
+    void QueueShow();
     void ApplyColours(const wxColour& textColor, const wxColour& backgroundColor);
     // Changes the read-only control's text: the bytes from - to of the control become text.
     void Replace(size_t from, size_t to, const std::string& text);
@@ -46,4 +56,6 @@ private:
     size_t m_dropFromControl = 0;
     bool m_rewrite = false;
     bool m_showQueued = false;
+    std::chrono::steady_clock::time_point m_lastShown;
+    wxTimer m_showTimer;
 };
