@@ -130,18 +130,19 @@ TEST_F(Placement, ProcessRunsOnItsHighestAllowedProcessorOnly)
         }
     }
     // The main thread, which draws, and the toolkit's threads stay on processor 3; the software
-    // renderer's workers, started with the view's context, may use all four.
+    // renderer's workers, started with the view's context, may use all four. (A worker that has not
+    // run yet still has the program's name rather than its own, so the threads count by processors.)
     const std::vector<ThreadCpus> four = pinnedUnder("0-3");
     ASSERT_FALSE(four.empty());
-    int workers = 0;
+    int spread = 0;
     for (const ThreadCpus& thread : four)
     {
-        const bool worker = thread.name.rfind("llvmpipe-", 0) == 0;
-        workers += worker ? 1 : 0;
-        EXPECT_EQ(thread.cpus, worker ? "0-3" : thread.main ? "3" : thread.cpus) << thread.name;
+        spread += thread.cpus == "0-3" ? 1 : 0;
         EXPECT_TRUE(thread.cpus == "3" || thread.cpus == "0-3") << thread.name << " " << thread.cpus;
+        EXPECT_TRUE(!thread.main || thread.cpus == "3") << thread.cpus;
+        EXPECT_TRUE(thread.name.rfind("llvmpipe-", 0) != 0 || thread.cpus == "0-3") << thread.name;
     }
-    EXPECT_GT(workers, 0);
+    EXPECT_GT(spread, 0);
     EXPECT_EQ(std::count_if(four.begin(), four.end(), [](const ThreadCpus& t) { return t.main; }), 1);
     // With one processor allowed nothing changes.
     const std::vector<ThreadCpus> one = pinnedUnder("2");
