@@ -184,7 +184,11 @@ private:
     void WriteViewers();
     void ReportConnectionLost();
     void RunDeferredWork();
-    void StepMovie();
+    // Shows the movie's next frame when it is due; whether it did.
+    tqBool StepMovie();
+    // Arranges the pass that shows the next frame: a wake-up when it is due; true when the next pass
+    // should run at once (playback without real-time pacing, a frame due already).
+    tqBool ScheduleMovieStep();
     void NoteRecordingEnd();
     void IndexMovie();
     // The status after a refused file closed the source before it.

@@ -66,11 +66,13 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         m_bConnectionNoted = true;
         BuildMenus();
     }
+    // A pass that shows no new frame draws nothing: a movie that is paused, at its end or waiting for
+    // its next frame's time leaves the loop at rest, woken when that frame is due.
+    tqBool runAgain = false;
     if (movieState == TQ_LUMO_MOVIE_PLAYING)
     {
-        StepMovie();
-        // Playback keeps idle processing running, stepped or not.
-        changed = true;
+        changed = StepMovie();
+        runAgain = ScheduleMovieStep();
     }
 
     if (reconnectDue)
@@ -136,7 +138,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
             UpdateViews();
         }
     }
-    return changed || m_bDrawOwed;
+    return changed || runAgain || m_bDrawOwed;
 }
 
 void CConnectionDoc::RunAfterPackets(std::function<void()> work)

@@ -403,9 +403,17 @@ void CConnectionDoc::StopRecording()
     InvalidateViews();
 }
 
-void CConnectionDoc::StepMovie()
+namespace
 {
-    const float elapsed = m_pPlaybackClock ? float(m_pPlaybackClock->getElapsedSeconds() * 1000.0) : 0.0f;
+float elapsedMs(const tqStopwatch* clock)
+{
+    return clock != nullptr ? float(clock->getElapsedSeconds() * 1000.0) : 0.0f;
+}
+} // namespace
+
+tqBool CConnectionDoc::StepMovie()
+{
+    const float elapsed = elapsedMs(m_pPlaybackClock.get());
     const tqPlaybackPacing::State state{tqLumoGetCurrentFrameCount(), m_movieIndex.m_frameCount, m_bForward,
                                         m_bPaused, m_bRealTime};
     const tqArray<tqReal>& times = m_movieIndex.m_times;
@@ -414,7 +422,7 @@ void CConnectionDoc::StepMovie()
         tqPlaybackPacing::Choose(state, first, tqInt32(times.getSize()), elapsed);
     if (step == tqPlaybackPacing::STEP_NONE)
     {
-        return;
+        return false;
     }
     const tqUint64 stepStart = tqStopwatch::getTickCounter();
     if (step == tqPlaybackPacing::STEP_FORWARD)
@@ -438,6 +446,28 @@ void CConnectionDoc::StepMovie()
         m_pPlaybackClock->start();
         m_pPlaybackClock->m_ticksTotal = std::llround(double(carry) * 0.001 * double(ticksPerSecond));
     }
+    return true;
+}
+
+tqBool CConnectionDoc::ScheduleMovieStep()
+{
+    const tqPlaybackPacing::State state{tqLumoGetCurrentFrameCount(), m_movieIndex.m_frameCount, m_bForward,
+                                        m_bPaused, m_bRealTime};
+    const tqArray<tqReal>& times = m_movieIndex.m_times;
+    const std::optional<float> wait =
+        tqPlaybackPacing::NextStepIn(state, times.getSize() > 0 ? &times[0] : nullptr,
+                                     tqInt32(times.getSize()), elapsedMs(m_pPlaybackClock.get()));
+    if (!wait)
+    {
+        // Paused or at the end: the loop rests until a command moves the movie.
+        return false;
+    }
+    if (*wait <= 0.0f)
+    {
+        return true;
+    }
+    m_frame.WakeIdleAfter(double(*wait) * 0.001);
+    return false;
 }
 
 void CConnectionDoc::NoteRecordingEnd()

@@ -1,6 +1,7 @@
 #include "App/Document/tqPlaybackPacing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -65,4 +66,24 @@ float tqPlaybackPacing::Carry(const State& state, const tqReal* times, tqInt32 t
     // A stepping gap is below elapsedMs, so it is no NaN; a negative one (times that run backwards in a
     // damaged file) carries nothing.
     return gap > 0.0f ? std::clamp(carry, 0.0f, gap) : 0.0f;
+}
+
+std::optional<float> tqPlaybackPacing::NextStepIn(const State& state, const tqReal* times, tqInt32 timeCount,
+                                                  float elapsedMs)
+{
+    const tqInt32 next = state.m_bForward ? state.m_frame + 1 : state.m_frame - 1;
+    if (state.m_bPaused || (state.m_bForward ? state.m_frame >= state.m_lastFrame : state.m_frame <= 0))
+    {
+        return std::nullopt;
+    }
+    if (!state.m_bRealTime)
+    {
+        return 0.0f;
+    }
+    const float gap = gapBetween(times, timeCount, state.m_frame, next);
+    if (std::isnan(gap))
+    {
+        return std::nullopt;
+    }
+    return std::max(0.0f, gap - elapsedMs);
 }

@@ -4,6 +4,8 @@
 // less than the time since the current frame was shown, so a NaN gap never steps. Without real-time
 // pacing every pass steps. Times outside the index never step: the index comes from a file.
 
+#include <optional>
+
 #include "Common/Base/tqBaseTypes.h"
 
 namespace tqPlaybackPacing
@@ -34,4 +36,10 @@ Step Choose(const State& state, const tqReal* times, tqInt32 timeCount, float el
 // machine that cannot draw that fast, playback goes on at most one frame per pass instead of racing
 // through what it missed. 0 when Choose would not step with real-time pacing.
 float Carry(const State& state, const tqReal* times, tqInt32 timeCount, float elapsedMs, float spentMs);
+
+// Milliseconds from elapsedMs until Choose steps: 0 when the next pass steps (no real-time pacing, or
+// a gap already passed or met exactly), none when no step comes without a command (paused, at the end
+// of the play direction, a gap outside the index or not a number). A loop that sleeps this long
+// between passes shows each frame when it is due and spends nothing while it waits.
+std::optional<float> NextStepIn(const State& state, const tqReal* times, tqInt32 timeCount, float elapsedMs);
 } // namespace tqPlaybackPacing

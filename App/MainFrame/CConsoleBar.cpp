@@ -66,7 +66,7 @@ void CConsoleBar::DumpState(std::ostream& out) const
     {
         CSimpleConsole* console = GetConsole(tab);
         console->ShowPendingText();
-        out << "console\t" << tab << '\t' << tqDumpText(console->GetConsoleText()) << '\n';
+        out << "console\t" << tab << '\t' << tqDumpText(std::string(console->GetConsoleText())) << '\n';
         out << "consoleview\t" << tab << '\t' << tqDumpText(console->GetValue().utf8_string()) << '\n';
     }
     for (wxWindow* child : m_tabs->GetChildren())
@@ -82,10 +82,10 @@ void CConsoleBar::DumpState(std::ostream& out) const
     }
     if (const CSimpleConsole* shown = dynamic_cast<const CSimpleConsole*>(m_tabs->GetCurrentPage()))
     {
-        long position = 0, column = 0, line = 0;
+        long position = 0;
         const wxSize size = shown->GetClientSize();
         shown->HitTest(wxPoint(4, size.y - 4), &position);
-        shown->PositionToXY(position, &column, &line);
+        const int line = shown->LineFromPosition(int(position));
         out << "consolebottom\t" << m_tabs->GetSelection() << '\t' << line << '\t'
             << shown->GetNumberOfLines() << '\t' << tqDumpText(shown->GetLineText(line).utf8_string())
             << '\n';

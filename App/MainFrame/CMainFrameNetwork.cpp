@@ -1,6 +1,7 @@
 // The Network menu's commands, the socket notification and what the connection document asks of the
 // frame.
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/app.h>
@@ -213,10 +214,10 @@ void CMainFrame::MessageBox(const std::string& text, const std::string& title, M
 
 void CMainFrame::WakeIdleAfter(double seconds)
 {
-    // At least a few milliseconds, so that a clock standing at the interval's end cannot make the
-    // wake-up a busy loop.
-    const int ms = int(std::ceil(seconds * 1000.0));
-    m_idleWake.StartOnce(ms < 5 ? 5 : ms);
+    // At least a millisecond, so that a wait that comes out as nothing cannot make the wake-up a busy
+    // loop; at most a day, which a damaged movie's frame times may ask for.
+    const double ms = std::ceil(seconds * 1000.0);
+    m_idleWake.StartOnce(int(std::clamp(std::isnan(ms) ? 1.0 : ms, 1.0, 86400000.0)));
 }
 
 CTQGDisplayHandler* CMainFrame::GetActiveDisplayHandler() const

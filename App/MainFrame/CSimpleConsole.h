@@ -1,18 +1,29 @@
 #pragma once
 // One tab of the console bar: a read-only multi-line text in a colour of its own on black. It keeps
-// its text with "\r\n" line ends (tqConsoleText) and shows it in the toolkit's control without the
-// carriage returns; appended text always goes to the end, whatever the user has selected.
+// its text with "\r\n" line ends (tqConsoleText) and shows it in the toolkit's styled text control
+// without the carriage returns; appended text always goes to the end, whatever the user has selected.
 //
-// The text is kept at once, but reaches the control once per pass of the event loop: a server's frame
-// brings many lines, each of which would otherwise be an insertion into the control with its own
-// layout and scrolling work, and the frame loop draws at most one frame per pass anyway. Past the
-// limit the control loses the same lines from its front as the kept text, never its whole text.
+// The styled text control is made for long logs: it lays out and draws only the lines in sight, and
+// taking lines from its front or adding them at its end costs what is moved, not what it holds. A
+// text control of the desktop's own measured and redrew its whole megabyte on every change, so the
+// drawn rate of the 3-D view fell with every line a talkative server sent.
+//
+// The text is kept at once, but reaches the control at most SHOW_INTERVAL_MS after it came and no
+// more often than that: a server's frame brings many lines, and every change of the control redraws
+// the lines in sight, which for a console that follows the newest line are all new ones. Drawn for
+// every frame of a fast server, they cost more than the 3-D view. Past the limit the control loses the
+// same lines from its front as the kept text, never its whole text.
 
+#include <chrono>
 #include <string>
+#include <string_view>
 
-#include <wx/textctrl.h>
+#include <wx/stc/stc.h>
+#include <wx/timer.h>
 
-class CSimpleConsole : public wxTextCtrl
+#include "App/Texts/tqConsoleText.h"
+
+class CSimpleConsole : public wxStyledTextCtrl
 {
 public:
     CSimpleConsole(wxWindow* parent, const wxColour& textColor, const wxColour& backgroundColor,
@@ -22,16 +33,29 @@ public:
     size_t AppendText(const std::string& text);
     // Brings the control up to the kept text now (the event loop does it after each pass).
     void ShowPendingText();
-    const std::string& GetConsoleText() const { return m_text; }
+    std::string_view GetConsoleText() const { return m_log.Text(); }
     const std::string& GetConsoleTitle() const { return m_title; }
 
+    enum
+    {
+        SHOW_INTERVAL_MS = 40
+    };
+
 private:
+    void QueueShow();
+    void ApplyColours(const wxColour& textColor, const wxColour& backgroundColor);
+    // Changes the read-only control's text: the bytes from - to of the control become text.
+    void Replace(size_t from, size_t to, const std::string& text);
+    void ShowNewestLine();
+
     std::string m_title;
-    std::string m_text;
-    // The control holds the first m_inControl bytes of m_text, after m_dropFromControl characters at
-    // its front that m_text no longer has; with m_rewrite it must take the whole text again.
+    tqConsoleLog m_log;
+    // The control holds the first m_inControl bytes of the kept text, after m_dropFromControl bytes at
+    // its front that the kept text no longer has; with m_rewrite it must take the whole text again.
     size_t m_inControl = 0;
     size_t m_dropFromControl = 0;
     bool m_rewrite = false;
     bool m_showQueued = false;
+    std::chrono::steady_clock::time_point m_lastShown;
+    wxTimer m_showTimer;
 };

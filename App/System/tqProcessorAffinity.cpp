@@ -1,9 +1,28 @@
 #include "App/System/tqProcessorAffinity.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+namespace
+{
+// What the process was allowed before it was pinned, once it was.
+cpu_set_t s_allowedBeforePin;
+tqBool s_pinned = false;
+
+tqBool applyToEveryThread(const cpu_set_t& mask)
+{
+    tqBool ok = true;
+    for (pid_t tid : tqProcessorAffinity::threadIds())
+    {
+        if (::sched_setaffinity(tid, sizeof(mask), &mask) != 0)
+        {
+            ok = false;
+        }
+    }
+    return ok;
+}
+} // namespace
 
 tqBool tqProcessorAffinity::narrowToHighest(const cpu_set_t& allowed, cpu_set_t& out)
 {
@@ -24,28 +43,25 @@ tqBool tqProcessorAffinity::narrowToHighest(const cpu_set_t& allowed, cpu_set_t&
     return true;
 }
 
-namespace
+std::vector<pid_t> tqProcessorAffinity::threadIds()
 {
-tqBool applyToEveryThread(const cpu_set_t& mask)
-{
+    std::vector<pid_t> ids;
     DIR* tasks = ::opendir("/proc/self/task");
     if (tasks == nullptr)
     {
-        return false;
+        return ids;
     }
-    tqBool ok = true;
     while (const dirent* entry = ::readdir(tasks))
     {
         const long tid = std::strtol(entry->d_name, nullptr, 10);
-        if (tid > 0 && ::sched_setaffinity(pid_t(tid), sizeof(mask), &mask) != 0)
+        if (tid > 0)
         {
-            ok = false;
+            ids.push_back(pid_t(tid));
         }
     }
     ::closedir(tasks);
-    return ok;
+    return ids;
 }
-} // namespace
 
 tqBool tqProcessorAffinity::pinProcessToHighestProcessor()
 {
@@ -55,16 +71,30 @@ tqBool tqProcessorAffinity::pinProcessToHighestProcessor()
     {
         return false;
     }
+    if (!s_pinned)
+    {
+        s_allowedBeforePin = allowed;
+        s_pinned = true;
+    }
     const tqBool ok = ::sched_setaffinity(0, sizeof(pinned), &pinned) == 0;
     return applyToEveryThread(pinned) && ok;
 }
 
-tqBool tqProcessorAffinity::repinThreadsLikeThisOne()
+tqBool tqProcessorAffinity::spreadThreadsStartedSince(const std::vector<pid_t>& before)
 {
-    cpu_set_t mask;
-    if (::sched_getaffinity(0, sizeof(mask), &mask) != 0)
+    cpu_set_t given = s_allowedBeforePin;
+    if (!s_pinned && ::sched_getaffinity(0, sizeof(given), &given) != 0)
     {
         return false;
     }
-    return applyToEveryThread(mask);
+    tqBool ok = true;
+    for (pid_t tid : threadIds())
+    {
+        if (std::find(before.begin(), before.end(), tid) == before.end() &&
+            ::sched_setaffinity(tid, sizeof(given), &given) != 0)
+        {
+            ok = false;
+        }
+    }
+    return ok;
 }

@@ -1,21 +1,21 @@
 #include "App/Texts/tqConsoleText.h"
 
+#include <algorithm>
+
 std::string tqConsoleLineEnds(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (char c : text)
+    size_t from = 0;
+    for (size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', from))
     {
-        if (c == '\n')
-        {
-            out += '\r';
-        }
-        out += c;
+        out.append(text, from, feed - from).append("\r\n");
+        from = feed + 1;
     }
-    return out;
+    return out.append(text, from);
 }
 
-size_t tqConsoleTrimLength(const std::string& text, size_t limit)
+size_t tqConsoleTrimLength(std::string_view text, size_t limit)
 {
     if (text.size() <= limit)
     {
@@ -25,7 +25,7 @@ size_t tqConsoleTrimLength(const std::string& text, size_t limit)
     // characters.
     const size_t excess = text.size() - limit;
     const size_t lineStart = text.find('\n', excess - 1);
-    if (lineStart != std::string::npos)
+    if (lineStart != std::string_view::npos)
     {
         return lineStart + 1;
     }
@@ -38,15 +38,24 @@ size_t tqConsoleTrimLength(const std::string& text, size_t limit)
     return cut;
 }
 
-size_t tqConsoleAppend(std::string& text, const std::string& added, size_t limit)
+size_t tqConsoleLog::Append(std::string_view added, size_t* shown)
 {
-    text += added;
-    const size_t cut = tqConsoleTrimLength(text, limit);
-    text.erase(0, cut);
+    m_buffer.append(added);
+    const size_t cut = tqConsoleTrimLength(Text(), m_limit);
+    if (shown != nullptr)
+    {
+        *shown = tqConsoleShownLength(Text(), cut);
+    }
+    m_start += cut;
+    if (m_start > m_limit)
+    {
+        m_buffer.erase(0, m_start);
+        m_start = 0;
+    }
     return cut;
 }
 
-std::string tqConsolePlainLines(const std::string& text)
+std::string tqConsolePlainLines(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -60,15 +69,10 @@ std::string tqConsolePlainLines(const std::string& text)
     return out;
 }
 
-size_t tqConsoleShownLength(const std::string& text, size_t length)
+size_t tqConsoleShownLength(std::string_view text, size_t length)
 {
-    size_t shown = 0;
-    for (size_t i = 0; i < length && i < text.size(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        shown += (c & 0xC0) != 0x80 && c != '\r' ? 1 : 0;
-    }
-    return shown;
+    const size_t end = length < text.size() ? length : text.size();
+    return end - size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(end), '\r'));
 }
 
 namespace
@@ -123,19 +127,20 @@ std::string tqConsoleValidUtf8(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
+    // Whole runs of good sequences are copied at once: a server's text is almost always plain ASCII.
+    size_t run = 0;
     for (size_t i = 0; i < text.size();)
     {
-        const size_t length = utf8SequenceAt(text, i);
+        const size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : utf8SequenceAt(text, i);
         if (length == 0)
         {
-            out += "\xEF\xBF\xBD";
-            ++i;
+            out.append(text, run, i - run).append("\xEF\xBF\xBD");
+            run = ++i;
         }
         else
         {
-            out.append(text, i, length);
             i += length;
         }
     }
-    return out;
+    return out.append(text, run);
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum
 {
@@ -25,15 +26,32 @@ std::string tqConsoleValidUtf8(const std::string& text);
 
 // How many characters to drop from the front of text so that at most limit are left, from the start
 // of a line where one leaves at most limit characters (else the last limit characters stay).
-size_t tqConsoleTrimLength(const std::string& text, size_t limit = CONSOLE_TEXT_LIMIT);
+size_t tqConsoleTrimLength(std::string_view text, size_t limit = CONSOLE_TEXT_LIMIT);
 
-// Appends added to text and trims the front as tqConsoleTrimLength says. Returns the number of
-// characters dropped from the front (0 when nothing was trimmed).
-size_t tqConsoleAppend(std::string& text, const std::string& added, size_t limit = CONSOLE_TEXT_LIMIT);
+// How many bytes the control holds for the first length bytes of a text: all but the carriage
+// returns (the control counts its positions in the bytes of UTF-8).
+size_t tqConsoleShownLength(std::string_view text, size_t length);
+
+// A console's kept text. Appending trims the front as tqConsoleTrimLength says and costs what is
+// appended: the dropped lines stay in the buffer until they amount to the limit, and only then does
+// the rest move down, once. A console that drops a line for every line a server sends would otherwise
+// move its whole megabyte for each of them.
+class tqConsoleLog
+{
+public:
+    explicit tqConsoleLog(size_t limit = CONSOLE_TEXT_LIMIT) : m_limit(limit) {}
+
+    // Returns the number of characters dropped from the front (0 when nothing was trimmed); shown, when
+    // given, receives tqConsoleShownLength of what was dropped: what the control drops for it.
+    size_t Append(std::string_view added, size_t* shown = nullptr);
+    std::string_view Text() const { return std::string_view(m_buffer).substr(m_start); }
+    size_t Size() const { return m_buffer.size() - m_start; }
+
+private:
+    std::string m_buffer;
+    size_t m_start = 0; // where the kept text begins in m_buffer
+    size_t m_limit;
+};
 
 // The text as the control shows it: without carriage returns.
-std::string tqConsolePlainLines(const std::string& text);
-
-// How many characters the control shows for the first length bytes of a valid UTF-8 text: its code
-// points other than carriage returns.
-size_t tqConsoleShownLength(const std::string& text, size_t length);
+std::string tqConsolePlainLines(std::string_view text);

@@ -169,6 +169,7 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     }
     const tqUint32 monitor = MonitorIndex();
     m_windowFlags = 1 | (4u << monitor);
+    const std::vector<pid_t> threadsBefore = tqProcessorAffinity::threadIds();
     tqgWindow* window = tqgWindow::s_create();
     window->initialize(m_windowFlags, PIXEL_FLAGS, tqUint32(size.x), tqUint32(size.y), "Lumoscope", native,
                        0);
@@ -176,8 +177,9 @@ void CTQGraphicsView::EnsureGraphicsWindow()
     window->removeReference();
     m_windowMade = true;
     m_exposeWatch->WatchChildrenOf(this);
-    // The renderer's worker threads, started with the context, stay on the frame's processor too.
-    tqProcessorAffinity::repinThreadsLikeThisOne();
+    // The renderer's worker threads, started with the context, may use every processor the program
+    // was given; this thread, which draws, stays on its own.
+    tqProcessorAffinity::spreadThreadsStartedSince(threadsBefore);
 }
 
 const wxMenu* CTQGraphicsView::FindViewMenu()

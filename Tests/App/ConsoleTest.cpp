@@ -1,14 +1,22 @@
 // The console past its limit, as a person watching a talkative server meets it: the server's text
 // fills the "Remote" tab several times over; the tab keeps its newest text in sight and its oldest
-// kept line whole, and its control shows exactly the text the console keeps.
+// kept line whole, and its control shows exactly the text the console keeps. Under a flood of lines the
+// view goes on drawing every frame, and a frame costs the program little more than one without text.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -35,8 +43,75 @@ std::string withoutCarriageReturns(std::string text)
     return text;
 }
 
+// The processor time of the program's main thread so far, in seconds: the thread that takes the text
+// in, lays out the console and draws the view.
+double mainThreadSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+    {
+        ticks += i >= 14 ? std::stoll(field) : 0; // utime and stime
+    }
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
 class Console : public tqGuiTestFolder
 {
+protected:
+    struct Flood
+    {
+        double msPerFrame = -1.0; // of the main thread, over WINDOW frames
+        tqGuiDump dump;           // once every frame was processed
+        std::string log;
+    };
+
+    // A server that sends FLOOD_FRAMES frames as fast as they are acknowledged, each with textLines
+    // more lines of text, to a program showing its "Remote" tab.
+    Flood flood(int textLines, const std::string& name)
+    {
+        Flood result;
+        tqLumoServerProgram server(LUMO_TEST_SERVER,
+                                   {"--port", "0", "--seconds", "170", "--frames",
+                                    std::to_string(FLOOD_FRAMES), "--interval", "0", "--wait-ack", "--linger",
+                                    "170000", "--text-lines", std::to_string(textLines)});
+        const int port = server.started() ? server.readPort() : -1;
+        EXPECT_GT(port, 0);
+        if (port <= 0)
+        {
+            return result;
+        }
+        tqGuiSession session(m_folder + "/" + name);
+        tqWriteFile(session.hivePath(), tqServerSettings(port));
+        EXPECT_TRUE(session.start({}));
+        tqGuiDump dump = session.waitDump([](const tqGuiDump& d)
+                                          { return field(d, "connection", "127.0.0.1", 3) == "2"; });
+        const std::string x = field(dump, "consoletab", "1", 2), y = field(dump, "consoletab", "1", 3);
+        EXPECT_EQ(session.xdotool({"mousemove", "--sync", x, y, "click", "1"}), 0);
+        dump = session.waitDump([](const tqGuiDump& d) { return field(d, "consolebottom", "", 1) == "1"; });
+        EXPECT_EQ(field(dump, "consolebottom", "", 1), "1");
+        // The window starts a little after the tab was seen chosen, so that what choosing it drew is
+        // behind, and holds no dump: each carries both consoles' megabyte.
+        const size_t start = size_t(std::atoi(field(dump, "frames", "", 1).c_str())) + 10;
+        EXPECT_LE(start + WINDOW, size_t(FLOOD_FRAMES));
+        server.readUntilAcks(start, tqGuiHangMs);
+        const double from = mainThreadSeconds(session.pid());
+        const std::vector<std::string> read = server.readUntilAcks(start + WINDOW, tqGuiHangMs);
+        const size_t acks = size_t(std::count(read.begin(), read.end(), std::string("ack")));
+        result.msPerFrame = (mainThreadSeconds(session.pid()) - from) * 1000.0 / double(WINDOW);
+        EXPECT_EQ(acks, WINDOW);
+        server.readUntilAcks(FLOOD_FRAMES, tqGuiHangMs);
+        result.dump = session.dump();
+        EXPECT_EQ(session.quit(), 0);
+        result.log = tqReadFile(session.folder() + "/program.log");
+        return result;
+    }
+
+    static constexpr int FLOOD_FRAMES = 300;
+    static constexpr size_t WINDOW = 100;
 };
 } // namespace
 
@@ -102,4 +177,49 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
                                    << tqUndumpText(field(dump, "consolebottom", "1", 4));
     EXPECT_TRUE(session.screenshot(m_folder + "/full-console.png"));
     EXPECT_EQ(session.quit(), 0);
+}
+
+// A thousand lines a frame, 30 MB through a console of 1 MB: each frame is drawn, the console keeps
+// its limit and its newest lines, and the main thread spends on such a frame at most eight times what
+// it spends on a frame without text (the least of two runs of each, side by side, so that a burst of
+// other work on the machine does not decide). So many lines let the console's own cost stand out of
+// the frame's: a control that lays out what it holds, or a kept text that moves its megabyte for each
+// line it drops, spends twenty times as much or more.
+TEST_F(Console, UnderAFloodOfLinesEveryFrameIsDrawnAndCostsLittleMore)
+{
+    const int lines = 1000;
+    double plain = -1.0, flooded = -1.0;
+    Flood last;
+    for (int run = 0; run < 2; ++run)
+    {
+        const Flood quiet = flood(0, "plain" + std::to_string(run));
+        last = flood(lines, "flood" + std::to_string(run));
+        ASSERT_GT(quiet.msPerFrame, 0.0);
+        ASSERT_GT(last.msPerFrame, 0.0);
+        plain = plain < 0.0 ? quiet.msPerFrame : std::min(plain, quiet.msPerFrame);
+        flooded = flooded < 0.0 ? last.msPerFrame : std::min(flooded, last.msPerFrame);
+        for (const std::string& log : {quiet.log, last.log})
+        {
+            EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+            EXPECT_EQ(log.find("CRITICAL"), std::string::npos) << log;
+        }
+    }
+    std::cout << "main thread per frame: " << plain << " ms without text, " << flooded << " ms with " << lines
+              << " lines" << std::endl;
+    EXPECT_LT(flooded, 8.0 * plain);
+
+    // The last flood: every frame processed was drawn, and the console holds its limit less at most a
+    // line, ending with the newest line, all of it in its control.
+    const tqGuiDump& dump = last.dump;
+    EXPECT_GE(std::atoll(field(dump, "view", "", 3).c_str()), FLOOD_FRAMES);
+    EXPECT_EQ(field(dump, "frames", "", 1), std::to_string(FLOOD_FRAMES));
+    const std::string text = tqUndumpText(field(dump, "console", "1", 2));
+    EXPECT_LE(text.size(), 1048576u);
+    EXPECT_GT(text.size(), 1048576u - 103u);
+    const std::string newest =
+        "frame " + std::to_string(FLOOD_FRAMES - 1) + " line " + std::to_string(lines - 1);
+    EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
+    EXPECT_EQ(tqUndumpText(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
+    const std::string bottom = tqUndumpText(field(dump, "consolebottom", "1", 4));
+    EXPECT_TRUE(bottom.rfind(newest, 0) == 0 || bottom.empty()) << bottom;
 }

@@ -21,7 +21,9 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -292,5 +294,3 @@ TEST_P(FileRefusal, AStatisticsRecordingIsRefusedWithItsName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FileRefusal, ::testing::Values(PIPE, DEVICE, FOLDER), caseName);
-
-#endif

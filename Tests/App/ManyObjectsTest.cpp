@@ -21,7 +21,9 @@
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
-#ifdef LUMO_TEST_SERVER
+#ifndef LUMO_TEST_SERVER
+#error "LUMO_TEST_SERVER must name the test debug server that these tests run (the build defines it)"
+#endif
 
 namespace
 {
@@ -282,10 +284,3 @@ TEST_F(ManyObjects, AllBoxesRecolouredInOneFrameAndAllRemovedInTheNextShowAtOnce
     EXPECT_TRUE(m_session->screenshot(m_folder + "/removed.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
-
-#else
-TEST(ManyObjects, NeedsTheTestServerProgram)
-{
-    GTEST_SKIP() << "built without the test debug server";
-}
-#endif

@@ -265,6 +265,9 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
         const tqDumpLine* line = d.find("playbackcontrols");
         return line != nullptr && line->size() > 9 && (*line)[9] == focus;
     };
+    // The X server has no window manager to give the clicked frame the keyboard: the test does, as
+    // one would (another test's program may hold the focus).
+    ASSERT_TRUE(tqGuiMenus(session).FocusFrame());
     session.xdotool({"mousemove", "--sync", x, y, "click", "1"});
     dump = session.waitDump([&](const tqGuiDump& d) { return movieField(d, 4) == "1" && focused(d, "1"); });
     EXPECT_EQ(movieField(dump, 4), "1"); // paused by the focus

@@ -1,8 +1,11 @@
 // Where the frame goes: the saved placement, or the work area of the monitor the command line
-// names on a two-screen Xinerama server; and the processor the process is pinned to.
+// names on a two-screen Xinerama server; and the processor the process is pinned to, which the
+// software renderer's workers are let go from.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <string>
@@ -42,35 +45,48 @@ protected:
         return placeOf(dump);
     }
 
-    // The processors each of the program's threads may run on, as the kernel lists them.
-    static std::vector<std::string> allowedPerThread(pid_t pid)
+    // Each of the program's threads: its name, whether it is the main thread, and the processors it
+    // may run on as the kernel lists them.
+    struct ThreadCpus
     {
-        std::vector<std::string> lists;
+        std::string name;
+        bool main;
+        std::string cpus;
+    };
+    static std::vector<ThreadCpus> allowedPerThread(pid_t pid)
+    {
+        std::vector<ThreadCpus> threads;
         for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
         {
+            ThreadCpus thread{"", task.path().filename() == std::to_string(pid), ""};
             std::ifstream status(task.path() / "status");
             for (std::string line; std::getline(status, line);)
             {
+                if (line.rfind("Name:", 0) == 0)
+                {
+                    thread.name = line.substr(line.find_first_not_of(" \t", 5));
+                }
                 if (line.rfind("Cpus_allowed_list:", 0) == 0)
                 {
-                    lists.push_back(line.substr(line.find_first_not_of(" \t", 18)));
+                    thread.cpus = line.substr(line.find_first_not_of(" \t", 18));
                 }
             }
+            threads.push_back(thread);
         }
-        return lists;
+        return threads;
     }
 
-    std::vector<std::string> pinnedUnder(const std::string& cpus)
+    std::vector<ThreadCpus> pinnedUnder(const std::string& cpus)
     {
         tqGuiSession session(m_folder + "/pin" + cpus);
         tqGuiSession::Options options;
         options.prefix = {"taskset", "-c", cpus};
         EXPECT_TRUE(session.start(options));
-        session.send("wait-idle");
+        session.send("wait-frame");
         EXPECT_FALSE(session.dump().lines.empty());
-        const std::vector<std::string> lists = allowedPerThread(session.pid());
+        const std::vector<ThreadCpus> threads = allowedPerThread(session.pid());
         EXPECT_EQ(session.quit(), 0);
-        return lists;
+        return threads;
     }
 
     int m_runs = 0;
@@ -113,16 +129,26 @@ TEST_F(Placement, ProcessRunsOnItsHighestAllowedProcessorOnly)
             GTEST_SKIP() << "processors 0 to 3 are not all allowed here";
         }
     }
-    const std::vector<std::string> four = pinnedUnder("0-3");
+    // The main thread, which draws, and the toolkit's threads stay on processor 3; the software
+    // renderer's workers, started with the view's context, may use all four. (A worker that has not
+    // run yet still has the program's name rather than its own, so the threads count by processors.)
+    const std::vector<ThreadCpus> four = pinnedUnder("0-3");
     ASSERT_FALSE(four.empty());
-    for (const std::string& list : four)
+    int spread = 0;
+    for (const ThreadCpus& thread : four)
     {
-        EXPECT_EQ(list, "3");
+        spread += thread.cpus == "0-3" ? 1 : 0;
+        EXPECT_TRUE(thread.cpus == "3" || thread.cpus == "0-3") << thread.name << " " << thread.cpus;
+        EXPECT_TRUE(!thread.main || thread.cpus == "3") << thread.cpus;
+        EXPECT_TRUE(thread.name.rfind("llvmpipe-", 0) != 0 || thread.cpus == "0-3") << thread.name;
     }
-    const std::vector<std::string> one = pinnedUnder("2");
+    EXPECT_GT(spread, 0);
+    EXPECT_EQ(std::count_if(four.begin(), four.end(), [](const ThreadCpus& t) { return t.main; }), 1);
+    // With one processor allowed nothing changes.
+    const std::vector<ThreadCpus> one = pinnedUnder("2");
     ASSERT_FALSE(one.empty());
-    for (const std::string& list : one)
+    for (const ThreadCpus& thread : one)
     {
-        EXPECT_EQ(list, "2");
+        EXPECT_EQ(thread.cpus, "2") << thread.name;
     }
 }

@@ -43,6 +43,7 @@ public:
     void InvalidateViews() override { ++m_invalidates; }
     void UpdateViews() override
     {
+        ++m_updates;
         if (m_onUpdate)
         {
             m_onUpdate();
@@ -53,7 +54,7 @@ public:
     {
         m_boxes.push_back(title + ": " + text);
     }
-    void WakeIdleAfter(double) override {}
+    void WakeIdleAfter(double seconds) override { m_wakes.push_back(seconds); }
     void PlaybackBarChanged() override { ++m_barChanges; }
     void ShowWaitDialog(const std::string& text) override { m_waitTexts.push_back(text); }
     tqBool RunSnapshotDialog(std::string& fileName, const std::string& layoutText,
@@ -78,6 +79,8 @@ public:
     tqBool m_answerSkip = false;
     tqBool m_answerOk = true;
     int m_invalidates = 0;
+    int m_updates = 0;
+    std::vector<double> m_wakes;
     int m_barChanges = 0;
     std::function<void()> m_onUpdate; // what painting the views costs, on the test's clock
 };
@@ -284,7 +287,7 @@ TEST_F(MovieDoc, RealTimePacingAdvancesOnlyAfterMoreThanTheRecordedGap)
 {
     ASSERT_EQ(doc().OpenMovie(writeMovie(5)), CConnectionDoc::MOVIE_OPENED);
     advanceMs(20);
-    EXPECT_TRUE(doc().StepIdle(false)); // playback keeps the loop running
+    EXPECT_TRUE(doc().StepIdle(false)); // due now: the next pass runs at once
     EXPECT_EQ(frame(), 0);              // exactly 20 ms: not yet
     advanceMs(1);
     doc().StepIdle(false);
@@ -301,6 +304,66 @@ TEST_F(MovieDoc, RealTimePacingAdvancesOnlyAfterMoreThanTheRecordedGap)
     advanceMs(500);
     doc().StepIdle(false);
     EXPECT_EQ(frame(), 2);
+}
+
+// A pass that shows no new frame draws nothing and asks for no further pass: a playing movie sleeps
+// until its next frame is due, a paused or ended one until a command moves it.
+TEST_F(MovieDoc, APassWithoutANewFrameDrawsNothingAndWakesWhenTheNextOneIsDue)
+{
+    ASSERT_EQ(doc().OpenMovie(writeMovie(3)), CConnectionDoc::MOVIE_OPENED);
+    const auto pass = [this](tqBool expectMore, int expectUpdates)
+    {
+        m_host.m_wakes.clear();
+        const int before = m_host.m_updates;
+        EXPECT_EQ(doc().StepIdle(false), expectMore);
+        EXPECT_EQ(m_host.m_updates - before, expectUpdates);
+    };
+    advanceMs(5);
+    pass(false, 0);
+    ASSERT_EQ(m_host.m_wakes.size(), 1u);
+    EXPECT_NEAR(m_host.m_wakes[0], 0.015, 1e-6); // the rest of the 20 ms gap
+    advanceMs(16);
+    pass(true, 1); // frame 1 shown
+    EXPECT_EQ(frame(), 1);
+    ASSERT_EQ(m_host.m_wakes.size(), 1u);
+    EXPECT_NEAR(m_host.m_wakes[0], 0.019, 1e-6); // frame 1 was due 1 ms ago
+    pass(false, 0);
+
+    // Paused: no wake-up, no drawing, however long it stays so.
+    doc().SetPaused(true);
+    for (int i = 0; i < 3; ++i)
+    {
+        advanceMs(500);
+        pass(false, 0);
+        EXPECT_TRUE(m_host.m_wakes.empty());
+    }
+    EXPECT_EQ(frame(), 1);
+
+    // At its end, playing on: the same.
+    doc().GoToFrame(3, false);
+    ASSERT_FALSE(doc().m_bPaused);
+    for (int i = 0; i < 3; ++i)
+    {
+        advanceMs(500);
+        pass(false, 0);
+        EXPECT_TRUE(m_host.m_wakes.empty());
+    }
+
+    // Backwards from the end the next frame is due in one gap again.
+    doc().m_bForward = false;
+    doc().RestartPlaybackClock();
+    pass(false, 0);
+    ASSERT_EQ(m_host.m_wakes.size(), 1u);
+    EXPECT_NEAR(m_host.m_wakes[0], 0.020, 1e-6);
+
+    // Without real-time pacing every pass steps and asks for the next, up to the end.
+    doc().ToggleRealTimePlayback();
+    pass(true, 1);
+    pass(true, 1);
+    pass(true, 1);
+    EXPECT_EQ(frame(), 0);
+    pass(false, 0);
+    EXPECT_TRUE(m_host.m_wakes.empty());
 }
 
 TEST_F(MovieDoc, RealTimePlaybackKeepsTheRecordedRateWhateverEachFrameTakes)

@@ -164,3 +164,46 @@ TEST(PlaybackPacing, APacedStepCarriesWhatItWasLateAndWhatItTookBelowOneGap)
             << c.frame << " " << c.forward << " " << c.elapsed << " " << c.spent;
     }
 }
+
+TEST(PlaybackPacing, TheNextStepComesWhenChooseWouldTakeIt)
+{
+    const tqReal nanTimes[] = {0.0f, std::numeric_limits<float>::quiet_NaN(), 40.0f};
+    const tqReal backwardsTimes[] = {0.0f, 20.0f, 10.0f};
+    const struct
+    {
+        tqInt32 frame;
+        tqBool forward;
+        tqBool paused;
+        tqBool realTime;
+        float elapsed;
+        const tqReal* times;
+        tqInt32 count;
+        float wait; // -1 for none
+    } cases[] = {
+        {0, true, false, true, 5.0f, s_times, 4, 15.0f},
+        {0, true, false, true, 20.0f, s_times, 4, 0.0f}, // met exactly: the next pass steps
+        {0, true, false, true, 90.0f, s_times, 4, 0.0f},
+        {2, false, false, true, 1.0f, s_times, 4, 19.0f},
+        {3, true, false, true, 5.0f, s_times, 4, -1.0f},  // at the end
+        {0, false, false, true, 5.0f, s_times, 4, -1.0f}, // at the start going back
+        {1, true, true, true, 5.0f, s_times, 4, -1.0f},   // paused
+        {1, true, false, false, 0.0f, s_times, 4, 0.0f},  // no pacing: every pass
+        {1, true, true, false, 0.0f, s_times, 4, -1.0f},
+        {0, true, false, true, 5.0f, nanTimes, 3, -1.0f}, // a NaN gap never steps
+        {2, true, false, true, 5.0f, s_times, 2, -1.0f},  // outside the index
+        {1, true, false, true, 5.0f, backwardsTimes, 3, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const tqPlaybackPacing::State state{c.frame, 3, c.forward, c.paused, c.realTime};
+        const std::optional<float> wait = tqPlaybackPacing::NextStepIn(state, c.times, c.count, c.elapsed);
+        EXPECT_EQ(wait.has_value(), c.wait >= 0.0f) << c.frame << " " << c.forward << " " << c.elapsed;
+        if (wait && c.wait >= 0.0f)
+        {
+            EXPECT_FLOAT_EQ(*wait, c.wait) << c.frame << " " << c.forward << " " << c.elapsed;
+            // Where it says the next pass steps, Choose steps once any time has passed.
+            EXPECT_NE(tqPlaybackPacing::Choose(state, c.times, c.count, c.elapsed + *wait + 0.001f),
+                      tqPlaybackPacing::STEP_NONE);
+        }
+    }
+}

@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -74,6 +78,119 @@ TEST(ProcessorAffinity, OnlyTheHighestAllowedProcessorRemains)
             EXPECT_TRUE(CPU_ISSET(row.highest, &out));
         }
     }
+}
+
+namespace
+{
+int countOf(pid_t thread)
+{
+    cpu_set_t set;
+    return ::sched_getaffinity(thread, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : -1;
+}
+
+// Runs check in a child process, so that the test program keeps its processors, with a thread that
+// check's started call starts (before it returns, the thread has run widen: its own affinity call);
+// the child's exit code is check's result (77: fewer than two processors allowed here).
+int inChild(const std::function<int(const std::function<pid_t(const cpu_set_t*)>&)>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        std::promise<void> done;
+        std::shared_future<void> finished = done.get_future().share();
+        std::vector<std::thread> threads;
+        const auto start = [&](const cpu_set_t* widen)
+        {
+            std::promise<pid_t> started;
+            threads.emplace_back(
+                [&started, widen, finished]
+                {
+                    if (widen != nullptr)
+                    {
+                        ::sched_setaffinity(0, sizeof(*widen), widen);
+                    }
+                    started.set_value(pid_t(::syscall(SYS_gettid)));
+                    finished.wait();
+                });
+            return started.get_future().get();
+        };
+        const int code = check(start);
+        done.set_value();
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// A thread started after the pin inherits it, and spreading the threads started since a point gives
+// them the processors the process had, while the threads from before stay pinned. Without a pin (one
+// processor given), a thread that asked for more is brought back to the one. The exit code names the
+// first check that failed.
+TEST(ProcessorAffinity, ThreadsStartedSinceAPointGetTheProcessorsTheProgramWasGiven)
+{
+    const int pinned = inChild(
+        [](const std::function<pid_t(const cpu_set_t*)>& start)
+        {
+            cpu_set_t allowed;
+            if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+            {
+                return 77;
+            }
+            const std::vector<pid_t> before = tqProcessorAffinity::threadIds();
+            if (!tqProcessorAffinity::pinProcessToHighestProcessor())
+            {
+                return 1;
+            }
+            const pid_t worker = start(nullptr);
+            if (countOf(worker) != 1)
+            {
+                return 2;
+            }
+            if (!tqProcessorAffinity::spreadThreadsStartedSince(before))
+            {
+                return 3;
+            }
+            return countOf(worker) != CPU_COUNT(&allowed) ? 4 : countOf(0) != 1 ? 5 : 0;
+        });
+    if (pinned == 77)
+    {
+        GTEST_SKIP() << "fewer than two processors are allowed here";
+    }
+    EXPECT_EQ(pinned, 0);
+
+    const int unpinned = inChild(
+        [](const std::function<pid_t(const cpu_set_t*)>& start)
+        {
+            cpu_set_t all;
+            cpu_set_t one;
+            ::sched_getaffinity(0, sizeof(all), &all);
+            if (!tqProcessorAffinity::narrowToHighest(all, one) ||
+                ::sched_setaffinity(0, sizeof(one), &one) != 0)
+            {
+                return 1;
+            }
+            const std::vector<pid_t> before = tqProcessorAffinity::threadIds();
+            if (tqProcessorAffinity::pinProcessToHighestProcessor())
+            {
+                return 5; // nothing to narrow
+            }
+            const pid_t greedy = start(&all);
+            if (countOf(greedy) != CPU_COUNT(&all))
+            {
+                return 2;
+            }
+            if (!tqProcessorAffinity::spreadThreadsStartedSince(before))
+            {
+                return 3;
+            }
+            return countOf(greedy) != 1 ? 4 : 0;
+        });
+    EXPECT_EQ(unpinned, 0);
 }
 
 TEST_F(HelpFolder, ManualIsFoundTwoFoldersUpInDocs)

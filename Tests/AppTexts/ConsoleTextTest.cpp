@@ -56,56 +56,82 @@ TEST(ConsoleText, EveryByteThatIsNotUtf8BecomesAReplacementCharacter)
 
 TEST(ConsoleText, BelowTheLimitNothingIsDropped)
 {
-    std::string text = "first\r\n";
-    EXPECT_EQ(tqConsoleAppend(text, "second\r\n", 15), 0u);
-    EXPECT_EQ(text, "first\r\nsecond\r\n"); // exactly 15 characters
+    tqConsoleLog log(15);
+    log.Append("first\r\n");
+    EXPECT_EQ(log.Append("second\r\n"), 0u);
+    EXPECT_EQ(log.Text(), "first\r\nsecond\r\n"); // exactly 15 characters
 }
 
 TEST(ConsoleText, AtTheLimitTheOldestWholeLinesGo)
 {
-    std::string text = "one\r\ntwo\r\nthree\r\n"; // 17 characters
-    EXPECT_EQ(tqConsoleAppend(text, "four\r\n", 18), 5u);
-    EXPECT_EQ(text, "two\r\nthree\r\nfour\r\n");
-    EXPECT_EQ(tqConsoleAppend(text, "a much longer line\r\n", 26), 12u); // 38 characters, 12 too many
-    EXPECT_EQ(text, "four\r\na much longer line\r\n");
+    tqConsoleLog log(18);
+    log.Append("one\r\ntwo\r\nthree\r\n"); // 17 characters
+    EXPECT_EQ(log.Append("four\r\n"), 5u);
+    EXPECT_EQ(log.Text(), "two\r\nthree\r\nfour\r\n");
+    tqConsoleLog wider(26);
+    wider.Append(log.Text());
+    EXPECT_EQ(wider.Append("a much longer line\r\n"), 12u); // 38 characters, 12 too many
+    EXPECT_EQ(wider.Text(), "four\r\na much longer line\r\n");
 }
 
 TEST(ConsoleText, ATextLongerThanTheLimitKeepsItsEnd)
 {
-    std::string text = "old\r\n";
-    EXPECT_EQ(tqConsoleAppend(text, "0123456789", 4), 11u);
-    EXPECT_EQ(text, "6789");
+    tqConsoleLog log(4);
+    log.Append("ol\r\n");
+    EXPECT_EQ(log.Append("0123456789"), 10u);
+    EXPECT_EQ(log.Text(), "6789");
 }
 
 TEST(ConsoleText, AConsoleAtOneMebibyteKeepsTakingText)
 {
     const std::string line(99, 'x');
-    std::string text;
+    tqConsoleLog log;
     for (int i = 0; i < 20000; ++i)
     {
-        tqConsoleAppend(text, line + "\r\n");
+        log.Append(line + "\r\n");
     }
-    EXPECT_LE(text.size(), size_t(1048576));
-    EXPECT_GT(text.size(), size_t(1048576 - 101));
-    tqConsoleAppend(text, "newest\r\n");
-    EXPECT_EQ(text.substr(text.size() - 8), "newest\r\n");
-    EXPECT_EQ(text.substr(0, 99), line); // the front is a whole line
+    EXPECT_LE(log.Size(), size_t(1048576));
+    EXPECT_GT(log.Size(), size_t(1048576 - 101));
+    log.Append("newest\r\n");
+    EXPECT_EQ(log.Text().substr(log.Size() - 8), "newest\r\n");
+    EXPECT_EQ(log.Text().substr(0, 99), line); // the front is a whole line
+}
+
+// Against the plain rule (append, then erase what tqConsoleTrimLength says from the front) over texts
+// of every length from a line to several limits, past many moves of the kept text.
+TEST(ConsoleText, TheLogKeepsWhatTrimmingAPlainTextKeeps)
+{
+    const size_t limit = 1000;
+    tqConsoleLog log(limit);
+    std::string plain;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const std::string added = std::to_string(i) +
+                                  std::string(size_t(i * 7919 % 1500), 'a' + char(i % 26)) +
+                                  (i % 5 == 0 ? "" : "\r\n");
+        plain += added;
+        const size_t cut = tqConsoleTrimLength(plain, limit);
+        plain.erase(0, cut);
+        ASSERT_EQ(log.Append(added), cut) << i;
+        ASSERT_EQ(log.Text(), plain) << i;
+    }
 }
 
 TEST(ConsoleText, ATrimWithoutALineStartNeverCutsACharacter)
 {
     // "\xC3\xA9" is one character; the last 3 bytes would begin inside it.
-    std::string text = "ab\xC3\xA9\xC3\xA9";
-    EXPECT_EQ(tqConsoleTrimLength(text, 3), 4u);
-    EXPECT_EQ(tqConsoleAppend(text, "", 3), 4u);
-    EXPECT_EQ(text, "\xC3\xA9");
+    EXPECT_EQ(tqConsoleTrimLength("ab\xC3\xA9\xC3\xA9", 3), 4u);
+    tqConsoleLog log(3);
+    EXPECT_EQ(log.Append("ab\xC3\xA9\xC3\xA9"), 4u);
+    EXPECT_EQ(log.Text(), "\xC3\xA9");
 }
 
-TEST(ConsoleText, TheControlCountsCharactersWithoutCarriageReturns)
+TEST(ConsoleText, TheControlCountsBytesWithoutCarriageReturns)
 {
-    // "caf\xC3\xA9\r\n" is shown as five characters: c, a, f, the accented e and the line feed.
+    // "caf\xC3\xA9\r\n" is held as six bytes: c, a, f, the accented e's two and the line feed.
     const std::string text = "caf\xC3\xA9\r\nx\xE2\x82\xAC\r\r\n";
-    EXPECT_EQ(tqConsoleShownLength(text, 7), 5u);
-    EXPECT_EQ(tqConsoleShownLength(text, text.size()), 8u);
+    EXPECT_EQ(tqConsoleShownLength(text, 7), 6u);
+    EXPECT_EQ(tqConsoleShownLength(text, text.size()), 11u);
     EXPECT_EQ(tqConsoleShownLength(text, 0), 0u);
+    EXPECT_EQ(tqConsoleShownLength(text, text.size() + 5), 11u);
 }

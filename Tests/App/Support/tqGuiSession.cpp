@@ -540,6 +540,11 @@ int tqGuiSession::xdotool(const std::vector<std::string>& arguments) const
         ::setenv("DISPLAY", m_display.c_str(), 1);
         std::vector<std::string> words = {"xdotool"};
         words.insert(words.end(), arguments.begin(), arguments.end());
+        // Programs of other tests share the X server: a search finds this session's windows only.
+        if (words.size() > 1 && words[1] == "search" && m_pid > 0)
+        {
+            words.insert(words.begin() + 2, {"--all", "--pid", std::to_string(m_pid)});
+        }
         std::vector<char*> argv = argvOf(words);
         ::execvp("xdotool", argv.data());
         ::_exit(127);
