@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(tqAppProfile& profile, CRecentFileList& recentFiles, tqBo
     : m_profile(profile), m_recentFiles(recentFiles), m_bInspect(inspect),
       m_onDestroying(std::move(onDestroying))
 {
+    CTQGraphicsViewHost::Set(this);
     tqProcessorAffinity::pinProcessToHighestProcessor();
     // Nothing depends on these three: any number is kept as it is.
     m_nTabIndex = tqInt32(profile.readUnsigned(s_settings, "m_nTabIndex", 0, 0, 0xFFFFFFFFu));
@@ -54,8 +55,13 @@ CMainFrame::CMainFrame(tqAppProfile& profile, CRecentFileList& recentFiles, tqBo
 
 CMainFrame::~CMainFrame()
 {
-    // The application lets go of the frame before the frame's members go: its children die after
-    // them, and the application's event filter and idle handler still run meanwhile.
+    // The views and the application let go of the frame before the frame's members go: its
+    // children die after them, and the views, the application's event filter and its idle handler
+    // still run meanwhile.
+    if (CTQGraphicsViewHost::Get() == this)
+    {
+        CTQGraphicsViewHost::Set(nullptr);
+    }
     if (m_onDestroying)
     {
         m_onDestroying();
@@ -384,4 +390,11 @@ void CMainFrame::ShowKeyIndicators()
         SetStatusText(caps ? "CAP" : "", 2);
         SetStatusText(num ? "NUM" : "", 3);
     }
+}
+
+const wxMenu* CMainFrame::FindViewMenu() const
+{
+    const wxMenuBar* bar = GetMenuBar();
+    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
+    return index != wxNOT_FOUND ? bar->GetMenu(size_t(index)) : nullptr;
 }

@@ -24,6 +24,7 @@
 #include "App/Settings/UserKeySettings.h"
 #include "App/Settings/tqWindowPlacement.h"
 #include "App/System/tqHelpManual.h"
+#include "App/View/CTQGraphicsViewHost.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
@@ -44,6 +45,7 @@ class wxMenuBar;
 class CMainFrame : public wxFrame,
                    public CConnectionDocHost,
                    public CInspectBarHost,
+                   public CTQGraphicsViewHost,
                    public tqSocketMessageSink
 {
 public:
@@ -144,6 +146,9 @@ public:
     void SetStatusRecording(const char* host, int port, const char* file) override;
 
     UserKeySettings& GetUserKeys() { return m_userKeys; }
+    const UserKeySettings& GetUserKeys() const override { return m_userKeys; }
+    const wxMenu* FindViewMenu() const override;
+    void UpdateMenuChecks() override { UpdateWindowUI(wxUPDATE_UI_RECURSE); }
     const std::string& GetStartDirectory() const { return m_startDirectory; }
 
     // The harness's view of the frame: one "key<TAB>value..." line per fact.

@@ -8,15 +8,14 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
-#include "App/MainFrame/CMainFrame.h"
 #include "App/System/tqProcessorAffinity.h"
+#include "App/View/CTQGraphicsViewHost.h"
 #include "App/View/CTQGraphicsViewInput.h"
 #include "App/View/tqNativeWindow.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
@@ -44,7 +43,10 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     tqGraphicsViewScene::Host host;
     host.menuLoopOpen = []
-    { return wxGetApp().m_pMainFrame != nullptr && wxGetApp().m_pMainFrame->IsInMenuLoop(); };
+    {
+        const CTQGraphicsViewHost* frame = CTQGraphicsViewHost::Get();
+        return frame != nullptr && frame->IsInMenuLoop();
+    };
     host.frameBytes = [this] { return m_document != nullptr ? m_document->m_nFrameBytes : 0; };
     host.wideOptionsIcon = [] { return HasUserCameraMenuItems(); };
     host.selectionChanged = [this](tqUint64 id)
@@ -134,11 +136,12 @@ void CTQGraphicsView::NoteSettingsChanged()
         });
 }
 
-// Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9 the flag alone changes.
+// Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9, whose window has no
+// such context, the flag alone changes.
 void CTQGraphicsView::ApplyTwoSidedLighting(tqBool on)
 {
     tqgWindow* window = m_scene->GetWindow();
-    if (window != nullptr && wxGetApp().m_bUseOpenGL)
+    if (window != nullptr)
     {
         if (auto* context = dynamic_cast<tqgDisplayContextOGL*>(window->m_displayContext))
         {
@@ -184,10 +187,8 @@ void CTQGraphicsView::EnsureGraphicsWindow()
 
 const wxMenu* CTQGraphicsView::FindViewMenu()
 {
-    const CMainFrame* frame = wxGetApp().m_pMainFrame;
-    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
-    return index != wxNOT_FOUND ? bar->GetMenu(size_t(index)) : nullptr;
+    const CTQGraphicsViewHost* frame = CTQGraphicsViewHost::Get();
+    return frame != nullptr ? frame->FindViewMenu() : nullptr;
 }
 
 // The View menu holds more than four items and its third is a submenu with at least one item: the
