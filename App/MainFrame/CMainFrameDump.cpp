@@ -94,13 +94,13 @@ void dumpMenuItems(std::ostream& out, const wxMenu* menu, const std::string& pat
 // history is drawn.
 int plottedColumns(const tqScopeGraph& graph)
 {
-    const tqScopeLayer& plot = graph.plotLayer();
+    const tqScopeLayer& plot = graph.PlotLayer();
     int columns = 0;
     for (int x = 0; x < plot.width(); ++x)
     {
         for (int y = 0; y < plot.height(); ++y)
         {
-            if (plot.pixel(x, y) != graph.backgroundColor())
+            if (plot.pixel(x, y) != graph.BackgroundColor())
             {
                 ++columns;
                 break;
@@ -191,10 +191,10 @@ void CMainFrame::DumpState(std::ostream& out)
         if (const auto* bar = dynamic_cast<const CStatBar*>(FindBar(info.id)))
         {
             const tqScopeGraph& graph = bar->GetGraph()->Graph();
-            out << "statbar\t" << info.id << '\t' << graph.channelCount() << '\t' << graph.currentSlot()
-                << '\t' << graph.lowerLimit() << '\t' << graph.upperLimit() << '\t' << graph.decimalPlaces()
-                << '\t' << graph.xUnits() << '\t' << graph.yUnits() << '\t'
-                << graph.sample(0, graph.currentSlot()) << '\t';
+            out << "statbar\t" << info.id << '\t' << graph.ChannelCount() << '\t' << graph.CurrentSlot()
+                << '\t' << graph.LowerLimit() << '\t' << graph.UpperLimit() << '\t' << graph.DecimalPlaces()
+                << '\t' << graph.XUnits() << '\t' << graph.YUnits() << '\t'
+                << graph.Sample(0, graph.CurrentSlot()) << '\t';
             // Where a pointer finds the graph, and the pause every bar shares.
             const wxRect at = bar->GetGraph()->GetScreenRect();
             out << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'

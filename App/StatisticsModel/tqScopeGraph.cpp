@@ -29,10 +29,10 @@ tqScopeGraph::tqScopeGraph()
 {
     std::fill(std::begin(m_plotColours), std::end(m_plotColours), tqColorRef(0xFFFFFF));
     m_brushColour = m_backgroundColour;
-    updateVerticalFactor();
+    UpdateVerticalFactor();
 }
 
-void tqScopeGraph::updateVerticalFactor()
+void tqScopeGraph::UpdateVerticalFactor()
 {
     m_range = m_upperLimit - m_lowerLimit;
     // Two equal limits give no scale: every value then lies on the bottom row.
@@ -45,7 +45,7 @@ void tqScopeGraph::SetRange(double lower, double upper, int decimalPlaces, bool 
     m_upperLimit = upper;
     // More digits than a double holds could not be shown in a label margin anyway.
     m_decimalPlaces = std::clamp(decimalPlaces, 0, 17);
-    updateVerticalFactor();
+    UpdateVerticalFactor();
     if (redraw)
     {
         InvalidateCtrl(false);
@@ -120,12 +120,12 @@ void tqScopeGraph::SetBackgroundColor(tqColorRef colour, bool redraw)
     }
 }
 
-tqColorRef tqScopeGraph::plotColor(int channel) const
+tqColorRef tqScopeGraph::PlotColor(int channel) const
 {
     return channel >= 0 && channel < SCOPE_CHANNELS ? m_plotColours[channel] : 0;
 }
 
-float tqScopeGraph::sample(int channel, int slot) const
+float tqScopeGraph::Sample(int channel, int slot) const
 {
     if (channel < 0 || channel >= SCOPE_CHANNELS || slot < 0 || slot >= SCOPE_SAMPLES)
     {
@@ -189,7 +189,7 @@ void tqScopeGraph::OnSize(int width, int height)
     m_plotRect = {20, 10, width - 10, height - 25};
     m_plotHeight = m_plotRect.bottom - m_plotRect.top;
     m_plotWidth = m_plotRect.right - 20;
-    updateVerticalFactor();
+    UpdateVerticalFactor();
     InvalidateCtrl(true);
     ReplotHistory();
 }
@@ -204,7 +204,7 @@ void tqScopeGraph::ReplotHistory()
     }
 }
 
-int tqScopeGraph::labelMargin() const
+int tqScopeGraph::LabelMargin() const
 {
     const int n = std::max({digitsBeyondOne(m_upperLimit), digitsBeyondOne(m_lowerLimit), 0});
     return 6 * (m_decimalPlaces + n + 4);
@@ -218,7 +218,7 @@ void tqScopeGraph::InvalidateCtrl(bool recreate)
     }
     if (m_grid.exists())
     {
-        drawGrid();
+        DrawGrid();
     }
     if (recreate || !m_plot.exists())
     {
@@ -229,12 +229,12 @@ void tqScopeGraph::InvalidateCtrl(bool recreate)
     m_dirty = true;
 }
 
-void tqScopeGraph::drawGrid()
+void tqScopeGraph::DrawGrid()
 {
     m_grid.fillRect(m_clientRect.left, m_clientRect.top, m_clientRect.right, m_clientRect.bottom,
                     m_backgroundColour);
     tqScopeRect& plot = m_plotRect;
-    plot.left = m_clientRect.left + labelMargin();
+    plot.left = m_clientRect.left + LabelMargin();
     m_plotWidth = plot.right - plot.left;
 
     m_grid.line(plot.left, plot.top, plot.right + 1, plot.top, m_gridColour);
@@ -251,14 +251,14 @@ void tqScopeGraph::drawGrid()
         m_grid.setPixel(x, mid + quarter, m_gridColour);
     }
 
-    makeLabels();
+    MakeLabels();
     if (m_painter != nullptr)
     {
-        m_painter->drawLabels(m_grid, m_labels, m_gridColour, m_backgroundColour);
+        m_painter->DrawLabels(m_grid, m_labels, m_gridColour, m_backgroundColour);
     }
 }
 
-void tqScopeGraph::makeLabels()
+void tqScopeGraph::MakeLabels()
 {
     const tqScopeRect& plot = m_plotRect;
     m_labels.clear();
@@ -274,7 +274,7 @@ void tqScopeGraph::makeLabels()
                         tqScopeLabel::BASELINE_CENTRE_90});
 }
 
-int tqScopeGraph::valueRow(float value) const
+int tqScopeGraph::ValueRow(float value) const
 {
     // Worked out in double and bounded before the conversion to int, so that no value, however far
     // out or not a number, turns into an undefined conversion. Unclamped rows beyond the bounds are
@@ -308,16 +308,16 @@ void tqScopeGraph::DrawPoints()
     }
     for (int channel = 0; channel < m_channelCount; ++channel)
     {
-        drawChannel(channel);
+        DrawChannel(channel);
     }
 }
 
-void tqScopeGraph::drawChannel(int channel)
+void tqScopeGraph::DrawChannel(int channel)
 {
     const tqScopeRect& plot = m_plotRect;
     const float* ring = m_samples[channel];
     int x0, y0, x1;
-    const int y1 = valueRow(ring[m_currentSlot]);
+    const int y1 = ValueRow(ring[m_currentSlot]);
     if (m_shiftPixels < 2)
     {
         x0 = plot.right - 1;
@@ -327,7 +327,7 @@ void tqScopeGraph::drawChannel(int channel)
     else
     {
         x0 = plot.right - m_previousOffset;
-        y0 = valueRow(ring[(m_currentSlot + SCOPE_SAMPLES - 1) % SCOPE_SAMPLES]);
+        y0 = ValueRow(ring[(m_currentSlot + SCOPE_SAMPLES - 1) % SCOPE_SAMPLES]);
         x1 = plot.right - m_newestOffset;
     }
     auto clampRow = [&plot](int y)

@@ -41,7 +41,7 @@ class tqScopeLabelPainter
 {
 public:
     virtual ~tqScopeLabelPainter() = default;
-    virtual void drawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
+    virtual void DrawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
                             tqColorRef background) = 0;
 };
 
@@ -87,33 +87,33 @@ public:
     // grid | plot, the picture the control shows; clears dirty.
     std::vector<tqColorRef> Paint();
 
-    void setLabelPainter(tqScopeLabelPainter* painter) { m_painter = painter; }
+    void SetLabelPainter(tqScopeLabelPainter* painter) { m_painter = painter; }
 
-    const tqScopeLayer& gridLayer() const { return m_grid; }
-    const tqScopeLayer& plotLayer() const { return m_plot; }
-    const tqScopeRect& plotRect() const { return m_plotRect; }
-    const std::vector<tqScopeLabel>& labels() const { return m_labels; }
-    int channelCount() const { return m_channelCount; }
-    int currentSlot() const { return m_currentSlot; }
-    float sample(int channel, int slot) const;
-    bool dirty() const { return m_dirty; }
-    int plotWidth() const { return m_plotWidth; }
-    int plotHeight() const { return m_plotHeight; }
-    int decimalPlaces() const { return m_decimalPlaces; }
-    double lowerLimit() const { return m_lowerLimit; }
-    double upperLimit() const { return m_upperLimit; }
-    const std::string& xUnits() const { return m_xUnits; }
-    const std::string& yUnits() const { return m_yUnits; }
-    tqColorRef plotColor(int channel) const;
-    tqColorRef backgroundColor() const { return m_backgroundColour; }
+    const tqScopeLayer& GridLayer() const { return m_grid; }
+    const tqScopeLayer& PlotLayer() const { return m_plot; }
+    const tqScopeRect& PlotRect() const { return m_plotRect; }
+    const std::vector<tqScopeLabel>& Labels() const { return m_labels; }
+    int ChannelCount() const { return m_channelCount; }
+    int CurrentSlot() const { return m_currentSlot; }
+    float Sample(int channel, int slot) const;
+    bool IsDirty() const { return m_dirty; }
+    int PlotWidth() const { return m_plotWidth; }
+    int PlotHeight() const { return m_plotHeight; }
+    int DecimalPlaces() const { return m_decimalPlaces; }
+    double LowerLimit() const { return m_lowerLimit; }
+    double UpperLimit() const { return m_upperLimit; }
+    const std::string& XUnits() const { return m_xUnits; }
+    const std::string& YUnits() const { return m_yUnits; }
+    tqColorRef PlotColor(int channel) const;
+    tqColorRef BackgroundColor() const { return m_backgroundColour; }
 
 private:
-    void updateVerticalFactor();
-    int labelMargin() const;
-    void drawGrid();
-    void makeLabels();
-    int valueRow(float value) const;
-    void drawChannel(int channel);
+    void UpdateVerticalFactor();
+    int LabelMargin() const;
+    void DrawGrid();
+    void MakeLabels();
+    int ValueRow(float value) const;
+    void DrawChannel(int channel);
 
     int m_shiftPixels = 2;
     int m_decimalPlaces = 0;

@@ -24,9 +24,9 @@ constexpr tqColorRef RED = 0x0000FF;
 std::vector<int> litRows(const tqScopeGraph& graph, int x, tqColorRef colour)
 {
     std::vector<int> rows;
-    for (int y = 0; y < graph.plotLayer().height(); ++y)
+    for (int y = 0; y < graph.PlotLayer().height(); ++y)
     {
-        if (graph.plotLayer().pixel(x, y) == colour)
+        if (graph.PlotLayer().pixel(x, y) == colour)
         {
             rows.push_back(y);
         }
@@ -63,9 +63,9 @@ TEST(ScopeGraph, TheLabelMarginGrowsWithTheDigitsOfTheRange)
         tqScopeGraph graph;
         graph.OnSize(WIDTH, HEIGHT);
         graph.SetRange(row.lower, row.upper, row.decimals, true);
-        EXPECT_EQ(graph.plotRect().left, row.margin) << row.upper;
-        EXPECT_EQ(graph.plotWidth(), RIGHT - row.margin);
-        const auto& labels = graph.labels();
+        EXPECT_EQ(graph.PlotRect().left, row.margin) << row.upper;
+        EXPECT_EQ(graph.PlotWidth(), RIGHT - row.margin);
+        const auto& labels = graph.Labels();
         ASSERT_EQ(labels.size(), 6u);
         EXPECT_EQ(labels[0].text, row.upperText);
         EXPECT_EQ(labels[1].text, row.lowerText);
@@ -107,24 +107,24 @@ TEST(ScopeGraph, ZeroSamplesScrollOneStepMoreAndLeaveAMarkerStrip)
     tqScopeGraph graph;
     graph.OnSize(WIDTH, HEIGHT);
     feed(graph, 0, 50.0f, 3);
-    EXPECT_EQ(graph.currentSlot(), 3);
+    EXPECT_EQ(graph.CurrentSlot(), 3);
     graph.AppendZeroSamples(RED, 3);
-    EXPECT_EQ(graph.currentSlot(), 7);
-    EXPECT_EQ(graph.sample(0, 7), 0.0f);
+    EXPECT_EQ(graph.CurrentSlot(), 7);
+    EXPECT_EQ(graph.Sample(0, 7), 0.0f);
     // The last step's strip, columns 188 and 189 inside the plot; the step before left black.
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 2, 40), RED);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 1, 40), RED);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 3, 40), 0u);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 2, BOTTOM), WHITE); // the zero segment on the bottom row
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 2, 40), RED);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 1, 40), RED);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 3, 40), 0u);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 2, BOTTOM), WHITE); // the zero segment on the bottom row
     // The picture shows the strip through the grid's black, and the grid's frame over the plot's.
     const std::vector<tqColorRef> picture = graph.Paint();
     EXPECT_EQ(picture[40 * WIDTH + RIGHT - 2], RED);
     EXPECT_EQ(picture[TOP * WIDTH + 100], 0xFFFF00u);
-    EXPECT_FALSE(graph.dirty());
+    EXPECT_FALSE(graph.IsDirty());
     // The next ordinary step fills its strip black again.
     graph.AppendPoint(0, 50.0f, true);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 2, 40), 0u);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 4, 40), RED);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 2, 40), 0u);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 4, 40), RED);
 }
 
 TEST(ScopeGraph, AVerticalGridLineEveryTenStepsScrollsLeft)
@@ -133,23 +133,23 @@ TEST(ScopeGraph, AVerticalGridLineEveryTenStepsScrollsLeft)
     graph.OnSize(WIDTH, HEIGHT);
     const tqColorRef line = 0x141414;
     int steps = 0;
-    while (graph.plotLayer().pixel(RIGHT - 1, 40) != line && steps < 10)
+    while (graph.PlotLayer().pixel(RIGHT - 1, 40) != line && steps < 10)
     {
         graph.DrawPoints();
         ++steps;
     }
-    ASSERT_EQ(graph.plotLayer().pixel(RIGHT - 1, 40), line);
+    ASSERT_EQ(graph.PlotLayer().pixel(RIGHT - 1, 40), line);
     // From the row below the frame's top to the frame's bottom row.
     EXPECT_EQ(litRows(graph, RIGHT - 1, line).size(), size_t(BOTTOM + 1 - TOP + 1));
     for (int i = 1; i < 10; ++i)
     {
         graph.DrawPoints();
-        EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 1 - 2 * i, 40), line) << i;
-        EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 1, 40), 0u) << i;
+        EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 1 - 2 * i, 40), line) << i;
+        EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 1, 40), 0u) << i;
     }
     graph.DrawPoints();
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 1, 40), line);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 21, 40), line);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 1, 40), line);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 21, 40), line);
 }
 
 TEST(ScopeGraph, AResizeReplotsTheHistoryAtTheNewScale)
@@ -169,11 +169,11 @@ TEST(ScopeGraph, AResizeReplotsTheHistoryAtTheNewScale)
         }
     }
     resized.OnSize(300, 150);
-    EXPECT_EQ(resized.plotLayer().pixels(), fresh.plotLayer().pixels());
-    EXPECT_EQ(resized.gridLayer().pixels(), fresh.gridLayer().pixels());
+    EXPECT_EQ(resized.PlotLayer().pixels(), fresh.PlotLayer().pixels());
+    EXPECT_EQ(resized.GridLayer().pixels(), fresh.GridLayer().pixels());
     // Something is drawn: the last segment starts from the sample before the newest,
     // 298 * 7 mod 100 = 86, at row 125 - trunc(86 * 1.15) = 27.
-    EXPECT_EQ(resized.plotLayer().pixel(290 - 3, 27), WHITE);
+    EXPECT_EQ(resized.PlotLayer().pixel(290 - 3, 27), WHITE);
 }
 
 TEST(ScopeGraph, ChannelsBelowTheHighestAppendedDrawTheirZeros)
@@ -186,15 +186,15 @@ TEST(ScopeGraph, ChannelsBelowTheHighestAppendedDrawTheirZeros)
         graph.SetPlotColor(channel, colours[channel], false);
     }
     EXPECT_EQ(graph.AppendPoint(5, 50.0f, false), 0.0f);
-    EXPECT_EQ(graph.channelCount(), 6);
+    EXPECT_EQ(graph.ChannelCount(), 6);
     graph.DrawPoints();
     EXPECT_EQ(graph.AppendPoint(5, 50.0f, true), 50.0f); // the newest before this append
     // Channels 0-4 draw on the bottom row in turn, the last of them on top; channel 5 at 50.
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 3, BOTTOM), colours[4]);
-    EXPECT_EQ(graph.plotLayer().pixel(RIGHT - 3, 43), colours[5]);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 3, BOTTOM), colours[4]);
+    EXPECT_EQ(graph.PlotLayer().pixel(RIGHT - 3, 43), colours[5]);
     // A channel outside the rings is refused, not written.
     EXPECT_EQ(graph.AppendPoint(SCOPE_CHANNELS, 1.0f, true), 0.0f);
-    EXPECT_EQ(graph.channelCount(), 6);
+    EXPECT_EQ(graph.ChannelCount(), 6);
 }
 
 TEST(ScopeLayer, BlocksCopyOverTheirOwnSourceAndClip)

@@ -46,18 +46,18 @@ TEST(StatBarSettings, WithoutSettingsAnEmptyGraphFromZeroTo33)
         tqScopeGraph graph;
         graph.OnSize(300, 120);
         tqStatBarSetUpGraph(graph, settings);
-        EXPECT_EQ(graph.lowerLimit(), 0.0);
-        EXPECT_EQ(graph.upperLimit(), 33.0);
-        EXPECT_EQ(graph.decimalPlaces(), 0);
-        EXPECT_EQ(graph.xUnits(), "Frames");
-        EXPECT_EQ(graph.yUnits(), row.caption) << row.section;
-        EXPECT_EQ(graph.channelCount(), 0);
-        EXPECT_EQ(graph.plotColor(0), 0x28FF28u);
-        EXPECT_EQ(graph.plotColor(6), 0xFF2828u);
-        EXPECT_EQ(graph.plotColor(7), 0xFFFFFFu);
-        ASSERT_EQ(graph.labels().size(), 6u); // the last plot colour redrew the grid with its labels
-        EXPECT_EQ(graph.labels()[0].text, "33");
-        EXPECT_EQ(graph.labels()[4].text, "Frames");
+        EXPECT_EQ(graph.LowerLimit(), 0.0);
+        EXPECT_EQ(graph.UpperLimit(), 33.0);
+        EXPECT_EQ(graph.DecimalPlaces(), 0);
+        EXPECT_EQ(graph.XUnits(), "Frames");
+        EXPECT_EQ(graph.YUnits(), row.caption) << row.section;
+        EXPECT_EQ(graph.ChannelCount(), 0);
+        EXPECT_EQ(graph.PlotColor(0), 0x28FF28u);
+        EXPECT_EQ(graph.PlotColor(6), 0xFF2828u);
+        EXPECT_EQ(graph.PlotColor(7), 0xFFFFFFu);
+        ASSERT_EQ(graph.Labels().size(), 6u); // the last plot colour redrew the grid with its labels
+        EXPECT_EQ(graph.Labels()[0].text, "33");
+        EXPECT_EQ(graph.Labels()[4].text, "Frames");
     }
 }
 
@@ -234,13 +234,13 @@ TEST(StatBarSettings, AGroupLargerThanTheGraphIsRefused)
         group.colours.push_back(tqColorRef(i));
     }
     EXPECT_FALSE(tqStatBarApplyGroup(graph, group));
-    EXPECT_EQ(graph.channelCount(), 0);
-    EXPECT_EQ(graph.plotColor(0), 0xFFFFFFu);
+    EXPECT_EQ(graph.ChannelCount(), 0);
+    EXPECT_EQ(graph.PlotColor(0), 0xFFFFFFu);
     group.names.resize(3);
     group.colours.resize(3);
     EXPECT_TRUE(tqStatBarApplyGroup(graph, group));
-    EXPECT_EQ(graph.channelCount(), 3);
-    EXPECT_EQ(graph.plotColor(2), 2u);
+    EXPECT_EQ(graph.ChannelCount(), 3);
+    EXPECT_EQ(graph.PlotColor(2), 2u);
 }
 
 TEST(StatBarSettings, EachStatisticPlotsTheSlotOfTheBarsChannelTimesTheMultiplier)
@@ -250,15 +250,15 @@ TEST(StatBarSettings, EachStatisticPlotsTheSlotOfTheBarsChannelTimesTheMultiplie
     const tqReal first[8] = {0, 0, 2048, 0, 0, 0, 0, 0};
     const tqReal second[8] = {9, 9, 512, 9, 9, 9, 9, 9};
     const tqReal shortOne[2] = {7, 7};
-    const int before = graph.currentSlot();
+    const int before = graph.CurrentSlot();
     tqStatBarPlot(graph, {{first, 8}, {second, 8}, {shortOne, 2}, {nullptr, 8}}, 2, 1.0 / 1024.0);
     const int slot = (before + 1) % SCOPE_SAMPLES;
-    EXPECT_EQ(graph.currentSlot(), slot);
-    EXPECT_EQ(graph.channelCount(), 4);
-    EXPECT_EQ(graph.sample(0, slot), 2.0f);
-    EXPECT_EQ(graph.sample(1, slot), 0.5f);
-    EXPECT_EQ(graph.sample(2, slot), 0.0f); // no slot 2
-    EXPECT_EQ(graph.sample(3, slot), 0.0f);
+    EXPECT_EQ(graph.CurrentSlot(), slot);
+    EXPECT_EQ(graph.ChannelCount(), 4);
+    EXPECT_EQ(graph.Sample(0, slot), 2.0f);
+    EXPECT_EQ(graph.Sample(1, slot), 0.5f);
+    EXPECT_EQ(graph.Sample(2, slot), 0.0f); // no slot 2
+    EXPECT_EQ(graph.Sample(3, slot), 0.0f);
 }
 
 TEST(StatBarSettings, NewOptionsRedrawTheWholeHistoryUnderThem)
@@ -282,8 +282,8 @@ TEST(StatBarSettings, NewOptionsRedrawTheWholeHistoryUnderThem)
         }
     }
     tqStatBarApplyOptions(changed, options);
-    EXPECT_EQ(changed.decimalPlaces(), 1);
-    EXPECT_EQ(changed.yUnits(), "x1000.0");
-    EXPECT_EQ(changed.plotLayer().pixels(), oracle.plotLayer().pixels());
-    EXPECT_EQ(changed.gridLayer().pixels(), oracle.gridLayer().pixels());
+    EXPECT_EQ(changed.DecimalPlaces(), 1);
+    EXPECT_EQ(changed.YUnits(), "x1000.0");
+    EXPECT_EQ(changed.PlotLayer().pixels(), oracle.PlotLayer().pixels());
+    EXPECT_EQ(changed.GridLayer().pixels(), oracle.GridLayer().pixels());
 }
