@@ -200,6 +200,10 @@ private:
     void AppendLocal(const std::string& text);
     void DumpMaterialOverrides(std::ostream& out) const;
     void DrawOwedFrame(tqBool visible);
+    // The steps of StepIdle after the movie's (CConnectionDocIdle.cpp).
+    void NoteConnection();
+    void ReconnectOrWait();
+    void ProcessPendingData(tqBool visible);
 
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;

@@ -146,6 +146,11 @@ public:
 private:
     void fillValue(tqInspectNode& node, const char* address, int type, int subtype,
                    const tqClassMember& member, int depth);
+    void fillInteger(tqInspectNode& node, const char* address, int size, bool isSigned) const;
+    void fillPointer(tqInspectNode& node, const char* address, int type, int subtype) const;
+    void fillArray(tqInspectNode& node, const char* address, int subtype, const tqClassMember& member,
+                   int depth);
+    void fillEnum(tqInspectNode& node, const char* address, const tqClassMember& member) const;
     void fillRows(tqInspectNode& node, const char* address, int type, int depth);
 
     const tqInspectImage& m_image;
@@ -211,15 +216,7 @@ void Builder::fillValue(tqInspectNode& node, const char* address, int type, int 
     const int intSize = integerSize(type, isSigned);
     if (intSize > 0)
     {
-        node.kind = tqInspectNode::KIND_INT;
-        tqUint64 bits = 0;
-        if (m_image.read(address, &bits, size_t(intSize)) && isSigned && intSize < 8 &&
-            (bits >> (intSize * 8 - 1)) != 0)
-        {
-            bits |= ~tqUint64(0) << (intSize * 8);
-        }
-        // The 32 bits of unsigned 32-bit kinds show as a signed number, as they always have.
-        node.intValue = intSize == 4 && !isSigned ? tqInt64(tqInt32(tqUint32(bits))) : tqInt64(bits);
+        fillInteger(node, address, intSize, isSigned);
         return;
     }
     switch (type)
@@ -251,64 +248,15 @@ void Builder::fillValue(tqInspectNode& node, const char* address, int type, int 
         return;
     case M::TYPE_CSTRING:
     case M::TYPE_POINTER:
-    {
-        const void* pointer = nullptr;
-        m_image.read(address, &pointer, sizeof(pointer));
-        if (type == M::TYPE_CSTRING || subtype == M::TYPE_CHAR)
-        {
-            node.kind = tqInspectNode::KIND_TEXT;
-            if (pointer != nullptr)
-            {
-                m_image.readText(pointer, node.text);
-            }
-            return;
-        }
-        // The copy holds host addresses; the item shows the low 32 bits of the object's id instead.
-        node.kind = tqInspectNode::KIND_HEX;
-        node.hexValue = pointer != nullptr ? tqUint32(m_idOf(pointer)) : 0;
+        fillPointer(node, address, type, subtype);
         return;
-    }
     case M::TYPE_ARRAY:
     case M::TYPE_SIMPLEARRAY:
-    {
-        node.isArray = true;
-        const char* elements = nullptr;
-        const int size = member.getArrayMemberSize();
-        const tqInt32 count =
-            depth < tqInspectImage::MAX_DEPTH ? m_image.arrayCount(address, size, elements) : 0;
-        for (tqInt32 i = 0; i < count && m_nodes < tqInspectImage::MAX_NODES; i++)
-        {
-            char name[16];
-            std::snprintf(name, sizeof(name), "%d", int(i));
-            node.children.push_back(
-                build(elements + i * size, subtype, M::TYPE_VOID, name, member, int(i), depth + 1));
-        }
+        fillArray(node, address, subtype, member, depth);
         return;
-    }
     case M::TYPE_ENUM:
-    {
-        node.kind = tqInspectNode::KIND_ENUM;
-        const tqClassEnum* values = member.getEnumClass();
-        if (values == nullptr)
-        {
-            return;
-        }
-        tqUint32 value = 0;
-        m_image.read(address, &value, size_t(enumSize(member)));
-        const char* itemName = "";
-        values->getNameOfValue(int(value), &itemName);
-        char text[256];
-        std::snprintf(text, sizeof(text), "%d:%s", int(value), itemName != nullptr ? itemName : "");
-        node.text = text;
-        for (int i = 0; i < values->getNumItems(); i++)
-        {
-            const tqClassEnumItem& item = values->getItem(i);
-            std::snprintf(text, sizeof(text), "%d:%s", item.getValue(),
-                          item.getName() != nullptr ? item.getName() : "");
-            node.choices.push_back(text);
-        }
+        fillEnum(node, address, member);
         return;
-    }
     case M::TYPE_STRUCT:
         if (member.getStructClass() != nullptr && depth < tqInspectImage::MAX_DEPTH)
         {
@@ -327,6 +275,76 @@ void Builder::fillValue(tqInspectNode& node, const char* address, int type, int 
         return;
     }
 }
+
+void Builder::fillInteger(tqInspectNode& node, const char* address, int size, bool isSigned) const
+{
+    node.kind = tqInspectNode::KIND_INT;
+    tqUint64 bits = 0;
+    if (m_image.read(address, &bits, size_t(size)) && isSigned && size < 8 && (bits >> (size * 8 - 1)) != 0)
+    {
+        bits |= ~tqUint64(0) << (size * 8);
+    }
+    // The 32 bits of unsigned 32-bit kinds show as a signed number, as they always have.
+    node.intValue = size == 4 && !isSigned ? tqInt64(tqInt32(tqUint32(bits))) : tqInt64(bits);
+}
+
+void Builder::fillPointer(tqInspectNode& node, const char* address, int type, int subtype) const
+{
+    const void* pointer = nullptr;
+    m_image.read(address, &pointer, sizeof(pointer));
+    if (type == M::TYPE_CSTRING || subtype == M::TYPE_CHAR)
+    {
+        node.kind = tqInspectNode::KIND_TEXT;
+        if (pointer != nullptr)
+        {
+            m_image.readText(pointer, node.text);
+        }
+        return;
+    }
+    // The copy holds host addresses; the item shows the low 32 bits of the object's id instead.
+    node.kind = tqInspectNode::KIND_HEX;
+    node.hexValue = pointer != nullptr ? tqUint32(m_idOf(pointer)) : 0;
+}
+
+void Builder::fillArray(tqInspectNode& node, const char* address, int subtype, const tqClassMember& member,
+                        int depth)
+{
+    node.isArray = true;
+    const char* elements = nullptr;
+    const int size = member.getArrayMemberSize();
+    const tqInt32 count = depth < tqInspectImage::MAX_DEPTH ? m_image.arrayCount(address, size, elements) : 0;
+    for (tqInt32 i = 0; i < count && m_nodes < tqInspectImage::MAX_NODES; i++)
+    {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%d", int(i));
+        node.children.push_back(
+            build(elements + i * size, subtype, M::TYPE_VOID, name, member, int(i), depth + 1));
+    }
+}
+
+void Builder::fillEnum(tqInspectNode& node, const char* address, const tqClassMember& member) const
+{
+    node.kind = tqInspectNode::KIND_ENUM;
+    const tqClassEnum* values = member.getEnumClass();
+    if (values == nullptr)
+    {
+        return;
+    }
+    tqUint32 value = 0;
+    m_image.read(address, &value, size_t(enumSize(member)));
+    const char* itemName = "";
+    values->getNameOfValue(int(value), &itemName);
+    char text[256];
+    std::snprintf(text, sizeof(text), "%d:%s", int(value), itemName != nullptr ? itemName : "");
+    node.text = text;
+    for (int i = 0; i < values->getNumItems(); i++)
+    {
+        const tqClassEnumItem& item = values->getItem(i);
+        std::snprintf(text, sizeof(text), "%d:%s", item.getValue(),
+                      item.getName() != nullptr ? item.getName() : "");
+        node.choices.push_back(text);
+    }
+}
 } // namespace
 
 std::vector<tqInspectNode> tqInspectBuildStruct(const tqInspectImage& image, const void* address,
@@ -338,6 +356,127 @@ std::vector<tqInspectNode> tqInspectBuildStruct(const tqInspectImage& image, con
     return nodes;
 }
 
+namespace
+{
+// Where an edited item lies in the copy: its address, its kind, and the member it belongs to (an
+// array element's is the array's member).
+struct EditTarget
+{
+    char* address;
+    int type;
+    const tqClassMember* member;
+};
+
+// The kinds that hold a value of their own rather than items below them.
+bool isLeafKind(int type)
+{
+    bool isSigned = false;
+    return integerSize(type, isSigned) > 0 || type == M::TYPE_BOOL || type == M::TYPE_CHAR ||
+           type == M::TYPE_REAL || type == M::TYPE_VECTOR4 || type == M::TYPE_QUATERNION ||
+           type == M::TYPE_ENUM;
+}
+
+// One step down the item's path: to the array element, the struct member or the matrix row with id
+// k. False when there is none of that id, or the kind has no items below it.
+bool stepDown(const tqInspectImage& image, EditTarget& target, int k)
+{
+    switch (target.type)
+    {
+    case M::TYPE_ARRAY:
+    case M::TYPE_SIMPLEARRAY:
+    {
+        const char* elements = nullptr;
+        const int size = target.member->getArrayMemberSize();
+        if (k >= image.arrayCount(target.address, size, elements))
+        {
+            return false;
+        }
+        target.address = const_cast<char*>(elements) + k * size;
+        target.type = target.member->getSubType();
+        return true;
+    }
+    case M::TYPE_STRUCT:
+    {
+        const tqClass* inner = target.member->getStructClass();
+        if (inner == nullptr || k >= inner->getNumMembers())
+        {
+            return false;
+        }
+        target.member = &inner->getMember(k);
+        target.address += target.member->getOffset();
+        target.type = target.member->getType();
+        return true;
+    }
+    default:
+        if (k >= rowCount(target.type))
+        {
+            return false;
+        }
+        target.address += 16 * k;
+        target.type = M::TYPE_VECTOR4;
+        return true;
+    }
+}
+
+bool writeEnum(const tqInspectImage& image, const EditTarget& target, const std::string& text,
+               tqInspectWritten& written)
+{
+    const tqClassEnum* values = target.member->getEnumClass();
+    if (values == nullptr)
+    {
+        return false;
+    }
+    const size_t colon = text.find(':');
+    const std::string name = colon == std::string::npos ? text : text.substr(colon + 1);
+    int number = 0;
+    if (values->getValueOfName(name.c_str(), &number) != TQ_SUCCESS)
+    {
+        number = 0;
+    }
+    const int size = enumSize(*target.member);
+    written = {target.address, size == 2 ? M::TYPE_INT16 : size == 4 ? M::TYPE_INT32 : M::TYPE_INT8};
+    return image.write(target.address, &number, size_t(size));
+}
+
+// The edited value into a leaf of the kinds isLeafKind names.
+bool writeLeaf(const tqInspectImage& image, const EditTarget& target, const tqInspectEdit& value,
+               tqInspectWritten& written)
+{
+    char* address = target.address;
+    const int type = target.type;
+    bool isSigned = false;
+    const int intSize = integerSize(type, isSigned);
+    if (intSize > 0)
+    {
+        const tqInt64 number = value.intValue;
+        written = {address, type};
+        return image.write(address, &number, size_t(intSize));
+    }
+    switch (type)
+    {
+    case M::TYPE_BOOL:
+    case M::TYPE_CHAR:
+    {
+        const char byte = type == M::TYPE_BOOL ? char(value.boolValue ? 1 : 0)
+                                               : (value.text.empty() ? char(0) : value.text[0]);
+        written = {address, type};
+        return image.write(address, &byte, 1);
+    }
+    case M::TYPE_REAL:
+        written = {address, type};
+        return image.write(address, &value.floats[0], sizeof(float));
+    case M::TYPE_VECTOR4:
+    case M::TYPE_QUATERNION:
+        written = {address, M::TYPE_VECTOR4};
+        return image.write(address, value.floats, sizeof(value.floats));
+    case M::TYPE_ENUM:
+        return writeEnum(image, target, value.text, written);
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool tqInspectWriteEdited(const tqInspectImage& image, void* data, const tqClass& klass,
                           const std::vector<tqUint16>& path, const tqInspectEdit& value,
                           tqInspectWritten& written)
@@ -346,89 +485,15 @@ bool tqInspectWriteEdited(const tqInspectImage& image, void* data, const tqClass
     {
         return false;
     }
-    const tqClassMember* member = &klass.getMember(path[0]);
-    char* address = static_cast<char*>(data) + member->getOffset();
-    int type = member->getType();
-    for (size_t position = 0;; position++)
+    const tqClassMember& member = klass.getMember(path[0]);
+    EditTarget target{static_cast<char*>(data) + member.getOffset(), member.getType(), &member};
+    // Ids past the leaf's are not looked at.
+    for (size_t position = 1; !isLeafKind(target.type); position++)
     {
-        const bool hasChild = position + 1 < path.size();
-        const int k = hasChild ? path[position + 1] : -1;
-        bool isSigned = false;
-        const int intSize = integerSize(type, isSigned);
-        if (intSize > 0)
+        if (position >= path.size() || !stepDown(image, target, path[position]))
         {
-            const tqInt64 number = value.intValue;
-            written = {address, type};
-            return image.write(address, &number, size_t(intSize));
-        }
-        switch (type)
-        {
-        case M::TYPE_BOOL:
-        case M::TYPE_CHAR:
-        {
-            const char byte = type == M::TYPE_BOOL ? char(value.boolValue ? 1 : 0)
-                                                   : (value.text.empty() ? char(0) : value.text[0]);
-            written = {address, type};
-            return image.write(address, &byte, 1);
-        }
-        case M::TYPE_REAL:
-            written = {address, type};
-            return image.write(address, &value.floats[0], sizeof(float));
-        case M::TYPE_VECTOR4:
-        case M::TYPE_QUATERNION:
-            written = {address, M::TYPE_VECTOR4};
-            return image.write(address, value.floats, sizeof(value.floats));
-        case M::TYPE_ENUM:
-        {
-            const tqClassEnum* values = member->getEnumClass();
-            if (values == nullptr)
-            {
-                return false;
-            }
-            const size_t colon = value.text.find(':');
-            const std::string name = colon == std::string::npos ? value.text : value.text.substr(colon + 1);
-            int number = 0;
-            if (values->getValueOfName(name.c_str(), &number) != TQ_SUCCESS)
-            {
-                number = 0;
-            }
-            const int size = enumSize(*member);
-            written = {address, size == 2 ? M::TYPE_INT16 : size == 4 ? M::TYPE_INT32 : M::TYPE_INT8};
-            return image.write(address, &number, size_t(size));
-        }
-        case M::TYPE_ARRAY:
-        case M::TYPE_SIMPLEARRAY:
-        {
-            const char* elements = nullptr;
-            const int size = member->getArrayMemberSize();
-            if (k < 0 || k >= image.arrayCount(address, size, elements))
-            {
-                return false;
-            }
-            address = const_cast<char*>(elements) + k * size;
-            type = member->getSubType();
-            break;
-        }
-        case M::TYPE_STRUCT:
-        {
-            const tqClass* inner = member->getStructClass();
-            if (inner == nullptr || k < 0 || k >= inner->getNumMembers())
-            {
-                return false;
-            }
-            member = &inner->getMember(k);
-            address += member->getOffset();
-            type = member->getType();
-            break;
-        }
-        default:
-            if (rowCount(type) == 0 || k < 0 || k >= rowCount(type))
-            {
-                return false;
-            }
-            address += 16 * k;
-            type = M::TYPE_VECTOR4;
-            break;
+            return false;
         }
     }
+    return writeLeaf(image, target, value, written);
 }

@@ -153,7 +153,13 @@ public:
 
     // The harness's view of the frame: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out);
+    // The parts of DumpState, in its order (CMainFrameDump.cpp).
+    void DumpFrameAndBars(std::ostream& out);
+    void DumpMenus(std::ostream& out) const;
     void DumpToolBar(std::ostream& out) const;
+    void DumpDocuments(std::ostream& out) const;
+    void DumpPlaybackControls(std::ostream& out) const;
+    void DumpStatBars(std::ostream& out) const;
 
     // The View and Edit menus, the viewers and user-cameras menus (CMainFrameView.cpp).
     std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which) override;

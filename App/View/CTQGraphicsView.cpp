@@ -41,6 +41,23 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
       m_document(document), m_profile(profile)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CreateScene(profile);
+    Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
+    m_exposeWatch = std::make_unique<tqNativeExposeWatch>(
+        [this]
+        {
+            m_windowCleared = true;
+            Invalidate();
+        });
+    CreateInput();
+    BindSettingsNotes();
+}
+
+void CTQGraphicsView::CreateScene(tqAppProfile& profile)
+{
     tqGraphicsViewScene::Host host;
     host.menuLoopOpen = []
     {
@@ -70,40 +87,39 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     };
     host.setTwoSidedLighting = [this](tqBool on) { ApplyTwoSidedLighting(on); };
     m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
-    Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
-    Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
-    Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
-    m_exposeWatch = std::make_unique<tqNativeExposeWatch>(
-        [this]
-        {
-            m_windowCleared = true;
-            Invalidate();
-        });
-    // Mouse, wheel, keys and focus.
+}
+
+void CTQGraphicsView::CreateInput()
+{
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
     // A double-click on a light bulb edits that light; one on a shape has selected it, and its dialog
     // runs once the click is handled.
     CTQGraphicsViewInput::Dialogs dialogs;
-    dialogs.light = [this](tqInt32 light)
-    {
-        tqGraphicsViewModel& model = m_scene->GetModel();
-        if (light < 0 || light >= tqGraphicsViewModel::NUM_LIGHTS)
-        {
-            return false;
-        }
-        CLightDialog dialog(this);
-        dialog.m_light = &model.m_lights[light];
-        const bool changed = dialog.ShowModal() == wxID_OK;
-        if (changed)
-        {
-            NoteSettingsChanged();
-        }
-        return changed;
-    };
+    dialogs.light = [this](tqInt32 light) { return EditLight(light); };
     dialogs.displayObject = [this](tqgDisplayObject*) { CallAfter([this] { ShowDisplayObjectDialog(); }); };
     m_input->SetDialogs(std::move(dialogs));
-    // The ends of the actions that move cameras, lights and the split, or zoom the timer graph.
+}
+
+bool CTQGraphicsView::EditLight(tqInt32 light)
+{
+    tqGraphicsViewModel& model = m_scene->GetModel();
+    if (light < 0 || light >= tqGraphicsViewModel::NUM_LIGHTS)
+    {
+        return false;
+    }
+    CLightDialog dialog(this);
+    dialog.m_light = &model.m_lights[light];
+    const bool changed = dialog.ShowModal() == wxID_OK;
+    if (changed)
+    {
+        NoteSettingsChanged();
+    }
+    return changed;
+}
+
+// The ends of the actions that move cameras, lights and the split, or zoom the timer graph.
+void CTQGraphicsView::BindSettingsNotes()
+{
     const auto pointerDone = [this](wxMouseEvent& event)
     {
         NoteSettingsChanged();
