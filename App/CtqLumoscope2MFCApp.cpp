@@ -39,13 +39,21 @@ std::vector<tqRawArgument> s_arguments;
 int main(int argc, char** argv)
 {
     // The toolkit turns each argument into text through the locale, first of all in its start-up, and
-    // drops one that is not valid there, while a file name is only bytes.
+    // warns about and drops one that is not valid there (wxEntry's "couldn't be converted to Unicode"),
+    // while a file name is only bytes: such an argument is kept here and never handed to the toolkit.
+    std::vector<char*> toolkitArguments = {argv[0]};
     for (int i = 1; i < argc; ++i)
     {
         const wxWCharBuffer text = wxConvLocal.cMB2WC(argv[i]);
-        s_arguments.push_back(
-            {argv[i], text.data() != nullptr, text.data() != nullptr ? wxString(text).utf8_string() : ""});
+        const bool converted = text.data() != nullptr;
+        s_arguments.push_back({argv[i], converted, converted ? wxString(text).utf8_string() : ""});
+        if (converted)
+        {
+            toolkitArguments.push_back(argv[i]);
+        }
     }
+    int toolkitCount = int(toolkitArguments.size());
+    toolkitArguments.push_back(nullptr);
     wxDISABLE_DEBUG_SUPPORT();
 #ifndef NDEBUG
     // A build with the toolkit's checks on (the sanitizer build) reports them on standard error: its
@@ -60,7 +68,7 @@ int main(int argc, char** argv)
                          message.utf8_string().c_str());
         });
 #endif
-    return wxEntry(argc, argv);
+    return wxEntry(toolkitCount, toolkitArguments.data());
 }
 
 CtqLumoscope2MFCApp::CtqLumoscope2MFCApp() = default;
