@@ -408,22 +408,11 @@ private:
     void writeMemberBody(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
                          const MemberPair& pair, int depth)
     {
-        const tqClassMember& t = *pair.m_target;
-        const tqClassMember* s = pair.m_source;
-        if ((t.m_flags & tqClassMember::SERIALIZE_IGNORED) != 0)
+        if (writeIgnoredMember(targetClass, pair, depth))
         {
-            if ((m_options & tqObjectCopier::FLAG_ZERO_IGNORED_MEMBERS) != 0)
-            {
-                writeMemberZeros(t, true);
-                return;
-            }
-            if ((m_options & tqObjectCopier::FLAG_DEFAULT_IGNORED_MEMBERS) != 0)
-            {
-                writeDefault(targetClass, pair.m_targetIndex, depth);
-                return;
-            }
+            return;
         }
-        if (s == nullptr || pair.m_inside == 0)
+        if (pair.m_source == nullptr || pair.m_inside == 0)
         {
             // A member the source object has no room for holds nothing to copy.
             writeDefault(targetClass, pair.m_targetIndex, depth);
@@ -437,7 +426,36 @@ private:
             }
             return;
         }
+        writeCarriedValue(source, sourceClass, targetClass, pair, depth);
+    }
 
+    // An ignored member takes zeros or the target's default when the options say so; false when it is
+    // copied like any other.
+    tqBool writeIgnoredMember(const tqClass& targetClass, const MemberPair& pair, int depth)
+    {
+        if ((pair.m_target->m_flags & tqClassMember::SERIALIZE_IGNORED) == 0)
+        {
+            return false;
+        }
+        if ((m_options & tqObjectCopier::FLAG_ZERO_IGNORED_MEMBERS) != 0)
+        {
+            writeMemberZeros(*pair.m_target, true);
+            return true;
+        }
+        if ((m_options & tqObjectCopier::FLAG_DEFAULT_IGNORED_MEMBERS) != 0)
+        {
+            writeDefault(targetClass, pair.m_targetIndex, depth);
+            return true;
+        }
+        return false;
+    }
+
+    // The body of a member whose value the target carries, as the member's type lays it out.
+    void writeCarriedValue(const char* source, const tqClass& sourceClass, const tqClass& targetClass,
+                           const MemberPair& pair, int depth)
+    {
+        const tqClassMember& t = *pair.m_target;
+        const tqClassMember* s = pair.m_source;
         const char* from = source + s->getOffset();
         const int tc = layoutCountOf(t);
         const int n = pair.m_count;
@@ -1168,11 +1186,10 @@ private:
     {
         const tqClassMember& s = *pair.m_source;
         const tqClassMember& t = *pair.m_target;
-        const int sub = t.m_subtype;
         const int elementSize = sourceElementSize(s);
         const char* data = nullptr;
         // Struct elements are copied through both descriptions: without either, nothing can be.
-        if (sub == tqClassMember::TYPE_STRUCT && (s.m_class == nullptr || t.m_class == nullptr))
+        if (t.m_subtype == tqClassMember::TYPE_STRUCT && (s.m_class == nullptr || t.m_class == nullptr))
         {
             return false;
         }
@@ -1186,35 +1203,53 @@ private:
                 return false; // nothing can be read: the array points nowhere
             }
         }
+        if (s.m_subtype != t.m_subtype)
+        {
+            return writeConvertedElements(data, size, sourceClass, targetClass, pair, slot);
+        }
+        m_relocations.addLocal(slot, position());
+        writeElements(data, size, s, t, depth);
+        return true;
+    }
+
+    // Integer elements in the target's integer type; false, with nothing written, when the elements of
+    // one side are no integers.
+    tqBool writeConvertedElements(const char* data, tqInt32 size, const tqClass& sourceClass,
+                                  const tqClass& targetClass, const MemberPair& pair, int slot)
+    {
+        IntegerForm sourceForm;
+        IntegerForm targetForm;
+        if (!getElementIntegerForm(*pair.m_source, m_sourcePointerSize, sourceForm) ||
+            !getElementIntegerForm(*pair.m_target, m_targetPointerSize, targetForm))
+        {
+            return false;
+        }
+        const int start = position();
+        m_relocations.addLocal(slot, start);
+        if (!writeIntegers(data, sourceForm, targetForm, size))
+        {
+            reportLoss(sourceClass, targetClass, pair, start, position() - start, m_saturation);
+        }
+        return true;
+    }
+
+    // size elements of the type both members share, at the current position, with their fixups.
+    void writeElements(const char* data, tqInt32 size, const tqClassMember& s, const tqClassMember& t,
+                       int depth)
+    {
+        const int sub = t.m_subtype;
         const int ps = m_sourcePointerSize;
         const int pt = m_targetPointerSize;
         const int start = position();
-        if (s.m_subtype != sub)
-        {
-            IntegerForm sourceForm;
-            IntegerForm targetForm;
-            if (!getElementIntegerForm(s, m_sourcePointerSize, sourceForm) ||
-                !getElementIntegerForm(t, m_targetPointerSize, targetForm))
-            {
-                return false;
-            }
-            m_relocations.addLocal(slot, start);
-            if (!writeIntegers(data, sourceForm, targetForm, size))
-            {
-                reportLoss(sourceClass, targetClass, pair, start, position() - start, m_saturation);
-            }
-            return true;
-        }
-        m_relocations.addLocal(slot, start);
         if (isScalar(sub))
         {
             m_archive.writeArrayGeneric(data, typeSize(sub), size);
-            return true;
+            return;
         }
         if (isMath(sub))
         {
             m_archive.writeArrayGeneric(data, 4, int(tqInt64(size) * (typeSize(sub) / 4)));
-            return true;
+            return;
         }
         switch (sub)
         {
@@ -1257,7 +1292,6 @@ private:
                      "Unknown class member found during write of plain data array.");
             break;
         }
-        return true;
     }
 
     // All bodies, then the out-of-line data of each.
