@@ -1,7 +1,7 @@
 #pragma once
 // Pins the whole process to its highest-numbered allowed processor, so that the stopwatches and the
-// renderer read one processor's counters. Every thread that exists already (the toolkit starts some
-// of its own) is moved; threads started later inherit the mask. With one processor allowed nothing
+// renderer read one processor's counters. Every thread that exists already (GTK and GLib start some
+// of their own) is moved; threads started later inherit the mask. With one processor allowed nothing
 // changes.
 
 #include <sched.h>

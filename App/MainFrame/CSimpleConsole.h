@@ -1,6 +1,6 @@
 #pragma once
 // One tab of the console bar: a read-only multi-line text in a colour of its own on black. It keeps
-// its text with "\r\n" line ends (tqConsoleText) and shows it in the toolkit's control without the
+// its text with "\r\n" line ends (tqConsoleText) and shows it in a wxTextCtrl without the
 // carriage returns; appended text always goes to the end, whatever the user has selected.
 //
 // The text is kept at once, but reaches the control once per pass of the event loop: a server's frame
