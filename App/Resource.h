@@ -157,8 +157,9 @@ enum
     IDC_SNAPSHOT_DONT_SHOW = 59567,
     IDC_SNAPSHOT_FILE = 59580,
 
-    // The display object dialog (template 243). The format radio buttons had negative ids, a range
-    // the toolkit keeps for the ids it makes itself, so they take the free ids after the dialog's own.
+    // The display object dialog (template 243). Negative ids are the range that
+    // wxWindow::NewControlId hands out, so the format radio buttons take the free ids after the
+    // dialog's own.
     IDD_DISPLAY_OBJECT = 243,
     IDC_DISPOBJ_COLOR = 59545,
     IDC_DISPOBJ_ALPHA = 59546,

@@ -276,8 +276,8 @@ TEST_F(ColorTable, WithoutAFileTheDefaultsColourTheBars)
               std::string::npos);
 }
 
-// A table that a program killed in the middle of writing its defaults left (before writes replaced the
-// file whole): the graph says so on the local console and writes the defaults again, whole.
+// A table that a program killed in the middle of writing its defaults in place left: the graph says so on the
+// local console and writes the defaults again, whole.
 TEST_F(ColorTable, TheDefaultTableCutShortIsReportedOnTheConsoleAndWrittenAgain)
 {
     startViewer("");

@@ -1,7 +1,7 @@
-// Damaged settings as the program meets them at start: docking layouts that used to hang it or crash
-// the window system, and every value it reads back written with numbers out of range, negative, huge,
-// NaN, of the wrong form or size. Each time the program shows its window, says on the console what it
-// replaced, and leaves sound values behind: a second start from what it saved reports nothing.
+// Damaged settings as the program meets them at start: docking layouts that would hang it or crash
+// the window system if applied unchecked, and every value it reads back written with numbers out of range,
+// negative, huge, NaN, of the wrong form or size. Each time the program shows its window, says on the console
+// what it replaced, and leaves sound values behind: a second start from what it saved reports nothing.
 
 #include <gtest/gtest.h>
 
