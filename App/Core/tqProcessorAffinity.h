@@ -1,6 +1,6 @@
 #pragma once
 // Pins the whole process to its highest-numbered allowed processor, so that the stopwatches and the
-// renderer read one processor's counters. Every thread that exists already (GTK and GLib start some
+// thread that draws read one processor's counters. Every thread that exists already (GTK and GLib start some
 // of their own) is moved; threads started later inherit the mask. With one processor allowed nothing
 // changes.
 //
