@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -106,7 +107,7 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
     {
         tqGuiSession session(m_folder + "/first");
         const tqGuiDump before = startAndDump(session);
-        ASSERT_EQ(session.clickBarClose(before, "59506"), 0);
+        ASSERT_EQ(session.clickBarClose(before, ID_VIEW_CONSOLE), 0);
         session.send("command\t59600"); // Window > Mem Used
         const tqGuiDump after = session.waitDump(
             [](const tqGuiDump& d)

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 
@@ -617,7 +618,7 @@ TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
         EXPECT_EQ(session.xdotool({"key", "ctrl+alt+w"}), 0);
         EXPECT_EQ(session.xdotool({"key", "ctrl+alt+4"}), 0);
         // The console closed by its caption's close button.
-        ASSERT_EQ(session.clickBarClose(before, "59506"), 0);
+        ASSERT_EQ(session.clickBarClose(before, ID_VIEW_CONSOLE), 0);
         // Network > Auto Reconnect; a key of the user keys and a movement speed through their dialogs.
         // Each dialog is waited for, and waited out, before the next command.
         auto dialogOpen = [&](const char* title)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "App/Support/tqGuiDumpLines.h"
+
 namespace
 {
 int number(const std::string& text)
@@ -87,8 +89,8 @@ bool tqFindTool(const tqGuiDump& dump, int id, tqGuiTool& tool)
 
 std::string tqDialogTitle(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("dialog");
-    return line != nullptr && line->size() > 1 ? (*line)[1] : std::string();
+    const tqDumpDialog dialog = tqDumpDialog::find(dump);
+    return dialog.size() > 1 ? dialog.title() : std::string();
 }
 
 bool tqGuiMenus::FocusFrame()
@@ -167,12 +169,12 @@ tqGuiDump tqGuiMenus::Open(const std::string& path, const std::string& mnemonic)
     else
     {
         bool clicked = false;
-        for (const tqDumpLine& title : dump.all("menutitle"))
+        for (const tqDumpMenuTitle& title : tqDumpMenuTitle::all(dump))
         {
-            if (title.size() >= 7 && title[2] == top)
+            if (title.size() >= tqDumpMenuTitle::FIELDS && title.label() == top)
             {
-                clicked =
-                    Click(number(title[3]) + number(title[5]) / 2, number(title[4]) + number(title[6]) / 2);
+                const tqScreenRect at = title.rect();
+                clicked = Click(at.x + at.width / 2, at.y + at.height / 2);
             }
         }
         if (!clicked)
@@ -282,13 +284,13 @@ bool tqGuiMenus::ClickTool(int id)
 
 bool tqGuiMenus::RightClickStatBar(int barId)
 {
-    // "statbar", id, ..., then the graph's screen rectangle in fields 10 to 13.
-    const tqDumpLine* bar = m_session.dump().find("statbar", std::to_string(barId));
-    if (bar == nullptr || bar->size() < 14)
+    const tqDumpStatBar bar = tqDumpStatBar::find(m_session.dump(), barId);
+    if (!bar.complete())
     {
         return false;
     }
-    const int x = number((*bar)[10]) + number((*bar)[12]) / 2;
-    const int y = number((*bar)[11]) + number((*bar)[13]) / 2;
+    const tqScreenRect graph = bar.graph();
+    const int x = graph.x + graph.width / 2;
+    const int y = graph.y + graph.height / 2;
     return m_session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}) == 0;
 }

@@ -130,7 +130,7 @@ public:
     bool input(const std::vector<std::string>& arguments);
     // Clicks the close button of a docking bar as the dump places it: at the right end of the bar's
     // caption, just above its window. xdotool's exit status, or -1 when the dump has no such bar.
-    int clickBarClose(const tqGuiDump& dump, const std::string& barId) const;
+    int clickBarClose(const tqGuiDump& dump, int barId) const;
 
     pid_t pid() const { return m_pid; }
     const std::string& folder() const { return m_folder; }
