@@ -547,6 +547,15 @@ struct tqDumpViewMenu : tqDumpKind<tqDumpViewMenu>
     std::string submenus() const { return at(1); }
 };
 
+// How often the view refreshed its hover text.
+struct tqDumpHoverRefreshes : tqDumpKind<tqDumpHoverRefreshes>
+{
+    static constexpr const char* KEY = "hoverrefreshes";
+    static constexpr size_t FIELDS = 2;
+    using tqDumpKind::tqDumpKind;
+    std::string count() const { return at(1); }
+};
+
 // The statistics graph overlay: its place and its plot's in view pixels (y from the bottom), and how
 // deep its zoom stack is.
 struct tqDumpStatGraph : tqDumpKind<tqDumpStatGraph>
