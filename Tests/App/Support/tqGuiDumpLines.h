@@ -76,9 +76,12 @@ public:
     static std::vector<Kind> all(const tqGuiDump& dump)
     {
         std::vector<Kind> kinds;
-        for (const tqDumpLine& line : dump.all(Kind::KEY))
+        for (const tqDumpLine& line : dump.lines)
         {
-            kinds.push_back(Kind(line));
+            if (!line.empty() && line[0] == Kind::KEY)
+            {
+                kinds.push_back(Kind(line));
+            }
         }
         return kinds;
     }
