@@ -104,11 +104,12 @@ struct tqDumpTitle : tqDumpKind<tqDumpTitle>
 struct tqDumpFrame : tqDumpKind<tqDumpFrame>
 {
     static constexpr const char* KEY = "frame";
-    static constexpr size_t FIELDS = 6;
+    static constexpr size_t FIELDS = 5;
     using tqDumpKind::tqDumpKind;
     tqScreenRect rect() const { return rectAt(1); }
+    // x, y, width and height as the dump wrote them.
+    std::vector<std::string> place() const { return from(1); }
     std::string width() const { return at(3); }
-    std::string height() const { return at(4); }
 };
 
 // One pane of the status bar: 0 the prompts, 1 the source, 2 "CAP", 3 "NUM".
