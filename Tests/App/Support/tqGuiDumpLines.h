@@ -156,8 +156,45 @@ struct tqDumpCheck : tqDumpKind<tqDumpCheck>
     std::string label() const { return at(3); }
 };
 
-// A menu title of the bar, by its place: its label and where a pointer finds it. (The "menuitem"
-// and "tool" lines are read into tqGuiMenuItem and tqGuiTool, App/Support/tqGuiMenus.h.)
+// An item of a menu of the bar or of an open popup menu, by its command id: whether it is enabled,
+// has a check box and is checked, whether it is shown and where, its label and key text, whether it
+// opens a submenu, and the menu titles above it joined by "/" ("(popup)" in a popup menu). Tests
+// read these through tqGuiMenuItem (App/Support/tqGuiMenus.h).
+struct tqDumpMenuItem : tqDumpKind<tqDumpMenuItem>
+{
+    static constexpr const char* KEY = "menuitem";
+    static constexpr size_t FIELDS = 14;
+    using tqDumpKind::tqDumpKind;
+    std::string id() const { return at(1); }
+    std::string enabled() const { return at(2); }
+    std::string checkable() const { return at(3); }
+    std::string checked() const { return at(4); }
+    std::string shown() const { return at(5); }
+    tqScreenRect rect() const { return rectAt(6); }
+    std::string label() const { return at(10); }
+    std::string keyText() const { return at(11); }
+    std::string submenu() const { return at(12); }
+    std::string path() const { return at(13); }
+};
+
+// A button of the "Standard" bar, by its command id: whether it is enabled, has a pressed state and
+// is pressed, where it is, its tool tip and its status bar prompt. Tests read these through
+// tqGuiTool (App/Support/tqGuiMenus.h).
+struct tqDumpTool : tqDumpKind<tqDumpTool>
+{
+    static constexpr const char* KEY = "tool";
+    static constexpr size_t FIELDS = 11;
+    using tqDumpKind::tqDumpKind;
+    std::string id() const { return at(1); }
+    std::string enabled() const { return at(2); }
+    std::string checkable() const { return at(3); }
+    std::string checked() const { return at(4); }
+    tqScreenRect rect() const { return rectAt(5); }
+    std::string tip() const { return at(9); }
+    std::string prompt() const { return at(10); }
+};
+
+// A menu title of the bar, by its place: its label and where a pointer finds it.
 struct tqDumpMenuTitle : tqDumpKind<tqDumpMenuTitle>
 {
     static constexpr const char* KEY = "menutitle";
@@ -205,7 +242,6 @@ struct tqDumpPlaybackControls : tqDumpKind<tqDumpPlaybackControls>
     using tqDumpKind::tqDumpKind;
     tqScreenRect slider() const { return rectAt(1); }
     tqScreenRect edit() const { return rectAt(5); }
-    std::string editWidth() const { return at(7); }
     std::string editFocused() const { return at(9); }
 };
 
@@ -282,7 +318,6 @@ struct tqDumpTree : tqDumpKind<tqDumpTree>
     std::string expanded() const { return at(5); }
     std::string selected() const { return at(6); }
     tqScreenRect rect() const { return rectAt(7); }
-    std::string width() const { return at(9); }
 };
 
 // The id of the object the data bar's grid shows.
@@ -306,7 +341,6 @@ struct tqDumpGrid : tqDumpKind<tqDumpGrid>
     std::string value() const { return at(3); }
     std::string help() const { return at(4); }
     tqScreenRect rect() const { return rectAt(5); }
-    std::string height() const { return at(8); }
     std::string splitter() const { return at(9); }
 };
 

@@ -27,26 +27,27 @@ bool anyShown(const tqGuiDump& dump, const std::string& path)
 std::vector<tqGuiMenuItem> tqMenuItems(const tqGuiDump& dump)
 {
     std::vector<tqGuiMenuItem> items;
-    for (const tqDumpLine& line : dump.all("menuitem"))
+    for (const tqDumpMenuItem& line : tqDumpMenuItem::all(dump))
     {
-        if (line.size() < 14)
+        if (line.size() < tqDumpMenuItem::FIELDS)
         {
             continue;
         }
+        const tqScreenRect rect = line.rect();
         tqGuiMenuItem item;
-        item.id = number(line[1]);
-        item.enabled = line[2] == "1";
-        item.checkable = line[3] == "1";
-        item.checked = line[4] == "1";
-        item.shown = line[5] == "1";
-        item.x = number(line[6]);
-        item.y = number(line[7]);
-        item.width = number(line[8]);
-        item.height = number(line[9]);
-        item.label = line[10];
-        item.keyText = line[11];
-        item.submenu = line[12] == "1";
-        item.path = line[13];
+        item.id = number(line.id());
+        item.enabled = line.enabled() == "1";
+        item.checkable = line.checkable() == "1";
+        item.checked = line.checked() == "1";
+        item.shown = line.shown() == "1";
+        item.x = rect.x;
+        item.y = rect.y;
+        item.width = rect.width;
+        item.height = rect.height;
+        item.label = line.label();
+        item.keyText = line.keyText();
+        item.submenu = line.submenu() == "1";
+        item.path = line.path();
         items.push_back(item);
     }
     return items;
@@ -67,20 +68,21 @@ bool tqFindMenuItem(const tqGuiDump& dump, int id, tqGuiMenuItem& item, const st
 
 bool tqFindTool(const tqGuiDump& dump, int id, tqGuiTool& tool)
 {
-    for (const tqDumpLine& line : dump.all("tool"))
+    for (const tqDumpTool& line : tqDumpTool::all(dump))
     {
-        if (line.size() >= 11 && number(line[1]) == id)
+        if (line.size() >= tqDumpTool::FIELDS && number(line.id()) == id)
         {
+            const tqScreenRect rect = line.rect();
             tool = tqGuiTool{id,
-                             line[2] == "1",
-                             line[3] == "1",
-                             line[4] == "1",
-                             number(line[5]),
-                             number(line[6]),
-                             number(line[7]),
-                             number(line[8]),
-                             line[9],
-                             line[10]};
+                             line.enabled() == "1",
+                             line.checkable() == "1",
+                             line.checked() == "1",
+                             rect.x,
+                             rect.y,
+                             rect.width,
+                             rect.height,
+                             line.tip(),
+                             line.prompt()};
             return true;
         }
     }

@@ -276,12 +276,6 @@ std::vector<tqDumpLine> tqGuiDump::all(const std::string& key) const
     return found;
 }
 
-std::string tqGuiDump::field(const std::string& key, size_t index, const std::string& fallback) const
-{
-    const tqDumpLine* line = find(key);
-    return line != nullptr && line->size() > index ? (*line)[index] : fallback;
-}
-
 bool tqGuiDump::menuOpen() const
 {
     const tqDumpMenus menus = tqDumpMenus::find(*this);
