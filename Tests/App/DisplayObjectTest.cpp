@@ -141,7 +141,7 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
     EXPECT_EQ(tqDumpOverride::find(later).textures(), override.textures());
     EXPECT_EQ(tqDumpWorldMaterials::find(later).count(), materials);
 
-    m_session->send(tqGuiCommand(ID_NETWORK_DISCONNECT)); // Disconnect
+    m_session->send(tqGuiCommand(ID_NETWORK_DISCONNECT));
     const tqGuiDump dropped = waitDump([](const tqGuiDump& d) { return d.find("override") == nullptr; });
     EXPECT_EQ(dropped.find("override"), nullptr);
     EXPECT_EQ(m_session->quit(), 0);

@@ -471,17 +471,13 @@ TEST_F(MenuWalk, MovieMenuCommandsRun)
 {
     start(MOVIE);
     const std::string other = writeMovie("other.tqm", 40);
-    EXPECT_TRUE(choose("Movie", ID_MOVIE_PAUSE,
-                       [&](const tqGuiDump& d) { return movie(d).paused() == "1"; })); // Pause
     EXPECT_TRUE(
-        choose("Movie", ID_MOVIE_REWIND, [](const tqGuiDump& d) { return frames(d) == 0; })); // Rewind
-    EXPECT_TRUE(choose("Movie", ID_MOVIE_SINGLE_STEP,
-                       [](const tqGuiDump& d) { return frames(d) == 1; })); // Single Step
+        choose("Movie", ID_MOVIE_PAUSE, [&](const tqGuiDump& d) { return movie(d).paused() == "1"; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_REWIND, [](const tqGuiDump& d) { return frames(d) == 0; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_SINGLE_STEP, [](const tqGuiDump& d) { return frames(d) == 1; }));
     EXPECT_TRUE(choose("Movie", ID_MOVIE_SINGLE_STEP, [](const tqGuiDump& d) { return frames(d) == 2; }));
-    EXPECT_TRUE(
-        choose("Movie", ID_MOVIE_BACK_STEP, [](const tqGuiDump& d) { return frames(d) == 1; })); // Back Step
-    EXPECT_TRUE(choose("Movie", ID_MOVIE_GO_TO_END,
-                       [](const tqGuiDump& d) { return frames(d) == 3000; })); // Go to end
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_BACK_STEP, [](const tqGuiDump& d) { return frames(d) == 1; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_GO_TO_END, [](const tqGuiDump& d) { return frames(d) == 3000; }));
     // Go To Frame gives the frame edit the keyboard; Return there gives it back.
     EXPECT_TRUE(
         choose("Movie", ID_MOVIE_GO_TO_FRAME, [](const tqGuiDump& d) { return editFocused(d) == "1"; }));
@@ -493,8 +489,8 @@ TEST_F(MenuWalk, MovieMenuCommandsRun)
     EXPECT_TRUE(choose("Movie", ID_MOVIE_PLAY,
                        [&](const tqGuiDump& d)
                        { return movie(d).forward() == "1" && movie(d).paused() == "0"; }));
-    EXPECT_TRUE(choose("Movie", ID_MOVIE_REAL_TIME,
-                       [&](const tqGuiDump& d) { return movie(d).realTime() == "0"; })); // Real-Time
+    EXPECT_TRUE(
+        choose("Movie", ID_MOVIE_REAL_TIME, [&](const tqGuiDump& d) { return movie(d).realTime() == "0"; }));
     EXPECT_TRUE(
         choose("Movie", ID_MOVIE_REAL_TIME, [&](const tqGuiDump& d) { return movie(d).realTime() == "1"; }));
     // Open... with its file dialog, then the first movie again from the recent files.
@@ -637,17 +633,17 @@ TEST_F(MenuWalk, ViewMenuCommandsRun)
                        [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; }));
     answer(tqWxIdOk, {{IDC_CAMERA_FROM_X, "1.5"}});
     EXPECT_EQ(eyeX(waitFor([&](const tqGuiDump& d) { return eyeX(d) == "1.5"; })), "1.5");
-    EXPECT_TRUE(choose("View/Camera", ID_VIEW_STORE_CAMERA, [](const tqGuiDump&) { return true; })); // Store
+    EXPECT_TRUE(choose("View/Camera", ID_VIEW_STORE_CAMERA, [](const tqGuiDump&) { return true; }));
     EXPECT_TRUE(choose("View/Camera", ID_VIEW_CAMERA_SETTINGS,
                        [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; }));
     answer(tqWxIdOk, {{IDC_CAMERA_FROM_X, "2.5"}});
     EXPECT_EQ(eyeX(waitFor([&](const tqGuiDump& d) { return eyeX(d) == "2.5"; })), "2.5");
-    EXPECT_TRUE(choose("View/Camera", ID_VIEW_RESET_CAMERA,
-                       [&](const tqGuiDump& d) { return eyeX(d) == "1.5"; })); // Reset
-    EXPECT_TRUE(choose("View/Camera", ID_VIEW_DEFAULT_CAMERA,
-                       [&](const tqGuiDump& d) { return eyeX(d) != "1.5"; })); // Default
+    EXPECT_TRUE(
+        choose("View/Camera", ID_VIEW_RESET_CAMERA, [&](const tqGuiDump& d) { return eyeX(d) == "1.5"; }));
+    EXPECT_TRUE(
+        choose("View/Camera", ID_VIEW_DEFAULT_CAMERA, [&](const tqGuiDump& d) { return eyeX(d) != "1.5"; }));
     EXPECT_TRUE(choose("View/Render State", ID_VIEW_BACKGROUND_COLOR,
-                       [](const tqGuiDump& d) { return d.find("dialog") != nullptr; })); // Background Color
+                       [](const tqGuiDump& d) { return d.find("dialog") != nullptr; }));
     answer();
 }
 

@@ -219,12 +219,12 @@ TEST_F(MovieCommands, RewindAndTheSliderLeaveAPlayingMoviePaused)
     tqGuiDump dump = waitDump([](const tqGuiDump& d) { return frame(d) > 5; });
     ASSERT_EQ(movie(dump).paused(), "0") << tqReadFile(m_session->folder() + "/program.log");
 
-    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_REWIND)); // Rewind
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_REWIND));
     dump = waitDump([](const tqGuiDump& d) { return movie(d).paused() == "1"; });
     EXPECT_EQ(movie(dump).paused(), "1");
     EXPECT_EQ(frame(dump), 0);
 
-    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_PLAY)); // Play
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_PLAY));
     dump = waitDump([](const tqGuiDump& d) { return movie(d).paused() == "0" && frame(d) > 0; });
     ASSERT_EQ(movie(dump).paused(), "0");
     // A click in the slider's right half moves it there, and the movie stands paused at that frame.
@@ -252,7 +252,7 @@ TEST_F(MovieCommands, ASeekSelectsTheObjectOfDisplayIdZero)
     start({path, "-ogl"});
     tqGuiDump dump = waitDump([](const tqGuiDump& d) { return movie(d).state() == "1"; });
     ASSERT_EQ(movie(dump).frameCount(), "5") << tqReadFile(m_session->folder() + "/program.log");
-    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_GO_TO_END)); // Go to end
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_GO_TO_END));
     dump = waitDump([](const tqGuiDump& d) { return tqDumpViewInput::find(d).hasSelection() == "1"; });
     EXPECT_EQ(frame(dump), 5);
     EXPECT_EQ(tqDumpViewInput::find(dump).hasSelection(), "1"); // a selection, of id
@@ -269,7 +269,7 @@ TEST_F(MovieCommands, ConnectResetsTheFrameEditAndTheCounter)
 
     const std::string path = writeMovie("twenty.tqm", 20);
     start({path, "-ogl"});
-    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_GO_TO_END)); // Go to end
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_GO_TO_END));
     tqGuiDump dump = waitDump([](const tqGuiDump& d) { return playbackBar(d).frameText() == "20"; });
     ASSERT_EQ(playbackBar(dump).countText(), " / 20") << tqReadFile(m_session->folder() + "/program.log");
 
