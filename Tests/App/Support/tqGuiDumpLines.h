@@ -1,8 +1,8 @@
 #pragma once
 // The lines of the program's state dump, read by the names of their fields. Each kind of line has its
-// view here, laid out as its writer writes it (the automation's dialogs in App/Automation, the frame's
-// in App/MainFrame/CMainFrameDump.cpp, then the document's, the view's and the bars' DumpState): this
-// file is the one place that counts a line's tabs.
+// view here, laid out as its writer writes it (the automation's dump of the open dialogs, and the
+// DumpState of the main frame, the document, the 3-D view and the bars): this file is the one place
+// that counts a line's tabs.
 //
 // A view keeps a copy of its line, so it outlives the dump it was read from. A field the line lacks,
 // or any field of a line the dump lacks, reads as tqDumpMissing; found() tells the two apart.

@@ -13,8 +13,8 @@
 constexpr int tqWxIdOk = 5100;
 constexpr int tqWxIdCancel = 5101;
 
-// What "answer" and "fill" put into a control of the open dialog: its id and the text (see
-// App/Automation/tqAutomation.h for how each kind of control takes it).
+// What "answer" and "fill" put into a control of the open dialog: its id and the text (tqAutomation.h
+// says how each kind of control takes it).
 struct tqGuiFieldText
 {
     int id;
