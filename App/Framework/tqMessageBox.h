@@ -8,15 +8,12 @@
 
 #include <wx/string.h>
 
+#include "App/Resource.h"
+
 class wxWindow;
 
 // style: wxOK and the icon flags of wxMessageBox. Returns the button's id.
 int tqMessageBox(const wxString& text, const wxString& title, long style, wxWindow* parent = nullptr);
-
-enum
-{
-    ID_FILE_DIALOG_PATH = 1000 // the path field of the automation's stand-in file dialog
-};
 
 // wxFileDialog (wxFD_* style), or, while the automation harness runs, a plain
 // dialog with one path field (ID_FILE_DIALOG_PATH) and OK / Cancel. Empty when cancelled.

@@ -5,13 +5,14 @@
 #include <wx/dialog.h>
 
 #include "App/Core/tqStatDialogs.h"
+#include "App/Resource.h"
 
 class CStatColorLegend : public wxDialog
 {
 public:
     enum
     {
-        IDC_FIRST_ROW = 59549 // to 59564
+        IDC_FIRST_ROW = IDC_STAT_LEGEND_FIRST_ROW // and the 15 ids after it
     };
 
     CStatColorLegend(wxWindow* parent, const std::vector<tqStatLegendRow>& rows, tqColorRef background);
