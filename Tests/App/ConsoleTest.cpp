@@ -89,14 +89,15 @@ protected:
         tqWriteFile(session.hivePath(), tqServerSettings(port));
         EXPECT_TRUE(session.start({}));
         tqGuiDump dump = session.waitDump([](const tqGuiDump& d)
-                                          { return field(d, "connection", "127.0.0.1", 3) == "2"; });
-        const std::string x = field(dump, "consoletab", "1", 2), y = field(dump, "consoletab", "1", 3);
+                                          { return tqDumpConnection::find(d, "127.0.0.1").state() == "2"; });
+        const std::string x = tqDumpConsoleTab::find(dump, "1").x(),
+                          y = tqDumpConsoleTab::find(dump, "1").y();
         EXPECT_EQ(session.xdotool({"mousemove", "--sync", x, y, "click", "1"}), 0);
-        dump = session.waitDump([](const tqGuiDump& d) { return field(d, "consolebottom", "", 1) == "1"; });
-        EXPECT_EQ(field(dump, "consolebottom", "", 1), "1");
+        dump = session.waitDump([](const tqGuiDump& d) { return tqDumpConsoleBottom::find(d).tab() == "1"; });
+        EXPECT_EQ(tqDumpConsoleBottom::find(dump).tab(), "1");
         // The window starts a little after the tab was seen chosen, so that what choosing it drew is
         // behind, and holds no dump: each carries both consoles' megabyte.
-        const size_t start = size_t(std::atoi(field(dump, "frames", "", 1).c_str())) + 10;
+        const size_t start = size_t(std::atoi(tqDumpFrames::find(dump).count().c_str())) + 10;
         EXPECT_LE(start + WINDOW, size_t(FLOOD_FRAMES));
         server.readUntilAcks(start, tqGuiHangMs);
         const double from = mainThreadSeconds(session.pid());
@@ -215,15 +216,15 @@ TEST_F(Console, UnderAFloodOfLinesEveryFrameIsDrawnAndCostsLittleMore)
     // The last flood: every frame processed was drawn, and the console holds its limit less at most a
     // line, ending with the newest line, all of it in its control.
     const tqGuiDump& dump = last.dump;
-    EXPECT_GE(std::atoll(field(dump, "view", "", 3).c_str()), FLOOD_FRAMES);
-    EXPECT_EQ(field(dump, "frames", "", 1), std::to_string(FLOOD_FRAMES));
-    const std::string text = tqUndumpText(field(dump, "console", "1", 2));
+    EXPECT_GE(std::atoll(tqDumpView::find(dump).framesDrawn().c_str()), FLOOD_FRAMES);
+    EXPECT_EQ(tqDumpFrames::find(dump).count(), std::to_string(FLOOD_FRAMES));
+    const std::string text = tqUndumpText(tqDumpConsole::find(dump, "1").text());
     EXPECT_LE(text.size(), 1048576u);
     EXPECT_GT(text.size(), 1048576u - 103u);
     const std::string newest =
         "frame " + std::to_string(FLOOD_FRAMES - 1) + " line " + std::to_string(lines - 1);
     EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
-    EXPECT_EQ(tqUndumpText(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
-    const std::string bottom = tqUndumpText(field(dump, "consolebottom", "1", 4));
+    EXPECT_EQ(tqUndumpText(tqDumpConsoleView::find(dump, "1").text()), withoutCarriageReturns(text));
+    const std::string bottom = tqUndumpText(tqDumpConsoleBottom::find(dump, "1").text());
     EXPECT_TRUE(bottom.rfind(newest, 0) == 0 || bottom.empty()) << bottom;
 }
