@@ -32,25 +32,33 @@ wxIMPLEMENT_APP_NO_MAIN(CtqLumoscope2MFCApp);
 
 namespace
 {
-// The arguments as the system passed them, each with the text the toolkit is about to make of it.
+// The arguments as the system passed them, each with the text that wxEntry is about to make of it.
 std::vector<tqRawArgument> s_arguments;
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The toolkit turns each argument into text through the locale, first of all in its start-up, and
-    // drops one that is not valid there, while a file name is only bytes.
+    // wxEntry turns each argument into text with wxConvLocal.cMB2WC, as here, first of all in its
+    // start-up, and warns about and drops one that is not valid there ("couldn't be converted to
+    // Unicode"), while a file name is only bytes: such an argument is kept here and never handed to it.
+    std::vector<char*> toolkitArguments = {argv[0]};
     for (int i = 1; i < argc; ++i)
     {
         const wxWCharBuffer text = wxConvLocal.cMB2WC(argv[i]);
-        s_arguments.push_back(
-            {argv[i], text.data() != nullptr, text.data() != nullptr ? wxString(text).utf8_string() : ""});
+        const bool converted = text.data() != nullptr;
+        s_arguments.push_back({argv[i], converted, converted ? wxString(text).utf8_string() : ""});
+        if (converted)
+        {
+            toolkitArguments.push_back(argv[i]);
+        }
     }
+    int toolkitCount = int(toolkitArguments.size());
+    toolkitArguments.push_back(nullptr);
     wxDISABLE_DEBUG_SUPPORT();
 #ifndef NDEBUG
-    // A build with the toolkit's checks on (the sanitizer build) reports them on standard error: its
-    // modal assertion box would stop the program at its first start, as the menu ids the program keeps
-    // lie above the range the toolkit expects.
+    // A build with wxASSERT on (the sanitizer build) reports failed checks on standard error: the
+    // default handler's modal box (wxApp::OnAssertFailure) would stop the program at its first start,
+    // as the menu ids the program keeps lie above the range the wxMenuItem constructor asserts.
     wxSetAssertHandler(
         [](const wxString& file, int line, const wxString& function, const wxString& condition,
            const wxString& message)
@@ -60,7 +68,7 @@ int main(int argc, char** argv)
                          message.utf8_string().c_str());
         });
 #endif
-    return wxEntry(argc, argv);
+    return wxEntry(toolkitCount, toolkitArguments.data());
 }
 
 CtqLumoscope2MFCApp::CtqLumoscope2MFCApp() = default;
@@ -295,7 +303,8 @@ void CtqLumoscope2MFCApp::PlaceOnMonitor()
 
 void CtqLumoscope2MFCApp::OnIdle(wxIdleEvent& event)
 {
-    // The class library sent no idle messages inside a modal loop or an open menu; the toolkit does.
+    // wxWidgets sends idle events inside a modal loop (wxDialog::ShowModal) and while a menu is open,
+    // where a frame step must not run.
     tqBool more = false;
     if (m_pMainFrame != nullptr && !tqModalGuard::Get().IsModalRunning() && !m_pMainFrame->IsInMenuLoop())
     {

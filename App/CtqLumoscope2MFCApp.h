@@ -1,6 +1,6 @@
 #pragma once
 // The application object: starts the client library, reads the command line, builds and places the
-// main frame, opens the live document and drives the frame loop from the toolkit's idle events.
+// main frame, opens the live document and drives the frame loop from wxEVT_IDLE.
 
 #include <memory>
 #include <ostream>

@@ -55,9 +55,9 @@ free_tree "$root/build"
 free_tree "$root/build-asan"
 
 # The threaded tests of the base library under ThreadSanitizer, each repeated, so that a race that shows
-# in some runs only still fails the command.
-threaded=(Base_CriticalSectionTest Base_ReferencedObjectTest Base_ThreadTest Base_MultiThreadCheckTest
-  Base_ThreadMemoryTest Base_PoolMemoryTest Base_BaseSystemTest)
+# in some runs only still fails the command. Each file's program of its own holds its tests alone.
+threaded=(Base_CriticalSectionTest_Only Base_ReferencedObjectTest_Only Base_ThreadTest_Only
+  Base_MultiThreadCheckTest_Only Base_ThreadMemoryTest_Only Base_PoolMemoryTest_Only Base_BaseSystemTest_Only)
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE_THREAD=ON \
   -DLUMO_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-tsan" --parallel "$jobs" --target "${threaded[@]}"

@@ -85,9 +85,9 @@ std::string oneLine(const wxString& text)
     return line;
 }
 
-// The menus open at the moment, those of the menu bar and pop-up menus alike (the toolkit sends a
-// pop-up's open and close events to the menu and its window, never to the frame), so that a test
-// presses a menu's keys only once the menu is there to take them.
+// The menus open at the moment, those of the menu bar and pop-up menus alike (wxEVT_MENU_OPEN and
+// wxEVT_MENU_CLOSE of a wxWindow::PopupMenu go to the menu and its window, never to the frame), so that a
+// test presses a menu's keys only once the menu is there to take them.
 class MenuWatch : public wxEventFilter
 {
 public:
@@ -316,10 +316,10 @@ private:
         return DONE;
     }
 
-    // Takes in every event the X server has made for the program so far: a round trip on the
-    // toolkit's own connection brings them into its queue, and the toolkit handles queued events before
-    // it goes idle. So the idle pass waited for comes after the pointer and keys that a test sent
-    // before it asked to wait, however late the server delivered them.
+    // Takes in every event the X server has made for the program so far: XSync on the connection of
+    // wxGetDisplayInfo, GDK's own, brings them into its queue, and GTK dispatches queued events before
+    // wxWidgets sends wxEVT_IDLE. So the idle pass waited for comes after the pointer and keys that a test
+    // sent before it asked to wait, however late the server delivered them.
     static void TakeInServerEvents()
     {
         const wxDisplayInfo display = wxGetDisplayInfo();

@@ -4,17 +4,19 @@
 
 #include <wx/dialog.h>
 
+#include "App/Ids/Resource.h"
+
 class CAboutDlg : public wxDialog
 {
 public:
     enum
     {
-        IDC_PRODUCT_NAME = 59507,
-        IDC_WEB_LINK = 59508,
-        IDC_MAIL_LINK = 59509,
-        IDC_COPYRIGHT = 59510,
-        IDC_VERSION = 59511,
-        IDC_RENDERER = 59512
+        IDC_PRODUCT_NAME = IDC_ABOUT_PRODUCT_NAME,
+        IDC_WEB_LINK = IDC_ABOUT_WEB_LINK,
+        IDC_MAIL_LINK = IDC_ABOUT_MAIL_LINK,
+        IDC_COPYRIGHT = IDC_ABOUT_COPYRIGHT,
+        IDC_VERSION = IDC_ABOUT_VERSION,
+        IDC_RENDERER = IDC_ABOUT_RENDERER
     };
 
     CAboutDlg(wxWindow* parent, bool useOpenGL, bool useDirect3D9);

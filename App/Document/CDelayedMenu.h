@@ -4,7 +4,7 @@
 // idle step's packet processing, which can run while a menu is open; a menu is not changed during its
 // own menu loop, so changes made then are queued and replayed by the next flush outside it.
 //
-// The toolkit menu stands behind tqMenuSurface, which the main frame provides (and the tests fake).
+// A wxMenu stands behind tqMenuSurface, which the main frame provides (and the tests fake).
 
 #include <memory>
 #include <functional>
@@ -15,7 +15,7 @@
 
 class CConnectionDocHost;
 
-// One popup menu of the toolkit, addressed by command id (or position where the name says so).
+// One popup wxMenu, addressed by command id (or position where the name says so).
 class tqMenuSurface
 {
 public:

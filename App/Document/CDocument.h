@@ -1,5 +1,5 @@
 #pragma once
-// The document side of the class library that the program's documents build on: a title, the
+// The part of MFC's CDocument that the program's documents build on: a title, the
 // template's new and open steps, and the idle step the application runs on the active document.
 // A document knows its frame only to tell it of a new title, through CDocumentFrame, so that the
 // documents build and run without the toolkit.

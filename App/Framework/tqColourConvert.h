@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's colour and the program's packed colours. The background and the colour pickers keep
+// wxColour and the program's packed colours. The background and the colour pickers keep
 // 0x00BBGGRR (red in the low byte); the lights keep 0x00RRGGBB and exchange red and blue on the way
 // (tqSwapRedBlue).
 

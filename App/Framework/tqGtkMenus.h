@@ -18,7 +18,7 @@ namespace tqGtkMenus
 // none is shown.
 std::string KeyText(const wxMenuItem* item);
 
-// Shows the text of the key (a toolkit key code with wxMOD_ flags) beside the item.
+// Shows the text of the key (a WXK_ key code with wxMOD_ flags) beside the item.
 void ShowKeyText(wxMenuItem* item, int keyCode, int modifiers);
 
 // The item's rectangle on the screen while its menu is open; false while it is not shown.

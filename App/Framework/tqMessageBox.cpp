@@ -62,7 +62,7 @@ wxString tqFileDialog(wxWindow* parent, const wxString& title, const wxString& d
     }
     wxString chosen = path->GetValue();
     // A name that exists as typed (a device such as /dev/full, a file without an extension) is the
-    // one chosen, as in the toolkit's dialog; only a new name without an extension gets the default.
+    // one chosen, as in wxFileDialog; only a new name without an extension gets the default.
     if (!chosen.empty() && !defaultExtension.empty() && chosen.AfterLast('/').Find('.') == wxNOT_FOUND &&
         !wxFileName::Exists(chosen))
     {

@@ -1,23 +1,21 @@
 #pragma once
 // Every message box and file dialog of the program goes through these two calls. Both are dialogs
-// of the toolkit's own drawing (not the desktop's native ones), so that the modal guard sees them
-// and the automation harness can read and answer them like any other dialog.
+// that wxWidgets draws itself (wxGenericMessageDialog, not the desktop's native GtkMessageDialog), so
+// that the modal guard sees them and the automation harness can read and answer them like any other
+// dialog.
 
 #include <string>
 
 #include <wx/string.h>
+
+#include "App/Ids/Resource.h"
 
 class wxWindow;
 
 // style: wxOK and the icon flags of wxMessageBox. Returns the button's id.
 int tqMessageBox(const wxString& text, const wxString& title, long style, wxWindow* parent = nullptr);
 
-enum
-{
-    ID_FILE_DIALOG_PATH = 1000 // the path field of the automation's stand-in file dialog
-};
-
-// The file dialog of the toolkit (wxFD_* style), or, while the automation harness runs, a plain
+// wxFileDialog (wxFD_* style), or, while the automation harness runs, a plain
 // dialog with one path field (ID_FILE_DIALOG_PATH) and OK / Cancel. Empty when cancelled.
 wxString tqFileDialog(wxWindow* parent, const wxString& title, const wxString& defaultExtension,
                       const wxString& wildcard, long style);

@@ -1,7 +1,7 @@
 #pragma once
 // Counts the modal dialogs that run, message boxes and file dialogs included, so that the frame loop
-// can stand still while one does: the toolkit keeps sending idle events inside a modal loop, where
-// the class library sent none. The open dialogs are kept in order, the newest last, for the
+// can stand still while one does: wxDialog::ShowModal keeps sending idle events (wxEVT_IDLE) inside
+// its loop. The open dialogs are kept in order, the newest last, for the
 // automation harness to answer.
 
 #include <vector>
@@ -21,8 +21,8 @@ public:
     // dialog).
     std::vector<wxDialog*> GetDialogs() const;
 
-    // Counts a dialog whose toolkit implementation may run its loop without the hook (the desktop's
-    // native file dialog); counting it twice is harmless.
+    // Counts a dialog whose ShowModal may run its loop without the hook (wxFileDialog, the desktop's
+    // native GtkFileChooserDialog); counting it twice is harmless.
     class Scope
     {
     public:

@@ -1,6 +1,6 @@
 #pragma once
-// A text as the toolkit shows it: the program's own texts are UTF-8, but file names are bytes, and
-// the toolkit shows a text that is not valid UTF-8 as nothing at all. Its invalid parts show as
+// A text as wxWidgets shows it: the program's own texts are UTF-8, but file names are bytes, and
+// wxString::FromUTF8 makes nothing at all of a text that is not valid UTF-8. Its invalid parts show as
 // replacement characters instead (tqValidUtf8); the bytes themselves stay what opens the file.
 
 #include <string>

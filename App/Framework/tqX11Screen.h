@@ -15,7 +15,7 @@ namespace tqX11Screen
 bool IsScreenSaverRunning();
 
 // The work areas of the monitors, in the order the X server counts them: the Xinerama heads when
-// Xinerama is active (the toolkit sees only RandR monitors), else the toolkit's displays. Each is the
+// Xinerama is active (wxDisplay sees only RandR monitors), else wxDisplay's displays. Each is the
 // monitor's rectangle less what the window manager's work area leaves out.
 std::vector<wxRect> GetMonitorWorkAreas();
 // The monitors' whole rectangles in the same order, as the settings checks take them.

@@ -157,8 +157,9 @@ enum
     IDC_SNAPSHOT_DONT_SHOW = 59567,
     IDC_SNAPSHOT_FILE = 59580,
 
-    // The display object dialog (template 243). The format radio buttons had negative ids, a range
-    // the toolkit keeps for the ids it makes itself, so they take the free ids after the dialog's own.
+    // The display object dialog (template 243). Negative ids are the range that
+    // wxWindow::NewControlId hands out, so the format radio buttons take the free ids after the
+    // dialog's own.
     IDD_DISPLAY_OBJECT = 243,
     IDC_DISPOBJ_COLOR = 59545,
     IDC_DISPOBJ_ALPHA = 59546,
@@ -170,5 +171,42 @@ enum
     IDC_DISPOBJ_MATERIAL_ONLY_SELECTED = 59570,
     IDC_DISPOBJ_FORMAT_TTK = 59571,
     IDC_DISPOBJ_FORMAT_TQX = 59572,
-    IDC_DISPOBJ_FORMAT_XML = 59573
+    IDC_DISPOBJ_FORMAT_XML = 59573,
+
+    // The statistics bars' dialogs: "Save Stats to File", "Stat View Options", the selection dialog
+    // "Statistics" with its help, and the legend.
+    IDC_STAT_SAVE_FILENAME = 59580,
+    IDC_STAT_SAVE_BROWSE = 59565,
+    IDC_STAT_SAVE_TYPE_TEXT = 59611, // then 59612 TGA, 59613 binary
+    IDC_STAT_SAVE_RANGE_CURRENT = 59614,
+    IDC_STAT_SAVE_RANGE_NEXT = 59615,
+    IDC_STAT_SAVE_FRAMES = 59616,
+    IDC_STAT_OPTIONS_GRID_COLOUR = 59539,
+    IDC_STAT_OPTIONS_GRID_VERT_COLOUR = 59540,
+    IDC_STAT_OPTIONS_BACKGROUND = 59541,
+    IDC_STAT_OPTIONS_UPPER = 59542,
+    IDC_STAT_OPTIONS_LOWER = 59543,
+    IDC_STAT_OPTIONS_MULTIPLIER = 59544,
+    IDC_STAT_TREE = 59537,
+    IDC_STAT_TREE_COLOUR = 59538,
+    IDD_STAT_TREE_HELP = 291,
+    IDC_STAT_TREE_HELP_TEXT = 59610,
+    IDC_STAT_LEGEND_FIRST_ROW = 59549, // to 59564
+
+    // The About box.
+    IDC_ABOUT_PRODUCT_NAME = 59507,
+    IDC_ABOUT_WEB_LINK = 59508,
+    IDC_ABOUT_MAIL_LINK = 59509,
+    IDC_ABOUT_COPYRIGHT = 59510,
+    IDC_ABOUT_VERSION = 59511,
+    IDC_ABOUT_RENDERER = 59512,
+
+    // The object tree bar: its tree and the commands of its own menu.
+    ID_INSPECT_TREE = 255,
+    ID_INSPECT_MENU = 281,
+    ID_INSPECT_FIND_VISUAL_SELECTION = 282,
+    ID_INSPECT_REQUEST_ALL_TOP_LEVELS = 284,
+
+    // The path field of the automation's stand-in file dialog.
+    ID_FILE_DIALOG_PATH = 1000
 };

@@ -13,6 +13,7 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
+#include "App/Ids/Resource.h"
 #include "Common/Base/tqBaseTypes.h"
 
 class CInspectBarHost;
@@ -24,10 +25,10 @@ class CInspectTreeBar : public wxPanel
 public:
     enum
     {
-        ID_TREE = 255,
-        ID_MENU_INSPECT = 281,
-        ID_FIND_VISUAL_SELECTION = 282,
-        ID_REQUEST_ALL_TOP_LEVELS = 284
+        ID_TREE = ID_INSPECT_TREE,
+        ID_MENU_INSPECT = ID_INSPECT_MENU,
+        ID_FIND_VISUAL_SELECTION = ID_INSPECT_FIND_VISUAL_SELECTION,
+        ID_REQUEST_ALL_TOP_LEVELS = ID_INSPECT_REQUEST_ALL_TOP_LEVELS
     };
 
     // Registers the client's object and data callbacks; the destructor takes them back.

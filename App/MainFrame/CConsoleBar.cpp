@@ -11,8 +11,8 @@
 
 CConsoleBar::CConsoleBar(wxWindow* parent, int id) : wxPanel(parent, id)
 {
-    // Tabs of the toolkit's own drawing: both names fit the bar's default width of 150 pixels, where
-    // the desktop theme's tabs would hide the second behind scroll arrows.
+    // wxAuiNotebook tabs, drawn by wxWidgets itself: both names fit the bar's default width of 150 pixels,
+    // where the desktop theme's tabs would hide the second behind scroll arrows.
     m_tabs = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_BOTTOM);
     m_localConsole = new CSimpleConsole(m_tabs, wxColour(0x32, 0xFF, 0x32), *wxBLACK, "Local Console");
     m_remoteConsole = new CSimpleConsole(m_tabs, wxColour(0xFF, 0x32, 0x32), *wxBLACK, "Remote Console");

@@ -1,12 +1,13 @@
 #pragma once
-// The main window. It owns the docking bars (panes of the toolkit's docking manager, each named by
+// The main window. It owns the docking bars (panes of a wxAuiManager, each named by
 // its bar id so that the saved layout and the menus find it), the status bar with the source-state
-// text, and the centre notebook whose pages are the child frames. The saved layout is the docking
-// manager's perspective string in "Control Bar State"/"Perspective", the placement the text of
+// text, and the centre notebook whose pages are the child frames. The saved layout is
+// wxAuiManager::SavePerspective's string in "Control Bar State"/"Perspective", the placement the text of
 // tqWindowPlacement in "Settings"/"Window Position".
 //
 // The frame is the client's socket message sink: the socket event dispatcher's own thread posts each
-// message, and the frame carries it over to the main thread as a toolkit event (OnNetworkNotify).
+// message, and the frame carries it over to the main thread as a wxThreadEvent (wxQueueEvent,
+// OnNetworkNotify).
 
 #include <functional>
 #include <memory>
@@ -57,7 +58,7 @@ public:
         const char* title;
     };
     static const StatBarInfo s_statBars[10];
-    // The docking manager's name of the centre pane, the notebook of the child frames.
+    // The wxAuiPaneInfo name of the centre pane, the notebook of the child frames.
     static const char s_documentPane[];
 
     // onDestroying runs first in the destructor, while the frame is still whole.
@@ -65,7 +66,7 @@ public:
                std::function<void()> onDestroying);
     ~CMainFrame() override;
 
-    // The class library's LoadFrame with OnCreate: menus, tool bar, status bar and docking bars.
+    // MFC's CFrameWnd::LoadFrame with OnCreate, in one: menus, tool bar, status bar and docking bars.
     tqBool LoadFrame();
 
     // Saved bar layout, then the saved placement unless a monitor placed the frame; shows the frame.
@@ -194,7 +195,7 @@ private:
     void SaveFrameSettings();
     void WriteLayout();
     void WritePlacement();
-    // The stored layout and placement, each applied only when the monitors and the toolkit can take
+    // The stored layout and placement, each applied only when the monitors and wxAuiManager can take
     // it; otherwise reported and replaced by the frame's own.
     void RestoreDockLayout(const std::vector<tqScreenArea>& monitors);
     void RestorePlacement(const std::vector<tqScreenArea>& monitors);
@@ -277,8 +278,8 @@ private:
     wxTimer m_helpViewerWatch;
 
     UserKeySettings m_userKeys;
-    // Between the opening of a menu and the closing of the last one still open, as the menu loop of
-    // the class library ran: GTK reports every submenu's own opening and closing.
+    // From a menu's wxEVT_MENU_OPEN to the wxEVT_MENU_CLOSE of the last one still open, the span of
+    // a menu loop: GTK reports every submenu's own opening and closing.
     tqBool m_bInMenuLoop = false;
     std::set<const class wxMenu*> m_openMenus; // compared only, never followed
     // The popup menus open now, for the harness's dump: GTK closes a popup before it goes.

@@ -129,7 +129,7 @@ void CMainFrame::OnHelpAboutStatistics(wxCommandEvent&)
     dialog.ShowModal();
 }
 
-// A frame with a document shows the document's menu, as the child frame's menu replaced the frame's.
+// A frame with a document shows the document's menu, as an MDI child frame's menu replaces the frame's.
 void CMainFrame::UpdateMenuBar()
 {
     wxMenuBar* wanted = m_childNotebook->GetPageCount() > 0 ? m_documentMenu : m_mainMenu;

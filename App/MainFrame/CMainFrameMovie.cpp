@@ -77,7 +77,7 @@ void CMainFrame::AppendRecentFileMenu(wxMenu* menu)
 }
 
 // Each "Recent Files" menu shows the list as "&1 name" to "1&0 name", names cut to the list's
-// display length. An empty list shows its first item disabled, as the class library's menus did, and
+// display length. An empty list shows its first item disabled, as MFC's CRecentFileList::UpdateMenu does, and
 // the submenu's own item disabled as well: GTK opens no submenu of disabled items only.
 void CMainFrame::UpdateRecentFileMenus()
 {

@@ -1,6 +1,6 @@
 // The main frame's View and Edit menus: the view's commands go to the active 3-D view, the viewers
 // menu's items to the active document, and the Edit menu opens the user-keys and movement dialogs.
-// The two dynamic popups are toolkit menus behind the documents' tqMenuSurface.
+// The two dynamic popups are wxMenus behind the documents' tqMenuSurface.
 
 #include <map>
 

@@ -5,8 +5,8 @@
 //
 // The styled text control is made for long logs: it lays out and draws only the lines in sight, and
 // taking lines from its front or adding them at its end costs what is moved, not what it holds. A
-// text control of the desktop's own measured and redrew its whole megabyte on every change, so the
-// drawn rate of the 3-D view fell with every line a talkative server sent.
+// plain wxTextCtrl (a GtkTextView) measures and redraws its whole megabyte on every change, so the
+// drawn rate of the 3-D view would fall with every line a talkative server sends.
 //
 // The text is kept at once, but reaches the control at most SHOW_INTERVAL_MS after it came and no
 // more often than that: a server's frame brings many lines, and every change of the control redraws

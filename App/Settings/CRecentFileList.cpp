@@ -21,8 +21,8 @@ std::string CRecentFileList::EntryName(tqUint32 index) const
 
 std::string CRecentFileList::FullPath(const std::string& path)
 {
-    // "." and ".." are taken away as written, as the class library's list did: a link in the way is
-    // not looked up.
+    // "." and ".." are taken away as written, as MFC's CRecentFileList::Add does (AfxFullPath): a link
+    // in the way is not looked up.
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     return error ? path : full.lexically_normal().string();

@@ -1,6 +1,6 @@
 #pragma once
 // The most recently used movie files, newest first, kept in the profile section "Recent File List"
-// as "File1" to "File<n>" (numbered from 1 as the class library numbers them). Paths compare
+// as "File1" to "File<n>" (numbered from 1 as MFC's CRecentFileList::WriteList numbers them). Paths compare
 // exactly: Linux file names are case-sensitive.
 
 #include <string>

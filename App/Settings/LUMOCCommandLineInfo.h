@@ -14,8 +14,8 @@
 
 #include "Common/Base/tqBaseTypes.h"
 
-// One argument as the system passed it, and the text the toolkit made of it through the locale (none
-// when it could not, in which case the toolkit dropped the argument).
+// One argument as the system passed it, and the text wxEntry made of it with wxConvLocal (none when
+// it could not, in which case wxApp::argv lacks the argument).
 struct tqRawArgument
 {
     std::string bytes;
@@ -24,8 +24,8 @@ struct tqRawArgument
 };
 
 // The arguments to parse, as the system's bytes (a file name is bytes, whatever the locale makes of
-// it): raw are argv[1] onwards, kept the toolkit's list after its start-up took the options that are
-// its own (a display, say). Raw arguments the toolkit dropped stay; those it took go.
+// it): raw are argv[1] onwards, kept wxApp::argv after gtk_init_check took the options that are GTK's
+// own (--display, say). Raw arguments that wxEntry dropped stay; those GTK took go.
 std::vector<std::string> tqArgumentBytes(const std::vector<tqRawArgument>& raw,
                                          const std::vector<std::string>& kept);
 
@@ -38,7 +38,8 @@ public:
         FileOpen
     };
 
-    // The class library's per-argument step: param has its switch character already removed.
+    // MFC's CCommandLineInfo::ParseParam, the step for one argument: param has its switch character already
+    // removed.
     void ParseParam(const char* param, tqBool isFlag, tqBool isLast);
 
     // Hands each argument (argv[1] onwards) to ParseParam.

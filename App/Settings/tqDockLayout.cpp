@@ -197,7 +197,7 @@ std::string checkPane(const tqDockPane& pane, const std::vector<tqScreenArea>& s
                       {"the share" + of, pane.prop, 0, tqDockLayout::MAX_PROPORTION},
                       {"the floating x" + of, pane.floatX, -pixels, pixels},
                       {"the floating y" + of, pane.floatY, -pixels, pixels},
-                      // Sizes: -1 is the toolkit's "not given".
+                      // Sizes: -1 is wxAuiPaneInfo's "not given" (wxDefaultSize).
                       {"the best width" + of, pane.bestW, -1, pixels},
                       {"the best height" + of, pane.bestH, -1, pixels},
                       {"the least width" + of, pane.minW, -1, pixels},
@@ -219,7 +219,7 @@ std::string checkPane(const tqDockPane& pane, const std::vector<tqScreenArea>& s
     {
         return "the bar " + barName(pane) + " is maximised, and no bar has the button to restore it";
     }
-    // The toolkit places a floating bar without a stored position itself.
+    // wxAuiManager places a floating bar whose floating_pos is wxDefaultPosition itself.
     const bool floating = (pane.state & tqDockLayout::STATE_FLOATING) != 0;
     if (floating && !(pane.floatX == -1 && pane.floatY == -1))
     {
@@ -271,7 +271,7 @@ bool tqParseDockLayout(const std::string& text, tqDockLayout& out, std::string& 
         reason = "it does not begin with \"layout2|\"";
         return false;
     }
-    // The toolkit stops at the first empty part; what it writes ends there.
+    // wxAuiManager::LoadPerspective stops at the first empty part; SavePerspective's text ends there.
     for (size_t i = 1; i < parts.size(); ++i)
     {
         const std::string& part = parts[i];

@@ -5,7 +5,7 @@
 //
 // A library's singletons sit in static libraries, and a start-up record that nothing names is dropped by
 // the linker together with everything that only it reaches (the version conversion and its release tables
-// went that way). So each library's records are named here: serialization's registries, the version
+// would go that way). So each library's records are named here: serialization's registries, the version
 // registry over the release tables, and the window maps of both renderer back ends. Then the client
 // starts the base system, which creates them. Later calls do nothing.
 

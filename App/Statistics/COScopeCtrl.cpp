@@ -38,7 +38,8 @@ COScopeCtrl::COScopeCtrl(wxWindow* parent, int id)
 void COScopeCtrl::DrawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
                              tqColorRef background)
 {
-    // The toolkit has no drawing into our raster: draw onto a bitmap of it and read it back.
+    // No wxDC draws into our raster: the texts go onto a wxBitmap of it through a wxMemoryDC and are
+    // read back.
     wxBitmap bitmap(imageOf(grid.pixels(), grid.width(), grid.height()));
     {
         wxMemoryDC dc(bitmap);

@@ -3,7 +3,7 @@
 // texts into the grid layer and shows the layers' OR. The background is never erased; a paint is
 // one copy of the combined picture. A new size is laid out when the graph is next painted or used:
 // the frame's start-up sizes every bar several times, most of them hidden, and each layout draws the
-// label texts through the toolkit.
+// label texts through a wxMemoryDC.
 
 #include <wx/window.h>
 

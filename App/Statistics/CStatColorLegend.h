@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 
+#include "App/Ids/Resource.h"
 #include "App/StatisticsModel/tqStatDialogs.h"
 
 class CStatColorLegend : public wxDialog
@@ -11,7 +12,7 @@ class CStatColorLegend : public wxDialog
 public:
     enum
     {
-        IDC_FIRST_ROW = 59549 // to 59564
+        IDC_FIRST_ROW = IDC_STAT_LEGEND_FIRST_ROW // and the 15 ids after it
     };
 
     CStatColorLegend(wxWindow* parent, const std::vector<tqStatLegendRow>& rows, tqColorRef background);

@@ -3,6 +3,7 @@
 
 #include <wx/dialog.h>
 
+#include "App/Ids/Resource.h"
 #include "App/StatisticsModel/tqStatDialogs.h"
 
 class wxRadioButton;
@@ -13,12 +14,12 @@ class CStatSaveDialog : public wxDialog
 public:
     enum
     {
-        IDC_FILENAME = 59580,
-        IDC_BROWSE = 59565,
-        IDC_TYPE_TEXT = 59611, // then 59612 TGA, 59613 binary
-        IDC_RANGE_CURRENT = 59614,
-        IDC_RANGE_NEXT = 59615,
-        IDC_FRAMES = 59616
+        IDC_FILENAME = IDC_STAT_SAVE_FILENAME,
+        IDC_BROWSE = IDC_STAT_SAVE_BROWSE,
+        IDC_TYPE_TEXT = IDC_STAT_SAVE_TYPE_TEXT, // then TGA, binary
+        IDC_RANGE_CURRENT = IDC_STAT_SAVE_RANGE_CURRENT,
+        IDC_RANGE_NEXT = IDC_STAT_SAVE_RANGE_NEXT,
+        IDC_FRAMES = IDC_STAT_SAVE_FRAMES
     };
 
     CStatSaveDialog(wxWindow* parent, const tqStatSaveOptions& options);

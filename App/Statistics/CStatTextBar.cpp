@@ -29,8 +29,9 @@ wxString latin1(const std::string& text)
     return out;
 }
 
-// The caret stays hidden: the report's own cursor is the '>' the arrow keys move. The toolkit has no
-// call for it; its GTK widget does, looked up in the toolkit already loaded (nothing happens without).
+// The caret stays hidden: the report's own cursor is the '>' the arrow keys move. wxTextCtrl has no
+// call for it; its GtkTextView has gtk_text_view_set_cursor_visible, looked up in the GTK library
+// already loaded (nothing happens without).
 void hideCaret(wxTextCtrl* edit)
 {
 #ifdef __WXGTK__
@@ -46,7 +47,7 @@ void hideCaret(wxTextCtrl* edit)
 #endif
 }
 
-// The toolkit's key codes as the bar's handling knows them; others pass unchanged.
+// wxKeyEvent::GetKeyCode's codes as the bar's handling knows them; others pass unchanged.
 int keyCodeOf(const wxKeyEvent& event)
 {
     switch (event.GetKeyCode())

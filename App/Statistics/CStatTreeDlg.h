@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/treelist.h>
 
+#include "App/Ids/Resource.h"
 #include "App/StatisticsModel/tqStatDialogs.h"
 
 class tqAppProfile;
@@ -21,8 +22,8 @@ class CStatTreeDlg : public wxDialog
 public:
     enum
     {
-        IDC_TREE = 59537,
-        IDC_COLOUR = 59538
+        IDC_TREE = IDC_STAT_TREE,
+        IDC_COLOUR = IDC_STAT_TREE_COLOUR
     };
 
     // enabled: the names and colours to preset; the root may be null (an empty tree).

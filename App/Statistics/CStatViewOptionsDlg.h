@@ -3,6 +3,7 @@
 
 #include <wx/dialog.h>
 
+#include "App/Ids/Resource.h"
 #include "App/StatisticsModel/tqStatBarSettings.h"
 
 class wxColourPickerCtrl;
@@ -13,12 +14,12 @@ class CStatViewOptionsDlg : public wxDialog
 public:
     enum
     {
-        IDC_GRID_COLOUR = 59539,
-        IDC_GRID_VERT_COLOUR = 59540,
-        IDC_BACKGROUND = 59541,
-        IDC_UPPER = 59542,
-        IDC_LOWER = 59543,
-        IDC_MULTIPLIER = 59544
+        IDC_GRID_COLOUR = IDC_STAT_OPTIONS_GRID_COLOUR,
+        IDC_GRID_VERT_COLOUR = IDC_STAT_OPTIONS_GRID_VERT_COLOUR,
+        IDC_BACKGROUND = IDC_STAT_OPTIONS_BACKGROUND,
+        IDC_UPPER = IDC_STAT_OPTIONS_UPPER,
+        IDC_LOWER = IDC_STAT_OPTIONS_LOWER,
+        IDC_MULTIPLIER = IDC_STAT_OPTIONS_MULTIPLIER
     };
 
     CStatViewOptionsDlg(wxWindow* parent, const tqStatBarSettings& settings);

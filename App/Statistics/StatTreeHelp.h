@@ -4,13 +4,14 @@
 
 #include <wx/dialog.h>
 
+#include "App/Ids/Resource.h"
+
 class StatTreeHelp : public wxDialog
 {
 public:
     enum
     {
-        IDD_STAT_TREE_HELP = 291,
-        IDC_HELP_TEXT = 59610
+        IDC_HELP_TEXT = IDC_STAT_TREE_HELP_TEXT
     };
 
     explicit StatTreeHelp(wxWindow* parent);

@@ -1,8 +1,8 @@
 #pragma once
 // Pins the whole process to its highest-numbered allowed processor, so that the stopwatches and the
-// thread that draws read one processor's counters. Every thread that exists already (the toolkit
-// starts some of its own) is moved; threads started later inherit the mask. With one processor
-// allowed nothing changes.
+// thread that draws read one processor's counters. Every thread that exists already (GTK and GLib start some
+// of their own) is moved; threads started later inherit the mask. With one processor allowed nothing
+// changes.
 //
 // The software renderer's worker threads are let go again: they rasterise each frame in parallel, and
 // held on the one processor that every copy of the program picks they made two copies side by side

@@ -1,6 +1,6 @@
 #pragma once
 // The text rules of the program's consoles. A console keeps its text with "\r\n" line ends, as
-// every caller writes them and as the state dump shows them; the toolkit's control shows the same
+// every caller writes them and as the state dump shows them; the wxTextCtrl shows the same
 // lines without the carriage returns.
 //
 // A console holds at most CONSOLE_TEXT_LIMIT characters. Past the limit it drops its oldest lines, so
@@ -20,7 +20,7 @@ enum
 std::string tqConsoleLineEnds(const std::string& text);
 
 // The text with U+FFFD in place of every byte that is not part of a well-formed UTF-8 sequence. A
-// server's text may hold any bytes; the toolkit turns a text with one bad byte into nothing at all,
+// server's text may hold any bytes; wxString::FromUTF8 turns a text with one bad byte into nothing at all,
 // and the control's positions count characters, which only a valid text gives.
 std::string tqConsoleValidUtf8(const std::string& text);
 

@@ -314,7 +314,7 @@ void CTQGraphicsView::SelectDisplayId(tqUint64 id)
 void CTQGraphicsView::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    // The back end's child window covers this one, so the toolkit's own painting never shows: an
+    // The back end's child window covers this one, so wxWidgets' own painting of it never shows: an
     // expose draws only what an invalidation still owes, and a frame already drawn at once by the
     // idle step is not drawn twice.
     if (m_invalid || !m_windowMade)

@@ -1,8 +1,8 @@
 #pragma once
 // The document's 3-D view: a toolkit window whose native X11 window goes to the OpenGL back end's
 // window, which renders through a child window of the configuration's own visual inside it (a window's
-// visual fixes its configuration, and the toolkit's rarely has the depth buffer asked for). That child
-// selects no input, so pointer and key events still reach this window's handlers. Everything graphic
+// visual fixes its configuration, and a wxWindow's GdkVisual rarely has the depth buffer asked for). That
+// child selects no input, so pointer and key events still reach this window's handlers. Everything graphic
 // lives in the scene; this class makes the graphics window once the native window exists, paints,
 // resizes and forwards input.
 //

@@ -125,7 +125,7 @@ void CTQGraphicsViewInput::OnChar(wxKeyEvent& event)
     }
 }
 
-// The toolkit took the pointer (a menu, another program): the capture is simply gone.
+// wxEVT_MOUSE_CAPTURE_LOST: a menu or another program took the pointer, and the capture is simply gone.
 void CTQGraphicsViewInput::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 
 const UserKeySettings& CTQGraphicsViewInput::Keys() const

@@ -22,7 +22,7 @@ namespace
 {
 GdkFilterReturn filterEvents(GdkXEvent* xevent, GdkEvent*, gpointer watch)
 {
-    // The toolkit has no window of the ids watched; their events are ours alone.
+    // GDK has no GdkWindow of the ids watched; their events are ours alone.
     return static_cast<tqNativeExposeWatch*>(watch)->Handle(*static_cast<const XEvent*>(xevent))
                ? GDK_FILTER_REMOVE
                : GDK_FILTER_CONTINUE;

@@ -1,7 +1,7 @@
 #pragma once
-// The X11 window id of a toolkit window's drawing area, made native first; 0 when the window is not
-// realised yet or the toolkit does not run on X11. Kept apart so that the X11 headers' macros reach
-// no other source.
+// The X11 window id of a wxWindow's drawing area, made native first (gdk_window_ensure_native); 0
+// when the window is not realised yet or GDK does not run on X11. Kept apart so that the X11 headers' macros
+// reach no other source.
 
 #include <functional>
 #include <vector>
@@ -12,12 +12,12 @@ class wxWindow;
 
 tqUlong tqNativeWindowId(wxWindow* window);
 
-// Tells when the X server has cleared or resized a window that the back end made inside a toolkit
-// window. The back end draws through a connection of its own that the program never reads, and the
-// toolkit does not know these windows, so without this nobody hears that the server filled a region
-// with the window's background (a closed menu, a dialog moved away, a larger size): the frame stays
-// black there until something else draws. The watch selects those events on the toolkit's own
-// connection, whose events the main loop reads anyway.
+// Tells when the X server has cleared or resized a window that the back end made inside a wxWindow. The back
+// end draws through a connection of its own that the program never reads, and the GDK does not know these
+// windows, so without this nobody hears that the server filled a region with the window's background (a
+// closed menu, a dialog moved away, a larger size): the frame stays black there until something else draws.
+// The watch selects those events on GDK's own connection (gdk_x11_display_get_xdisplay), whose events the
+// main loop reads anyway.
 class tqNativeExposeWatch
 {
 public:
@@ -29,7 +29,7 @@ public:
     // Watches the child windows that window's native window holds now.
     void WatchChildrenOf(wxWindow* window);
 
-    // The toolkit's event filter hands every X event here; true when it was one of ours.
+    // The GDK event filter (gdk_window_add_filter) hands every X event here; true when it was one of ours.
     tqBool Handle(const union _XEvent& event);
 
 private:

@@ -245,6 +245,62 @@ tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLum
     const char* commandByte = reader.takeWhole(1);
     const tqUint8 command = commandByte != nullptr ? tqUint8(*commandByte) : tqUint8(0);
 
+    if (dispatchDisplayCommand(command, in, reader))
+    {
+        return TQ_LUMO_RESULT_OK;
+    }
+    switch (command)
+    {
+    case TQ_LUMO_MONITOR_STREAM:
+    case TQ_LUMO_MEMORY_STATS:
+    {
+        tqLumoStatsHandler* handler =
+            command == TQ_LUMO_MONITOR_STREAM ? m_perfStatsHandler : m_memStatsHandler;
+        if (m_remoteVersion >= TQ_LUMO_STATS_MIN_REMOTE_VERSION && m_mode != MODE_MOVIE_INDEXING &&
+            handler != nullptr)
+        {
+            handler->readPacket(&reader);
+        }
+        break;
+    }
+    case TQ_LUMO_STRUCTURED_RECORD:
+        readStructuredRecord(in, reader);
+        break;
+    case TQ_LUMO_NAMED_ID_LIST:
+        readNamedIdList(in, reader);
+        break;
+    case TQ_LUMO_INSPECT_LAYOUT:
+        readInspectLayout(in);
+        break;
+    case TQ_LUMO_INSPECT_OBJECT_ADDED:
+        readInspectObjectAdded(in);
+        break;
+    case TQ_LUMO_INSPECT_OBJECT_REMOVED:
+        readInspectObjectRemoved(in);
+        break;
+    case TQ_LUMO_INSPECT_OBJECT_DATA:
+        readInspectObjectData(reader);
+        break;
+    case TQ_LUMO_SNAPSHOT:
+        readInspectSnapshot(reader);
+        break;
+    case TQ_LUMO_VERSION_INFO:
+        return readVersion(in, reader);
+    case TQ_LUMO_VIEWER_REGISTERED:
+        readViewerRegistered(in, reader);
+        break;
+    case TQ_LUMO_VIEWER_RESET:
+        readViewerReset(in);
+        break;
+    default:
+        return TQ_LUMO_RESULT_UNRECOGNISED;
+    }
+    return TQ_LUMO_RESULT_OK;
+}
+
+tqBool tqLumoDeserializer::dispatchDisplayCommand(tqUint8 command, tqDisplaySerializeIStream& in,
+                                                  tqLumoPacketReader& reader)
+{
     switch (command)
     {
     case TQ_LUMO_STEP:
@@ -280,54 +336,13 @@ tqInt32 tqLumoDeserializer::dispatchCommand(tqDisplaySerializeIStream& in, tqLum
     case TQ_LUMO_DISPLAY_3D_TEXT:
         read3dText(in, reader);
         break;
-    case TQ_LUMO_MONITOR_STREAM:
-    case TQ_LUMO_MEMORY_STATS:
-    {
-        tqLumoStatsHandler* handler =
-            command == TQ_LUMO_MONITOR_STREAM ? m_perfStatsHandler : m_memStatsHandler;
-        if (m_remoteVersion >= TQ_LUMO_STATS_MIN_REMOTE_VERSION && m_mode != MODE_MOVIE_INDEXING &&
-            handler != nullptr)
-        {
-            handler->readPacket(&reader);
-        }
-        break;
-    }
     case TQ_LUMO_UPDATE_CAMERA:
         readCamera(in, reader);
         break;
-    case TQ_LUMO_STRUCTURED_RECORD:
-        readStructuredRecord(in, reader);
-        break;
-    case TQ_LUMO_NAMED_ID_LIST:
-        readNamedIdList(in, reader);
-        break;
-    case TQ_LUMO_INSPECT_LAYOUT:
-        readInspectLayout(in);
-        break;
-    case TQ_LUMO_INSPECT_OBJECT_ADDED:
-        readInspectObjectAdded(in);
-        break;
-    case TQ_LUMO_INSPECT_OBJECT_REMOVED:
-        readInspectObjectRemoved(in);
-        break;
-    case TQ_LUMO_INSPECT_OBJECT_DATA:
-        readInspectObjectData(reader);
-        break;
-    case TQ_LUMO_SNAPSHOT:
-        readInspectSnapshot(reader);
-        break;
-    case TQ_LUMO_VERSION_INFO:
-        return readVersion(in, reader);
-    case TQ_LUMO_VIEWER_REGISTERED:
-        readViewerRegistered(in, reader);
-        break;
-    case TQ_LUMO_VIEWER_RESET:
-        readViewerReset(in);
-        break;
     default:
-        return TQ_LUMO_RESULT_UNRECOGNISED;
+        return false;
     }
-    return TQ_LUMO_RESULT_OK;
+    return true;
 }
 
 void tqLumoDeserializer::readStep(tqDisplaySerializeIStream& in)
@@ -801,6 +816,93 @@ void tqLumoDeserializer::readCamera(tqDisplaySerializeIStream& in, tqLumoPacketR
     m_cameraList->updateCamera(&camera);
 }
 
+namespace
+{
+// The sections of a structured record, each a count that the packet can hold and then its entries.
+// False when a section is cut short or an entry cannot be kept.
+
+tqBool readPairs(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader, tqArray<tqUint32>& firsts,
+                 tqArray<tqUint32>& seconds)
+{
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_PAIR);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        const tqUint32 first = in.read32u();
+        const tqUint32 second = in.read32u();
+        firsts.pushBack(first);
+        seconds.pushBack(second);
+        ok = in.isOk() && firsts.getSize() == tqInt32(i) + 1 && seconds.getSize() == tqInt32(i) + 1;
+    }
+    return ok;
+}
+
+tqBool readIndexedVectors(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
+                          tqArray<tqUint32>& indices, tqArray<tqVector4>& vectors)
+{
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_INDEXED_VECTOR);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        const tqUint32 index = in.read32u();
+        tqVector4 v;
+        in.readVector3(v);
+        indices.pushBack(index);
+        vectors.pushBack(v);
+        ok = in.isOk() && indices.getSize() == tqInt32(i) + 1 && vectors.getSize() == tqInt32(i) + 1;
+    }
+    return ok;
+}
+
+// The copies of the texts go to strings, whose owner deletes them.
+tqBool readTextCopies(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader, tqArray<char*>& strings)
+{
+    tqInplaceArray<char, TEXT_INLINE_SIZE> text;
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_STR16_MIN);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        ok = readStr16(in, reader, text);
+        if (ok)
+        {
+            strings.pushBack(newTextCopy(text, LIST_TEXT_SIZE));
+            if (strings.getSize() != tqInt32(i) + 1)
+            {
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+tqBool readTransforms(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader,
+                      tqArray<tqTransform>& transforms)
+{
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_TRANSFORM);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        tqTransform t;
+        in.readTransform(t);
+        transforms.pushBack(t);
+        ok = in.isOk() && transforms.getSize() == tqInt32(i) + 1;
+    }
+    return ok;
+}
+
+tqBool readU32List(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader, tqArray<tqUint32>& list)
+{
+    const tqUint32 n = in.read32u();
+    tqBool ok = in.isOk() && countFits(reader, n, WIRE_U32);
+    for (tqUint32 i = 0; ok && i < n; ++i)
+    {
+        list.pushBack(in.read32u());
+        ok = in.isOk() && list.getSize() == tqInt32(i) + 1;
+    }
+    return ok;
+}
+} // namespace
+
 void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader)
 {
     if (m_listCallbacks == nullptr || m_listCallbacks->m_structuredRecord.m_function == nullptr)
@@ -815,76 +917,10 @@ void tqLumoDeserializer::readStructuredRecord(tqDisplaySerializeIStream& in, tqL
     tqArray<tqTransform> transforms;
     tqArray<tqUint32> firstList;
     tqArray<tqUint32> secondList;
-    tqInplaceArray<char, TEXT_INLINE_SIZE> text;
-
-    tqUint32 n = in.read32u();
-    tqBool ok = in.isOk() && countFits(reader, n, WIRE_PAIR);
-    for (tqUint32 i = 0; ok && i < n; ++i)
-    {
-        const tqUint32 first = in.read32u();
-        const tqUint32 second = in.read32u();
-        pairFirsts.pushBack(first);
-        pairSeconds.pushBack(second);
-        ok = in.isOk() && pairFirsts.getSize() == tqInt32(i) + 1 && pairSeconds.getSize() == tqInt32(i) + 1;
-    }
-    if (ok)
-    {
-        n = in.read32u();
-        ok = in.isOk() && countFits(reader, n, WIRE_INDEXED_VECTOR);
-    }
-    for (tqUint32 i = 0; ok && i < n; ++i)
-    {
-        const tqUint32 index = in.read32u();
-        tqVector4 v;
-        in.readVector3(v);
-        vectorIndices.pushBack(index);
-        vectors.pushBack(v);
-        ok = in.isOk() && vectorIndices.getSize() == tqInt32(i) + 1 && vectors.getSize() == tqInt32(i) + 1;
-    }
-    if (ok)
-    {
-        n = in.read32u();
-        ok = in.isOk() && countFits(reader, n, WIRE_STR16_MIN);
-    }
-    for (tqUint32 i = 0; ok && i < n; ++i)
-    {
-        ok = readStr16(in, reader, text);
-        if (ok)
-        {
-            strings.pushBack(newTextCopy(text, LIST_TEXT_SIZE));
-            if (strings.getSize() != tqInt32(i) + 1)
-            {
-                ok = false;
-            }
-        }
-    }
-    if (ok)
-    {
-        n = in.read32u();
-        ok = in.isOk() && countFits(reader, n, WIRE_TRANSFORM);
-    }
-    for (tqUint32 i = 0; ok && i < n; ++i)
-    {
-        tqTransform t;
-        in.readTransform(t);
-        transforms.pushBack(t);
-        ok = in.isOk() && transforms.getSize() == tqInt32(i) + 1;
-    }
-    tqArray<tqUint32>* lists[2] = {&firstList, &secondList};
-    for (tqArray<tqUint32>* list : lists)
-    {
-        if (ok)
-        {
-            n = in.read32u();
-            ok = in.isOk() && countFits(reader, n, WIRE_U32);
-        }
-        for (tqUint32 i = 0; ok && i < n; ++i)
-        {
-            list->pushBack(in.read32u());
-            ok = in.isOk() && list->getSize() == tqInt32(i) + 1;
-        }
-    }
-
+    const tqBool ok = readPairs(in, reader, pairFirsts, pairSeconds) &&
+                      readIndexedVectors(in, reader, vectorIndices, vectors) &&
+                      readTextCopies(in, reader, strings) && readTransforms(in, reader, transforms) &&
+                      readU32List(in, reader, firstList) && readU32List(in, reader, secondList);
     if (ok)
     {
         // The callback owns the string copies from here on.

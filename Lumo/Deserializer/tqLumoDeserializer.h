@@ -122,6 +122,9 @@ public:
 protected:
     // The command of the packet in reader, read and applied.
     tqInt32 dispatchCommand(tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
+    // The commands that draw (geometries, points, lines, texts, steps and cameras); false for any other
+    // command, which is left unread.
+    tqBool dispatchDisplayCommand(tqUint8 command, tqDisplaySerializeIStream& in, tqLumoPacketReader& reader);
     tqInt32 indexOfRecordAlive(tqUint64 id, tqInt32 frame) const;
     // Records that the record at index is now the newest of its id.
     void noteNewestRecord(tqUint64 id, tqInt32 index);

@@ -165,32 +165,26 @@ void tqDisplaySerializeIStream::readGeometry(tqDisplayGeometry*& out)
         readTransform(transform);
     }
 
-    tqDisplayGeometry* geometry = nullptr;
+    tqDisplayGeometry* geometry = readGeometryFields(type);
+    if (geometry != nullptr && hasTransform)
+    {
+        // Replaces the sphere's own placement at its centre as well.
+        geometry->setTransform(transform);
+    }
+    out = geometry;
+}
+
+tqDisplayGeometry* tqDisplaySerializeIStream::readGeometryFields(tqUint8 type)
+{
     switch (type)
     {
     case TQ_DISPLAY_GEOMETRY_SPHERE:
-    {
-        const tqReal radius = readFloat32();
-        tqVector4 center;
-        readVector3(center);
-        const tqInt32 first = read32();
-        const tqInt32 second = read32();
-        if (isOk())
-        {
-            center(3) = radius;
-            geometry = new tqDisplaySphere(center, first, second);
-        }
-        break;
-    }
+        return readSphere();
     case TQ_DISPLAY_GEOMETRY_BOX:
     {
         tqVector4 halfExtents;
         readVector3(halfExtents);
-        if (isOk())
-        {
-            geometry = new tqDisplayBox(halfExtents);
-        }
-        break;
+        return isOk() ? new tqDisplayBox(halfExtents) : nullptr;
     }
     case TQ_DISPLAY_GEOMETRY_AABB:
     {
@@ -198,113 +192,124 @@ void tqDisplaySerializeIStream::readGeometry(tqDisplayGeometry*& out)
         tqVector4 maximum;
         readVector3(minimum);
         readVector3(maximum);
-        if (isOk())
-        {
-            geometry = new tqDisplayAABB(minimum, maximum);
-        }
-        break;
+        return isOk() ? new tqDisplayAABB(minimum, maximum) : nullptr;
     }
     case TQ_DISPLAY_GEOMETRY_CONE:
-    {
-        tqVector4 apex;
-        tqVector4 axis;
-        readVector3(apex);
-        readVector3(axis);
-        const tqReal halfAngle = readFloat32();
-        const tqReal length = readFloat32();
-        const tqInt32 numSegments = read32();
-        if (isOk())
-        {
-            geometry = new tqDisplayCone(halfAngle, length, numSegments, axis, apex);
-        }
-        break;
-    }
+        return readCone();
     case TQ_DISPLAY_GEOMETRY_SEMICIRCLE:
-    {
-        tqVector4 center;
-        tqVector4 normal;
-        tqVector4 perpendicular;
-        readVector3(center);
-        readVector3(normal);
-        readVector3(perpendicular);
-        const tqReal radius = readFloat32();
-        const tqReal startAngle = readFloat32();
-        const tqReal endAngle = readFloat32();
-        const tqInt32 numSegments = read32();
-        if (isOk())
-        {
-            geometry = new tqDisplaySemiCircle(center, normal, perpendicular, startAngle, endAngle, radius,
-                                               numSegments);
-        }
-        break;
-    }
+        return readSemiCircle();
     case TQ_DISPLAY_GEOMETRY_CONVEX:
-    {
-        tqTriangleGeometry* mesh = new tqTriangleGeometry();
-        if (mesh == nullptr)
-        {
-            break;
-        }
-        if (!readTriangleGeometry(*mesh) || !isOk())
-        {
-            mesh->removeReference();
-            break;
-        }
-        geometry = new tqDisplayConvex(mesh);
-        if (geometry == nullptr)
-        {
-            mesh->removeReference();
-        }
-        break;
-    }
+        return readConvex();
     case TQ_DISPLAY_GEOMETRY_PLANE:
-    {
-        tqVector4 center;
-        tqVector4 normal;
-        tqVector4 direction;
-        readVector3(center);
-        readVector3(normal);
-        readVector3(direction);
-        const tqReal extent = readFloat32();
-        if (isOk())
-        {
-            tqVector4 extents;
-            extents.setAll(extent);
-            geometry = new tqDisplayPlane(normal, direction, center, extents);
-        }
-        break;
-    }
+        return readPlane();
     case TQ_DISPLAY_GEOMETRY_CAPSULE:
     case TQ_DISPLAY_GEOMETRY_CYLINDER:
-    {
-        const tqReal radius = readFloat32();
-        tqVector4 start;
-        tqVector4 end;
-        readVector3(start);
-        readVector3(end);
-        const tqInt32 circumferential = read32();
-        const tqInt32 axial = read32();
-        if (isOk())
-        {
-            if (type == TQ_DISPLAY_GEOMETRY_CAPSULE)
-            {
-                geometry = new tqDisplayCapsule(start, end, radius, circumferential, axial);
-            }
-            else
-            {
-                geometry = new tqDisplayCylinder(start, end, radius, circumferential, axial);
-            }
-        }
-        break;
-    }
+        return readCapsuleOrCylinder(type == TQ_DISPLAY_GEOMETRY_CAPSULE);
     default:
-        break;
+        return nullptr;
     }
+}
 
-    if (geometry != nullptr && hasTransform)
+tqDisplayGeometry* tqDisplaySerializeIStream::readSphere()
+{
+    const tqReal radius = readFloat32();
+    tqVector4 center;
+    readVector3(center);
+    const tqInt32 first = read32();
+    const tqInt32 second = read32();
+    if (!isOk())
     {
-        // Replaces the sphere's own placement at its centre as well.
-        geometry->setTransform(transform);
+        return nullptr;
     }
-    out = geometry;
+    center(3) = radius;
+    return new tqDisplaySphere(center, first, second);
+}
+
+tqDisplayGeometry* tqDisplaySerializeIStream::readCone()
+{
+    tqVector4 apex;
+    tqVector4 axis;
+    readVector3(apex);
+    readVector3(axis);
+    const tqReal halfAngle = readFloat32();
+    const tqReal length = readFloat32();
+    const tqInt32 numSegments = read32();
+    return isOk() ? new tqDisplayCone(halfAngle, length, numSegments, axis, apex) : nullptr;
+}
+
+tqDisplayGeometry* tqDisplaySerializeIStream::readSemiCircle()
+{
+    tqVector4 center;
+    tqVector4 normal;
+    tqVector4 perpendicular;
+    readVector3(center);
+    readVector3(normal);
+    readVector3(perpendicular);
+    const tqReal radius = readFloat32();
+    const tqReal startAngle = readFloat32();
+    const tqReal endAngle = readFloat32();
+    const tqInt32 numSegments = read32();
+    if (!isOk())
+    {
+        return nullptr;
+    }
+    return new tqDisplaySemiCircle(center, normal, perpendicular, startAngle, endAngle, radius, numSegments);
+}
+
+tqDisplayGeometry* tqDisplaySerializeIStream::readConvex()
+{
+    tqTriangleGeometry* mesh = new tqTriangleGeometry();
+    if (mesh == nullptr)
+    {
+        return nullptr;
+    }
+    if (!readTriangleGeometry(*mesh) || !isOk())
+    {
+        mesh->removeReference();
+        return nullptr;
+    }
+    tqDisplayGeometry* geometry = new tqDisplayConvex(mesh);
+    if (geometry == nullptr)
+    {
+        mesh->removeReference();
+    }
+    return geometry;
+}
+
+tqDisplayGeometry* tqDisplaySerializeIStream::readPlane()
+{
+    tqVector4 center;
+    tqVector4 normal;
+    tqVector4 direction;
+    readVector3(center);
+    readVector3(normal);
+    readVector3(direction);
+    const tqReal extent = readFloat32();
+    if (!isOk())
+    {
+        return nullptr;
+    }
+    tqVector4 extents;
+    extents.setAll(extent);
+    return new tqDisplayPlane(normal, direction, center, extents);
+}
+
+tqDisplayGeometry* tqDisplaySerializeIStream::readCapsuleOrCylinder(tqBool capsule)
+{
+    const tqReal radius = readFloat32();
+    tqVector4 start;
+    tqVector4 end;
+    readVector3(start);
+    readVector3(end);
+    const tqInt32 circumferential = read32();
+    const tqInt32 axial = read32();
+    if (!isOk())
+    {
+        return nullptr;
+    }
+    if (capsule)
+    {
+        return new tqDisplayCapsule(start, end, radius, circumferential, axial);
+    }
+    return new tqDisplayCylinder(start, end, radius, circumferential, axial);
 }

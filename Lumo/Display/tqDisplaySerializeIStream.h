@@ -45,4 +45,15 @@ public:
 protected:
     // Skips count elements of elemSize bytes; false when the data ended first.
     tqBool skipElements(tqUint32 count, tqInt32 elemSize);
+
+private:
+    // The fields of a geometry of that type after its transform, and the geometry made of them; null
+    // as readGeometry says.
+    tqDisplayGeometry* readGeometryFields(tqUint8 type);
+    tqDisplayGeometry* readSphere();
+    tqDisplayGeometry* readCone();
+    tqDisplayGeometry* readSemiCircle();
+    tqDisplayGeometry* readConvex();
+    tqDisplayGeometry* readPlane();
+    tqDisplayGeometry* readCapsuleOrCylinder(tqBool capsule);
 };

@@ -77,15 +77,8 @@ void tqDisplaySerializeOStream::writeGeometry(const tqDisplayGeometry& geometry)
     switch (type)
     {
     case TQ_DISPLAY_GEOMETRY_SPHERE:
-    {
-        const tqDisplaySphere& g = static_cast<const tqDisplaySphere&>(geometry);
-        writeTransform(g.getTransform());
-        writeFloat32(g.getRadius());
-        writeVector3(g.getCenterAndRadius());
-        write32(g.getFirstInteger());
-        write32(g.getSecondInteger());
+        writeSphereFields(static_cast<const tqDisplaySphere&>(geometry));
         break;
-    }
     case TQ_DISPLAY_GEOMETRY_BOX:
     {
         const tqDisplayBox& g = static_cast<const tqDisplayBox&>(geometry);
@@ -101,66 +94,86 @@ void tqDisplaySerializeOStream::writeGeometry(const tqDisplayGeometry& geometry)
         break;
     }
     case TQ_DISPLAY_GEOMETRY_CONE:
-    {
-        const tqDisplayCone& g = static_cast<const tqDisplayCone&>(geometry);
-        writeVector3(g.getApex());
-        writeVector3(g.getAxis());
-        writeFloat32(g.getHalfAngle());
-        writeFloat32(g.getLength());
-        write32(g.getNumSegments());
+        writeConeFields(static_cast<const tqDisplayCone&>(geometry));
         break;
-    }
     case TQ_DISPLAY_GEOMETRY_SEMICIRCLE:
-    {
-        const tqDisplaySemiCircle& g = static_cast<const tqDisplaySemiCircle&>(geometry);
-        writeVector3(g.getCenter());
-        writeVector3(g.getNormal());
-        writeVector3(g.getPerpendicular());
-        writeFloat32(g.getRadius());
-        writeFloat32(g.getStartAngle());
-        writeFloat32(g.getEndAngle());
-        write32(g.getNumSegments());
+        writeSemiCircleFields(static_cast<const tqDisplaySemiCircle&>(geometry));
         break;
-    }
     case TQ_DISPLAY_GEOMETRY_CONVEX:
-    {
-        writeTransform(geometry.getTransform());
-        const tqTriangleGeometry* mesh = geometry.getGeometry();
-        if (mesh != nullptr)
-        {
-            writeTriangleGeometry(*mesh);
-        }
-        else
-        {
-            write32u(0);
-            write32u(0);
-        }
+        writeConvexFields(geometry);
         break;
-    }
     case TQ_DISPLAY_GEOMETRY_PLANE:
-    {
-        const tqDisplayPlane& g = static_cast<const tqDisplayPlane&>(geometry);
-        writeVector3(g.getCenter());
-        writeVector3(g.getNormal());
-        writeVector3(g.getDirection());
-        writeFloat32(g.getExtent());
+        writePlaneFields(static_cast<const tqDisplayPlane&>(geometry));
         break;
-    }
     case TQ_DISPLAY_GEOMETRY_CAPSULE:
     case TQ_DISPLAY_GEOMETRY_CYLINDER:
-    {
-        const tqDisplaySweptShape& g = static_cast<const tqDisplaySweptShape&>(geometry);
-        writeTransform(g.getTransform());
-        writeFloat32(g.getRadius());
-        writeVector3(g.getStart());
-        writeVector3(g.getEnd());
-        write32(g.getCircumferentialCount());
-        write32(g.getAxialCount());
+        writeSweptShapeFields(static_cast<const tqDisplaySweptShape&>(geometry));
         break;
-    }
     default:
         break;
     }
+}
+
+void tqDisplaySerializeOStream::writeSphereFields(const tqDisplaySphere& g)
+{
+    writeTransform(g.getTransform());
+    writeFloat32(g.getRadius());
+    writeVector3(g.getCenterAndRadius());
+    write32(g.getFirstInteger());
+    write32(g.getSecondInteger());
+}
+
+void tqDisplaySerializeOStream::writeConeFields(const tqDisplayCone& g)
+{
+    writeVector3(g.getApex());
+    writeVector3(g.getAxis());
+    writeFloat32(g.getHalfAngle());
+    writeFloat32(g.getLength());
+    write32(g.getNumSegments());
+}
+
+void tqDisplaySerializeOStream::writeSemiCircleFields(const tqDisplaySemiCircle& g)
+{
+    writeVector3(g.getCenter());
+    writeVector3(g.getNormal());
+    writeVector3(g.getPerpendicular());
+    writeFloat32(g.getRadius());
+    writeFloat32(g.getStartAngle());
+    writeFloat32(g.getEndAngle());
+    write32(g.getNumSegments());
+}
+
+void tqDisplaySerializeOStream::writeConvexFields(const tqDisplayGeometry& geometry)
+{
+    writeTransform(geometry.getTransform());
+    const tqTriangleGeometry* mesh = geometry.getGeometry();
+    if (mesh != nullptr)
+    {
+        writeTriangleGeometry(*mesh);
+    }
+    else
+    {
+        write32u(0);
+        write32u(0);
+    }
+}
+
+void tqDisplaySerializeOStream::writePlaneFields(const tqDisplayPlane& g)
+{
+    writeVector3(g.getCenter());
+    writeVector3(g.getNormal());
+    writeVector3(g.getDirection());
+    writeFloat32(g.getExtent());
+}
+
+void tqDisplaySerializeOStream::writeSweptShapeFields(const tqDisplaySweptShape& g)
+{
+    writeTransform(g.getTransform());
+    writeFloat32(g.getRadius());
+    writeVector3(g.getStart());
+    writeVector3(g.getEnd());
+    write32(g.getCircumferentialCount());
+    write32(g.getAxialCount());
 }
 
 void tqDisplaySerializeOStream::writeStr16(const char* text)

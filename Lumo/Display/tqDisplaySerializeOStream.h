@@ -6,6 +6,12 @@
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Lumo/Display/tqDisplayGeometry.h"
 
+class tqDisplayCone;
+class tqDisplayPlane;
+class tqDisplaySemiCircle;
+class tqDisplaySphere;
+class tqDisplaySweptShape;
+
 class tqDisplaySerializeOStream : public tqOArchive
 {
 public:
@@ -41,4 +47,13 @@ public:
     static tqUint64 getGeometrySize(const tqDisplayGeometry& geometry);
     // The byte count that writeStr16 writes for the text.
     static tqUint16 getStr16Length(const char* text);
+
+private:
+    // The fields of a geometry of each kind, after its type byte.
+    void writeSphereFields(const tqDisplaySphere& g);
+    void writeConeFields(const tqDisplayCone& g);
+    void writeSemiCircleFields(const tqDisplaySemiCircle& g);
+    void writeConvexFields(const tqDisplayGeometry& geometry);
+    void writePlaneFields(const tqDisplayPlane& g);
+    void writeSweptShapeFields(const tqDisplaySweptShape& g);
 };

@@ -144,6 +144,13 @@ protected:
     void removeLive(tqUint64 id);
     void checkNewlyLive(const tqArray<tqUint64>& added);
     tqBool isClassValid(tqUint64 id, const tqPtrHashMap& rejected) const;
+    // The steps of isClassValid: one form's record and the classes and enums it names; the server
+    // form's members inside its object without overlapping; embedded structs that never contain
+    // themselves, nested within MAX_CLASS_DEPTH.
+    tqBool areFormReferencesValid(const tqClass& form, tqInt32 recordSize, tqBool server,
+                                  const tqPtrHashMap& rejected) const;
+    tqBool areMembersInsideObject(const tqClass& server, const tqPtrHashMap& rejected) const;
+    tqBool isEmbeddingBounded(const tqClass& server, const tqPtrHashMap& rejected) const;
     tqBool isEnumValid(tqUint64 id) const;
     tqBool isReferenceValid(const void* target, tqBool wantClass, tqBool serverForm,
                             const tqPtrHashMap& rejected) const;

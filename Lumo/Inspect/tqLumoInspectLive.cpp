@@ -314,27 +314,11 @@ tqBool tqLumoInspectHandler::isClassValid(tqUint64 id, const tqPtrHashMap& rejec
     const tqClass* both[2] = {forms.m_host, forms.m_server};
     for (tqInt32 f = 0; f < 2; f++)
     {
-        const tqClass& k = *both[f];
-        const tqBool server = f == 1;
-        if (!isRecordInside(k, forms.m_size))
+        if (!areFormReferencesValid(*both[f], forms.m_size, f == 1, rejected))
         {
             return false;
-        }
-        if (k.m_parent != nullptr && !isReferenceValid(k.m_parent, true, server, rejected))
-        {
-            return false;
-        }
-        for (tqInt32 i = 0; i < k.m_numDeclaredMembers; i++)
-        {
-            const tqClassMember& m = k.m_declaredMembers[i];
-            if ((m.m_class != nullptr && !isReferenceValid(m.m_class, true, server, rejected)) ||
-                (m.m_enum != nullptr && !isReferenceValid(m.m_enum, false, server, rejected)))
-            {
-                return false;
-            }
         }
     }
-
     // Every class record followed from here has been found to be a whole record of a live description
     // before it is read: the ones reached may themselves still be under check.
     const tqClass* s = forms.m_server;
@@ -346,7 +330,35 @@ tqBool tqLumoInspectHandler::isClassValid(tqUint64 id, const tqPtrHashMap& rejec
             return false; // a chain of parents that does not end
         }
     }
+    return areMembersInsideObject(*s, rejected) && isEmbeddingBounded(*s, rejected);
+}
 
+tqBool tqLumoInspectHandler::areFormReferencesValid(const tqClass& k, tqInt32 recordSize, tqBool server,
+                                                    const tqPtrHashMap& rejected) const
+{
+    if (!isRecordInside(k, recordSize))
+    {
+        return false;
+    }
+    if (k.m_parent != nullptr && !isReferenceValid(k.m_parent, true, server, rejected))
+    {
+        return false;
+    }
+    for (tqInt32 i = 0; i < k.m_numDeclaredMembers; i++)
+    {
+        const tqClassMember& m = k.m_declaredMembers[i];
+        if ((m.m_class != nullptr && !isReferenceValid(m.m_class, true, server, rejected)) ||
+            (m.m_enum != nullptr && !isReferenceValid(m.m_enum, false, server, rejected)))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+tqBool tqLumoInspectHandler::areMembersInsideObject(const tqClass& server, const tqPtrHashMap& rejected) const
+{
+    const tqClass* s = &server;
     // In the server's layout every member of the chain lies inside the object and no two overlap, so
     // that a copy reads nothing outside a received image.
     if (s->m_objectSize <= 0)
@@ -392,7 +404,12 @@ tqBool tqLumoInspectHandler::isClassValid(tqUint64 id, const tqPtrHashMap& rejec
             return false;
         }
     }
+    return true;
+}
 
+tqBool tqLumoInspectHandler::isEmbeddingBounded(const tqClass& server, const tqPtrHashMap& rejected) const
+{
+    const tqClass* s = &server;
     // Embedded structs must not contain themselves, and their nesting stays bounded, so that a copy
     // ends: a walk over the struct members' classes (their whole chains) that must not meet a class
     // already on its path.

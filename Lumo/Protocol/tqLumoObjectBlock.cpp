@@ -107,6 +107,91 @@ tqBool slotInside(tqInt64 from, tqInt32 width, tqInt32 size)
 {
     return from >= 0 && from + width <= size;
 }
+
+// The counted local fixups, appended to locals; false when the count cannot be in the reader, a fixup
+// is cut short or cannot be kept.
+tqBool readLocalFixups(tqStreamReader* reader, FieldReader& in, tqArray<tqLumoLocalFixup>& locals)
+{
+    const tqInt32 before = locals.getSize();
+    const tqUint32 numLocals = in.u32();
+    tqBool ok = in.isOk() && fits(reader, numLocals, LOCAL_FIXUP_WIRE_SIZE);
+    for (tqUint32 i = 0; ok && i < numLocals; ++i)
+    {
+        tqLumoLocalFixup fixup;
+        fixup.m_fromOffset = in.i32();
+        fixup.m_toOffset = in.i32();
+        ok = in.isOk();
+        if (ok)
+        {
+            locals.pushBack(fixup);
+            ok = locals.getSize() == before + tqInt32(i) + 1;
+        }
+    }
+    return ok;
+}
+
+// The same for the counted global fixups.
+tqBool readGlobalFixups(tqStreamReader* reader, FieldReader& in, tqArray<tqLumoGlobalFixup>& globals)
+{
+    const tqInt32 before = globals.getSize();
+    const tqUint32 numGlobals = in.u32();
+    tqBool ok = in.isOk() && fits(reader, numGlobals, GLOBAL_FIXUP_WIRE_SIZE);
+    for (tqUint32 i = 0; ok && i < numGlobals; ++i)
+    {
+        tqLumoGlobalFixup fixup;
+        fixup.m_fromOffset = in.u32();
+        fixup.m_targetId = in.u64();
+        fixup.m_targetClassId = in.u64();
+        ok = in.isOk();
+        if (ok)
+        {
+            globals.pushBack(fixup);
+            ok = globals.getSize() == before + tqInt32(i) + 1;
+        }
+    }
+    return ok;
+}
+
+// Whether every slot the fixups from the given indices on patch lies inside an image of size bytes,
+// and every local fixup points inside it (or at its end); a local fixup of negative offset patches
+// nothing.
+tqBool fixupsInside(const tqArray<tqLumoLocalFixup>& locals, tqInt32 firstLocal,
+                    const tqArray<tqLumoGlobalFixup>& globals, tqInt32 firstGlobal, tqInt32 bytesInPointer,
+                    tqInt32 size)
+{
+    for (tqInt32 i = firstLocal; i < locals.getSize(); ++i)
+    {
+        const tqLumoLocalFixup& f = locals[i];
+        if (f.m_fromOffset >= 0 &&
+            !(slotInside(f.m_fromOffset, bytesInPointer, size) && f.m_toOffset >= 0 && f.m_toOffset <= size))
+        {
+            return false;
+        }
+    }
+    for (tqInt32 i = firstGlobal; i < globals.getSize(); ++i)
+    {
+        if (!slotInside(globals[i].m_fromOffset, bytesInPointer, size))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pointers of the host's width inside the image point at their targets in it.
+void applyLocalFixups(void* image, const tqArray<tqLumoLocalFixup>& locals, tqInt32 firstLocal)
+{
+    char* base = static_cast<char*>(image);
+    for (tqInt32 i = firstLocal; i < locals.getSize(); ++i)
+    {
+        const tqLumoLocalFixup& f = locals[i];
+        if (f.m_fromOffset >= 0)
+        {
+            const tqUlong target = reinterpret_cast<tqUlong>(base + f.m_toOffset);
+            std::memcpy(base + f.m_fromOffset, &target, sizeof(target));
+        }
+    }
+}
 } // namespace
 
 tqUint64 tqLumoReadObjectBlock(tqStreamReader* reader, tqUint64& classIdOut, void*& imageOut,
@@ -128,42 +213,9 @@ tqUint64 tqLumoReadObjectBlock(tqStreamReader* reader, tqUint64& classIdOut, voi
     tqArray<tqLumoLocalFixup>& locals = localsOut != nullptr ? *localsOut : ownLocals;
 
     // Everything is gathered and checked first; only a block that passes every check is applied.
-    tqBool ok = true;
     const tqUint64 id = in.u64();
     const tqUint64 classId = in.u64();
-    const tqUint32 numLocals = in.u32();
-    ok = in.isOk() && fits(reader, numLocals, LOCAL_FIXUP_WIRE_SIZE);
-    for (tqUint32 i = 0; ok && i < numLocals; ++i)
-    {
-        tqLumoLocalFixup fixup;
-        fixup.m_fromOffset = in.i32();
-        fixup.m_toOffset = in.i32();
-        ok = in.isOk();
-        if (ok)
-        {
-            locals.pushBack(fixup);
-            ok = locals.getSize() == localsBefore + tqInt32(i) + 1;
-        }
-    }
-    tqUint32 numGlobals = 0;
-    if (ok)
-    {
-        numGlobals = in.u32();
-        ok = in.isOk() && fits(reader, numGlobals, GLOBAL_FIXUP_WIRE_SIZE);
-    }
-    for (tqUint32 i = 0; ok && i < numGlobals; ++i)
-    {
-        tqLumoGlobalFixup fixup;
-        fixup.m_fromOffset = in.u32();
-        fixup.m_targetId = in.u64();
-        fixup.m_targetClassId = in.u64();
-        ok = in.isOk();
-        if (ok)
-        {
-            globalsOut.pushBack(fixup);
-            ok = globalsOut.getSize() == globalsBefore + tqInt32(i) + 1;
-        }
-    }
+    tqBool ok = readLocalFixups(reader, in, locals) && readGlobalFixups(reader, in, globalsOut);
     tqInt32 size = 0;
     if (ok)
     {
@@ -171,16 +223,7 @@ tqUint64 tqLumoReadObjectBlock(tqStreamReader* reader, tqUint64& classIdOut, voi
         ok = in.isOk() && n <= 0x7FFFFFFFu && fits(reader, n, 1);
         size = tqInt32(n);
     }
-    for (tqInt32 i = localsBefore; ok && i < locals.getSize(); ++i)
-    {
-        const tqLumoLocalFixup& f = locals[i];
-        ok = f.m_fromOffset < 0 ||
-             (slotInside(f.m_fromOffset, bytesInPointer, size) && f.m_toOffset >= 0 && f.m_toOffset <= size);
-    }
-    for (tqInt32 i = globalsBefore; ok && i < globalsOut.getSize(); ++i)
-    {
-        ok = slotInside(globalsOut[i].m_fromOffset, bytesInPointer, size);
-    }
+    ok = ok && fixupsInside(locals, localsBefore, globalsOut, globalsBefore, bytesInPointer, size);
 
     void* image = nullptr;
     if (ok && size > 0)
@@ -204,16 +247,7 @@ tqUint64 tqLumoReadObjectBlock(tqStreamReader* reader, tqUint64& classIdOut, voi
 
     if (bytesInPointer == tqInt32(sizeof(void*)))
     {
-        char* base = static_cast<char*>(image);
-        for (tqInt32 i = localsBefore; i < locals.getSize(); ++i)
-        {
-            const tqLumoLocalFixup& f = locals[i];
-            if (f.m_fromOffset >= 0)
-            {
-                const tqUlong target = reinterpret_cast<tqUlong>(base + f.m_toOffset);
-                std::memcpy(base + f.m_fromOffset, &target, sizeof(target));
-            }
-        }
+        applyLocalFixups(image, locals, localsBefore);
     }
 
     classIdOut = classId;

@@ -34,6 +34,69 @@ tqUint32 findHandle(const tqPtrHashMap& nameMap, tqUint64 id)
     }
     return tqUint32(handle);
 }
+
+// The words of the record at read, whose command letter is letter, in the local form: out[0] (the
+// name's handle) is given, the others are filled in, outWords of them in all. Returns the record's
+// size in the remote stream, or 0 when it cannot be converted: cut short, an unknown letter, or a list
+// whose first split has no name.
+tqInt32 convertRecord(const char* read, const char* stop, char letter, const tqPtrHashMap& nameMap,
+                      const tqMonitorStreamNameTable& names, tqBool bigEndian, tqUint32 out[4],
+                      tqInt32& outWords)
+{
+    tqInt32 inSize;
+    switch (letter)
+    {
+    case 'E':
+    case 'S':
+    case 'T':
+    case 'l':
+        inSize = 16;
+        outWords = 3;
+        if (!fits(read, stop, inSize))
+        {
+            break;
+        }
+        out[1] = readRemoteWord(read + 8, bigEndian);
+        out[2] = readRemoteWord(read + 12, bigEndian);
+        break;
+    case 'L':
+        inSize = 24;
+        outWords = 4;
+        if (!fits(read, stop, inSize))
+        {
+            break;
+        }
+        out[1] = readRemoteWord(read + 8, bigEndian);
+        out[2] = readRemoteWord(read + 12, bigEndian);
+        out[3] = findHandle(nameMap, readRemoteId(read + 16, bigEndian));
+        if (names.getName(out[3]) == nullptr)
+        {
+            inSize = 0; // the first split has no name: stop before this list
+        }
+        break;
+    case 'M':
+        inSize = 16;
+        outWords = 2;
+        if (!fits(read, stop, inSize))
+        {
+            break;
+        }
+        out[1] = readRemoteWord(read + 8, bigEndian);
+        break;
+    case 'F':
+    case 'N':
+    case 'P':
+    case 'p':
+        inSize = 8;
+        outWords = 1;
+        break;
+    default:
+        inSize = 0;
+        outWords = 0;
+        break;
+    }
+    return inSize != 0 && fits(read, stop, inSize) ? inSize : 0;
+}
 } // namespace
 
 void tqLumoConvertMonitorStream(char* start, char** end, const tqPtrHashMap& nameMap,
@@ -66,61 +129,10 @@ void tqLumoConvertMonitorStream(char* start, char** end, const tqPtrHashMap& nam
         // Every field is read before anything is written: the output runs behind the input in the same
         // buffer and may overlap the record being read.
         tqUint32 out[4];
-        tqInt32 inSize;
-        tqInt32 outWords;
         out[0] = handle;
-        switch (name[0])
-        {
-        case 'E':
-        case 'S':
-        case 'T':
-        case 'l':
-            inSize = 16;
-            outWords = 3;
-            if (!fits(read, stop, inSize))
-            {
-                break;
-            }
-            out[1] = readRemoteWord(read + 8, bigEndian);
-            out[2] = readRemoteWord(read + 12, bigEndian);
-            break;
-        case 'L':
-            inSize = 24;
-            outWords = 4;
-            if (!fits(read, stop, inSize))
-            {
-                break;
-            }
-            out[1] = readRemoteWord(read + 8, bigEndian);
-            out[2] = readRemoteWord(read + 12, bigEndian);
-            out[3] = findHandle(nameMap, readRemoteId(read + 16, bigEndian));
-            if (names.getName(out[3]) == nullptr)
-            {
-                inSize = 0; // the first split has no name: stop before this list
-            }
-            break;
-        case 'M':
-            inSize = 16;
-            outWords = 2;
-            if (!fits(read, stop, inSize))
-            {
-                break;
-            }
-            out[1] = readRemoteWord(read + 8, bigEndian);
-            break;
-        case 'F':
-        case 'N':
-        case 'P':
-        case 'p':
-            inSize = 8;
-            outWords = 1;
-            break;
-        default:
-            inSize = 0;
-            outWords = 0;
-            break;
-        }
-        if (inSize == 0 || !fits(read, stop, inSize))
+        tqInt32 outWords = 0;
+        const tqInt32 inSize = convertRecord(read, stop, name[0], nameMap, names, bigEndian, out, outWords);
+        if (inSize == 0)
         {
             break;
         }

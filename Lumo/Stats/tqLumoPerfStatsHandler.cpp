@@ -116,48 +116,20 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
         return false;
     }
     const tqBool paused = m_paused != 0 && !m_rootNodes.isEmpty() && m_frameInfo != nullptr;
-    const tqInt32 bytesInPointer = hasRemote64BitPointers() ? 8 : 4;
-    const tqBool bigEndian = isRemoteBigEndian();
-
     // The whole payload is read and checked before anything changes, so that a packet cut short or
     // malformed takes no effect.
-    tqUint32 unused;
-    tqLumoReceivedBlock frameBlock;
-    tqLumoReceivedBlock mapBlock;
-    tqMonitorStreamFrameInfo info;
-    tqArray<char> heading;
-    tqArray<tqLumoRemoteStatsBlocks::StringMapEntry> entries;
-    tqUint32 numStreams;
-    const tqStructureLayout::LayoutRules rules = {tqUint8(bytesInPointer), tqUint8(bigEndian ? 0 : 1), 0, 1};
-    m_remoteBlocks.setServerRules(rules);
-    if (!tqLumoReadStatsWord(stream, unused) || !frameBlock.read(stream, bytesInPointer, bigEndian) ||
-        !m_remoteBlocks.readFrameInfo(frameBlock, info, heading) || !tqLumoReadStatsWord(stream, unused) ||
-        !mapBlock.read(stream, bytesInPointer, bigEndian) ||
-        !m_remoteBlocks.readStringMap(mapBlock, entries) || !tqLumoReadStatsWord(stream, numStreams))
+    Packet packet;
+    if (!readPayload(stream, packet))
     {
         return false;
     }
-    const tqInt32 left = tqLumoStreamBytesLeft(stream);
-    if (numStreams > 0x7FFFFFFFu || (left >= 0 && numStreams > tqUint32(left) / 4))
-    {
-        return false; // each stream takes at least its size word
-    }
-    tqArray<tqArray<char>> streams;
-    for (tqUint32 i = 0; i < numStreams; i++)
-    {
-        tqArray<char>* s = streams.expandBy(1);
-        if (s == nullptr || !tqLumoReadCountedBytes(stream, *s))
-        {
-            return false;
-        }
-    }
 
-    learnNames(entries);
+    learnNames(packet.m_entries);
     if (!paused)
     {
-        setFrameInfo(info, heading);
+        setFrameInfo(packet.m_info, packet.m_heading);
     }
-    if (numStreams == 0)
+    if (packet.m_streams.isEmpty())
     {
         if (!paused)
         {
@@ -167,19 +139,71 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
     }
     if (!paused)
     {
-        m_threadStreams.swap(streams);
+        m_threadStreams.swap(packet.m_streams);
     }
-    tqArray<tqArray<char>>& current = paused ? streams : m_threadStreams;
-
     const tqBool recording = isRecording();
-    tqArray<tqArray<char>>* recorded = recording ? m_recordedFrames.expandBy(1) : nullptr;
+    tqArray<Node*> trees;
+    readStreams(paused ? packet.m_streams : m_threadStreams, paused,
+                recording ? m_recordedFrames.expandBy(1) : nullptr, trees);
+    blendTrees(trees, paused);
 
+    if (recording)
+    {
+        m_recordedFrameCount++;
+        m_framesLeftToRecord--;
+        if (m_framesLeftToRecord == 0)
+        {
+            writeRecordingFile();
+        }
+    }
+    if (!paused && !m_rootNodes.isEmpty())
+    {
+        dispatchChannels(0, NUM_CHANNELS - 1);
+    }
+    return true;
+}
+
+tqBool tqLumoPerfStatsHandler::readPayload(tqStreamReader* stream, Packet& packet)
+{
+    const tqInt32 bytesInPointer = hasRemote64BitPointers() ? 8 : 4;
+    const tqBool bigEndian = isRemoteBigEndian();
+    tqUint32 unused;
+    tqLumoReceivedBlock frameBlock;
+    tqLumoReceivedBlock mapBlock;
+    tqUint32 numStreams;
+    const tqStructureLayout::LayoutRules rules = {tqUint8(bytesInPointer), tqUint8(bigEndian ? 0 : 1), 0, 1};
+    m_remoteBlocks.setServerRules(rules);
+    if (!tqLumoReadStatsWord(stream, unused) || !frameBlock.read(stream, bytesInPointer, bigEndian) ||
+        !m_remoteBlocks.readFrameInfo(frameBlock, packet.m_info, packet.m_heading) ||
+        !tqLumoReadStatsWord(stream, unused) || !mapBlock.read(stream, bytesInPointer, bigEndian) ||
+        !m_remoteBlocks.readStringMap(mapBlock, packet.m_entries) || !tqLumoReadStatsWord(stream, numStreams))
+    {
+        return false;
+    }
+    const tqInt32 left = tqLumoStreamBytesLeft(stream);
+    if (numStreams > 0x7FFFFFFFu || (left >= 0 && numStreams > tqUint32(left) / 4))
+    {
+        return false; // each stream takes at least its size word
+    }
+    for (tqUint32 i = 0; i < numStreams; i++)
+    {
+        tqArray<char>* s = packet.m_streams.expandBy(1);
+        if (s == nullptr || !tqLumoReadCountedBytes(stream, *s))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void tqLumoPerfStatsHandler::readStreams(tqArray<tqArray<char>>& streams, tqBool paused,
+                                         tqArray<tqArray<char>>* recorded, tqArray<Node*>& trees)
+{
     tqInt32 threadCount = 0;
     tqInt32 spuCount = 0;
-    tqArray<Node*> trees;
-    for (tqInt32 i = 0; i < current.getSize(); i++)
+    for (tqInt32 i = 0; i < streams.getSize(); i++)
     {
-        tqArray<char>& s = current[i];
+        tqArray<char>& s = streams[i];
         convertStream(s);
         if (recorded != nullptr)
         {
@@ -213,7 +237,10 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
         const tqInt32 spuRoom = MAX_COLUMNS - m_reportedThreadCount;
         m_reportedSpuCount = spuCount < spuRoom ? spuCount : spuRoom;
     }
+}
 
+void tqLumoPerfStatsHandler::blendTrees(tqArray<Node*>& trees, tqBool paused)
+{
     if (m_rootNodes.isEmpty())
     {
         Node* root = newRoot();
@@ -242,21 +269,6 @@ tqBool tqLumoPerfStatsHandler::readPacket(tqStreamReader* stream)
             tqMonitorStreamAnalyzer::scaleColumn(m_rootNodes[0], c, 0.0f);
         }
     }
-
-    if (recording)
-    {
-        m_recordedFrameCount++;
-        m_framesLeftToRecord--;
-        if (m_framesLeftToRecord == 0)
-        {
-            writeRecordingFile();
-        }
-    }
-    if (!paused && !m_rootNodes.isEmpty())
-    {
-        dispatchChannels(0, NUM_CHANNELS - 1);
-    }
-    return true;
 }
 
 void tqLumoPerfStatsHandler::startRecording(const char* fileName, tqInt32 outputKind, tqInt32 frameCount,

@@ -91,6 +91,23 @@ public:
     const tqMonitorStreamNameTable& getNameTable() const { return m_names; }
 
 protected:
+    // One packet's payload, read whole before anything changes.
+    struct Packet
+    {
+        tqMonitorStreamFrameInfo m_info;
+        tqArray<char> m_heading;
+        tqArray<tqLumoRemoteStatsBlocks::StringMapEntry> m_entries;
+        tqArray<tqArray<char>> m_streams;
+    };
+    // False when the packet is cut short or malformed.
+    tqBool readPayload(tqStreamReader* stream, Packet& packet);
+    // Converts the packet's streams (a copy of each into recorded, when given), counts the thread and
+    // SPU streams and, unpaused, builds the trees of the first MAX_COLUMNS.
+    void readStreams(tqArray<tqArray<char>>& streams, tqBool paused, tqArray<tqArray<char>>* recorded,
+                     tqArray<Node*>& trees);
+    // Blends each tree into its column of the root and deletes it; unpaused, the columns without a tree
+    // are cleared.
+    void blendTrees(tqArray<Node*>& trees, tqBool paused);
     // Translates one received stream in place and cuts it where the translation stopped.
     void convertStream(tqArray<char>& stream) const;
     void learnNames(const tqArray<tqLumoRemoteStatsBlocks::StringMapEntry>& entries);

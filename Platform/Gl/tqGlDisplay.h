@@ -54,7 +54,7 @@ public:
     void close();
     _XDisplay* getNative() const { return m_display; }
 
-    // The queries work on any connection, also one the toolkit opened.
+    // The queries work on any connection, also GDK's (gdk_x11_display_get_xdisplay).
     static std::vector<tqGlScreenInfo> getScreens(_XDisplay* display);
     static std::vector<tqGlMonitorInfo> getMonitors(_XDisplay* display);
     static int getDefaultScreen(_XDisplay* display);

@@ -1,7 +1,7 @@
 #pragma once
 // The one table from X keysyms to the virtual-key codes the graphics library counts keys by (letters
 // 65 to 90 whatever the case, digits 48 to 57, 27 Escape, 16 Shift, 17 Control, 18 Alt, ...). The
-// back ends' window procedures use it, and the application can use it with the toolkit's raw key
+// back ends' window procedures use it, and the application can use it with wxKeyEvent::GetRawKeyCode's
 // codes, which are keysyms on X11.
 
 #include "Common/Base/tqBaseTypes.h"

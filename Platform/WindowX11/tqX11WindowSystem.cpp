@@ -17,6 +17,33 @@ tqInt64 pack(tqInt32 x, tqInt32 y)
 {
     return tqMakeLParam(x, y);
 }
+
+// Buttons 1 to 3 press and release, the wheel (buttons 4 and 5) turns once per press; the wheel's
+// position is the screen's, the buttons' the window's.
+tqBool translateButton(const XButtonEvent& button, tqBool down, tqWindowMessage& message)
+{
+    if (button.button == Button4 || button.button == Button5)
+    {
+        if (!down)
+        {
+            return false;
+        }
+        const tqInt32 delta = button.button == Button4 ? s_wheelDelta : -s_wheelDelta;
+        message.message = TQ_WM_MOUSEWHEEL;
+        message.wParam = tqUint64(tqUint16(delta)) << 16;
+        message.lParam = pack(button.x_root, button.y_root);
+        return true;
+    }
+    static const tqUint32 downs[3] = {TQ_WM_LBUTTONDOWN, TQ_WM_MBUTTONDOWN, TQ_WM_RBUTTONDOWN};
+    static const tqUint32 ups[3] = {TQ_WM_LBUTTONUP, TQ_WM_MBUTTONUP, TQ_WM_RBUTTONUP};
+    if (button.button < Button1 || button.button > Button3)
+    {
+        return false;
+    }
+    message.message = (down ? downs : ups)[button.button - Button1];
+    message.lParam = pack(button.x, button.y);
+    return true;
+}
 } // namespace
 
 tqX11WindowSystem::tqX11WindowSystem() : m_display(XOpenDisplay(nullptr)), m_deleteAtom(0)
@@ -308,31 +335,7 @@ tqBool tqX11WindowSystem::translate(const _XEvent& event, tqWindowMessage& messa
     }
     case ButtonPress:
     case ButtonRelease:
-    {
-        const XButtonEvent& button = event.xbutton;
-        const tqBool down = event.type == ButtonPress;
-        if (button.button == Button4 || button.button == Button5)
-        {
-            if (!down)
-            {
-                return false;
-            }
-            const tqInt32 delta = button.button == Button4 ? s_wheelDelta : -s_wheelDelta;
-            message.message = TQ_WM_MOUSEWHEEL;
-            message.wParam = tqUint64(tqUint16(delta)) << 16;
-            message.lParam = pack(button.x_root, button.y_root);
-            return true;
-        }
-        static const tqUint32 downs[3] = {TQ_WM_LBUTTONDOWN, TQ_WM_MBUTTONDOWN, TQ_WM_RBUTTONDOWN};
-        static const tqUint32 ups[3] = {TQ_WM_LBUTTONUP, TQ_WM_MBUTTONUP, TQ_WM_RBUTTONUP};
-        if (button.button < Button1 || button.button > Button3)
-        {
-            return false;
-        }
-        message.message = (down ? downs : ups)[button.button - Button1];
-        message.lParam = pack(button.x, button.y);
-        return true;
-    }
+        return translateButton(event.xbutton, event.type == ButtonPress, message);
     case MotionNotify:
         message.message = TQ_WM_MOUSEMOVE;
         message.lParam = pack(event.xmotion.x, event.xmotion.y);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "App/Support/tqGuiBitmap.h"
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -172,15 +173,15 @@ protected:
         // The graph takes its place when it is first drawn.
         m_session->send("wait-frame");
         const tqGuiDump dump = m_session->dump();
-        const tqDumpLine* graph = dump.find("statgraph");
-        if (graph == nullptr || graph->size() < 9u)
+        const tqDumpStatGraph graph = tqDumpStatGraph::find(dump);
+        if (!graph.complete())
         {
             ADD_FAILURE() << "no statistics graph after Ctrl+Alt+B";
             return {};
         }
-        const int x = std::stoi((*graph)[1]) + std::stoi((*graph)[5]);
-        const int y = std::stoi((*graph)[2]) + std::stoi((*graph)[6]);
-        return {x, y, std::stoi((*graph)[7]), std::stoi((*graph)[8])};
+        const tqScreenRect place = graph.rect();
+        const tqScreenRect plot = graph.plot();
+        return {place.x + plot.x, place.y + plot.y, plot.width, plot.height};
     }
 
     // Grabs frames until the plot shows every colour of want, or the time is up; the last frame's counts
@@ -276,8 +277,8 @@ TEST_F(ColorTable, WithoutAFileTheDefaultsColourTheBars)
               std::string::npos);
 }
 
-// A table that a program killed in the middle of writing its defaults left (before writes replaced the
-// file whole): the graph says so on the local console and writes the defaults again, whole.
+// A table that a program killed in the middle of writing its defaults in place left: the graph says so on the
+// local console and writes the defaults again, whole.
 TEST_F(ColorTable, TheDefaultTableCutShortIsReportedOnTheConsoleAndWrittenAgain)
 {
     startViewer("");
@@ -294,9 +295,10 @@ TEST_F(ColorTable, TheDefaultTableCutShortIsReportedOnTheConsoleAndWrittenAgain)
     const std::string report =
         "The timer colour table \"tqColorTable.tqx\" is the default table cut short; the "
         "default colours are used and written to it again.\\r\\r\\n";
-    const tqGuiDump dump = m_session->waitDump(
-        [&](const tqGuiDump& d) { return d.field("console", 2).find(report) != std::string::npos; });
-    EXPECT_NE(dump.field("console", 2).find(report), std::string::npos) << dump.field("console", 2);
+    const auto local = [](const tqGuiDump& d) { return tqDumpConsole::find(d, 0).text(); };
+    const tqGuiDump dump =
+        m_session->waitDump([&](const tqGuiDump& d) { return local(d).find(report) != std::string::npos; });
+    EXPECT_NE(local(dump).find(report), std::string::npos) << local(dump);
     const std::vector<uint32_t> colours(std::begin(DEFAULT_COLOURS), std::end(DEFAULT_COLOURS));
     std::map<uint32_t, int> counts = grabUntil(plot, colours);
     for (uint32_t colour : colours)

@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -44,10 +46,32 @@ std::string dumped(const std::string& text)
     return out;
 }
 
-std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index = 2)
+// The console tab's own text: 0 "Local", 1 "Remote".
+std::string console(const tqGuiDump& dump, int tab)
 {
-    const tqDumpLine* line = dump.find(key, first);
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+    return tqDumpConsole::find(dump, tab).text();
+}
+
+std::string title(const tqGuiDump& dump)
+{
+    return tqDumpTitle::find(dump).text();
+}
+
+// The status bar's source pane.
+std::string source(const tqGuiDump& dump)
+{
+    return tqDumpStatus::find(dump, 1).text();
+}
+
+std::string frames(const tqGuiDump& dump)
+{
+    return tqDumpFrames::find(dump).count();
+}
+
+// The connection to the test server.
+tqDumpConnection connection(const tqGuiDump& dump)
+{
+    return tqDumpConnection::find(dump, "127.0.0.1");
 }
 
 class Connection : public tqGuiTestFolder
@@ -146,13 +170,12 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
     EXPECT_GE(secondsToConnect, 0.5);
     EXPECT_LT(secondsToConnect, tqGuiHangMs / 1000.0);
 
-    const tqGuiDump dump =
-        waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "40", 1) == "40"; });
-    ASSERT_EQ(field(dump, "frames", "40", 1), "40") << tqReadFile(session.folder() + "/program.log");
-    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [127.0.0.1]");
-    EXPECT_EQ(field(dump, "status", "1"), "Connected to " + target());
-    EXPECT_EQ(field(dump, "mru", "0"), "127.0.0.1");
-    EXPECT_EQ(field(dump, "console", "0"),
+    const tqGuiDump dump = waitDump(session, [](const tqGuiDump& d) { return frames(d) == "40"; });
+    ASSERT_EQ(frames(dump), "40") << tqReadFile(session.folder() + "/program.log");
+    EXPECT_EQ(title(dump), "TarqoLumoscope - [127.0.0.1]");
+    EXPECT_EQ(source(dump), "Connected to " + target());
+    EXPECT_EQ(tqDumpMru::find(dump, 0).host(), "127.0.0.1");
+    EXPECT_EQ(console(dump, 0),
               std::string(s_freshLocal) +
                   dumped("Attempting to connect to " + target() + "..\r\r\nConnected to [" + target() +
                          "]\r\r\n Platform String[Linux x86-64]\r\r\n Version "
@@ -160,15 +183,15 @@ TEST_F(Connection, StartConnectsToTheRecentServerAndAcknowledgesEveryFrameOnce)
                          "are normally through channel 0, but that window is not "
                          "visible\r\r\n"));
     // The server's texts reach the remote tab, each with a line break of its own.
-    const std::string remote = field(dump, "console", "1");
+    const std::string remote = console(dump, 1);
     EXPECT_EQ(remote.rfind("Remote Console\\r\\n" + std::string(s_dashes) +
                                "\\r\\nframe 0\\r\\r\\nframe 1\\r\\r\\n",
                            0),
               0u)
         << remote;
     EXPECT_EQ(tqCountOf(remote, "frame "), 40u);
-    EXPECT_NE(field(dump, "consoleview", "1").find("\\nframe 39\\n"), std::string::npos);
-    EXPECT_GE(std::stoi(field(dump, "idlesteps", "", 1)), 40);
+    EXPECT_NE(tqDumpConsoleView::find(dump, 1).text().find("\\nframe 39\\n"), std::string::npos);
+    EXPECT_GE(std::stoi(tqDumpIdleSteps::find(dump).count()), 40);
     EXPECT_EQ(countAcks(40), 40);
     EXPECT_TRUE(session.screenshot(m_folder + "/connected.png"));
     EXPECT_EQ(session.quit(), 0);
@@ -183,16 +206,13 @@ TEST_F(Connection, AServerThatEndsIsReconnectedWithAutoReconnectOn)
     ASSERT_TRUE(serverSays("client 2"));
     ASSERT_TRUE(serverSays("connected"));
     const std::string lost = "Connection closed by " + target() + " - auto reconnect on.\\r\\r\\n";
-    const tqGuiDump dump = waitDump(session,
-                                    [&](const tqGuiDump& d)
-                                    {
-                                        return tqCountOf(field(d, "console", "0"), lost) >= 2 &&
-                                               field(d, "title", "", 1) == "TarqoLumoscope - [Connecting..]";
-                                    });
-    const std::string local = field(dump, "console", "0");
+    const tqGuiDump dump = waitDump(
+        session, [&](const tqGuiDump& d)
+        { return tqCountOf(console(d, 0), lost) >= 2 && title(d) == "TarqoLumoscope - [Connecting..]"; });
+    const std::string local = console(dump, 0);
     EXPECT_EQ(tqCountOf(local, "Connected to [" + target() + "]"), 2u) << local;
     EXPECT_GE(tqCountOf(local, lost), 2u) << local;
-    EXPECT_EQ(field(dump, "status", "1"), "Attempting to connect to " + target() + " ..");
+    EXPECT_EQ(source(dump), "Attempting to connect to " + target() + " ..");
     EXPECT_EQ(dump.find("dialog"), nullptr);
     EXPECT_EQ(session.quit(), 0);
 }
@@ -207,11 +227,11 @@ TEST_F(Connection, FramesSentRightBeforeTheServerEndsAreAllTakenBeforeTheClose)
     ASSERT_TRUE(session.start({}));
     ASSERT_TRUE(serverSays("done 10 finished"));
     const std::string lost = "Connection closed by " + target();
-    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d)
-                                    { return field(d, "console", "0").find(lost) != std::string::npos; });
-    ASSERT_NE(field(dump, "console", "0").find(lost), std::string::npos)
+    const tqGuiDump dump =
+        waitDump(session, [&](const tqGuiDump& d) { return console(d, 0).find(lost) != std::string::npos; });
+    ASSERT_NE(console(dump, 0).find(lost), std::string::npos)
         << tqReadFile(session.folder() + "/program.log");
-    const std::string remote = field(dump, "console", "1");
+    const std::string remote = console(dump, 1);
     EXPECT_EQ(tqCountOf(remote, "frame "), 10u) << remote;
     EXPECT_NE(remote.find("frame 9\\r"), std::string::npos) << remote;
     EXPECT_EQ(session.quit(), 0);
@@ -225,14 +245,14 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     // Without auto-reconnect nothing connects at start: the user connects through the dialog.
-    EXPECT_EQ(field(session.dump(), "title", "", 1), "TarqoLumoscope - [No Connection]");
-    session.send("command\t32770");
-    session.send("answer\t5100");
+    EXPECT_EQ(title(session.dump()), "TarqoLumoscope - [No Connection]");
+    session.send(tqGuiCommand(ID_NETWORK_CONNECT));
+    session.send(tqGuiAnswer(tqWxIdOk));
     ASSERT_TRUE(serverSays("connected"));
     tqGuiDump dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_EQ(dump.all("dialog").size(), 1u) << tqReadFile(session.folder() + "/program.log");
     // "[hh:mm.ss] " first; the box's line ends and tabs are blanks in the dump.
-    const std::string box = field(dump, "dialog", "Error");
+    const std::string box = tqDumpDialog::find(dump, "Error").message();
     const std::string text =
         "] Network connect failed.  Check the lumoscope server is running on the following IP "
         "address:   Host:  127.0.0.1  Port:  " +
@@ -241,15 +261,14 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
     EXPECT_EQ(box.find(text), 9u) << box;
     EXPECT_EQ(box[0], '[');
     EXPECT_TRUE(session.screenshot(m_folder + "/connect-failed.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     // The status changes as the box returns.
     dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_EQ(dump.find("dialog"), nullptr);
-    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Idle]");
-    EXPECT_EQ(field(dump, "status", "1"), "Idle : No connection or movie");
-    EXPECT_NE(field(dump, "console", "0")
-                  .find(dumped("] Network connect failed.\r\n\r\nCheck the lumoscope server is "
-                               "running on the following IP address:\r\n\r\n\tHost:  127.0.0.1")),
+    EXPECT_EQ(title(dump), "TarqoLumoscope - [Idle]");
+    EXPECT_EQ(source(dump), "Idle : No connection or movie");
+    EXPECT_NE(console(dump, 0).find(dumped("] Network connect failed.\r\n\r\nCheck the lumoscope server is "
+                                           "running on the following IP address:\r\n\r\n\tHost:  127.0.0.1")),
               std::string::npos);
     EXPECT_EQ(session.quit(), 0);
 }
@@ -261,7 +280,7 @@ TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
     writeSettings(session, m_port, true);
     ASSERT_TRUE(session.start({}));
     const auto connected = [](const tqGuiDump& d)
-    { return field(d, "connection", "127.0.0.1", 3) == "2" && field(d, "frames", "", 1) == "5"; };
+    { return connection(d).state() == "2" && frames(d) == "5"; };
     ASSERT_TRUE(connected(waitDump(session, connected))) << tqReadFile(session.folder() + "/program.log");
     // The main thread's waits that ended, per second over two seconds: how often the idle program wakes.
     const auto wakesPerSecond = [&]
@@ -292,9 +311,9 @@ TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
     ASSERT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     EXPECT_TRUE(session.input({"key", "Return"}));
     const auto dialog = [](const std::string& title)
-    { return [title](const tqGuiDump& d) { return field(d, "dialog", title, 1) == title; }; };
+    { return [title](const tqGuiDump& d) { return tqDumpDialog::find(d, title).title() == title; }; };
     ASSERT_TRUE(dialog("Open Tarqo Movie File")(waitDump(session, dialog("Open Tarqo Movie File"))));
-    session.send("answer\t5100\t1000=" + path);
+    session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, path}}));
     ASSERT_TRUE(dialog("Error")(waitDump(session, dialog("Error"))));
     EXPECT_TRUE(session.screenshot(m_folder + "/refused.png"));
     // OK on the error, once the box has the keyboard.
@@ -304,10 +323,10 @@ TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
     EXPECT_TRUE(session.input({"key", "Return"}));
     const tqGuiDump after = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
 
-    EXPECT_EQ(field(after, "connection", "127.0.0.1", 3), "2");
-    EXPECT_EQ(field(after, "status", "1"), "Connected to " + target());
-    EXPECT_EQ(field(after, "movie", "", 1), "0");
-    EXPECT_EQ(tqCountOf(field(after, "console", "0"), "Attempting to disconnect"), 0u);
+    EXPECT_EQ(connection(after).state(), "2");
+    EXPECT_EQ(source(after), "Connected to " + target());
+    EXPECT_EQ(tqDumpMovie::find(after).state(), "0");
+    EXPECT_EQ(tqCountOf(console(after, 0), "Attempting to disconnect"), 0u);
     const double refusedWakes = wakesPerSecond();
     std::printf("wake-ups per second: %.1f connected, %.1f after the refused file\n", connectedWakes,
                 refusedWakes);
@@ -347,10 +366,10 @@ TEST_F(Connection, WithoutAServerTheWaitingProgramUsesLittleProcessorTime)
     EXPECT_LT(used, 0.5) << "seconds of processor time in 5 s";
     // The attempts after 0.5, 0.5, 1 and 1.5 s of back-off (each begins once the last has failed).
     const std::string attempt = "Attempting to connect to " + target() + "..";
-    const tqGuiDump dump = waitDump(session, [&](const tqGuiDump& d)
-                                    { return tqCountOf(field(d, "console", "0"), attempt) >= 4; });
-    EXPECT_GE(tqCountOf(field(dump, "console", "0"), attempt), 4u);
-    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Connecting..]");
+    const tqGuiDump dump =
+        waitDump(session, [&](const tqGuiDump& d) { return tqCountOf(console(d, 0), attempt) >= 4; });
+    EXPECT_GE(tqCountOf(console(dump, 0), attempt), 4u);
+    EXPECT_EQ(title(dump), "TarqoLumoscope - [Connecting..]");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -362,19 +381,19 @@ TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
     writeSettings(session, m_port, true);
     ASSERT_TRUE(session.start({}));
     ASSERT_TRUE(serverSays("frame 5"));
-    session.send("command\t32770");
+    session.send(tqGuiCommand(ID_NETWORK_CONNECT));
     tqGuiDump open = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    ASSERT_EQ(field(open, "dialog", "Select Connection..", 0), "dialog");
+    ASSERT_TRUE(tqDumpDialog::find(open, "Select Connection..").found());
     // The open dialog holds the frames: the program took `held`, and acknowledged each, so the server
     // sent one more (frames count from 0) and now waits for its acknowledgement.
-    const std::string held = field(open, "frames", "", 1);
-    ASSERT_NE(held, "<none>");
+    const std::string held = frames(open);
+    ASSERT_NE(held, tqDumpMissing);
     ASSERT_LT(std::stoi(held), 60);
     const std::string last = "frame " + held;
     ASSERT_TRUE(std::find(m_linesSeen.begin(), m_linesSeen.end(), last) != m_linesSeen.end() ||
                 serverSays(last));
     session.send("sleep\t1000");
-    EXPECT_EQ(field(session.dump(), "frames", "", 1), held);
+    EXPECT_EQ(frames(session.dump()), held);
     std::string line;
     int sentWhileOpen = 0;
     while (m_server->readLine(line, 300))
@@ -385,14 +404,13 @@ TEST_F(Connection, TheConnectDialogHoldsTheFramesAndNoneIsLost)
     EXPECT_EQ(sentWhileOpen, 0);
     EXPECT_TRUE(session.screenshot(m_folder + "/connect-dialog.png"));
 
-    session.send("answer\t5101"); // Cancel
-    const tqGuiDump done =
-        waitDump(session, [](const tqGuiDump& d) { return field(d, "frames", "", 1) == "60"; });
-    EXPECT_EQ(field(done, "frames", "", 1), "60");
+    session.send(tqGuiAnswer(tqWxIdCancel)); // Cancel
+    const tqGuiDump done = waitDump(session, [](const tqGuiDump& d) { return frames(d) == "60"; });
+    EXPECT_EQ(frames(done), "60");
     EXPECT_EQ(countAcks(60), 60);
     // Cancel changed nothing: one attempt, the same connection.
-    EXPECT_EQ(tqCountOf(field(done, "console", "0"), "Attempting to connect"), 1u);
-    EXPECT_EQ(field(done, "connection", "127.0.0.1", 3), "2");
+    EXPECT_EQ(tqCountOf(console(done, 0), "Attempting to connect"), 1u);
+    EXPECT_EQ(connection(done).state(), "2");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -409,33 +427,34 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
     session.send("wait-idle");
     const tqGuiDump fresh = session.dump();
     // A fresh console: its title and the dashed line, nothing else.
-    EXPECT_EQ(field(fresh, "console", "0"), s_freshLocal);
-    EXPECT_EQ(field(fresh, "console", "1"), "Remote Console\\r\\n" + std::string(s_dashes) + "\\r\\n");
+    EXPECT_EQ(console(fresh, 0), s_freshLocal);
+    EXPECT_EQ(console(fresh, 1), "Remote Console\\r\\n" + std::string(s_dashes) + "\\r\\n");
 
-    session.send("command\t32770");
+    session.send(tqGuiCommand(ID_NETWORK_CONNECT));
     tqGuiDump dump =
-        waitDump(session, [](const tqGuiDump& d) { return d.find("field", "59533") != nullptr; });
-    const tqDumpLine* hosts = dump.find("field", "59533");
-    ASSERT_NE(hosts, nullptr);
-    EXPECT_EQ(*hosts, (tqDumpLine{"field", "59533", "127.0.0.1", "127.0.0.1", "hostB", "hostC", "localhost",
-                                  "localhost"}));
-    EXPECT_EQ(field(dump, "field", "59515"), "1001");
-    EXPECT_EQ(field(dump, "field", "59544"), "0");
-    session.send("fill\t59533=#2"); // choosing the third entry shows its port
+        waitDump(session, [](const tqGuiDump& d) { return tqDumpField::find(d, IDC_CONNECT_HOST).found(); });
+    const tqDumpField hosts = tqDumpField::find(dump, IDC_CONNECT_HOST);
+    ASSERT_TRUE(hosts.found());
+    EXPECT_EQ(hosts.value(), "127.0.0.1");
+    EXPECT_EQ(hosts.entries(),
+              (std::vector<std::string>{"127.0.0.1", "hostB", "hostC", "localhost", "localhost"}));
+    EXPECT_EQ(tqDumpField::find(dump, IDC_CONNECT_PORT).value(), "1001");
+    EXPECT_EQ(tqDumpField::find(dump, IDC_CONNECT_AUTO_RECONNECT).value(), "0");
+    session.send(tqGuiFill({{IDC_CONNECT_HOST, "#2"}})); // choosing the third entry shows its port
     dump = session.dump();
-    EXPECT_EQ(field(dump, "field", "59515"), "1003");
+    EXPECT_EQ(tqDumpField::find(dump, IDC_CONNECT_PORT).value(), "1003");
     EXPECT_TRUE(session.screenshot(m_folder + "/connect-dialog-fields.png"));
-    session.send("answer\t5101");
+    session.send(tqGuiAnswer(tqWxIdCancel));
     dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
-    EXPECT_EQ(field(dump, "console", "0"), s_freshLocal);
-    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 2), "1001");
+    EXPECT_EQ(console(dump, 0), s_freshLocal);
+    EXPECT_EQ(connection(dump).port(), "1001");
 
     // The user selects part of the local console; what is appended still goes to the end.
-    const tqDumpLine* console = dump.find("pane", "59506");
-    ASSERT_NE(console, nullptr);
-    ASSERT_EQ(console->size(), 9u);
-    const int x = std::stoi((*console)[5]);
-    const int y = std::stoi((*console)[6]);
+    const tqDumpPane consolePane = tqDumpPane::find(dump, ID_VIEW_CONSOLE);
+    ASSERT_TRUE(consolePane.found());
+    ASSERT_TRUE(consolePane.complete());
+    const int x = consolePane.rect().x;
+    const int y = consolePane.rect().y;
     EXPECT_EQ(session.xdotool({"mousemove", std::to_string(x + 8), std::to_string(y + 8), "mousedown", "1",
                                "mousemove", std::to_string(x + 90), std::to_string(y + 24), "mouseup", "1"}),
               0);
@@ -446,24 +465,24 @@ TEST_F(Connection, TheConnectDialogOffersTheRecentServersAndReadsThePort)
         const char* attempt;
     } ports[] = {{"123abc", "Attempting to connect to 127.0.0.1:123..\\r\\r\\n"},
                  {"", "Attempting to connect to 127.0.0.1:0..\\r\\r\\n"}};
-    std::string before = field(dump, "console", "0");
+    std::string before = console(dump, 0);
     for (const auto& row : ports)
     {
-        session.send("command\t32770");
-        session.send(std::string("answer\t5100\t59533=127.0.0.1\t59515=") + row.port);
+        session.send(tqGuiCommand(ID_NETWORK_CONNECT));
+        session.send(tqGuiAnswer(tqWxIdOk, {{IDC_CONNECT_HOST, "127.0.0.1"}, {IDC_CONNECT_PORT, row.port}}));
         dump = waitDump(session, [&](const tqGuiDump& d)
-                        { return field(d, "console", "0").find(row.attempt) != std::string::npos; });
-        const std::string after = field(dump, "console", "0");
+                        { return console(d, 0).find(row.attempt) != std::string::npos; });
+        const std::string after = console(dump, 0);
         EXPECT_EQ(after.find(row.attempt), before.size()) << row.port;
         EXPECT_EQ(after.rfind(before, 0), 0u) << row.port;
         waitDump(session, [](const tqGuiDump& d) { return d.find("dialog", "Error") != nullptr; });
-        session.send("answer\t5100");
+        session.send(tqGuiAnswer(tqWxIdOk));
         dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
-        before = field(dump, "console", "0");
+        before = console(dump, 0);
     }
     // Failed attempts never enter the recent list.
-    EXPECT_EQ(field(dump, "mru", "0", 3), "1001");
-    EXPECT_EQ(field(dump, "mru", "1"), "hostB");
+    EXPECT_EQ(tqDumpMru::find(dump, 0).port(), "1001");
+    EXPECT_EQ(tqDumpMru::find(dump, 1).host(), "hostB");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -478,10 +497,9 @@ TEST_F(Connection, ASceneOfMoreShapesThanACountHoldsEndsAndTheSettingsAreSaved)
     tqGuiSession session(m_folder + "/run");
     writeSettings(session, m_port, true);
     ASSERT_TRUE(session.start({}));
-    const auto framesAre = [](const char* n)
-    { return [n](const tqGuiDump& d) { return field(d, "frames", "", 1) == n; }; };
+    const auto framesAre = [](const char* n) { return [n](const tqGuiDump& d) { return frames(d) == n; }; };
     ASSERT_TRUE(serverSays("frame 1", 60000));
-    ASSERT_EQ(field(waitDump(session, framesAre("2"), 60000), "frames", "", 1), "2")
+    ASSERT_EQ(frames(waitDump(session, framesAre("2"), 60000)), "2")
         << tqReadFile(session.folder() + "/program.log");
     EXPECT_TRUE(session.screenshot(m_folder + "/many-shapes.png"));
 
@@ -493,20 +511,20 @@ TEST_F(Connection, ASceneOfMoreShapesThanACountHoldsEndsAndTheSettingsAreSaved)
     ASSERT_TRUE(serverSays("done 2 finished", 60000));
     tqGuiDump dump =
         waitDump(session, [](const tqGuiDump& d)
-                 { return field(d, "console", "0").find("Disconnection successful.") != std::string::npos; });
-    ASSERT_NE(field(dump, "console", "0").find("Disconnection successful."), std::string::npos)
+                 { return console(d, 0).find("Disconnection successful.") != std::string::npos; });
+    ASSERT_NE(console(dump, 0).find("Disconnection successful."), std::string::npos)
         << tqReadFile(session.folder() + "/program.log");
-    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 3), "0");
+    EXPECT_EQ(connection(dump).state(), "0");
 
     // Network > Connect..., to the same server, whose next client this is.
     ASSERT_TRUE(session.input({"mousemove", "400", "300"}));
     session.dump();
     ASSERT_TRUE(session.input({"key", "ctrl+alt+n"}));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     ASSERT_TRUE(serverSays("client 2", 60000));
     ASSERT_TRUE(serverSays("frame 1", 60000));
     dump = waitDump(session, framesAre("2"), 60000);
-    ASSERT_EQ(field(dump, "frames", "", 1), "2") << tqReadFile(session.folder() + "/program.log");
+    ASSERT_EQ(frames(dump), "2") << tqReadFile(session.folder() + "/program.log");
 
     EXPECT_EQ(session.quit(60000), 0) << tqReadFile(session.folder() + "/program.log");
     const std::string hive = tqReadFile(session.hivePath());
@@ -524,19 +542,19 @@ TEST_F(Connection, DisconnectWithoutAConnection)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     // Auto-reconnect on: no message box, auto-reconnect goes off.
-    session.send("command\t32771");
+    session.send(tqGuiCommand(ID_NETWORK_DISCONNECT));
     session.send("wait-idle");
     tqGuiDump dump = session.dump();
     EXPECT_EQ(dump.find("dialog"), nullptr);
-    EXPECT_EQ(field(dump, "connection", "127.0.0.1", 4), "0");
-    EXPECT_EQ(field(dump, "check", "242"), "0");
-    EXPECT_EQ(field(dump, "title", "", 1), "TarqoLumoscope - [Idle]");
+    EXPECT_EQ(connection(dump).autoReconnect(), "0");
+    EXPECT_EQ(tqDumpCheck::find(dump, ID_NETWORK_AUTO_RECONNECT).checked(), "0");
+    EXPECT_EQ(title(dump), "TarqoLumoscope - [Idle]");
     // Neither a connection nor auto-reconnect: the command cannot be performed.
-    session.send("command\t32771");
+    session.send(tqGuiCommand(ID_NETWORK_DISCONNECT));
     dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    EXPECT_EQ(field(dump, "dialog", "Could not perform command"),
+    EXPECT_EQ(tqDumpDialog::find(dump, "Could not perform command").message(),
               "No open network connection to disconnect from.");
     EXPECT_TRUE(session.screenshot(m_folder + "/disconnect-refused.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(session.quit(), 0);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -31,10 +32,10 @@ namespace
 const int FRAMES = 260;
 const int LINES_PER_FRAME = 100; // and the frame's own "frame <n>" line: about 10 KB a frame
 
-std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index)
+// The bottom line of the control while the "Remote" tab is shown.
+tqDumpConsoleBottom remoteBottom(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find(key, first);
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string();
+    return tqDumpConsoleBottom::find(dump, 1);
 }
 
 std::string withoutCarriageReturns(std::string text)
@@ -88,14 +89,15 @@ protected:
         tqWriteFile(session.hivePath(), tqServerSettings(port));
         EXPECT_TRUE(session.start({}));
         tqGuiDump dump = session.waitDump([](const tqGuiDump& d)
-                                          { return field(d, "connection", "127.0.0.1", 3) == "2"; });
-        const std::string x = field(dump, "consoletab", "1", 2), y = field(dump, "consoletab", "1", 3);
+                                          { return tqDumpConnection::find(d, "127.0.0.1").state() == "2"; });
+        const std::string x = tqDumpConsoleTab::find(dump, "1").x(),
+                          y = tqDumpConsoleTab::find(dump, "1").y();
         EXPECT_EQ(session.xdotool({"mousemove", "--sync", x, y, "click", "1"}), 0);
-        dump = session.waitDump([](const tqGuiDump& d) { return field(d, "consolebottom", "", 1) == "1"; });
-        EXPECT_EQ(field(dump, "consolebottom", "", 1), "1");
+        dump = session.waitDump([](const tqGuiDump& d) { return tqDumpConsoleBottom::find(d).tab() == "1"; });
+        EXPECT_EQ(tqDumpConsoleBottom::find(dump).tab(), "1");
         // The window starts a little after the tab was seen chosen, so that what choosing it drew is
         // behind, and holds no dump: each carries both consoles' megabyte.
-        const size_t start = size_t(std::atoi(field(dump, "frames", "", 1).c_str())) + 10;
+        const size_t start = size_t(std::atoi(tqDumpFrames::find(dump).count().c_str())) + 10;
         EXPECT_LE(start + WINDOW, size_t(FLOOD_FRAMES));
         server.readUntilAcks(start, tqGuiHangMs);
         const double from = mainThreadSeconds(session.pid());
@@ -129,10 +131,11 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
     ASSERT_TRUE(session.start({}));
 
     // Once the window is up and connected, the person chooses the "Remote" tab by its title.
-    tqGuiDump dump =
-        session.waitDump([](const tqGuiDump& d) { return field(d, "connection", "127.0.0.1", 3) == "2"; });
-    ASSERT_NE(dump.find("consoletab", "1"), nullptr) << tqReadFile(session.folder() + "/program.log");
-    const std::string x = field(dump, "consoletab", "1", 2), y = field(dump, "consoletab", "1", 3);
+    tqGuiDump dump = session.waitDump([](const tqGuiDump& d)
+                                      { return tqDumpConnection::find(d, "127.0.0.1").state() == "2"; });
+    const tqDumpConsoleTab remote = tqDumpConsoleTab::find(dump, 1);
+    ASSERT_TRUE(remote.found()) << tqReadFile(session.folder() + "/program.log");
+    const std::string x = remote.x(), y = remote.y();
     ASSERT_EQ(session.xdotool({"mousemove", "--sync", x, y, "click", "1"}), 0);
 
     // Every frame's text has come once the program has counted the last frame (the server then waits
@@ -143,21 +146,22 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
         "frame " + std::to_string(FRAMES - 1) + " line " + std::to_string(LINES_PER_FRAME - 1);
     const auto showsNewest = [&newest](const tqGuiDump& d)
     {
-        const std::string shown = tqUndumpText(field(d, "consolebottom", "1", 4));
+        const tqDumpConsoleBottom bottom = remoteBottom(d);
+        const std::string shown = bottom.complete() ? tqUndumpText(bottom.text()) : std::string();
         return shown.rfind(newest, 0) == 0 ||
-               (shown.empty() && std::atoi(field(d, "consolebottom", "1", 2).c_str()) ==
-                                     std::atoi(field(d, "consolebottom", "1", 3).c_str()) - 1);
+               (shown.empty() && std::atoi(bottom.line().c_str()) == std::atoi(bottom.lines().c_str()) - 1);
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     for (dump = session.dump(); std::chrono::steady_clock::now() < end; dump = session.dump())
     {
-        if (std::atoi(field(dump, "frames", "", 1).c_str()) >= FRAMES && showsNewest(dump))
+        if (std::atoi(tqDumpFrames::find(dump).count().c_str()) >= FRAMES && showsNewest(dump))
         {
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    const std::string text = tqUndumpText(field(dump, "console", "1", 2));
+    const tqDumpConsole console = tqDumpConsole::find(dump, 1);
+    const std::string text = console.complete() ? tqUndumpText(console.text()) : std::string();
     ASSERT_FALSE(text.empty());
 
     // Two and a half megabytes went through a console of one: it holds its limit less at most one line,
@@ -169,12 +173,13 @@ TEST_F(Console, PastItsLimitTheRemoteTabShowsItsNewestLineAndKeepsWholeLines)
                                  std::regex("frame [0-9]+( line [0-9]+ \\.+)?\r\r\n")))
         << text.substr(0, 120);
     EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
-    EXPECT_EQ(tqUndumpText(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
+    const tqDumpConsoleView view = tqDumpConsoleView::find(dump, 1);
+    EXPECT_EQ(view.complete() ? tqUndumpText(view.text()) : std::string(), withoutCarriageReturns(text));
 
     // The bottom of the control shows the newest line, or the empty line after it.
-    EXPECT_TRUE(showsNewest(dump)) << "line " << field(dump, "consolebottom", "1", 2) << " of "
-                                   << field(dump, "consolebottom", "1", 3) << ": "
-                                   << tqUndumpText(field(dump, "consolebottom", "1", 4));
+    const tqDumpConsoleBottom bottom = remoteBottom(dump);
+    EXPECT_TRUE(showsNewest(dump)) << "line " << bottom.line() << " of " << bottom.lines() << ": "
+                                   << tqUndumpText(bottom.text());
     EXPECT_TRUE(session.screenshot(m_folder + "/full-console.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -211,15 +216,15 @@ TEST_F(Console, UnderAFloodOfLinesEveryFrameIsDrawnAndCostsLittleMore)
     // The last flood: every frame processed was drawn, and the console holds its limit less at most a
     // line, ending with the newest line, all of it in its control.
     const tqGuiDump& dump = last.dump;
-    EXPECT_GE(std::atoll(field(dump, "view", "", 3).c_str()), FLOOD_FRAMES);
-    EXPECT_EQ(field(dump, "frames", "", 1), std::to_string(FLOOD_FRAMES));
-    const std::string text = tqUndumpText(field(dump, "console", "1", 2));
+    EXPECT_GE(std::atoll(tqDumpView::find(dump).framesDrawn().c_str()), FLOOD_FRAMES);
+    EXPECT_EQ(tqDumpFrames::find(dump).count(), std::to_string(FLOOD_FRAMES));
+    const std::string text = tqUndumpText(tqDumpConsole::find(dump, "1").text());
     EXPECT_LE(text.size(), 1048576u);
     EXPECT_GT(text.size(), 1048576u - 103u);
     const std::string newest =
         "frame " + std::to_string(FLOOD_FRAMES - 1) + " line " + std::to_string(lines - 1);
     EXPECT_EQ(text.rfind(newest), text.size() - 103) << text.substr(text.size() - 120);
-    EXPECT_EQ(tqUndumpText(field(dump, "consoleview", "1", 2)), withoutCarriageReturns(text));
-    const std::string bottom = tqUndumpText(field(dump, "consolebottom", "1", 4));
+    EXPECT_EQ(tqUndumpText(tqDumpConsoleView::find(dump, "1").text()), withoutCarriageReturns(text));
+    const std::string bottom = tqUndumpText(tqDumpConsoleBottom::find(dump, "1").text());
     EXPECT_TRUE(bottom.rfind(newest, 0) == 0 || bottom.empty()) << bottom;
 }

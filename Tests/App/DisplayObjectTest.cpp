@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -42,14 +44,14 @@ protected:
         ASSERT_TRUE(m_session->start({}));
         // Connect through the dialog, to the server it offers first.
         m_session->send("wait-idle");
-        m_session->send("command\t32770");
-        m_session->send("answer\t5100");
+        m_session->send(tqGuiCommand(ID_NETWORK_CONNECT));
+        m_session->send(tqGuiAnswer(tqWxIdOk));
     }
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
     }
-    static const tqDumpLine* field(const tqGuiDump& dump, const char* id) { return dump.find("field", id); }
+    static tqDumpField field(const tqGuiDump& dump, int id) { return tqDumpField::find(dump, id); }
 
     std::unique_ptr<tqLumoServerProgram> m_server;
     std::unique_ptr<tqGuiSession> m_session;
@@ -68,77 +70,78 @@ TEST_F(DisplayObject, ShapeDialogShowsColourAndTextAndHalfAlphaMakesItTransparen
 {
     start();
     const tqGuiDump connected = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
-    const std::vector<tqDumpLine> objects = connected.all("object");
+    const std::vector<tqDumpObject> objects = tqDumpObject::all(connected);
     ASSERT_FALSE(objects.empty()) << tqReadFile(m_session->folder() + "/program.log");
-    const tqDumpLine& shape = objects[0];
-    ASSERT_EQ(shape.size(), 9u);
-    const std::string id = shape[1];
+    const tqDumpObject& shape = objects[0];
+    ASSERT_TRUE(shape.complete());
+    const std::string id = shape.id();
 
     // A double-click on the shape where the view shows it (y counted from the view's top).
-    const tqDumpLine* rect = connected.find("viewrect");
-    ASSERT_NE(rect, nullptr);
-    const int left = std::stoi((*rect)[1]);
-    const int top = std::stoi((*rect)[2]);
-    const int height = std::stoi((*rect)[4]);
-    const int x = left + int(std::lround(std::stod(shape[2])));
-    const int y = top + height - int(std::lround(std::stod(shape[3])));
+    const tqDumpViewRect rect = tqDumpViewRect::find(connected);
+    ASSERT_TRUE(rect.found());
+    const int left = rect.rect().x;
+    const int top = rect.rect().y;
+    const int height = rect.rect().height;
+    const int x = left + int(std::lround(std::stod(shape.x())));
+    const int y = top + height - int(std::lround(std::stod(shape.y())));
     ASSERT_EQ(m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y)}), 0);
     ASSERT_EQ(m_session->xdotool({"click", "--repeat", "2", "--delay", "80", "1"}), 0);
-    const tqGuiDump open = waitDump([](const tqGuiDump& d) { return field(d, "59547") != nullptr; });
+    const tqGuiDump open = waitDump([](const tqGuiDump& d) { return field(d, IDC_DISPOBJ_INFO).found(); });
     ASSERT_NE(open.find("dialog", "Display Object Properties"), nullptr);
-    const tqDumpLine* info = field(open, "59547");
-    ASSERT_NE(info, nullptr);
+    const tqDumpField info = field(open, IDC_DISPOBJ_INFO);
+    ASSERT_TRUE(info.found());
     char heading[96];
     std::snprintf(heading, sizeof(heading), "Display Object Properties (id: 0x%llX)", std::stoull(id));
-    EXPECT_EQ((*info)[2].substr(0, std::string(heading).size()), heading);
-    EXPECT_NE((*info)[2].find("Current Camera Properties:"), std::string::npos);
-    const tqDumpLine* colour = field(open, "59545");
-    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(info.value().substr(0, std::string(heading).size()), heading);
+    EXPECT_NE(info.value().find("Current Camera Properties:"), std::string::npos);
+    const tqDumpField colour = field(open, IDC_DISPOBJ_COLOR);
+    ASSERT_TRUE(colour.found());
     // The shape as the dialog found it (the frame loop stands still while the dialog runs); the dump
     // rounds its components, so each may be one off.
-    const tqDumpLine* shown = open.find("object", id);
-    ASSERT_NE(shown, nullptr);
+    const tqDumpObject shown = tqDumpObject::find(open, id);
+    ASSERT_TRUE(shown.found());
     const std::string expected =
-        pickerText(std::stod((*shown)[5]), std::stod((*shown)[6]), std::stod((*shown)[7]));
-    ASSERT_EQ((*colour)[2].size(), 7u);
+        pickerText(std::stod(shown.red()), std::stod(shown.green()), std::stod(shown.blue()));
+    ASSERT_EQ(colour.value().size(), 7u);
     for (size_t c = 1; c < 7; c += 2)
     {
-        EXPECT_LE(std::abs(std::stoi((*colour)[2].substr(c, 2), nullptr, 16) -
+        EXPECT_LE(std::abs(std::stoi(colour.value().substr(c, 2), nullptr, 16) -
                            std::stoi(expected.substr(c, 2), nullptr, 16)),
                   1)
-            << (*colour)[2] << " " << expected;
+            << colour.value() << " " << expected;
     }
-    const tqDumpLine* alpha = field(open, "59546");
-    ASSERT_NE(alpha, nullptr);
-    EXPECT_EQ((*alpha)[2], "100");
+    const tqDumpField alpha = field(open, IDC_DISPOBJ_ALPHA);
+    ASSERT_TRUE(alpha.found());
+    EXPECT_EQ(alpha.value(), "100");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/dialog.png"));
 
-    m_session->send("answer\t5100\t59546=50");
-    const tqGuiDump after = waitDump(
-        [&](const tqGuiDump& d)
-        {
-            const tqDumpLine* o = d.find("object", id);
-            return d.find("override") != nullptr && o != nullptr && (*o)[8] == "0.5";
-        });
-    const tqDumpLine* override = after.find("override");
-    ASSERT_NE(override, nullptr);
-    EXPECT_EQ((*override)[1], id);
-    EXPECT_EQ((*override)[2], "0.5");
-    EXPECT_EQ((*override)[4], "1"); // transparent
-    EXPECT_EQ((*after.find("object", id))[8], "0.5");
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{IDC_DISPOBJ_ALPHA, "50"}}));
+    const tqGuiDump after =
+        waitDump([&](const tqGuiDump& d)
+                 { return tqDumpOverride::find(d).found() && tqDumpObject::find(d, id).alpha() == "0.5"; });
+    const tqDumpOverride override = tqDumpOverride::find(after);
+    ASSERT_TRUE(override.found());
+    EXPECT_EQ(override.id(), id);
+    EXPECT_EQ(override.alpha(), "0.5");
+    EXPECT_EQ(override.transparent(), "1");
+    EXPECT_EQ(tqDumpObject::find(after, id).alpha(), "0.5");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/transparent.png"));
 
     // The override survives the frames that follow and adds nothing to the world's materials.
-    const std::string materials = (*after.find("worldmaterials"))[1];
-    const int frame = std::stoi(after.field("frames", 1, "0"));
-    const tqGuiDump later =
-        waitDump([&](const tqGuiDump& d) { return std::stoi(d.field("frames", 1, "0")) >= frame + 20; });
-    ASSERT_GE(std::stoi(later.field("frames", 1, "0")), frame + 20);
-    ASSERT_NE(later.find("override"), nullptr);
-    EXPECT_EQ((*later.find("override"))[3], (*override)[3]);
-    EXPECT_EQ((*later.find("worldmaterials"))[1], materials);
+    const std::string materials = tqDumpWorldMaterials::find(after).count();
+    const auto frames = [](const tqGuiDump& d)
+    {
+        const tqDumpFrames line = tqDumpFrames::find(d);
+        return std::stoi(line.found() ? line.count() : "0");
+    };
+    const int frame = frames(after);
+    const tqGuiDump later = waitDump([&](const tqGuiDump& d) { return frames(d) >= frame + 20; });
+    ASSERT_GE(frames(later), frame + 20);
+    ASSERT_TRUE(tqDumpOverride::find(later).found());
+    EXPECT_EQ(tqDumpOverride::find(later).textures(), override.textures());
+    EXPECT_EQ(tqDumpWorldMaterials::find(later).count(), materials);
 
-    m_session->send("command\t32771"); // Disconnect
+    m_session->send(tqGuiCommand(ID_NETWORK_DISCONNECT));
     const tqGuiDump dropped = waitDump([](const tqGuiDump& d) { return d.find("override") == nullptr; });
     EXPECT_EQ(dropped.find("override"), nullptr);
     EXPECT_EQ(m_session->quit(), 0);
@@ -150,21 +153,21 @@ TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
     m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
     ASSERT_TRUE(m_session->start({}));
     m_session->send("wait-idle");
-    m_session->send("command\t32773");
-    m_session->send("answer\t5100\t1000=" LUMO_STORED_MOVIE);
+    m_session->send(tqGuiCommand(ID_MOVIE_OPEN));
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, LUMO_STORED_MOVIE}}));
     // The recording holds a snapshot: its dialog is not to come again during playback.
     waitDump([](const tqGuiDump& d) { return d.find("dialog", "Snapshot") != nullptr; });
-    m_session->send("answer\t5101\t59567=1");
+    m_session->send(tqGuiAnswer(tqWxIdCancel, {{IDC_SNAPSHOT_DONT_SHOW, "1"}}));
     waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     // Paused two frames in, where the recording shows its shapes.
-    m_session->send("command\t226"); // Pause
-    for (const char* command : {"227", "250", "250"})
+    m_session->send(tqGuiCommand(ID_MOVIE_PAUSE));
+    for (int command : {ID_MOVIE_REWIND, ID_MOVIE_SINGLE_STEP, ID_MOVIE_SINGLE_STEP})
     {
-        m_session->send(std::string("command\t") + command);
+        m_session->send(tqGuiCommand(command));
         m_session->send("wait-idle");
     }
     const tqGuiDump playing = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
-    const std::vector<tqDumpLine> objects = playing.all("object");
+    const std::vector<tqDumpObject> objects = tqDumpObject::all(playing);
     std::string seen;
     for (const char* key : {"movie", "viewworld", "dialog", "document", "view"})
     {
@@ -178,35 +181,33 @@ TEST_F(DisplayObject, OverrideSurvivesSeeksInARecordedMovie)
         }
     }
     ASSERT_FALSE(objects.empty()) << tqReadFile(m_session->folder() + "/program.log") << seen;
-    const std::string id = objects[0][1];
+    const std::string id = objects[0].id();
 
     m_session->send("object-dialog\t" + id);
-    ASSERT_NE(field(waitDump([](const tqGuiDump& d) { return field(d, "59547") != nullptr; }), "59547"),
-              nullptr);
-    m_session->send("answer\t5100\t59546=50");
+    ASSERT_TRUE(field(waitDump([](const tqGuiDump& d) { return field(d, IDC_DISPOBJ_INFO).found(); }),
+                      IDC_DISPOBJ_INFO)
+                    .found());
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{IDC_DISPOBJ_ALPHA, "50"}}));
     const tqGuiDump applied = waitDump([](const tqGuiDump& d) { return d.find("override") != nullptr; });
-    const tqDumpLine* override = applied.find("override");
-    ASSERT_NE(override, nullptr);
-    const std::string textures = (*override)[3];
-    const std::string materials = (*applied.find("worldmaterials"))[1];
+    const tqDumpOverride override = tqDumpOverride::find(applied);
+    ASSERT_TRUE(override.found());
+    const std::string textures = override.textures();
+    const std::string materials = tqDumpWorldMaterials::find(applied).count();
 
     // Seeks: to the end, back to the start, single steps; each shows the frame's objects anew.
-    for (const char* command : {"33901", "227", "250", "33850", "250", "250"})
+    for (int command : {ID_MOVIE_GO_TO_END, ID_MOVIE_REWIND, ID_MOVIE_SINGLE_STEP, ID_MOVIE_BACK_STEP,
+                        ID_MOVIE_SINGLE_STEP, ID_MOVIE_SINGLE_STEP})
     {
-        m_session->send(std::string("command\t") + command);
+        m_session->send(tqGuiCommand(command));
         m_session->send("wait-idle");
     }
-    const tqGuiDump after = waitDump(
-        [&](const tqGuiDump& d)
-        {
-            const tqDumpLine* o = d.find("object", id);
-            return o != nullptr && (*o)[8] == "0.5";
-        });
-    ASSERT_NE(after.find("object", id), nullptr);
-    EXPECT_EQ((*after.find("object", id))[8], "0.5");
-    ASSERT_NE(after.find("override"), nullptr);
-    EXPECT_EQ((*after.find("override"))[3], textures);
-    EXPECT_EQ((*after.find("worldmaterials"))[1], materials);
+    const tqGuiDump after =
+        waitDump([&](const tqGuiDump& d) { return tqDumpObject::find(d, id).alpha() == "0.5"; });
+    ASSERT_TRUE(tqDumpObject::find(after, id).found());
+    EXPECT_EQ(tqDumpObject::find(after, id).alpha(), "0.5");
+    ASSERT_TRUE(tqDumpOverride::find(after).found());
+    EXPECT_EQ(tqDumpOverride::find(after).textures(), textures);
+    EXPECT_EQ(tqDumpWorldMaterials::find(after).count(), materials);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/movie.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoWire.h"
@@ -205,10 +207,9 @@ private:
     std::string m_uriList;
 };
 
-std::string movieField(const tqGuiDump& dump, size_t index)
+tqDumpMovie movie(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("movie");
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+    return tqDumpMovie::find(dump);
 }
 
 class Drop : public tqGuiTestFolder
@@ -239,23 +240,23 @@ TEST_F(Drop, ThreeDroppedMoviesOpenTheFirstOnlyWhichStaysOutOfTheRecentFiles)
     tqGuiDump dump = session.dump();
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
     // Over the statistics graph, which takes no drops itself: the frame does.
-    const tqDumpLine* graph = dump.find("statbar", "59602");
-    ASSERT_NE(graph, nullptr);
-    ASSERT_GE(graph->size(), 15u);
-    const int x = std::stoi((*graph)[10]) + std::stoi((*graph)[12]) / 2;
-    const int y = std::stoi((*graph)[11]) + std::stoi((*graph)[13]) / 2;
+    const tqDumpStatBar graph = tqDumpStatBar::find(dump, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(graph.found());
+    ASSERT_TRUE(graph.complete());
+    const int x = graph.graph().x + graph.graph().width / 2;
+    const int y = graph.graph().y + graph.graph().height / 2;
     session.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
 
     XdndSource source(session.display());
     EXPECT_EQ(source.Drop(x, y, "file://" + first + "\r\nfile://" + second + "\r\nfile://" + third + "\r\n"),
               "");
-    dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 1) == "1"; });
-    EXPECT_EQ(movieField(dump, 1), "1");
-    EXPECT_EQ(movieField(dump, 3), "3"); // the first file's frames
+    dump = session.waitDump([](const tqGuiDump& d) { return movie(d).state() == "1"; });
+    EXPECT_EQ(movie(dump).state(), "1");
+    EXPECT_EQ(movie(dump).frameCount(), "3"); // the first file's frames
     EXPECT_TRUE(dump.all("recent").empty());
-    const tqDumpLine* status = dump.find("status", "1");
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->at(2).rfind("Playing from " + first, 0), 0u) << status->at(2);
+    const tqDumpStatus status = tqDumpStatus::find(dump, 1);
+    ASSERT_TRUE(status.found());
+    EXPECT_EQ(status.text().rfind("Playing from " + first, 0), 0u) << status.text();
     EXPECT_TRUE(session.screenshot(m_folder + "/dropped.png"));
     EXPECT_EQ(session.quit(), 0);
 }

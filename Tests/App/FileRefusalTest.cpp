@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiFrameClose.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -38,11 +40,6 @@ const char* kindName(Kind kind)
 {
     return kind == PIPE ? "Pipe" : kind == DEVICE ? "Device" : "Folder";
 }
-
-enum
-{
-    ID_SAVE_ALL_TO_ONE = 59569
-};
 
 class FileRefusal : public tqGuiTestFolder, public ::testing::WithParamInterface<Kind>
 {
@@ -100,8 +97,8 @@ protected:
     // The status bar's pane 1, where the source shows.
     static std::string source(const tqGuiDump& dump)
     {
-        const tqDumpLine* pane = dump.find("status", "1");
-        return pane != nullptr && pane->size() > 2 ? (*pane)[2] : std::string();
+        const tqDumpStatus pane = tqDumpStatus::find(dump, 1);
+        return pane.complete() ? pane.text() : std::string();
     }
     std::string connectedText() const { return "Connected to 127.0.0.1:" + std::to_string(m_port); }
     tqGuiDump waitConnected()
@@ -113,8 +110,8 @@ protected:
     {
         const tqGuiDump dump =
             waitDump([&](const tqGuiDump& d) { return d.find("dialog", title) != nullptr; });
-        const tqDumpLine* box = dump.find("dialog", title);
-        return box != nullptr && box->size() > 2 ? (*box)[2] : std::string();
+        const tqDumpDialog box = tqDumpDialog::find(dump, title);
+        return box.hasMessage() ? box.message() : std::string();
     }
     bool focusFrame()
     {
@@ -158,9 +155,10 @@ TEST_P(FileRefusal, TheColourTableIsRefusedOnTheConsole)
     const std::string report =
         "The timer colour table \"tqColorTable.tqx\" is not a regular file; the default "
         "colours are used and the file is left as it is.";
+    const auto local = [](const tqGuiDump& d) { return tqDumpConsole::find(d, 0).text(); };
     const tqGuiDump dump =
-        waitDump([&](const tqGuiDump& d) { return d.field("console", 2).find(report) != std::string::npos; });
-    ASSERT_NE(dump.field("console", 2).find(report), std::string::npos) << dump.field("console", 2);
+        waitDump([&](const tqGuiDump& d) { return local(d).find(report) != std::string::npos; });
+    ASSERT_NE(local(dump).find(report), std::string::npos) << local(dump);
     EXPECT_NE(dump.find("statgraph"), nullptr);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/graph.png"));
     closeTheFrame();
@@ -181,11 +179,11 @@ TEST_P(FileRefusal, MovieRecordIsRefusedAndTheConnectionGoesOn)
     ASSERT_FALSE(waitConnected().all("object").empty()) << tqReadFile(m_session->folder() + "/program.log");
     ASSERT_TRUE(focusFrame());
     ASSERT_TRUE(m_session->input({"key", "ctrl+r"}));
-    m_session->send("answer\t5100\t1000=" + path);
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, path}}));
     const std::string text = waitBox("Error");
     EXPECT_EQ(text, "Could not record to the movie file " + path + " It is not a regular file.");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/refused.png"));
-    m_session->send("answer\t5100");
+    m_session->send(tqGuiAnswer(tqWxIdOk));
     const tqGuiDump after = waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_EQ(source(after), connectedText());
     EXPECT_TRUE(after.all("recent").empty());
@@ -207,24 +205,25 @@ TEST_P(FileRefusal, SaveAllIsRefusedAndTheDialogStays)
     make(path, GetParam(), false);
     const tqGuiDump connected = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
     ASSERT_FALSE(connected.all("object").empty()) << tqReadFile(m_session->folder() + "/program.log");
-    m_session->send("object-dialog\t" + connected.all("object")[0][1]);
-    const tqGuiDump open =
-        waitDump([](const tqGuiDump& d) { return d.find("buttonrect", "59569") != nullptr; });
-    const tqDumpLine* button = open.find("buttonrect", std::to_string(ID_SAVE_ALL_TO_ONE));
-    ASSERT_NE(button, nullptr);
-    ASSERT_EQ(button->size(), 6u);
-    const int x = std::stoi((*button)[2]) + std::stoi((*button)[4]) / 2;
-    const int y = std::stoi((*button)[3]) + std::stoi((*button)[5]) / 2;
+    m_session->send("object-dialog\t" + tqDumpObject::all(connected)[0].id());
+    const tqGuiDump open = waitDump(
+        [](const tqGuiDump& d) { return tqDumpButtonRect::find(d, IDC_DISPOBJ_SAVE_ALL_TO_ONE).found(); });
+    const tqDumpButtonRect button = tqDumpButtonRect::find(open, IDC_DISPOBJ_SAVE_ALL_TO_ONE);
+    ASSERT_TRUE(button.found());
+    ASSERT_TRUE(button.complete());
+    const tqScreenRect place = button.rect();
+    const int x = place.x + place.width / 2;
+    const int y = place.y + place.height / 2;
     ASSERT_TRUE(m_session->input({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
-    m_session->send("answer\t5100\t1000=" + path);
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, path}}));
     const std::string text = waitBox("TarqoLumoscope");
     EXPECT_NE(text.find(refusal(path)), std::string::npos) << text;
     EXPECT_TRUE(m_session->screenshot(m_folder + "/refused.png"));
-    m_session->send("answer\t5100");
+    m_session->send(tqGuiAnswer(tqWxIdOk));
     EXPECT_NE(waitDump([](const tqGuiDump& d) { return d.find("dialog", "TarqoLumoscope") == nullptr; })
                   .find("dialog", "Display Object Properties"),
               nullptr);
-    m_session->send("answer\t5101");
+    m_session->send(tqGuiAnswer(tqWxIdCancel));
     waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     closeTheFrame();
     expectUnchanged(path, GetParam());
@@ -244,11 +243,11 @@ TEST_P(FileRefusal, ASnapshotIsRefusedWithItsName)
                   .find("dialog", "Snapshot"),
               nullptr)
         << tqReadFile(m_session->folder() + "/program.log");
-    m_session->send("answer\t5100\t59580=" + path);
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{IDC_SNAPSHOT_FILE, path}}));
     const std::string text = waitBox("Snapshot save error");
     EXPECT_EQ(text, "Could not save snapshot to given filename " + refusal(path));
     EXPECT_TRUE(m_session->screenshot(m_folder + "/refused.png"));
-    m_session->send("answer\t5100");
+    m_session->send(tqGuiAnswer(tqWxIdOk));
     waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     closeTheFrame();
     expectUnchanged(path, GetParam());
@@ -268,26 +267,26 @@ TEST_P(FileRefusal, AStatisticsRecordingIsRefusedWithItsName)
     const tqGuiDump timers = waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* perf = d.find("statbar", "59602");
-            return perf != nullptr && perf->size() == 15u && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0;
+            const tqDumpStatBar perf = tqDumpStatBar::find(d, ID_VIEW_PERF_CHANNEL_0);
+            return perf.complete() && perf.channels() == "3" && std::stod(perf.newestSample()) > 0.0;
         });
-    const tqDumpLine* bar = timers.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr) << tqReadFile(m_session->folder() + "/program.log");
-    ASSERT_EQ(bar->size(), 15u);
-    const int x = std::stoi((*bar)[10]) + std::stoi((*bar)[12]) / 2;
-    const int y = std::stoi((*bar)[11]) + std::stoi((*bar)[13]) / 2;
+    const tqDumpStatBar bar = tqDumpStatBar::find(timers, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(bar.found()) << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_TRUE(bar.complete());
+    const int x = bar.graph().x + bar.graph().width / 2;
+    const int y = bar.graph().y + bar.graph().height / 2;
     ASSERT_TRUE(m_session->input({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}));
     ASSERT_TRUE(waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     ASSERT_TRUE(m_session->input({"key", "Down", "Return"})); // "S&ave"
     ASSERT_NE(waitDump([](const tqGuiDump& d) { return d.find("dialog", "Save Stats to File") != nullptr; })
                   .find("dialog", "Save Stats to File"),
               nullptr);
-    m_session->send("answer\t5100\t59580=" + path);
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{IDC_STAT_SAVE_FILENAME, path}}));
     const std::string text = waitBox("Tarqo Stat Error");
     EXPECT_EQ(text,
               "Error writing to file [" + path + "]. Stats not saved or saved incorrectly. " + refusal(path));
     EXPECT_TRUE(m_session->screenshot(m_folder + "/refused.png"));
-    m_session->send("answer\t5100");
+    m_session->send(tqGuiAnswer(tqWxIdOk));
     waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     closeTheFrame();
     expectUnchanged(path, GetParam());

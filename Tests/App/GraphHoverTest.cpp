@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -22,10 +23,22 @@ class GraphHover : public tqGuiTestFolder
 {
 };
 
-long long number(const tqGuiDump& dump, const char* key, size_t index)
+// A count of the dump; -1 without it.
+long long number(const std::string& text)
 {
-    const tqDumpLine* line = dump.find(key);
-    return line != nullptr && line->size() > index ? std::stoll((*line)[index]) : -1;
+    return text != tqDumpMissing ? std::stoll(text) : -1;
+}
+long long frames(const tqGuiDump& dump)
+{
+    return number(tqDumpFrames::find(dump).count());
+}
+long long framesDrawn(const tqGuiDump& dump)
+{
+    return number(tqDumpView::find(dump).framesDrawn());
+}
+long long hoverRefreshes(const tqGuiDump& dump)
+{
+    return number(tqDumpHoverRefreshes::find(dump).count());
 }
 } // namespace
 
@@ -41,31 +54,29 @@ TEST_F(GraphHover, MovesOverTheGraphRefreshItsHoverOnceASecondWhileLiveDataArriv
     ASSERT_TRUE(session.start({}));
     tqGuiMenus menus(session);
     // Connected, frames arriving; then the overlay on through its key.
-    ASSERT_GT(
-        number(session.waitDump([](const tqGuiDump& d) { return number(d, "frames", 1) > 5; }), "frames", 1),
-        5)
+    ASSERT_GT(frames(session.waitDump([](const tqGuiDump& d) { return frames(d) > 5; })), 5)
         << tqReadFile(session.folder() + "/program.log");
     ASSERT_TRUE(menus.FocusFrame());
     EXPECT_EQ(session.xdotool({"key", "ctrl+alt+b"}), 0);
     const tqGuiDump shown =
         session.waitDump([](const tqGuiDump& d) { return d.find("statgraph") != nullptr; });
     // The graph takes its place as it is drawn: its rectangle is read once the view has drawn it.
-    const long long drawnBefore = number(shown, "view", 3);
+    const long long drawnBefore = framesDrawn(shown);
     const tqGuiDump dump =
-        session.waitDump([&](const tqGuiDump& d) { return number(d, "view", 3) >= drawnBefore + 2; });
-    const tqDumpLine* graph = dump.find("statgraph");
-    const tqDumpLine* view = dump.find("viewrect");
-    ASSERT_NE(graph, nullptr);
-    ASSERT_NE(view, nullptr);
+        session.waitDump([&](const tqGuiDump& d) { return framesDrawn(d) >= drawnBefore + 2; });
+    const tqDumpStatGraph graph = tqDumpStatGraph::find(dump);
+    const tqDumpViewRect view = tqDumpViewRect::find(dump);
+    ASSERT_TRUE(graph.found());
+    ASSERT_TRUE(view.found());
     // The graph's rectangle is in window pixels counted upwards from the view's bottom row.
-    const int left = std::stoi((*view)[1]) + std::stoi((*graph)[1]);
-    const int bottom = std::stoi((*view)[2]) + std::stoi((*view)[4]) - std::stoi((*graph)[2]);
-    const int width = std::stoi((*graph)[3]);
-    const int height = std::stoi((*graph)[4]);
+    const int left = view.rect().x + graph.rect().x;
+    const int bottom = view.rect().y + view.rect().height - graph.rect().y;
+    const int width = graph.rect().width;
+    const int height = graph.rect().height;
     ASSERT_GT(width, 40);
     ASSERT_GT(height, 20);
 
-    const long long before = number(dump, "hoverrefreshes", 1);
+    const long long before = hoverRefreshes(dump);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i)
     {
@@ -74,7 +85,7 @@ TEST_F(GraphHover, MovesOverTheGraphRefreshItsHoverOnceASecondWhileLiveDataArriv
         EXPECT_TRUE(session.input({"mousemove", "--sync", std::to_string(x), std::to_string(y)}));
     }
     // Each move was handled before the next command: the dump counts them all.
-    const long long after = number(session.dump(), "hoverrefreshes", 1);
+    const long long after = hoverRefreshes(session.dump());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(after - before, 1);
     // One refresh at the first move, then at most one per second that passed.

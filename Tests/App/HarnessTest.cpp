@@ -25,7 +25,9 @@ TEST_F(Harness, AToolkitWarningOrCriticalInAProgramsLogIsFound)
         "(Lumoscope:12): Gtk-WARNING **: 02:00:06.468: Negative content height -1",
         "(Lumoscope:12): GLib-GObject-CRITICAL **: 02:00:06.500: g_object_unref: assertion failed",
         "(Lumoscope:12): Gdk-WARNING **: 02:00:07.000: the window went away",
-        "** (Lumoscope:12): WARNING **: 02:00:08.000: a warning of no domain"};
+        "** (Lumoscope:12): WARNING **: 02:00:08.000: a warning of no domain",
+        "04:17:47: Warning: Command line argument 1 cannot be converted and will be ignored.",
+        "04:17:48: Error: the file was not found"};
     const std::vector<std::string> others = {"(Lumoscope:12): Gtk-Message: 02:00:06.468: a message",
                                              "Settings: \"Display\\ViewportCentX\" holds the number 7",
                                              "WARNING: the console says so"};

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 
@@ -17,8 +19,8 @@ namespace fs = std::filesystem;
 
 std::string idleSteps(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("idlesteps");
-    return line != nullptr && line->size() > 1 ? (*line)[1] : std::string("?");
+    const tqDumpIdleSteps line = tqDumpIdleSteps::find(dump);
+    return line.complete() ? line.count() : std::string("?");
 }
 
 class Help : public tqGuiTestFolder
@@ -43,7 +45,7 @@ protected:
 
     // Help > Help... by the menu's keys, once the menu is open to take them; the message box that
     // follows.
-    static tqDumpLine helpBox(tqGuiSession& session)
+    static tqDumpDialog helpBox(tqGuiSession& session)
     {
         session.send("wait-frame");
         session.send("wait-idle");
@@ -51,10 +53,8 @@ protected:
         EXPECT_TRUE(session.input({"key", "alt+h"}));
         EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
         EXPECT_TRUE(session.input({"key", "h"}));
-        const tqGuiDump dump =
-            session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-        const tqDumpLine* box = dump.find("dialog");
-        return box != nullptr ? *box : tqDumpLine();
+        return tqDumpDialog::find(
+            session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; }));
     }
 
     static bool waitForFile(const std::string& path)
@@ -74,13 +74,13 @@ TEST_F(Help, WithoutAManualAMessageBoxHoldsTheFrameLoopUntilAnswered)
     options.program = m_folder + "/bare/Lumoscope";
     ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
-    session.send("command\t255");
+    session.send(tqGuiCommand(ID_HELP_MANUAL));
     const tqGuiDump first = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    const tqDumpLine* box = first.find("dialog");
-    ASSERT_NE(box, nullptr) << tqReadFile(session.folder() + "/program.log");
-    ASSERT_EQ(box->size(), 3u);
-    EXPECT_EQ((*box)[1], "Error");
-    EXPECT_EQ((*box)[2], "Help file could not be found.");
+    const tqDumpDialog box = tqDumpDialog::find(first);
+    ASSERT_TRUE(box.found()) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(box.hasMessage());
+    EXPECT_EQ(box.title(), "Error");
+    EXPECT_EQ(box.message(), "Help file could not be found.");
     EXPECT_TRUE(session.screenshot(m_folder + "/help-missing.png"));
     // Half a second of the program's own loop with the box open: no idle step.
     session.send("sleep\t500");
@@ -112,7 +112,7 @@ TEST_F(Help, WithAManualTheViewerGetsItsPathAsOneArgument)
     options.environment = recordingViewer(record);
     ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
-    session.send("command\t255");
+    session.send(tqGuiCommand(ID_HELP_MANUAL));
     EXPECT_TRUE(waitForFile(record));
     EXPECT_EQ(tqReadFile(record), "1\n" + start + "/../../Docs/Tarqo Physics; $(x) PhysicsManual.chm\n");
     EXPECT_EQ(session.dump().find("dialog"), nullptr);
@@ -157,17 +157,17 @@ TEST_F(Help, WithoutTheViewerTheMessageNamesTheCommandAndTheManual)
     tqGuiSession::Options options;
     options.environment = {"PATH=" + m_folder + "/no-viewer-here"};
     ASSERT_TRUE(session.start(options));
-    const tqDumpLine box = helpBox(session);
-    ASSERT_EQ(box.size(), 3u) << tqReadFile(session.folder() + "/program.log");
+    const tqDumpDialog box = helpBox(session);
+    ASSERT_TRUE(box.hasMessage()) << tqReadFile(session.folder() + "/program.log");
     const std::string manual = fs::path(LUMO_APP).parent_path().string() + "/Docs/LumoscopeManual.html";
-    EXPECT_EQ(box[1], "TarqoLumoscope");
+    EXPECT_EQ(box.title(), "TarqoLumoscope");
     // The dump shows the box's line breaks as blanks.
-    EXPECT_EQ(box[2],
+    EXPECT_EQ(box.message(),
               "The Lumoscope could not open the manual " + manual +
                   "  \"xdg-open\" could not be started (No such file or directory). It comes with the "
                   "package xdg-utils.");
     EXPECT_TRUE(session.screenshot(m_folder + "/no-viewer.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -177,14 +177,15 @@ TEST_F(Help, AViewerThatCannotShowTheManualIsReportedWithItsCommandAndStatus)
     tqGuiSession::Options options;
     options.environment = failingViewer(3);
     ASSERT_TRUE(session.start(options));
-    const tqDumpLine box = helpBox(session);
-    ASSERT_EQ(box.size(), 3u) << tqReadFile(session.folder() + "/program.log");
+    const tqDumpDialog box = helpBox(session);
+    ASSERT_TRUE(box.hasMessage()) << tqReadFile(session.folder() + "/program.log");
     const std::string manual = fs::path(LUMO_APP).parent_path().string() + "/Docs/LumoscopeManual.html";
-    EXPECT_EQ(box[1], "TarqoLumoscope");
-    EXPECT_EQ(box[2], "The Lumoscope could not open the manual " + manual +
-                          "  \"xdg-open\" ended with status 3: no program to show the file was found.");
+    EXPECT_EQ(box.title(), "TarqoLumoscope");
+    EXPECT_EQ(box.message(),
+              "The Lumoscope could not open the manual " + manual +
+                  "  \"xdg-open\" ended with status 3: no program to show the file was found.");
     EXPECT_TRUE(session.screenshot(m_folder + "/viewer-failed.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     // Told once.
     session.send("sleep\t500");
     EXPECT_EQ(session.dump().find("dialog"), nullptr);

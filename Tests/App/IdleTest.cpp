@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -47,7 +48,8 @@ double processorSeconds(pid_t pid)
 
 long long framesDrawn(const tqGuiDump& dump)
 {
-    return std::stoll(dump.field("view", 3, "-1"));
+    const tqDumpView view = tqDumpView::find(dump);
+    return view.found() ? std::stoll(view.framesDrawn()) : -1;
 }
 
 struct Rest
@@ -94,7 +96,6 @@ protected:
         tqWriteFile(path, bytes);
         return path;
     }
-    static std::string movieField(const tqGuiDump& dump, size_t index) { return dump.field("movie", index); }
 };
 } // namespace
 
@@ -107,11 +108,11 @@ TEST_F(Idle, APausedMovieAndAMovieAtItsEndDrawNothing)
     session.send("wait-idle");
     session.send("command\t32773"); // Movie > Open
     session.send("answer\t5100\t1000=" + path);
-    tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 1) == "1"; });
-    ASSERT_EQ(movieField(dump, 1), "1") << tqReadFile(session.folder() + "/program.log");
+    tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return tqDumpMovie::find(d).state() == "1"; });
+    ASSERT_EQ(tqDumpMovie::find(dump).state(), "1") << tqReadFile(session.folder() + "/program.log");
     session.send("command\t226"); // Pause
-    dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 4) == "1"; });
-    ASSERT_EQ(movieField(dump, 4), "1");
+    dump = session.waitDump([](const tqGuiDump& d) { return tqDumpMovie::find(d).paused() == "1"; });
+    ASSERT_EQ(tqDumpMovie::find(dump).paused(), "1");
     session.send("wait-idle");
     expectAtRest(measureRest(session), "paused");
 
@@ -119,10 +120,11 @@ TEST_F(Idle, APausedMovieAndAMovieAtItsEndDrawNothing)
     session.send("command\t33901");
     session.send("command\t33900");
     const std::string last = std::to_string(frames);
-    dump = session.waitDump([&](const tqGuiDump& d)
-                            { return d.field("frames", 1) == last && movieField(d, 4) == "0"; });
-    ASSERT_EQ(dump.field("frames", 1), last);
-    ASSERT_EQ(movieField(dump, 4), "0");
+    dump = session.waitDump(
+        [&](const tqGuiDump& d)
+        { return tqDumpFrames::find(d).count() == last && tqDumpMovie::find(d).paused() == "0"; });
+    ASSERT_EQ(tqDumpFrames::find(dump).count(), last);
+    ASSERT_EQ(tqDumpMovie::find(dump).paused(), "0");
     session.send("wait-idle");
     expectAtRest(measureRest(session), "at the end");
     EXPECT_TRUE(session.screenshot(m_folder + "/movie-end.png"));
@@ -141,8 +143,8 @@ TEST_F(Idle, AStillLiveSceneAndAViewWithoutAServerDrawNothing)
         tqWriteFile(session.hivePath(), tqServerSettings(port));
         ASSERT_TRUE(session.start({}));
         const tqGuiDump dump =
-            session.waitDump([](const tqGuiDump& d) { return d.field("frames", 1) == "30"; });
-        ASSERT_EQ(dump.field("frames", 1), "30") << tqReadFile(session.folder() + "/program.log");
+            session.waitDump([](const tqGuiDump& d) { return tqDumpFrames::find(d).count() == "30"; });
+        ASSERT_EQ(tqDumpFrames::find(dump).count(), "30") << tqReadFile(session.folder() + "/program.log");
         session.send("wait-idle");
         expectAtRest(measureRest(session), "still scene");
         EXPECT_EQ(session.quit(), 0);
@@ -155,8 +157,9 @@ TEST_F(Idle, AStillLiveSceneAndAViewWithoutAServerDrawNothing)
     tqWriteFile(session.hivePath(), tqServerSettings(refused.port()));
     ASSERT_TRUE(session.start({}));
     const std::string attempt = "Attempting to connect to 127.0.0.1:" + std::to_string(refused.port());
-    const tqGuiDump dump = session.waitDump(
-        [&](const tqGuiDump& d) { return tqCountOf(tqUndumpText(d.field("console", 2, "")), attempt) >= 2; });
+    const tqGuiDump dump =
+        session.waitDump([&](const tqGuiDump& d)
+                         { return tqCountOf(tqUndumpText(tqDumpConsole::find(d).text()), attempt) >= 2; });
     ASSERT_FALSE(dump.lines.empty());
     session.send("wait-idle");
     expectAtRest(measureRest(session), "disconnected");

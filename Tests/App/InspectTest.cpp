@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -22,8 +24,6 @@
 
 namespace
 {
-const char s_objectTree[] = "59503";
-
 class Inspect : public tqGuiTestFolder
 {
 protected:
@@ -41,7 +41,7 @@ protected:
         m_session = std::make_unique<tqGuiSession>(m_folder + "/run");
         tqWriteFile(m_session->hivePath(), tqServerSettings(m_port));
         ASSERT_TRUE(m_session->start({}));
-        m_session->send("command\t" + std::string(s_objectTree));
+        m_session->send(tqGuiCommand(ID_VIEW_OBJECT_TREE));
     }
 
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
@@ -63,7 +63,8 @@ protected:
     // acknowledgement of the next frame it processes.
     void readSentBefore(const tqGuiDump& dump)
     {
-        readUntilAcks(size_t(std::stoul(dump.field("frames", 1, "0"))) + 1);
+        const tqDumpFrames frames = tqDumpFrames::find(dump);
+        readUntilAcks(size_t(std::stoul(frames.found() ? frames.count() : "0")) + 1);
     }
 
     // Waits until the program has processed everything the server sent before its last line read:
@@ -143,15 +144,16 @@ protected:
     void pointerAway() { m_session->input({"mousemove", "300", "300"}); }
 
     // The first tree line whose text starts with prefix, once it is on the screen.
-    tqDumpLine treeRow(const std::string& prefix, tqGuiDump* last = nullptr)
+    tqDumpTree treeRow(const std::string& prefix, tqGuiDump* last = nullptr)
     {
-        tqDumpLine found;
+        tqDumpTree found;
         const tqGuiDump dump = waitDump(
             [&](const tqGuiDump& d)
             {
-                for (const tqDumpLine& line : d.all("tree"))
+                for (const tqDumpTree& line : tqDumpTree::all(d))
                 {
-                    if (line.size() >= 11 && line[2].compare(0, prefix.size(), prefix) == 0 && line[9] != "0")
+                    if (line.complete() && line.text().compare(0, prefix.size(), prefix) == 0 &&
+                        line.rect().width != 0)
                     {
                         found = line;
                         return true;
@@ -190,34 +192,34 @@ protected:
     // Clicks the expand button in front of a tree item's text.
     void expandTreeItem(const std::string& prefix)
     {
-        const tqDumpLine row = treeRow(prefix);
-        ASSERT_FALSE(row.empty()) << prefix;
+        const tqDumpTree row = treeRow(prefix);
+        ASSERT_TRUE(row.found()) << prefix;
         pointerAway();
-        click(std::stoi(row[7]) - 18, std::stoi(row[8]) + std::stoi(row[10]) / 2);
+        click(row.rect().x - 18, row.rect().y + row.rect().height / 2);
     }
 
     // The grid row of that path, scrolled into the bar's view with the mouse wheel.
-    tqDumpLine gridRow(const std::string& path)
+    tqDumpGrid gridRow(const std::string& path)
     {
-        tqDumpLine found;
+        tqDumpGrid found;
         waitDump(
             [&](const tqGuiDump& dump)
             {
-                const tqDumpLine* pane = dump.find("pane", "59494");
-                const tqDumpLine* row = dump.find("grid", path);
-                if (pane == nullptr || row == nullptr || row->size() < 10)
+                const tqDumpPane pane = tqDumpPane::find(dump, ID_VIEW_OBJECT_DATA);
+                const tqDumpGrid row = tqDumpGrid::find(dump, path);
+                if (!pane.found() || !row.complete())
                 {
                     return false;
                 }
-                const int top = std::stoi((*pane)[6]), bottom = top + std::stoi((*pane)[8]);
-                const int y = std::stoi((*row)[6]), h = std::stoi((*row)[8]);
-                if ((*row)[8] != "0" && y >= top && y + h <= bottom)
+                const int top = pane.rect().y, bottom = top + pane.rect().height;
+                const int y = row.rect().y, h = row.rect().height;
+                if (h != 0 && y >= top && y + h <= bottom)
                 {
-                    found = *row;
+                    found = row;
                     return true;
                 }
-                m_session->input({"mousemove", std::to_string(std::stoi((*pane)[5]) + 40),
-                                  std::to_string(top + 60), "click", y < top ? "4" : "5"});
+                m_session->input({"mousemove", std::to_string(pane.rect().x + 40), std::to_string(top + 60),
+                                  "click", y < top ? "4" : "5"});
                 return false;
             });
         return found;
@@ -226,9 +228,9 @@ protected:
     // Types text into the value cell of a grid row and presses Return.
     void editGridValue(const std::string& path, const std::string& text)
     {
-        const tqDumpLine row = gridRow(path);
-        ASSERT_FALSE(row.empty()) << path;
-        click(std::stoi(row[5]) + std::stoi(row[9]) + 20, std::stoi(row[6]) + std::stoi(row[8]) / 2);
+        const tqDumpGrid row = gridRow(path);
+        ASSERT_TRUE(row.found()) << path;
+        click(row.rect().x + std::stoi(row.splitter()) + 20, row.rect().y + row.rect().height / 2);
         m_session->input({"key", "ctrl+a"});
         // A leading minus would be read as an option of xdotool's own.
         if (!text.empty() && text[0] == '-')
@@ -242,9 +244,9 @@ protected:
     // Double-clicks a grid row's caption (opening or closing its children).
     void toggleGridRow(const std::string& path)
     {
-        const tqDumpLine row = gridRow(path);
-        ASSERT_FALSE(row.empty()) << path;
-        click(std::stoi(row[5]) + 30, std::stoi(row[6]) + std::stoi(row[8]) / 2, "1", 2);
+        const tqDumpGrid row = gridRow(path);
+        ASSERT_TRUE(row.found()) << path;
+        click(row.rect().x + 30, row.rect().y + row.rect().height / 2, "1", 2);
     }
 
     // Opens the body group and the crate, then selects the crate: the grid shows it.
@@ -252,9 +254,9 @@ protected:
     {
         expandTreeItem("0x");
         expandTreeItem("[unknown]");
-        const tqDumpLine filled = treeRow("[Class tqLumoDemoBody]");
-        ASSERT_FALSE(filled.empty());
-        click(std::stoi(filled[7]) + 20, std::stoi(filled[8]) + std::stoi(filled[10]) / 2);
+        const tqDumpTree filled = treeRow("[Class tqLumoDemoBody]");
+        ASSERT_TRUE(filled.found());
+        click(filled.rect().x + 20, filled.rect().y + filled.rect().height / 2);
         const tqGuiDump dump =
             waitDump([](const tqGuiDump& d) { return d.find("grid", "Object Members/24") != nullptr; });
         ASSERT_NE(dump.find("grid", "Object Members/24"), nullptr);
@@ -284,35 +286,35 @@ static unsigned long long idIn(const std::string& line)
 TEST_F(Inspect, ObjectsGroupByClassAndExpandToTheirPointers)
 {
     tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
-    std::vector<tqDumpLine> rows = dump.all("tree");
+    std::vector<tqDumpTree> rows = tqDumpTree::all(dump);
     ASSERT_EQ(rows.size(), 5u);
     // Until the classes arrive the groups show their ids; the objects their announced text.
-    EXPECT_EQ(rows[0][2].substr(0, 2), "0x");
-    EXPECT_EQ(rows[0][2].substr(10), " Objects");
-    EXPECT_EQ(rows[1][2].substr(0, 12), "[unknown] 0x");
-    EXPECT_EQ(rows[1][2].size(), 21u); // "[unknown] 0x%.8x " with its trailing blank
-    EXPECT_EQ(rows[1][1], "1");
-    EXPECT_EQ(rows[3][1], "0");
+    EXPECT_EQ(rows[0].text().substr(0, 2), "0x");
+    EXPECT_EQ(rows[0].text().substr(10), " Objects");
+    EXPECT_EQ(rows[1].text().substr(0, 12), "[unknown] 0x");
+    EXPECT_EQ(rows[1].text().size(), 21u); // "[unknown] 0x%.8x " with its trailing blank
+    EXPECT_EQ(rows[1].depth(), "1");
+    EXPECT_EQ(rows[3].depth(), "0");
 
     expandTreeItem("0x");
     expandTreeItem("[unknown]");
-    const tqDumpLine crate = treeRow("[Class tqLumoDemoBody]", &dump);
-    ASSERT_FALSE(crate.empty()) << tqReadFile(m_session->folder() + "/program.log");
+    const tqDumpTree crate = treeRow("[Class tqLumoDemoBody]", &dump);
+    ASSERT_TRUE(crate.found()) << tqReadFile(m_session->folder() + "/program.log");
     readSentBefore(dump);
     const std::vector<std::string> requests = matching("inspect-request");
     ASSERT_GE(requests.size(), 1u);
     const unsigned long long crateId = idIn(requests[0]);
-    EXPECT_EQ(crate[2], "[Class tqLumoDemoBody] " + hex8(crateId));
-    EXPECT_EQ(crate[3], "0x191919");
-    rows = dump.all("tree");
+    EXPECT_EQ(crate.text(), "[Class tqLumoDemoBody] " + hex8(crateId));
+    EXPECT_EQ(crate.colour(), "0x191919");
+    rows = tqDumpTree::all(dump);
     ASSERT_EQ(rows.size(), 7u);
-    EXPECT_EQ(rows[0][2], "tqLumoDemoBody Objects");
+    EXPECT_EQ(rows[0].text(), "tqLumoDemoBody Objects");
     // One child per pointer: the next body and the variant's material, each still to be expanded.
-    EXPECT_EQ(rows[2][2].substr(0, 30), "next [Class tqLumoDemoBody*] 0");
-    EXPECT_EQ(rows[2][4], "1");
-    EXPECT_EQ(rows[3][2].substr(0, 11), "attachment ");
-    EXPECT_EQ(rows[4][2].substr(0, 10), "[unknown] ");
-    EXPECT_EQ(rows[5][2], "tqLumoDemoMaterial Objects");
+    EXPECT_EQ(rows[2].text().substr(0, 30), "next [Class tqLumoDemoBody*] 0");
+    EXPECT_EQ(rows[2].hasChildren(), "1");
+    EXPECT_EQ(rows[3].text().substr(0, 11), "attachment ");
+    EXPECT_EQ(rows[4].text().substr(0, 10), "[unknown] ");
+    EXPECT_EQ(rows[5].text(), "tqLumoDemoMaterial Objects");
     // Only the crate was asked for (the client's own class requests aside).
     int crateRequests = 0;
     for (const std::string& line : requests)
@@ -324,9 +326,9 @@ TEST_F(Inspect, ObjectsGroupByClassAndExpandToTheirPointers)
     // The material that the crate's variant holds has no pointer: its expand button goes once its
     // data came.
     expandTreeItem("attachment ");
-    const tqDumpLine material = treeRow("attachment [Class tqLumoDemoMaterial]", &dump);
-    ASSERT_FALSE(material.empty());
-    EXPECT_EQ(material[4], "0");
+    const tqDumpTree material = treeRow("attachment [Class tqLumoDemoMaterial]", &dump);
+    ASSERT_TRUE(material.found());
+    EXPECT_EQ(material.hasChildren(), "0");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/tree.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -369,15 +371,16 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
     };
     for (const auto& row : rows)
     {
-        const tqDumpLine* line = dump.find("grid", row.path);
-        ASSERT_NE(line, nullptr) << row.path;
-        EXPECT_EQ((*line)[2], row.caption) << row.path;
-        EXPECT_EQ((*line)[3], row.value) << row.path;
+        const tqDumpGrid line = tqDumpGrid::find(dump, row.path);
+        ASSERT_TRUE(line.found()) << row.path;
+        EXPECT_EQ(line.caption(), row.caption) << row.path;
+        EXPECT_EQ(line.value(), row.value) << row.path;
     }
-    EXPECT_EQ((*dump.find("grid", "Object Members/20"))[2], "m_next [tqLumoDemoBody]");
-    EXPECT_EQ((*dump.find("grid", "Object Members/20"))[3].substr(0, 2), "0x");
-    EXPECT_EQ((*dump.find("grid", "Object Members/11"))[4].substr(0, 6), "LOCAL:");
-    EXPECT_NE((*dump.find("grid", "Object Members"))[4].find("[Class tqLumoDemoBody]"), std::string::npos);
+    const auto grid = [&dump](const char* path) { return tqDumpGrid::find(dump, path); };
+    EXPECT_EQ(grid("Object Members/20").caption(), "m_next [tqLumoDemoBody]");
+    EXPECT_EQ(grid("Object Members/20").value().substr(0, 2), "0x");
+    EXPECT_EQ(grid("Object Members/11").help().substr(0, 6), "LOCAL:");
+    EXPECT_NE(grid("Object Members").help().find("[Class tqLumoDemoBody]"), std::string::npos);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/grid.png"));
 
     readSentBefore(dump); // what came before the edits
@@ -406,11 +409,12 @@ TEST_F(Inspect, TheGridShowsEveryMemberKindAndEditsSendTheirBytes)
                          "path=22 size=1 value=02",
                      }));
     const tqGuiDump edited = m_session->dump();
-    EXPECT_EQ((*edited.find("grid", "Object Members/7"))[3], "5");
-    EXPECT_EQ((*edited.find("grid", "Object Members/8"))[3], "-2");
-    EXPECT_EQ((*edited.find("grid", "Object Members/12"))[3], "1.000000; 5.000000; 3.500000; 0.000000");
-    EXPECT_EQ((*edited.find("grid", "Object Members/12/1"))[3], "5.000000");
-    EXPECT_EQ((*edited.find("grid", "Object Members/22"))[3], "2:SHAPE_SPHERE");
+    const auto value = [&edited](const char* path) { return tqDumpGrid::find(edited, path).value(); };
+    EXPECT_EQ(value("Object Members/7"), "5");
+    EXPECT_EQ(value("Object Members/8"), "-2");
+    EXPECT_EQ(value("Object Members/12"), "1.000000; 5.000000; 3.500000; 0.000000");
+    EXPECT_EQ(value("Object Members/12/1"), "5.000000");
+    EXPECT_EQ(value("Object Members/22"), "2:SHAPE_SPHERE");
 
     // An edit under "Object Class" sends nothing: nothing before what the program sent after it.
     m_lines.clear();
@@ -435,14 +439,14 @@ TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
     auto lastClick = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     for (size_t i = 0; i < 2; i++)
     {
-        const tqDumpLine row = gridRow("Options/0");
-        ASSERT_FALSE(row.empty());
+        const tqDumpGrid row = gridRow("Options/0");
+        ASSERT_TRUE(row.found());
         // Away first: a tip of the row the pointer rested on (where the last test left it) would
         // take the click.
         pointerAway();
         std::this_thread::sleep_until(lastClick + std::chrono::milliseconds(600));
         lastClick = std::chrono::steady_clock::now();
-        click(std::stoi(row[5]) + std::stoi(row[9]) + 8, std::stoi(row[6]) + std::stoi(row[8]) / 2);
+        click(row.rect().x + std::stoi(row.splitter()) + 8, row.rect().y + row.rect().height / 2);
         ASSERT_EQ(serverLinesUntil("inspect-request", i + 1).size(), i + 1);
         waitProcessed();
     }
@@ -459,30 +463,31 @@ TEST_F(Inspect, AutoUpdateAsksWithTheSecondFlag)
 TEST_F(Inspect, FindTheVisualSelectionSelectsTheObjectOrSaysItIsNotFound)
 {
     expandTreeItem("0x");
-    const tqDumpLine second = treeRow("[unknown]");
-    ASSERT_FALSE(second.empty());
+    const tqDumpTree second = treeRow("[unknown]");
+    ASSERT_TRUE(second.found());
     waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
     const tqGuiDump before = m_session->dump();
-    const std::string ball = before.all("tree")[2][2]; // "[unknown] 0x%.8x "
+    const std::string ball = tqDumpTree::all(before)[2].text(); // "[unknown] 0x%.8x "
     const unsigned long long low = std::stoull(ball.substr(12, 8), nullptr, 16);
     // The display id of an object is its id plus 20.
     m_session->send("visual-select\t" + std::to_string(low + 20));
-    m_session->send("command\t282");
+    m_session->send(tqGuiCommand(ID_INSPECT_FIND_VISUAL_SELECTION));
     const tqGuiDump found =
-        waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5 && d.all("tree")[2][6] == "1"; });
-    EXPECT_EQ(found.all("tree")[2][6], "1");
-    EXPECT_EQ(found.all("tree")[1][6], "0");
+        waitDump([](const tqGuiDump& d)
+                 { return d.all("tree").size() >= 5 && tqDumpTree::all(d)[2].selected() == "1"; });
+    EXPECT_EQ(tqDumpTree::all(found)[2].selected(), "1");
+    EXPECT_EQ(tqDumpTree::all(found)[1].selected(), "0");
 
     m_session->send("visual-select\t" + std::to_string(0x12345678ull));
-    m_session->send("command\t282");
+    m_session->send(tqGuiCommand(ID_INSPECT_FIND_VISUAL_SELECTION));
     const tqGuiDump missed = waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    const tqDumpLine* box = missed.find("dialog");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ((*box)[1], "Item not found");
-    EXPECT_EQ((*box)[2], "Could not find requested item. Call RequestAll to get all top level items "
-                         "loaded first perhaps.");
+    const tqDumpDialog box = tqDumpDialog::find(missed);
+    ASSERT_TRUE(box.found());
+    EXPECT_EQ(box.title(), "Item not found");
+    EXPECT_EQ(box.message(), "Could not find requested item. Call RequestAll to get all top level items "
+                             "loaded first perhaps.");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/notfound.png"));
-    m_session->send("answer\t5100");
+    m_session->send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -490,7 +495,7 @@ TEST_F(Inspect, RequestAllTopLevelsAsksForEveryAnnouncedObjectOnce)
 {
     const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
     ASSERT_EQ(dump.all("tree").size(), 5u);
-    m_session->send("command\t284");
+    m_session->send(tqGuiCommand(ID_INSPECT_REQUEST_ALL_TOP_LEVELS));
     m_session->send("wait-idle");
     readSentBefore(m_session->dump());
     std::vector<unsigned long long> ids;
@@ -500,30 +505,30 @@ TEST_F(Inspect, RequestAllTopLevelsAsksForEveryAnnouncedObjectOnce)
     }
     // Each announced object once, in the order of the groups; the client's own requests for the
     // classes that their data names may follow.
-    const std::vector<tqDumpLine> rows = dump.all("tree");
+    const std::vector<tqDumpTree> rows = tqDumpTree::all(dump);
     for (size_t row : {size_t(1), size_t(2), size_t(4)})
     {
         int asked = 0;
         for (unsigned long long id : ids)
         {
-            asked += hex8(id) + " " == rows[row][2].substr(10) ? 1 : 0;
+            asked += hex8(id) + " " == rows[row].text().substr(10) ? 1 : 0;
         }
-        EXPECT_EQ(asked, 1) << rows[row][2];
+        EXPECT_EQ(asked, 1) << rows[row].text();
     }
     EXPECT_EQ(m_session->quit(), 0);
 }
 
-// The tree row whose text starts with prefix in a dump, or null.
-static const tqDumpLine* rowOf(const tqGuiDump& dump, const std::string& prefix)
+// The tree row whose text starts with prefix in a dump; not found when there is none.
+static tqDumpTree rowOf(const tqGuiDump& dump, const std::string& prefix)
 {
-    for (const tqDumpLine& line : dump.lines)
+    for (const tqDumpTree& line : tqDumpTree::all(dump))
     {
-        if (line.size() >= 11 && line[0] == "tree" && line[2].compare(0, prefix.size(), prefix) == 0)
+        if (line.complete() && line.text().compare(0, prefix.size(), prefix) == 0)
         {
-            return &line;
+            return line;
         }
     }
-    return nullptr;
+    return tqDumpTree();
 }
 
 static int requestsFor(const std::vector<std::string>& requests, unsigned long long id)
@@ -542,10 +547,10 @@ TEST_F(Inspect, DataPendingIsPinkAndAskedForOnceUntilItComes)
     expandTreeItem("0x");
     expandTreeItem("[unknown]");
     tqGuiDump dump;
-    const tqDumpLine pending = treeRow("[Data Pending..]", &dump);
-    ASSERT_FALSE(pending.empty());
-    EXPECT_EQ(pending[2], "[Data Pending..]");
-    EXPECT_EQ(pending[3], "0x9B64FF");
+    const tqDumpTree pending = treeRow("[Data Pending..]", &dump);
+    ASSERT_TRUE(pending.found());
+    EXPECT_EQ(pending.text(), "[Data Pending..]");
+    EXPECT_EQ(pending.colour(), "0x9B64FF");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/pending.png"));
     readSentBefore(dump);
     std::vector<std::string> requests = matching("inspect-request");
@@ -553,7 +558,7 @@ TEST_F(Inspect, DataPendingIsPinkAndAskedForOnceUntilItComes)
     const unsigned long long crateId = idIn(requests[0]);
 
     // Closed and opened again before the data came: no second request.
-    const int x = std::stoi(pending[7]) - 18, y = std::stoi(pending[8]) + std::stoi(pending[10]) / 2;
+    const int x = pending.rect().x - 18, y = pending.rect().y + pending.rect().height / 2;
     click(x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // two clicks, not a double click
     click(x, y);
@@ -562,11 +567,11 @@ TEST_F(Inspect, DataPendingIsPinkAndAskedForOnceUntilItComes)
     EXPECT_EQ(requestsFor(requests, crateId), 1);
 
     ASSERT_TRUE(serverCommand("release"));
-    const tqDumpLine filled = treeRow("[Class tqLumoDemoBody]", &dump);
-    ASSERT_FALSE(filled.empty());
-    EXPECT_EQ(filled[2], "[Class tqLumoDemoBody] " + hex8(crateId));
-    EXPECT_EQ(filled[3], "0x191919");
-    EXPECT_NE(rowOf(dump, "next [Class tqLumoDemoBody*] 0"), nullptr);
+    const tqDumpTree filled = treeRow("[Class tqLumoDemoBody]", &dump);
+    ASSERT_TRUE(filled.found());
+    EXPECT_EQ(filled.text(), "[Class tqLumoDemoBody] " + hex8(crateId));
+    EXPECT_EQ(filled.colour(), "0x191919");
+    EXPECT_TRUE(rowOf(dump, "next [Class tqLumoDemoBody*] 0").found());
     readSentBefore(dump);
     EXPECT_EQ(requestsFor(matching("inspect-request"), crateId), 1);
     EXPECT_EQ(m_session->quit(), 0);
@@ -578,21 +583,21 @@ TEST_F(Inspect, ANullPointerGivesAChildWithoutAnExpandButton)
     expandTreeItem("0x");
     waitDump([](const tqGuiDump& d) { return d.all("tree").size() >= 5; });
     // The ball is the group's second object.
-    const tqDumpLine ball = m_session->dump().all("tree")[2];
-    ASSERT_EQ(ball[2].substr(0, 10), "[unknown] ");
+    const tqDumpTree ball = tqDumpTree::all(m_session->dump())[2];
+    ASSERT_EQ(ball.text().substr(0, 10), "[unknown] ");
     pointerAway();
-    click(std::stoi(ball[7]) - 18, std::stoi(ball[8]) + std::stoi(ball[10]) / 2);
+    click(ball.rect().x - 18, ball.rect().y + ball.rect().height / 2);
     tqGuiDump dump;
-    ASSERT_FALSE(treeRow("[Class tqLumoDemoBody]", &dump).empty());
-    const tqDumpLine* next = rowOf(dump, "next ");
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ((*next)[2], "next [Class tqLumoDemoBody*] 0x00000000");
-    EXPECT_EQ((*next)[4], "0");
+    ASSERT_TRUE(treeRow("[Class tqLumoDemoBody]", &dump).found());
+    const tqDumpTree next = rowOf(dump, "next ");
+    ASSERT_TRUE(next.found());
+    EXPECT_EQ(next.text(), "next [Class tqLumoDemoBody*] 0x00000000");
+    EXPECT_EQ(next.hasChildren(), "0");
     // The ball's variant holds no object either.
-    const tqDumpLine* attachment = rowOf(dump, "attachment ");
-    ASSERT_NE(attachment, nullptr);
-    EXPECT_EQ((*attachment)[2].substr((*attachment)[2].size() - 10), "0x00000000");
-    EXPECT_EQ((*attachment)[4], "0");
+    const tqDumpTree attachment = rowOf(dump, "attachment ");
+    ASSERT_TRUE(attachment.found());
+    EXPECT_EQ(attachment.text().substr(attachment.text().size() - 10), "0x00000000");
+    EXPECT_EQ(attachment.hasChildren(), "0");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/null.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -602,16 +607,12 @@ TEST_F(Inspect, AnArrayThatShrinksKeepsItsRowsAndOneThatGrowsAppends)
     showCrate();
     toggleGridRow("Object Members/21");
     // A selected row keeps what it shows while data arrives: the selection goes elsewhere.
-    const tqDumpLine mass = gridRow("Object Members/11");
-    ASSERT_FALSE(mass.empty());
-    click(std::stoi(mass[5]) + 30, std::stoi(mass[6]) + std::stoi(mass[8]) / 2);
+    const tqDumpGrid mass = gridRow("Object Members/11");
+    ASSERT_TRUE(mass.found());
+    click(mass.rect().x + 30, mass.rect().y + mass.rect().height / 2);
     ASSERT_TRUE(serverCommand("history 2"));
-    tqGuiDump dump = waitDump(
-        [](const tqGuiDump& d)
-        {
-            const tqDumpLine* third = d.find("grid", "Object Members/21/2");
-            return third != nullptr && (*third)[3] == "<old data>";
-        });
+    tqGuiDump dump = waitDump([](const tqGuiDump& d)
+                              { return tqDumpGrid::find(d, "Object Members/21/2").value() == "<old data>"; });
     const struct
     {
         const char* path;
@@ -625,14 +626,14 @@ TEST_F(Inspect, AnArrayThatShrinksKeepsItsRowsAndOneThatGrowsAppends)
     };
     for (const auto& row : rows)
     {
-        const tqDumpLine* line = dump.find("grid", row.path);
+        const tqDumpGrid line = tqDumpGrid::find(dump, row.path);
         if (row.shrunk == nullptr)
         {
-            EXPECT_EQ(line, nullptr) << row.path;
+            EXPECT_FALSE(line.found()) << row.path;
             continue;
         }
-        ASSERT_NE(line, nullptr) << row.path;
-        EXPECT_EQ((*line)[3], row.shrunk) << row.path;
+        ASSERT_TRUE(line.found()) << row.path;
+        EXPECT_EQ(line.value(), row.shrunk) << row.path;
     }
     EXPECT_TRUE(m_session->screenshot(m_folder + "/shrunk.png"));
 
@@ -640,11 +641,11 @@ TEST_F(Inspect, AnArrayThatShrinksKeepsItsRowsAndOneThatGrowsAppends)
     dump = waitDump([](const tqGuiDump& d) { return d.find("grid", "Object Members/21/3") != nullptr; });
     for (const auto& row : rows)
     {
-        const tqDumpLine* line = dump.find("grid", row.path);
-        ASSERT_NE(line, nullptr) << row.path;
-        EXPECT_EQ((*line)[3], row.grown) << row.path;
+        const tqDumpGrid line = tqDumpGrid::find(dump, row.path);
+        ASSERT_TRUE(line.found()) << row.path;
+        EXPECT_EQ(line.value(), row.grown) << row.path;
     }
-    EXPECT_EQ((*dump.find("grid", "Object Members/21/3"))[2], "m_3 [tqReal]");
+    EXPECT_EQ(tqDumpGrid::find(dump, "Object Members/21/3").caption(), "m_3 [tqReal]");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -654,14 +655,14 @@ TEST_F(Inspect, ARemovedObjectLeavesTheTreeAndEmptiesTheGridThatShowedIt)
     const size_t before = m_session->dump().all("tree").size();
     ASSERT_TRUE(serverCommand("remove 0"));
     const tqGuiDump dump =
-        waitDump([](const tqGuiDump& d) { return rowOf(d, "[Class tqLumoDemoBody]") == nullptr; });
-    EXPECT_EQ(rowOf(dump, "[Class tqLumoDemoBody]"), nullptr);
+        waitDump([](const tqGuiDump& d) { return !rowOf(d, "[Class tqLumoDemoBody]").found(); });
+    EXPECT_FALSE(rowOf(dump, "[Class tqLumoDemoBody]").found());
     // The crate goes with the children its pointers gave it: the next body and the variant's material.
     EXPECT_EQ(dump.all("tree").size(), before - 3);
     EXPECT_EQ(dump.find("grid"), nullptr);
-    const tqDumpLine* shown = dump.find("gridshown");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ((*shown)[1], "0");
+    const tqDumpGridShown shown = tqDumpGridShown::find(dump);
+    ASSERT_TRUE(shown.found());
+    EXPECT_EQ(shown.id(), "0");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/removed.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -18,21 +20,28 @@ namespace fs = std::filesystem;
 
 struct PaneDefault
 {
-    const char* id;
+    int id;
     const char* title;
     const char* shown;
     const char* dock;
 };
 
 const PaneDefault s_defaults[] = {
-    {"59506", "Realtime Console", "shown", "right"}, {"59617", "Perf Stats Summary", "shown", "bottom"},
-    {"59514", "Playback", "hidden", "bottom"},       {"59503", "Object Tree", "hidden", "right"},
-    {"59494", "Object Data", "hidden", "right"},     {"59600", "Mem Used", "hidden", "bottom"},
-    {"59601", "Mem Allocated", "hidden", "bottom"},  {"59602", "Perf Channel 0", "shown", "bottom"},
-    {"59603", "Perf Channel 1", "hidden", "bottom"}, {"59604", "Perf Channel 2", "hidden", "bottom"},
-    {"59605", "Perf Channel 3", "hidden", "bottom"}, {"59606", "Perf Channel 4", "hidden", "bottom"},
-    {"59607", "Perf Channel 5", "hidden", "bottom"}, {"59608", "Perf Channel 6", "hidden", "bottom"},
-    {"59609", "Perf Channel 7", "hidden", "bottom"},
+    {ID_VIEW_CONSOLE, "Realtime Console", "shown", "right"},
+    {ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", "shown", "bottom"},
+    {ID_VIEW_PLAYBACK_BAR, "Playback", "hidden", "bottom"},
+    {ID_VIEW_OBJECT_TREE, "Object Tree", "hidden", "right"},
+    {ID_VIEW_OBJECT_DATA, "Object Data", "hidden", "right"},
+    {ID_VIEW_MEM_USED, "Mem Used", "hidden", "bottom"},
+    {ID_VIEW_MEM_ALLOCATED, "Mem Allocated", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0, "Perf Channel 0", "shown", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 1, "Perf Channel 1", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 2, "Perf Channel 2", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 3, "Perf Channel 3", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 4, "Perf Channel 4", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 5, "Perf Channel 5", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 6, "Perf Channel 6", "hidden", "bottom"},
+    {ID_VIEW_PERF_CHANNEL_0 + 7, "Perf Channel 7", "hidden", "bottom"},
 };
 
 class MainFrame : public tqGuiTestFolder
@@ -47,15 +56,15 @@ protected:
     }
 
     // "shown" or "hidden"; empty without the pane.
-    static std::string paneShown(const tqGuiDump& dump, const char* id)
+    static std::string paneShown(const tqGuiDump& dump, int id)
     {
-        const tqDumpLine* pane = dump.find("pane", id);
-        return pane != nullptr && pane->size() > 3 ? (*pane)[3] : std::string();
+        const tqDumpPane pane = tqDumpPane::find(dump, id);
+        return pane.complete() ? pane.shown() : std::string();
     }
     static std::string idleSteps(const tqGuiDump& dump)
     {
-        const tqDumpLine* line = dump.find("idlesteps");
-        return line != nullptr && line->size() > 1 ? (*line)[1] : std::string("?");
+        const tqDumpIdleSteps line = tqDumpIdleSteps::find(dump);
+        return line.complete() ? line.count() : std::string("?");
     }
 };
 } // namespace
@@ -72,31 +81,32 @@ TEST_F(MainFrame, FreshStartShowsTheDefaultBarsAndTheWelcome)
 
     for (const PaneDefault& pane : s_defaults)
     {
-        const tqDumpLine* line = dump.find("pane", pane.id);
-        ASSERT_NE(line, nullptr) << pane.id;
-        ASSERT_GE(line->size(), 5u);
-        EXPECT_EQ((*line)[2], pane.title);
-        EXPECT_EQ((*line)[3], pane.shown) << pane.title;
-        EXPECT_EQ((*line)[4], pane.dock) << pane.title;
+        const tqDumpPane line = tqDumpPane::find(dump, pane.id);
+        ASSERT_TRUE(line.found()) << pane.id;
+        ASSERT_TRUE(line.complete());
+        EXPECT_EQ(line.title(), pane.title);
+        EXPECT_EQ(line.shown(), pane.shown) << pane.title;
+        EXPECT_EQ(line.dock(), pane.dock) << pane.title;
     }
     EXPECT_EQ(dump.all("pane").size(), sizeof(s_defaults) / sizeof(s_defaults[0]));
-    const tqDumpLine* welcome = dump.find("status", "1");
-    ASSERT_NE(welcome, nullptr);
-    EXPECT_EQ(welcome->back(), "Welcome to the Tarqo Lumoscope");
+    const tqDumpStatus welcome = tqDumpStatus::find(dump, 1);
+    ASSERT_TRUE(welcome.found());
+    EXPECT_EQ(welcome.text(), "Welcome to the Tarqo Lumoscope");
     // The live document's child frame is the active page, and its menu is the frame's.
-    ASSERT_NE(dump.find("title"), nullptr);
-    EXPECT_EQ(dump.find("title")->at(1).rfind("TarqoLumoscope - [", 0), 0u);
+    ASSERT_TRUE(tqDumpTitle::find(dump).found());
+    EXPECT_EQ(tqDumpTitle::find(dump).text().rfind("TarqoLumoscope - [", 0), 0u);
     EXPECT_EQ(dump.all("document").size(), 1u);
     EXPECT_NE(dump.find("menu", "Window"), nullptr);
-    EXPECT_EQ(dump.find("check", "59602")->at(2), "1");
-    EXPECT_EQ(dump.find("check", "59600")->at(2), "0");
+    EXPECT_EQ(tqDumpCheck::find(dump, ID_VIEW_PERF_CHANNEL_0).checked(), "1");
+    EXPECT_EQ(tqDumpCheck::find(dump, ID_VIEW_MEM_USED).checked(), "0");
 
     // Then the idle loop connects to the default server. An empty profile runs in a network of its
     // own (the harness sees to it), where that port is refused and nobody else's.
     const std::string attempt = "Attempting to connect to localhost:25001..";
-    const tqGuiDump dialled = session.waitDump(
-        [&](const tqGuiDump& d) { return d.field("console", 2).find(attempt) != std::string::npos; });
-    EXPECT_NE(dialled.field("console", 2).find(attempt), std::string::npos) << dialled.field("console", 2);
+    const auto local = [](const tqGuiDump& d) { return tqDumpConsole::find(d, 0).text(); };
+    const tqGuiDump dialled =
+        session.waitDump([&](const tqGuiDump& d) { return local(d).find(attempt) != std::string::npos; });
+    EXPECT_NE(local(dialled).find(attempt), std::string::npos) << local(dialled);
     EXPECT_TRUE(session.screenshot(m_folder + "/default-bars.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -106,13 +116,14 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
     {
         tqGuiSession session(m_folder + "/first");
         const tqGuiDump before = startAndDump(session);
-        ASSERT_EQ(session.clickBarClose(before, "59506"), 0);
-        session.send("command\t59600"); // Window > Mem Used
+        ASSERT_EQ(session.clickBarClose(before, ID_VIEW_CONSOLE), 0);
+        session.send(tqGuiCommand(ID_VIEW_MEM_USED)); // Window > Mem Used
         const tqGuiDump after = session.waitDump(
-            [](const tqGuiDump& d)
-            { return paneShown(d, "59506") == "hidden" && paneShown(d, "59600") == "shown"; });
-        EXPECT_EQ(after.find("pane", "59506")->at(3), "hidden");
-        EXPECT_EQ(after.find("pane", "59600")->at(3), "shown");
+            [](const tqGuiDump& d) {
+                return paneShown(d, ID_VIEW_CONSOLE) == "hidden" && paneShown(d, ID_VIEW_MEM_USED) == "shown";
+            });
+        EXPECT_EQ(tqDumpPane::find(after, ID_VIEW_CONSOLE).shown(), "hidden");
+        EXPECT_EQ(tqDumpPane::find(after, ID_VIEW_MEM_USED).shown(), "shown");
         EXPECT_TRUE(session.screenshot(m_folder + "/console-hidden.png"));
         EXPECT_EQ(session.quit(), 0);
 
@@ -142,9 +153,9 @@ TEST_F(MainFrame, HiddenConsoleAndShownMemUsedSurviveARestart)
     tqGuiSession second(m_folder + "/second", m_folder + "/first");
     const tqGuiDump restored = startAndDump(second);
     ASSERT_FALSE(restored.lines.empty());
-    EXPECT_EQ(restored.find("pane", "59506")->at(3), "hidden");
-    EXPECT_EQ(restored.find("pane", "59600")->at(3), "shown");
-    EXPECT_EQ(restored.find("pane", "59602")->at(3), "shown");
+    EXPECT_EQ(tqDumpPane::find(restored, ID_VIEW_CONSOLE).shown(), "hidden");
+    EXPECT_EQ(tqDumpPane::find(restored, ID_VIEW_MEM_USED).shown(), "shown");
+    EXPECT_EQ(tqDumpPane::find(restored, ID_VIEW_PERF_CHANNEL_0).shown(), "shown");
     EXPECT_EQ(second.quit(), 0);
 }
 
@@ -156,16 +167,16 @@ TEST_F(MainFrame, DamagedSettingsFileIsReportedSetAsideAndTheProgramStarts)
     tqWriteFile(session.hivePath(), damaged);
     EXPECT_TRUE(session.start({}));
     const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    const tqDumpLine* report = dump.find("dialog");
-    ASSERT_NE(report, nullptr) << tqReadFile(session.folder() + "/program.log");
-    ASSERT_EQ(report->size(), 3u);
-    EXPECT_NE((*report)[2].find("is damaged (line 3"), std::string::npos) << (*report)[2];
-    EXPECT_NE((*report)[2].find(session.hivePath() + ".corrupt"), std::string::npos) << (*report)[2];
+    const tqDumpDialog report = tqDumpDialog::find(dump);
+    ASSERT_TRUE(report.found()) << tqReadFile(session.folder() + "/program.log");
+    ASSERT_TRUE(report.hasMessage());
+    EXPECT_NE(report.message().find("is damaged (line 3"), std::string::npos) << report.message();
+    EXPECT_NE(report.message().find(session.hivePath() + ".corrupt"), std::string::npos) << report.message();
     EXPECT_EQ(tqReadFile(session.hivePath() + ".corrupt"), damaged);
-    EXPECT_EQ(dump.find("pane", "59602")->at(3), "shown"); // the defaults
+    EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_PERF_CHANNEL_0).shown(), "shown"); // the defaults
 
     EXPECT_TRUE(session.screenshot(m_folder + "/damaged-report.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; }).find("dialog"),
               nullptr);
     EXPECT_EQ(session.quit(), 0);
@@ -218,8 +229,8 @@ TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClose
     tqGuiMenus menus(session);
     const auto frames = [](const tqGuiDump& dump)
     {
-        const tqDumpLine* line = dump.find("frames");
-        return line != nullptr && line->size() > 1 ? std::stoi((*line)[1]) : -1;
+        const tqDumpFrames line = tqDumpFrames::find(dump);
+        return line.complete() ? std::stoi(line.count()) : -1;
     };
     ASSERT_GT(frames(session.waitDump([&](const tqGuiDump& d) { return frames(d) > 2; })), 2)
         << tqReadFile(session.folder() + "/program.log");
@@ -264,10 +275,10 @@ TEST_F(MainFrame, TheFrameLoopStandsStillWhileAMenuStaysOpenAfterItsSubmenuClose
               closedAt);
 
     // The statistics bar's popup menu.
-    ASSERT_TRUE(menus.RightClickStatBar(59602));
+    ASSERT_TRUE(menus.RightClickStatBar(ID_VIEW_PERF_CHANNEL_0));
     tqGuiMenuItem clear;
     session.waitDump([&](const tqGuiDump& d)
-                     { return tqFindMenuItem(d, 234, clear, "(popup)") && clear.shown; });
+                     { return tqFindMenuItem(d, ID_STATS_CLEAR, clear, "(popup)") && clear.shown; });
     ASSERT_TRUE(clear.shown);
     standsStill("popup open");
     EXPECT_TRUE(menus.CloseAll());
@@ -302,12 +313,12 @@ TEST_F(MainFrame, TheStatusBarShowsCapsLockAndNumLockAsTheyChange)
             const tqGuiDump dump = session.waitDump(
                 [&](const tqGuiDump& d)
                 {
-                    const tqDumpLine* pane = d.find("status", lock.pane);
-                    return pane != nullptr && (pane->size() > 2 ? (*pane)[2] : std::string()) == shown;
+                    const tqDumpStatus pane = tqDumpStatus::find(d, lock.pane);
+                    return pane.found() && (pane.complete() ? pane.text() : std::string()) == shown;
                 });
-            const tqDumpLine* pane = dump.find("status", lock.pane);
-            ASSERT_NE(pane, nullptr);
-            EXPECT_EQ(pane->size() > 2 ? (*pane)[2] : std::string(), shown);
+            const tqDumpStatus pane = tqDumpStatus::find(dump, lock.pane);
+            ASSERT_TRUE(pane.found());
+            EXPECT_EQ(pane.complete() ? pane.text() : std::string(), shown);
         }
     }
     EXPECT_EQ(session.quit(), 0);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "App/Support/tqGuiBitmap.h"
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -63,27 +64,28 @@ std::string cameraOverTheBoxes()
     return section;
 }
 
-bool isBox(const tqDumpLine& object)
+bool isBox(const tqDumpObject& object)
 {
-    return object.size() == 9 && std::stoull(object[1]) >= FIRST_BOX_ID;
+    return object.complete() && std::stoull(object.id()) >= FIRST_BOX_ID;
 }
 
 int boxesOf(const tqGuiDump& dump)
 {
-    const std::vector<tqDumpLine> objects = dump.all("object");
+    const std::vector<tqDumpObject> objects = tqDumpObject::all(dump);
     return int(std::count_if(objects.begin(), objects.end(), isBox));
 }
 
-bool isGreen(const tqDumpLine& object)
+bool isGreen(const tqDumpObject& object)
 {
+    const std::string rgb[3] = {object.red(), object.green(), object.blue()};
     for (int k = 0; k < 3; ++k)
     {
-        if (std::fabs(std::stod(object[size_t(5 + k)]) - GREEN_RGB[k]) > 1e-3)
+        if (std::fabs(std::stod(rgb[k]) - GREEN_RGB[k]) > 1e-3)
         {
             return false;
         }
     }
-    return std::stod(object[8]) == 1.0;
+    return std::stod(object.alpha()) == 1.0;
 }
 
 // A lit green face: green stands out, red and blue do not.
@@ -95,7 +97,8 @@ bool looksGreen(const std::vector<int>& pixel)
 // What the world and the bridge hold, from the dump's "viewworld" line.
 std::string worldCounts(const tqGuiDump& dump)
 {
-    return dump.field("viewworld", 1) + " " + dump.field("viewworld", 2);
+    const tqDumpViewWorld world = tqDumpViewWorld::find(dump);
+    return world.objects() + " " + world.entries();
 }
 
 // A state counts as shown once the program has taken the frame that makes it, dumped it and drawn it
@@ -188,15 +191,15 @@ protected:
     static std::vector<std::pair<int, int>> boxPixels(const tqGuiBitmap& frame, const tqGuiDump& objects)
     {
         std::vector<std::pair<int, int>> pixels;
-        for (const tqDumpLine& object : objects.all("object"))
+        for (const tqDumpObject& object : tqDumpObject::all(objects))
         {
             if (!isBox(object))
             {
                 continue;
             }
-            const double x = std::stod(object[2]);
-            const double y = std::stod(object[3]);
-            const double depth = std::stod(object[4]);
+            const double x = std::stod(object.x());
+            const double y = std::stod(object.y());
+            const double depth = std::stod(object.depth());
             if (x >= 2 && y >= 2 && x < frame.width - 2 && y < frame.height - 2 && depth > 0.0 && depth < 1.0)
             {
                 pixels.emplace_back(int(x), int(y));
@@ -237,10 +240,10 @@ TEST_F(ManyObjects, AllBoxesRecolouredInOneFrameAndAllRemovedInTheNextShowAtOnce
     ASSERT_TRUE(changeAllBoxes(std::string("recolour ") + GREEN, recolouring));
     const auto allGreen = [](const tqGuiDump& d)
     {
-        const std::vector<tqDumpLine> objects = d.all("object");
+        const std::vector<tqDumpObject> objects = tqDumpObject::all(d);
         return boxesOf(d) == BOXES &&
                std::all_of(objects.begin(), objects.end(),
-                           [](const tqDumpLine& o) { return !isBox(o) || isGreen(o); });
+                           [](const tqDumpObject& o) { return !isBox(o) || isGreen(o); });
     };
     const tqGuiDump recoloured = dumpUntil(allGreen, recolouring);
     ASSERT_TRUE(allGreen(recoloured));

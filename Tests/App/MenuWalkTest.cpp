@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -55,92 +57,92 @@ struct Item
 
 // The document's menu bar, menu 129. Submenu items are rows of their own with id 0.
 const Item s_items[] = {
-    {"Movie", 32773, "Open...", "Ctrl+O", "1111", "----"},
-    {"Movie", 32772, "Record...", "Ctrl+R", "0011", "0001"},
-    {"Movie", 32815, "Stop", "Ctrl+S", "0001", "----"},
-    {"Movie", 227, "Rewind", "", "1111", "----"},
-    {"Movie", 33850, "Back Step", "Shift+Ctrl+Tab", "1111", "----"},
-    {"Movie", 33898, "Play Backwards", "", "1111", "0001"},
-    {"Movie", 226, "Pause", "Ctrl+P", "1111", "0000"},
-    {"Movie", 33900, "Play", "", "1111", "0100"},
-    {"Movie", 250, "Single Step", "Ctrl+Tab", "1111", "----"},
-    {"Movie", 33901, "Go to end", "", "1111", "----"},
-    {"Movie", 33861, "Go To Frame", "Ctrl+G", "1111", "----"},
-    {"Movie", 229, "Real-Time Playback", "", "1111", "1111"},
+    {"Movie", ID_MOVIE_OPEN, "Open...", "Ctrl+O", "1111", "----"},
+    {"Movie", ID_MOVIE_RECORD, "Record...", "Ctrl+R", "0011", "0001"},
+    {"Movie", ID_MOVIE_STOP, "Stop", "Ctrl+S", "0001", "----"},
+    {"Movie", ID_MOVIE_REWIND, "Rewind", "", "1111", "----"},
+    {"Movie", ID_MOVIE_BACK_STEP, "Back Step", "Shift+Ctrl+Tab", "1111", "----"},
+    {"Movie", ID_MOVIE_PLAY_BACKWARDS, "Play Backwards", "", "1111", "0001"},
+    {"Movie", ID_MOVIE_PAUSE, "Pause", "Ctrl+P", "1111", "0000"},
+    {"Movie", ID_MOVIE_PLAY, "Play", "", "1111", "0100"},
+    {"Movie", ID_MOVIE_SINGLE_STEP, "Single Step", "Ctrl+Tab", "1111", "----"},
+    {"Movie", ID_MOVIE_GO_TO_END, "Go to end", "", "1111", "----"},
+    {"Movie", ID_MOVIE_GO_TO_FRAME, "Go To Frame", "Ctrl+G", "1111", "----"},
+    {"Movie", ID_MOVIE_REAL_TIME, "Real-Time Playback", "", "1111", "1111"},
     // The movie of the command line and the recording enter the recent files.
     {"Movie", 0, "Recent Files", "", "0101", "----"},
-    {"Network", 32770, "Connect...", "Ctrl+Alt+N", "1111", "----"},
-    {"Network", 32771, "Disconnect", "Ctrl+Alt+D", "1111", "----"},
-    {"Network", 242, "Auto Reconnect", "", "1111", "0011"},
-    {"Edit", 271, "User Keys...", "", "1111", "----"},
-    {"Edit", 272, "Movement Speeds...", "", "1111", "----"},
+    {"Network", ID_NETWORK_CONNECT, "Connect...", "Ctrl+Alt+N", "1111", "----"},
+    {"Network", ID_NETWORK_DISCONNECT, "Disconnect", "Ctrl+Alt+D", "1111", "----"},
+    {"Network", ID_NETWORK_AUTO_RECONNECT, "Auto Reconnect", "", "1111", "0011"},
+    {"Edit", ID_EDIT_USER_KEYS, "User Keys...", "", "1111", "----"},
+    {"Edit", ID_EDIT_MOVEMENT_SPEEDS, "Movement Speeds...", "", "1111", "----"},
     {"View", 0, "Axis", "", "1111", "----"},
-    {"View/Axis", 198, "Point of Interest", "Ctrl+Alt+A", "1111", "1111"},
-    {"View/Axis", 199, "Unit Axis", "", "1111", "1111"},
-    {"View/Axis", 197, "Grid Reference", "Ctrl+Alt+G", "1111", "1111"},
-    {"View/Axis", 200, "X Up", "Ctrl+Alt+X", "1111", "0000"},
-    {"View/Axis", 248, "Y Up", "Ctrl+Alt+Y", "1111", "1111"},
-    {"View/Axis", 249, "Z Up", "Ctrl+Alt+Z", "1111", "0000"},
-    {"View/Axis", 259, "Negate Up (-Y up etc.)", "", "1111", "0000"},
-    {"View/Axis", 216, "Use Left Handed System", "", "1111", "0000"},
+    {"View/Axis", ID_VIEW_POINT_OF_INTEREST, "Point of Interest", "Ctrl+Alt+A", "1111", "1111"},
+    {"View/Axis", ID_VIEW_UNIT_AXIS, "Unit Axis", "", "1111", "1111"},
+    {"View/Axis", ID_VIEW_GRID_REFERENCE, "Grid Reference", "Ctrl+Alt+G", "1111", "1111"},
+    {"View/Axis", ID_VIEW_X_UP, "X Up", "Ctrl+Alt+X", "1111", "0000"},
+    {"View/Axis", ID_VIEW_Y_UP, "Y Up", "Ctrl+Alt+Y", "1111", "1111"},
+    {"View/Axis", ID_VIEW_Z_UP, "Z Up", "Ctrl+Alt+Z", "1111", "0000"},
+    {"View/Axis", ID_VIEW_NEGATE_UP, "Negate Up (-Y up etc.)", "", "1111", "0000"},
+    {"View/Axis", ID_VIEW_LEFT_HANDED, "Use Left Handed System", "", "1111", "0000"},
     {"View", 0, "Camera", "", "1111", "----"},
-    {"View/Camera", 214, "Fly Mode", "Ctrl+Alt+F", "1111", "0000"},
-    {"View/Camera", 293, "Fly Mode Inverted Y", "", "1111", "0000"},
-    {"View/Camera", 215, "Trackball Mode", "Ctrl+Alt+T", "1111", "1111"},
-    {"View/Camera", 260, "Track Selection Centre", "", "1111", "0000"},
-    {"View/Camera", 261, "Track Selection POI", "", "1111", "0000"},
-    {"View/Camera", 277, "Keep Relative Pos", "", "1111", "0000"},
-    {"View/Camera", 264, "Default Camera", "", "1111", "----"},
-    {"View/Camera", 225, "Store Current Camera", "", "1111", "----"},
-    {"View/Camera", 202, "Reset Camera to Stored", "", "1111", "----"},
-    {"View/Camera", 228, "Fit Camera to World", "Ctrl+Alt+E", "1111", "----"},
-    {"View/Camera", 262, "Fit Camera to Selection", "", "1111", "----"},
-    {"View/Camera", 263, "Use Selected POI", "", "1111", "----"},
-    {"View/Camera", 275, "Show Camera Info", "", "1111", "1111"},
-    {"View/Camera", 276, "Show Frame Info", "", "1111", "1111"},
-    {"View/Camera", 201, "Camera Settings...", "Ctrl+Alt+C", "1111", "----"},
+    {"View/Camera", ID_VIEW_FLY_MODE, "Fly Mode", "Ctrl+Alt+F", "1111", "0000"},
+    {"View/Camera", ID_VIEW_FLY_INVERTED, "Fly Mode Inverted Y", "", "1111", "0000"},
+    {"View/Camera", ID_VIEW_TRACKBALL_MODE, "Trackball Mode", "Ctrl+Alt+T", "1111", "1111"},
+    {"View/Camera", ID_VIEW_TRACK_CENTRE, "Track Selection Centre", "", "1111", "0000"},
+    {"View/Camera", ID_VIEW_TRACK_POI, "Track Selection POI", "", "1111", "0000"},
+    {"View/Camera", ID_VIEW_KEEP_RELATIVE, "Keep Relative Pos", "", "1111", "0000"},
+    {"View/Camera", ID_VIEW_DEFAULT_CAMERA, "Default Camera", "", "1111", "----"},
+    {"View/Camera", ID_VIEW_STORE_CAMERA, "Store Current Camera", "", "1111", "----"},
+    {"View/Camera", ID_VIEW_RESET_CAMERA, "Reset Camera to Stored", "", "1111", "----"},
+    {"View/Camera", ID_VIEW_FIT_WORLD, "Fit Camera to World", "Ctrl+Alt+E", "1111", "----"},
+    {"View/Camera", ID_VIEW_FIT_SELECTION, "Fit Camera to Selection", "", "1111", "----"},
+    {"View/Camera", ID_VIEW_USE_SELECTED_POI, "Use Selected POI", "", "1111", "----"},
+    {"View/Camera", ID_VIEW_SHOW_CAMERA_INFO, "Show Camera Info", "", "1111", "1111"},
+    {"View/Camera", ID_VIEW_SHOW_FRAME_INFO, "Show Frame Info", "", "1111", "1111"},
+    {"View/Camera", ID_VIEW_CAMERA_SETTINGS, "Camera Settings...", "Ctrl+Alt+C", "1111", "----"},
     // Built as a source opens; the test server sends one camera, the movie none.
     {"View", 0, "User Cameras", "", "x111", "x---"},
-    {"View/User Cameras", 33800, "Overview", "", "xx11", "xx00"},
+    {"View/User Cameras", ID_USER_CAMERA_FIRST, "Overview", "", "xx11", "xx00"},
     {"View", 0, "Viewports", "", "1111", "----"},
-    {"View/Viewports", 219, "1: Maximize Current", "Ctrl+Alt+1", "1111", "1111"},
-    {"View/Viewports", 220, "2: Split View", "Ctrl+Alt+2", "1111", "0000"},
-    {"View/Viewports", 221, "4: Quad View", "Ctrl+Alt+4", "1111", "0000"},
+    {"View/Viewports", ID_VIEW_MAXIMIZE, "1: Maximize Current", "Ctrl+Alt+1", "1111", "1111"},
+    {"View/Viewports", ID_VIEW_SPLIT, "2: Split View", "Ctrl+Alt+2", "1111", "0000"},
+    {"View/Viewports", ID_VIEW_QUAD, "4: Quad View", "Ctrl+Alt+4", "1111", "0000"},
     {"View", 0, "Render State", "", "1111", "----"},
-    {"View/Render State", 217, "Backface Culling ", "", "1111", "1111"},
-    {"View/Render State", 203, "Wireframe", "Ctrl+Alt+W", "1111", "0000"},
-    {"View/Render State", 257, "Additive Blending", "", "1111", "0000"},
-    {"View/Render State", 258, "Texture", "", "1111", "0000"},
-    {"View/Render State", 204, "Background Color", "", "1111", "----"},
-    {"View/Render State", 285, "Outlined Faces", "", "1111", "0000"},
-    {"View/Render State", 278, "Show Lights", "", "1111", "1111"},
-    {"View/Render State", 286, "Two Sided Lighting (OGL only)", "", "1111", "0000"},
-    {"View/Render State", 287, "Flashlight", "", "1111", "0000"},
-    {"View/Render State", 33856, "Stat Graph Overlay", "Ctrl+Alt+B", "1111", "0000"},
+    {"View/Render State", ID_VIEW_BACKFACE_CULLING, "Backface Culling ", "", "1111", "1111"},
+    {"View/Render State", ID_VIEW_WIREFRAME, "Wireframe", "Ctrl+Alt+W", "1111", "0000"},
+    {"View/Render State", ID_VIEW_ADDITIVE_BLENDING, "Additive Blending", "", "1111", "0000"},
+    {"View/Render State", ID_VIEW_TEXTURE, "Texture", "", "1111", "0000"},
+    {"View/Render State", ID_VIEW_BACKGROUND_COLOR, "Background Color", "", "1111", "----"},
+    {"View/Render State", ID_VIEW_OUTLINED_FACES, "Outlined Faces", "", "1111", "0000"},
+    {"View/Render State", ID_VIEW_SHOW_LIGHTS, "Show Lights", "", "1111", "1111"},
+    {"View/Render State", ID_VIEW_TWO_SIDED_LIGHTING, "Two Sided Lighting (OGL only)", "", "1111", "0000"},
+    {"View/Render State", ID_VIEW_FLASHLIGHT, "Flashlight", "", "1111", "0000"},
+    {"View/Render State", ID_VIEW_STAT_GRAPH, "Stat Graph Overlay", "Ctrl+Alt+B", "1111", "0000"},
     // The server's viewers; "Shapes" and "Immediate" run as their output arrives.
-    {"Viewers", 401, "Shapes", "", "xx11", "xx11"},
-    {"Viewers", 402, "Immediate", "", "xx11", "xx11"},
-    {"Viewers", 403, "Cameras", "", "xx11", "xx00"},
-    {"Window", 59504, "Standard", "", "1111", "1111"},
-    {"Window", 59393, "Status Bar", "", "1111", "1111"},
-    {"Window", 59514, "Playback", "", "1111", "0100"},
-    {"Window", 59506, "Realtime Console", "", "1111", "1111"},
-    {"Window", 59617, "Perf Stats Summary", "", "1111", "1111"},
-    {"Window", 59503, "Object Tree", "", "1111", "0000"},
-    {"Window", 59494, "Object Data", "", "1111", "0000"},
-    {"Window", 59600, "Mem Used", "", "1111", "0000"},
-    {"Window", 59601, "Mem Allocated", "", "1111", "0000"},
-    {"Window", 59602, "Perf Channel 0", "", "1111", "1111"},
-    {"Window", 59603, "Perf Channel 1", "", "1111", "0000"},
-    {"Window", 59604, "Perf Channel 2", "", "1111", "0000"},
-    {"Window", 59605, "Perf Channel 3", "", "1111", "0000"},
-    {"Window", 59606, "Perf Channel 4", "", "1111", "0000"},
-    {"Window", 59607, "Perf Channel 5", "", "1111", "0000"},
-    {"Window", 59608, "Perf Channel 6", "", "1111", "0000"},
-    {"Window", 59609, "Perf Channel 7", "", "1111", "0000"},
-    {"Help", 255, "Help...", "", "1111", "----"},
-    {"Help", 57664, "About The Lumoscope...", "", "1111", "----"},
-    {"Help", 33835, "About the Statistics view", "", "1111", "----"},
+    {"Viewers", ID_VIEWER_FIRST + 1, "Shapes", "", "xx11", "xx11"},
+    {"Viewers", ID_VIEWER_FIRST + 2, "Immediate", "", "xx11", "xx11"},
+    {"Viewers", ID_VIEWER_FIRST + 3, "Cameras", "", "xx11", "xx00"},
+    {"Window", ID_VIEW_STANDARD_TOOLBAR, "Standard", "", "1111", "1111"},
+    {"Window", ID_VIEW_STATUS_BAR, "Status Bar", "", "1111", "1111"},
+    {"Window", ID_VIEW_PLAYBACK_BAR, "Playback", "", "1111", "0100"},
+    {"Window", ID_VIEW_CONSOLE, "Realtime Console", "", "1111", "1111"},
+    {"Window", ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", "", "1111", "1111"},
+    {"Window", ID_VIEW_OBJECT_TREE, "Object Tree", "", "1111", "0000"},
+    {"Window", ID_VIEW_OBJECT_DATA, "Object Data", "", "1111", "0000"},
+    {"Window", ID_VIEW_MEM_USED, "Mem Used", "", "1111", "0000"},
+    {"Window", ID_VIEW_MEM_ALLOCATED, "Mem Allocated", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0, "Perf Channel 0", "", "1111", "1111"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 1, "Perf Channel 1", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 2, "Perf Channel 2", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 3, "Perf Channel 3", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 4, "Perf Channel 4", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 5, "Perf Channel 5", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 6, "Perf Channel 6", "", "1111", "0000"},
+    {"Window", ID_VIEW_PERF_CHANNEL_0 + 7, "Perf Channel 7", "", "1111", "0000"},
+    {"Help", ID_HELP_MANUAL, "Help...", "", "1111", "----"},
+    {"Help", ID_APP_ABOUT, "About The Lumoscope...", "", "1111", "----"},
+    {"Help", ID_HELP_ABOUT_STATISTICS, "About the Statistics view", "", "1111", "----"},
 };
 
 // The menus of the bar in order, with their mnemonics; the viewers menu comes with a source.
@@ -153,25 +155,51 @@ const struct
                {"View", "alt+v", "1111"},  {"Viewers", "alt+r", "0111"}, {"Window", "alt+w", "1111"},
                {"Help", "alt+h", "1111"}};
 
-std::string field(const tqGuiDump& dump, const char* key, size_t index, const std::string& first = "")
-{
-    const tqDumpLine* line = dump.find(key, first);
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
-}
-
 int frames(const tqGuiDump& dump)
 {
-    return std::atoi(field(dump, "frames", 1).c_str());
+    return std::atoi(tqDumpFrames::find(dump).count().c_str());
 }
 
 std::string checkMark(const tqGuiDump& dump, int id)
 {
-    return field(dump, "check", 2, std::to_string(id));
+    return tqDumpCheck::find(dump, id).checked();
 }
 
 std::string pane(const tqGuiDump& dump, int id)
 {
-    return field(dump, "pane", 3, std::to_string(id));
+    return tqDumpPane::find(dump, id).shown();
+}
+
+tqDumpMovie movie(const tqGuiDump& dump)
+{
+    return tqDumpMovie::find(dump);
+}
+
+tqDumpConnection connection(const tqGuiDump& dump)
+{
+    return tqDumpConnection::find(dump);
+}
+
+// A pane of the status bar: 0 the prompts, 1 the source.
+std::string status(const tqGuiDump& dump, int pane)
+{
+    return tqDumpStatus::find(dump, pane).text();
+}
+
+std::string message(const tqGuiDump& dump)
+{
+    return tqDumpDialog::find(dump).message();
+}
+
+std::string editFocused(const tqGuiDump& dump)
+{
+    return tqDumpPlaybackControls::find(dump).editFocused();
+}
+
+// The first viewport.
+tqDumpViewport viewport(const tqGuiDump& dump)
+{
+    return tqDumpViewport::find(dump, 0);
 }
 
 class MenuWalk : public tqGuiTestFolder
@@ -240,7 +268,7 @@ protected:
             dump = m_session->dump();
             break;
         case MOVIE:
-            dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", 1) == "1" && frames(d) > 0; });
+            dump = waitFor([](const tqGuiDump& d) { return movie(d).state() == "1" && frames(d) > 0; });
             break;
         case LIVE:
         case RECORDING:
@@ -248,8 +276,9 @@ protected:
                 [](const tqGuiDump& d)
                 {
                     tqGuiMenuItem camera;
-                    return field(d, "connection", 3) == "2" && tqFindMenuItem(d, 33800, camera) &&
-                           checkMark(d, 401) == "1" && checkMark(d, 402) == "1";
+                    return connection(d).state() == "2" && tqFindMenuItem(d, ID_USER_CAMERA_FIRST, camera) &&
+                           checkMark(d, ID_VIEWER_FIRST + 1) == "1" &&
+                           checkMark(d, ID_VIEWER_FIRST + 2) == "1";
                 });
             break;
         default:
@@ -258,18 +287,19 @@ protected:
         ASSERT_FALSE(dump.lines.empty()) << tqReadFile(m_session->folder() + "/program.log");
         if (state == RECORDING)
         {
-            m_session->send("command\t32772");
-            m_session->send("answer\t5100\t1000=" + m_folder + "/recorded.tqm");
+            m_session->send(tqGuiCommand(ID_MOVIE_RECORD));
+            m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, m_folder + "/recorded.tqm"}}));
             // The recording starts from a fresh connection, which brings the viewers and the camera
             // again.
             dump = waitFor(
                 [](const tqGuiDump& d)
                 {
                     tqGuiMenuItem camera;
-                    return field(d, "movie", 1) == "2" && tqFindMenuItem(d, 33800, camera) &&
-                           checkMark(d, 401) == "1" && checkMark(d, 402) == "1";
+                    return movie(d).state() == "2" && tqFindMenuItem(d, ID_USER_CAMERA_FIRST, camera) &&
+                           checkMark(d, ID_VIEWER_FIRST + 1) == "1" &&
+                           checkMark(d, ID_VIEWER_FIRST + 2) == "1";
                 });
-            ASSERT_EQ(field(dump, "movie", 1), "2") << tqReadFile(m_session->folder() + "/program.log");
+            ASSERT_EQ(movie(dump).state(), "2") << tqReadFile(m_session->folder() + "/program.log");
         }
     }
 
@@ -281,9 +311,9 @@ protected:
     }
 
     // Answers the open dialog with a button and waits until no dialog is left.
-    void answer(const std::string& line = "5101")
+    void answer(int button = tqWxIdCancel, const std::vector<tqGuiFieldText>& fields = {})
     {
-        m_session->send("answer\t" + line);
+        m_session->send(tqGuiAnswer(button, fields));
         waitFor([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     }
 
@@ -418,7 +448,7 @@ TEST_F(MenuWalk, EveryMenuWithAMovie)
     // The recent files' submenu holds the movie.
     const tqGuiDump dump = m_menus->Open("Movie/Recent Files");
     tqGuiMenuItem entry;
-    ASSERT_TRUE(tqFindMenuItem(dump, 57616, entry));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1, entry));
     EXPECT_TRUE(entry.shown);
     EXPECT_TRUE(entry.enabled);
     EXPECT_EQ(entry.label.substr(0, 2), "1 ");
@@ -441,70 +471,77 @@ TEST_F(MenuWalk, MovieMenuCommandsRun)
 {
     start(MOVIE);
     const std::string other = writeMovie("other.tqm", 40);
-    const auto movie = [](const tqGuiDump& d, size_t i) { return field(d, "movie", i); };
-    EXPECT_TRUE(choose("Movie", 226, [&](const tqGuiDump& d) { return movie(d, 4) == "1"; })); // Pause
-    EXPECT_TRUE(choose("Movie", 227, [](const tqGuiDump& d) { return frames(d) == 0; }));      // Rewind
-    EXPECT_TRUE(choose("Movie", 250, [](const tqGuiDump& d) { return frames(d) == 1; }));      // Single Step
-    EXPECT_TRUE(choose("Movie", 250, [](const tqGuiDump& d) { return frames(d) == 2; }));
-    EXPECT_TRUE(choose("Movie", 33850, [](const tqGuiDump& d) { return frames(d) == 1; }));    // Back Step
-    EXPECT_TRUE(choose("Movie", 33901, [](const tqGuiDump& d) { return frames(d) == 3000; })); // Go to end
+    EXPECT_TRUE(
+        choose("Movie", ID_MOVIE_PAUSE, [&](const tqGuiDump& d) { return movie(d).paused() == "1"; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_REWIND, [](const tqGuiDump& d) { return frames(d) == 0; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_SINGLE_STEP, [](const tqGuiDump& d) { return frames(d) == 1; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_SINGLE_STEP, [](const tqGuiDump& d) { return frames(d) == 2; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_BACK_STEP, [](const tqGuiDump& d) { return frames(d) == 1; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_GO_TO_END, [](const tqGuiDump& d) { return frames(d) == 3000; }));
     // Go To Frame gives the frame edit the keyboard; Return there gives it back.
     EXPECT_TRUE(
-        choose("Movie", 33861, [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "1"; }));
+        choose("Movie", ID_MOVIE_GO_TO_FRAME, [](const tqGuiDump& d) { return editFocused(d) == "1"; }));
     EXPECT_EQ(m_session->xdotool({"key", "Return"}), 0);
-    waitFor([](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "0"; });
+    waitFor([](const tqGuiDump& d) { return editFocused(d) == "0"; });
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_PLAY_BACKWARDS,
+                       [&](const tqGuiDump& d)
+                       { return movie(d).forward() == "0" && movie(d).paused() == "0"; }));
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_PLAY,
+                       [&](const tqGuiDump& d)
+                       { return movie(d).forward() == "1" && movie(d).paused() == "0"; }));
     EXPECT_TRUE(
-        choose("Movie", 33898, [&](const tqGuiDump& d) { return movie(d, 5) == "0" && movie(d, 4) == "0"; }));
+        choose("Movie", ID_MOVIE_REAL_TIME, [&](const tqGuiDump& d) { return movie(d).realTime() == "0"; }));
     EXPECT_TRUE(
-        choose("Movie", 33900, [&](const tqGuiDump& d) { return movie(d, 5) == "1" && movie(d, 4) == "0"; }));
-    EXPECT_TRUE(choose("Movie", 229, [&](const tqGuiDump& d) { return movie(d, 6) == "0"; })); // Real-Time
-    EXPECT_TRUE(choose("Movie", 229, [&](const tqGuiDump& d) { return movie(d, 6) == "1"; }));
+        choose("Movie", ID_MOVIE_REAL_TIME, [&](const tqGuiDump& d) { return movie(d).realTime() == "1"; }));
     // Open... with its file dialog, then the first movie again from the recent files.
-    EXPECT_TRUE(choose("Movie", 32773,
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_OPEN,
                        [](const tqGuiDump& d) { return tqDialogTitle(d) == "Open Tarqo Movie File"; }));
-    m_session->send("answer\t5100\t1000=" + other);
-    EXPECT_EQ(movie(waitFor([&](const tqGuiDump& d) { return movie(d, 3) == "40"; }), 3), "40");
-    EXPECT_TRUE(
-        choose("Movie/Recent Files", 57617, [&](const tqGuiDump& d) { return movie(d, 3) == "3000"; }));
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, other}}));
+    EXPECT_EQ(movie(waitFor([&](const tqGuiDump& d) { return movie(d).frameCount() == "40"; })).frameCount(),
+              "40");
+    EXPECT_TRUE(choose("Movie/Recent Files", ID_FILE_MRU_FILE1 + 1,
+                       [&](const tqGuiDump& d) { return movie(d).frameCount() == "3000"; }));
 }
 
 TEST_F(MenuWalk, NetworkMenuCommandsRunRecordAndStopToo)
 {
     start(IDLE); // its recent server at port 0, where nothing answers
-    const auto connection = [](const tqGuiDump& d, size_t i) { return field(d, "connection", i); };
-    EXPECT_TRUE(choose("Network", 242, [&](const tqGuiDump& d) { return connection(d, 4) == "1"; })); // on
-    EXPECT_TRUE(choose("Network", 242, [&](const tqGuiDump& d) { return connection(d, 4) == "0"; })); // off
-    EXPECT_EQ(field(m_session->dump(), "status", 2, "1"), "Idle : No connection or movie");
+    EXPECT_TRUE(choose("Network", ID_NETWORK_AUTO_RECONNECT,
+                       [&](const tqGuiDump& d) { return connection(d).autoReconnect() == "1"; })); // on
+    EXPECT_TRUE(choose("Network", ID_NETWORK_AUTO_RECONNECT,
+                       [&](const tqGuiDump& d) { return connection(d).autoReconnect() == "0"; })); // off
+    EXPECT_EQ(status(m_session->dump(), 1), "Idle : No connection or movie");
     startServer();
     // Disconnect with nothing to disconnect says so.
-    EXPECT_TRUE(choose("Network", 32771,
-                       [](const tqGuiDump& d) {
-                           return field(d, "dialog", 2) == "No open network connection to disconnect from.";
-                       }));
-    answer("5100");
+    EXPECT_TRUE(choose("Network", ID_NETWORK_DISCONNECT,
+                       [](const tqGuiDump& d)
+                       { return message(d) == "No open network connection to disconnect from."; }));
+    answer(tqWxIdOk);
     // Connect..., to the test server.
-    EXPECT_TRUE(choose("Network", 32770,
+    EXPECT_TRUE(choose("Network", ID_NETWORK_CONNECT,
                        [](const tqGuiDump& d) { return tqDialogTitle(d) == "Select Connection.."; }));
-    m_session->send("answer\t5100\t59533=127.0.0.1\t59515=" + std::to_string(m_port) + "\t59544=0");
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{IDC_CONNECT_HOST, "127.0.0.1"},
+                                           {IDC_CONNECT_PORT, std::to_string(m_port)},
+                                           {IDC_CONNECT_AUTO_RECONNECT, "0"}}));
     tqGuiDump dump = waitFor(
         [](const tqGuiDump& d)
         {
             tqGuiMenuItem record;
-            return field(d, "connection", 3) == "2" && tqFindMenuItem(d, 32772, record) && record.enabled;
+            return connection(d).state() == "2" && tqFindMenuItem(d, ID_MOVIE_RECORD, record) &&
+                   record.enabled;
         });
-    ASSERT_EQ(connection(dump, 3), "2") << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_EQ(connection(dump).state(), "2") << tqReadFile(m_session->folder() + "/program.log");
     // Record... and Stop.
-    EXPECT_TRUE(choose("Movie", 32772,
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_RECORD,
                        [](const tqGuiDump& d)
                        { return tqDialogTitle(d) == "Record Data to Tarqo Movie File"; }));
-    m_session->send("answer\t5100\t1000=" + m_folder + "/recorded.tqm");
-    EXPECT_EQ(field(waitFor([](const tqGuiDump& d) { return field(d, "movie", 1) == "2"; }), "movie", 1),
-              "2");
-    EXPECT_TRUE(choose("Movie", 32815, [](const tqGuiDump& d) { return field(d, "movie", 1) == "0"; }));
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, m_folder + "/recorded.tqm"}}));
+    EXPECT_EQ(movie(waitFor([](const tqGuiDump& d) { return movie(d).state() == "2"; })).state(), "2");
+    EXPECT_TRUE(choose("Movie", ID_MOVIE_STOP, [](const tqGuiDump& d) { return movie(d).state() == "0"; }));
     EXPECT_GT(std::filesystem::file_size(m_folder + "/recorded.tqm"), 0u);
     // The viewers menu asks the server for "Cameras", and the user-cameras menu follows "Overview".
-    waitFor([](const tqGuiDump& d) { return checkMark(d, 401) == "1"; });
-    EXPECT_TRUE(choose("Viewers", 403, [](const tqGuiDump&) { return true; }));
+    waitFor([](const tqGuiDump& d) { return checkMark(d, ID_VIEWER_FIRST + 1) == "1"; });
+    EXPECT_TRUE(choose("Viewers", ID_VIEWER_FIRST + 3, [](const tqGuiDump&) { return true; }));
     // The server prints every message of the client, a frame's acknowledgements among them.
     std::string line;
     bool asked = false;
@@ -514,10 +551,12 @@ TEST_F(MenuWalk, NetworkMenuCommandsRunRecordAndStopToo)
         asked = m_server->readLine(line, 500) && line == "create-viewer 3";
     }
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(choose("View/User Cameras", 33800,
-                       [](const tqGuiDump& d) { return field(d, "viewcommands", 5) == "1"; }));
-    EXPECT_TRUE(choose("Network", 32771, [&](const tqGuiDump& d) { return connection(d, 3) == "0"; }));
-    EXPECT_EQ(field(m_session->dump(), "status", 2, "1"), "Idle : No connection or movie");
+    EXPECT_TRUE(choose("View/User Cameras", ID_USER_CAMERA_FIRST,
+                       [](const tqGuiDump& d)
+                       { return tqDumpViewCommands::find(d).followsUserCamera() == "1"; }));
+    EXPECT_TRUE(choose("Network", ID_NETWORK_DISCONNECT,
+                       [&](const tqGuiDump& d) { return connection(d).state() == "0"; }));
+    EXPECT_EQ(status(m_session->dump(), 1), "Idle : No connection or movie");
 }
 
 TEST_F(MenuWalk, EditAndHelpMenuCommandsRun)
@@ -528,10 +567,10 @@ TEST_F(MenuWalk, EditAndHelpMenuCommandsRun)
         const char* path;
         int id;
         const char* dialog;
-    } dialogs[] = {{"Edit", 271, "User Keys"},
-                   {"Edit", 272, "Movement Control"},
-                   {"Help", 57664, "About The Lumoscope"},
-                   {"Help", 33835, "Statistics View Help"}};
+    } dialogs[] = {{"Edit", ID_EDIT_USER_KEYS, "User Keys"},
+                   {"Edit", ID_EDIT_MOVEMENT_SPEEDS, "Movement Control"},
+                   {"Help", ID_APP_ABOUT, "About The Lumoscope"},
+                   {"Help", ID_HELP_ABOUT_STATISTICS, "Statistics View Help"}};
     for (const auto& item : dialogs)
     {
         EXPECT_TRUE(
@@ -540,13 +579,13 @@ TEST_F(MenuWalk, EditAndHelpMenuCommandsRun)
     }
     // Help...: the manual in the viewer, or the message that none was found.
     const std::string viewer = m_folder + "/viewer";
-    EXPECT_TRUE(choose("Help", 255,
+    EXPECT_TRUE(choose("Help", ID_HELP_MANUAL,
                        [&](const tqGuiDump& d)
                        { return std::filesystem::exists(viewer) || tqDialogTitle(d) == "Error"; }));
     if (!std::filesystem::exists(viewer))
     {
-        EXPECT_EQ(field(m_session->dump(), "dialog", 2), "Help file could not be found.");
-        answer("5100");
+        EXPECT_EQ(message(m_session->dump()), "Help file could not be found.");
+        answer(tqWxIdOk);
     }
 }
 
@@ -567,40 +606,44 @@ TEST_F(MenuWalk, ViewMenuCommandsRun)
         // are chosen again after another.
         const std::string before = checkMark(m_session->dump(), item.id);
         const int id = item.id;
-        if (before == "1" && (id == 248 || id == 215))
+        if (before == "1" && (id == ID_VIEW_Y_UP || id == ID_VIEW_TRACKBALL_MODE))
         {
             continue; // chosen already; the others of their group come back to it
         }
         EXPECT_TRUE(choose(item.path, id, [&](const tqGuiDump& d) { return checkMark(d, id) != before; }))
             << item.label;
-        const int back = id == 200 || id == 249 ? 248 : id == 214 || id == 293 ? 215 : id;
+        const int back = id == ID_VIEW_X_UP || id == ID_VIEW_Z_UP               ? ID_VIEW_Y_UP
+                         : id == ID_VIEW_FLY_MODE || id == ID_VIEW_FLY_INVERTED ? ID_VIEW_TRACKBALL_MODE
+                                                                                : id;
         const std::string backBefore = checkMark(m_session->dump(), back);
         EXPECT_TRUE(choose(id == back ? item.path : item.path, back,
                            [&](const tqGuiDump& d) { return checkMark(d, back) != backBefore; }))
             << item.label;
     }
     // The layouts.
-    EXPECT_TRUE(
-        choose("View/Viewports", 221, [](const tqGuiDump& d) { return d.all("viewport").size() == 4; }));
-    EXPECT_TRUE(
-        choose("View/Viewports", 220, [](const tqGuiDump& d) { return d.all("viewport").size() == 2; }));
-    EXPECT_TRUE(
-        choose("View/Viewports", 219, [](const tqGuiDump& d) { return d.all("viewport").size() == 1; }));
+    EXPECT_TRUE(choose("View/Viewports", ID_VIEW_QUAD,
+                       [](const tqGuiDump& d) { return d.all("viewport").size() == 4; }));
+    EXPECT_TRUE(choose("View/Viewports", ID_VIEW_SPLIT,
+                       [](const tqGuiDump& d) { return d.all("viewport").size() == 2; }));
+    EXPECT_TRUE(choose("View/Viewports", ID_VIEW_MAXIMIZE,
+                       [](const tqGuiDump& d) { return d.all("viewport").size() == 1; }));
     // The camera: settings, store, reset to stored, default.
-    const auto eyeX = [](const tqGuiDump& d) { return field(d, "viewport", 6, "0"); };
-    EXPECT_TRUE(
-        choose("View/Camera", 201, [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; }));
-    answer("5100\t59518=1.5");
+    const auto eyeX = [](const tqGuiDump& d) { return viewport(d).eyeX(); };
+    EXPECT_TRUE(choose("View/Camera", ID_VIEW_CAMERA_SETTINGS,
+                       [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; }));
+    answer(tqWxIdOk, {{IDC_CAMERA_FROM_X, "1.5"}});
     EXPECT_EQ(eyeX(waitFor([&](const tqGuiDump& d) { return eyeX(d) == "1.5"; })), "1.5");
-    EXPECT_TRUE(choose("View/Camera", 225, [](const tqGuiDump&) { return true; })); // Store
-    EXPECT_TRUE(
-        choose("View/Camera", 201, [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; }));
-    answer("5100\t59518=2.5");
+    EXPECT_TRUE(choose("View/Camera", ID_VIEW_STORE_CAMERA, [](const tqGuiDump&) { return true; }));
+    EXPECT_TRUE(choose("View/Camera", ID_VIEW_CAMERA_SETTINGS,
+                       [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; }));
+    answer(tqWxIdOk, {{IDC_CAMERA_FROM_X, "2.5"}});
     EXPECT_EQ(eyeX(waitFor([&](const tqGuiDump& d) { return eyeX(d) == "2.5"; })), "2.5");
-    EXPECT_TRUE(choose("View/Camera", 202, [&](const tqGuiDump& d) { return eyeX(d) == "1.5"; })); // Reset
-    EXPECT_TRUE(choose("View/Camera", 264, [&](const tqGuiDump& d) { return eyeX(d) != "1.5"; })); // Default
-    EXPECT_TRUE(choose("View/Render State", 204,
-                       [](const tqGuiDump& d) { return d.find("dialog") != nullptr; })); // Background Color
+    EXPECT_TRUE(
+        choose("View/Camera", ID_VIEW_RESET_CAMERA, [&](const tqGuiDump& d) { return eyeX(d) == "1.5"; }));
+    EXPECT_TRUE(
+        choose("View/Camera", ID_VIEW_DEFAULT_CAMERA, [&](const tqGuiDump& d) { return eyeX(d) != "1.5"; }));
+    EXPECT_TRUE(choose("View/Render State", ID_VIEW_BACKGROUND_COLOR,
+                       [](const tqGuiDump& d) { return d.find("dialog") != nullptr; }));
     answer();
 }
 
@@ -610,30 +653,27 @@ TEST_F(MenuWalk, ViewCameraFitsRunInAWorldWithObjects)
     start(LIVE);
     // The first viewport's eye and target.
     const auto eye = [](const tqGuiDump& d)
-    {
-        return field(d, "viewport", 6, "0") + " " + field(d, "viewport", 7, "0") + " " +
-               field(d, "viewport", 8, "0");
-    };
+    { return viewport(d).eyeX() + " " + viewport(d).eyeY() + " " + viewport(d).eyeZ(); };
     const auto target = [](const tqGuiDump& d)
-    {
-        return field(d, "viewport", 12, "0") + " " + field(d, "viewport", 13, "0") + " " +
-               field(d, "viewport", 14, "0");
-    };
+    { return viewport(d).targetX() + " " + viewport(d).targetY() + " " + viewport(d).targetZ(); };
     tqGuiDump dump = waitFor([](const tqGuiDump& d) { return d.all("object").size() > 2; });
-    const std::vector<tqDumpLine> objects = dump.all("object");
+    const std::vector<tqDumpObject> objects = tqDumpObject::all(dump);
     ASSERT_GT(objects.size(), 2u);
     std::string before = eye(dump);
-    EXPECT_TRUE(choose("View/Camera", 228, [&](const tqGuiDump& d) { return eye(d) != before; })); // to world
-    m_session->send("visual-select\t" + objects.back()[1]); // as a pick would
-    waitFor([](const tqGuiDump& d) { return field(d, "viewinput", 12) == "1"; });
+    // To the world.
+    EXPECT_TRUE(
+        choose("View/Camera", ID_VIEW_FIT_WORLD, [&](const tqGuiDump& d) { return eye(d) != before; }));
+    m_session->send("visual-select\t" + objects.back().id()); // as a pick would
+    waitFor([](const tqGuiDump& d) { return tqDumpViewInput::find(d).hasSelection() == "1"; });
     before = eye(m_session->dump());
+    // To the selection.
     EXPECT_TRUE(
-        choose("View/Camera", 262, [&](const tqGuiDump& d) { return eye(d) != before; })); // to selection
-    m_session->send("visual-select\t" + objects.front()[1]);
-    waitFor([&](const tqGuiDump& d) { return field(d, "viewinput", 10) == objects.front()[1]; });
+        choose("View/Camera", ID_VIEW_FIT_SELECTION, [&](const tqGuiDump& d) { return eye(d) != before; }));
+    m_session->send("visual-select\t" + objects.front().id());
+    waitFor([&](const tqGuiDump& d) { return tqDumpViewInput::find(d).selected() == objects.front().id(); });
     before = target(m_session->dump());
-    EXPECT_TRUE(
-        choose("View/Camera", 263, [&](const tqGuiDump& d) { return target(d) != before; })); // its POI
+    EXPECT_TRUE(choose("View/Camera", ID_VIEW_USE_SELECTED_POI,
+                       [&](const tqGuiDump& d) { return target(d) != before; })); // its POI
 }
 
 TEST_F(MenuWalk, WindowMenuTogglesTheBars)
@@ -641,7 +681,7 @@ TEST_F(MenuWalk, WindowMenuTogglesTheBars)
     start(IDLE);
     for (const Item& item : s_items)
     {
-        if (std::string(item.path) != "Window" || item.id == 59514)
+        if (std::string(item.path) != "Window" || item.id == ID_VIEW_PLAYBACK_BAR)
         {
             continue;
         }
@@ -650,11 +690,11 @@ TEST_F(MenuWalk, WindowMenuTogglesTheBars)
         const std::string before = state(m_session->dump());
         EXPECT_TRUE(choose("Window", id, [&](const tqGuiDump& d) { return state(d) != before; }))
             << item.label;
-        if (id != 59504 && id != 59393)
+        if (id != ID_VIEW_STANDARD_TOOLBAR && id != ID_VIEW_STATUS_BAR)
         {
             EXPECT_EQ(pane(m_session->dump(), id), before == "1" ? "hidden" : "shown") << item.label;
         }
-        if (id == 59504)
+        if (id == ID_VIEW_STANDARD_TOOLBAR)
         {
             EXPECT_TRUE(m_session->screenshot(m_folder + "/standard-hidden.png"));
         }
@@ -662,11 +702,11 @@ TEST_F(MenuWalk, WindowMenuTogglesTheBars)
             << item.label;
     }
     // Without a movie the playback bar's toggle says there is none.
-    EXPECT_TRUE(choose("Window", 59514,
+    EXPECT_TRUE(choose("Window", ID_VIEW_PLAYBACK_BAR,
                        [](const tqGuiDump& d)
-                       { return field(d, "dialog", 2) == "Playback bar unavailable. No movie open."; }));
+                       { return message(d) == "Playback bar unavailable. No movie open."; }));
     EXPECT_EQ(tqDialogTitle(m_session->dump()), "Playback bar error");
-    answer("5100");
+    answer(tqWxIdOk);
 }
 
 // The keys of the Movie menu with a movie; Record and Stop do nothing while they are disabled.
@@ -674,13 +714,12 @@ TEST_F(MenuWalk, MovieKeys)
 {
     start(MOVIE);
     ASSERT_TRUE(m_menus->FocusFrame());
-    const auto movie = [](const tqGuiDump& d, size_t i) { return field(d, "movie", i); };
-    press("ctrl+p", [&](const tqGuiDump& d) { return movie(d, 4) == "1"; });
+    press("ctrl+p", [&](const tqGuiDump& d) { return movie(d).paused() == "1"; });
     const int at = frames(m_session->dump());
     press("ctrl+Tab", [&](const tqGuiDump& d) { return frames(d) == at + 1; });
     press("ctrl+shift+Tab", [&](const tqGuiDump& d) { return frames(d) == at; });
-    press("ctrl+g", [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "1"; });
-    press("Return", [](const tqGuiDump& d) { return field(d, "playbackcontrols", 9) == "0"; });
+    press("ctrl+g", [](const tqGuiDump& d) { return editFocused(d) == "1"; });
+    press("Return", [](const tqGuiDump& d) { return editFocused(d) == "0"; });
     press("ctrl+o", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Open Tarqo Movie File"; });
     answer();
     ASSERT_TRUE(m_menus->FocusFrame());
@@ -688,10 +727,10 @@ TEST_F(MenuWalk, MovieKeys)
     // them shows when they have been handled.
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+r"}), 0);
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+s"}), 0);
-    press("ctrl+alt+w", [](const tqGuiDump& d) { return checkMark(d, 203) == "1"; });
+    press("ctrl+alt+w", [](const tqGuiDump& d) { return checkMark(d, ID_VIEW_WIREFRAME) == "1"; });
     const tqGuiDump dump = m_session->dump();
     EXPECT_EQ(dump.find("dialog"), nullptr);
-    EXPECT_EQ(movie(dump, 1), "1");
+    EXPECT_EQ(movie(dump).state(), "1");
 }
 
 // The Network menu's keys, Record and Stop while connected, Ctrl+C in the console, and the View
@@ -701,10 +740,10 @@ TEST_F(MenuWalk, KeysConnected)
     start(LIVE);
     ASSERT_TRUE(m_menus->FocusFrame());
     press("ctrl+r", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Record Data to Tarqo Movie File"; });
-    m_session->send("answer\t5100\t1000=" + m_folder + "/keys.tqm");
-    waitFor([](const tqGuiDump& d) { return field(d, "movie", 1) == "2"; });
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, m_folder + "/keys.tqm"}}));
+    waitFor([](const tqGuiDump& d) { return movie(d).state() == "2"; });
     ASSERT_TRUE(m_menus->FocusFrame());
-    press("ctrl+s", [](const tqGuiDump& d) { return field(d, "movie", 1) == "0"; });
+    press("ctrl+s", [](const tqGuiDump& d) { return movie(d).state() == "0"; });
     press("ctrl+alt+n", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Select Connection.."; });
     answer();
     ASSERT_TRUE(m_menus->FocusFrame());
@@ -715,9 +754,15 @@ TEST_F(MenuWalk, KeysConnected)
         const char* keys;
         int id;
         const char* mark;
-    } marks[] = {{"ctrl+alt+a", 198, "0"}, {"ctrl+alt+g", 197, "0"}, {"ctrl+alt+x", 200, "1"},
-                 {"ctrl+alt+z", 249, "1"}, {"ctrl+alt+y", 248, "1"}, {"ctrl+alt+f", 214, "1"},
-                 {"ctrl+alt+t", 215, "1"}, {"ctrl+alt+w", 203, "1"}, {"ctrl+alt+b", 33856, "1"}};
+    } marks[] = {{"ctrl+alt+a", ID_VIEW_POINT_OF_INTEREST, "0"},
+                 {"ctrl+alt+g", ID_VIEW_GRID_REFERENCE, "0"},
+                 {"ctrl+alt+x", ID_VIEW_X_UP, "1"},
+                 {"ctrl+alt+z", ID_VIEW_Z_UP, "1"},
+                 {"ctrl+alt+y", ID_VIEW_Y_UP, "1"},
+                 {"ctrl+alt+f", ID_VIEW_FLY_MODE, "1"},
+                 {"ctrl+alt+t", ID_VIEW_TRACKBALL_MODE, "1"},
+                 {"ctrl+alt+w", ID_VIEW_WIREFRAME, "1"},
+                 {"ctrl+alt+b", ID_VIEW_STAT_GRAPH, "1"}};
     for (const auto& mark : marks)
     {
         press(mark.keys, [&](const tqGuiDump& d) { return checkMark(d, mark.id) == mark.mark; });
@@ -725,18 +770,18 @@ TEST_F(MenuWalk, KeysConnected)
     press("ctrl+alt+4", [](const tqGuiDump& d) { return d.all("viewport").size() == 4; });
     press("ctrl+alt+2", [](const tqGuiDump& d) { return d.all("viewport").size() == 2; });
     press("ctrl+alt+1", [](const tqGuiDump& d) { return d.all("viewport").size() == 1; });
-    const std::string eye = field(m_session->dump(), "viewport", 6, "0");
-    press("ctrl+alt+e", [&](const tqGuiDump& d) { return field(d, "viewport", 6, "0") != eye; });
+    const std::string eye = viewport(m_session->dump()).eyeX();
+    press("ctrl+alt+e", [&](const tqGuiDump& d) { return viewport(d).eyeX() != eye; });
     press("ctrl+alt+c", [](const tqGuiDump& d) { return tqDialogTitle(d) == "Camera Settings"; });
     answer();
     ASSERT_TRUE(m_menus->FocusFrame());
-    press("ctrl+alt+d", [](const tqGuiDump& d) { return field(d, "connection", 3) == "0"; });
+    press("ctrl+alt+d", [](const tqGuiDump& d) { return connection(d).state() == "0"; });
 
     // Ctrl+C copies the console's selected text.
-    const tqDumpLine* console = m_session->dump().find("pane", "59506");
-    ASSERT_NE(console, nullptr);
-    const int x = std::stoi((*console)[5]) + std::stoi((*console)[7]) / 2;
-    const int y = std::stoi((*console)[6]) + 40;
+    const tqDumpPane console = tqDumpPane::find(m_session->dump(), ID_VIEW_CONSOLE);
+    ASSERT_TRUE(console.found());
+    const int x = console.rect().x + console.rect().width / 2;
+    const int y = console.rect().y + 40;
     EXPECT_EQ(m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+a"}), 0);
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+c"}), 0);
@@ -766,25 +811,25 @@ TEST_F(MenuWalk, StandardBarButtons)
         const char* tip;
         const char* pressed; // '-' for a plain button
         bool enabled;
-    } tools[] = {{32773, "Open movie", "-", true},
-                 {32772, "Record", "0", false},
-                 {32815, "Stop", "-", false},
-                 {32770, "Connect", "-", true},
-                 {32771, "Disconnect", "-", true},
-                 {59506, "Realtime Console", "1", true},
-                 {59503, "Object Tree", "0", true},
-                 {59494, "Object Data", "0", true},
-                 {59600, "Mem Used", "0", true},
-                 {59601, "Mem Allocated", "0", true},
-                 {59617, "Perf Stats Summary", "1", true},
-                 {59602, "Perf Channel 0", "1", true},
-                 {59603, "Perf Channel 1", "0", true},
-                 {59604, "Perf Channel 2", "0", true},
-                 {59605, "Perf Channel 3", "0", true},
-                 {59606, "Perf Channel 4", "0", true},
-                 {59607, "Perf Channel 5", "0", true},
-                 {59608, "Perf Channel 6", "0", true},
-                 {59609, "Perf Channel 7", "0", true}};
+    } tools[] = {{ID_MOVIE_OPEN, "Open movie", "-", true},
+                 {ID_MOVIE_RECORD, "Record", "0", false},
+                 {ID_MOVIE_STOP, "Stop", "-", false},
+                 {ID_NETWORK_CONNECT, "Connect", "-", true},
+                 {ID_NETWORK_DISCONNECT, "Disconnect", "-", true},
+                 {ID_VIEW_CONSOLE, "Realtime Console", "1", true},
+                 {ID_VIEW_OBJECT_TREE, "Object Tree", "0", true},
+                 {ID_VIEW_OBJECT_DATA, "Object Data", "0", true},
+                 {ID_VIEW_MEM_USED, "Mem Used", "0", true},
+                 {ID_VIEW_MEM_ALLOCATED, "Mem Allocated", "0", true},
+                 {ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", "1", true},
+                 {ID_VIEW_PERF_CHANNEL_0, "Perf Channel 0", "1", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 1, "Perf Channel 1", "0", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 2, "Perf Channel 2", "0", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 3, "Perf Channel 3", "0", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 4, "Perf Channel 4", "0", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 5, "Perf Channel 5", "0", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 6, "Perf Channel 6", "0", true},
+                 {ID_VIEW_PERF_CHANNEL_0 + 7, "Perf Channel 7", "0", true}};
     // The buttons' states come from the bar's update passes, the first of which may follow the first
     // dump after start.
     const auto showsTheTable = [&](const tqGuiDump& d)
@@ -825,18 +870,18 @@ TEST_F(MenuWalk, StandardBarButtons)
                                           std::to_string(tool.y + tool.height / 2 + step)}),
                       0);
         }
-        const tqGuiDump over = waitFor(
-            [&](const tqGuiDump& d)
-            { return field(d, "status", 2, "0") == tool.prompt && field(d, "tooltip", 1) == tool.tip; });
-        EXPECT_EQ(field(over, "status", 2, "0"), tool.prompt);
-        EXPECT_EQ(field(over, "tooltip", 1), tool.tip);
+        const tqGuiDump over =
+            waitFor([&](const tqGuiDump& d)
+                    { return status(d, 0) == tool.prompt && tqDumpTooltip::find(d).text() == tool.tip; });
+        EXPECT_EQ(status(over, 0), tool.prompt);
+        EXPECT_EQ(tqDumpTooltip::find(over).text(), tool.tip);
     }
     EXPECT_EQ(prompts.size(), std::size(tools)); // one of its own for each
 
     // A click on each bar's button shows or hides its bar, and the button follows.
     for (const auto& expected : tools)
     {
-        if (expected.id < 59000)
+        if (expected.id < ID_VIEW_STATUS_BAR) // a command's; the bars' ids follow the status bar's
         {
             continue;
         }
@@ -854,16 +899,16 @@ TEST_F(MenuWalk, StandardBarButtons)
         EXPECT_EQ(pane(waitFor([&](const tqGuiDump& d) { return pane(d, id) == shown; }), id), shown);
     }
     // Open, Connect and Disconnect.
-    ASSERT_TRUE(m_menus->ClickTool(32773));
+    ASSERT_TRUE(m_menus->ClickTool(ID_MOVIE_OPEN));
     EXPECT_EQ(tqDialogTitle(waitDialog("Open Tarqo Movie File")), "Open Tarqo Movie File");
     answer();
-    ASSERT_TRUE(m_menus->ClickTool(32770));
+    ASSERT_TRUE(m_menus->ClickTool(ID_NETWORK_CONNECT));
     EXPECT_EQ(tqDialogTitle(waitDialog("Select Connection..")), "Select Connection..");
     answer();
-    ASSERT_TRUE(m_menus->ClickTool(32771));
-    EXPECT_EQ(field(waitDialog("Could not perform command"), "dialog", 2),
+    ASSERT_TRUE(m_menus->ClickTool(ID_NETWORK_DISCONNECT));
+    EXPECT_EQ(message(waitDialog("Could not perform command")),
               "No open network connection to disconnect from.");
-    answer("5100");
+    answer(tqWxIdOk);
 }
 
 // Record and Stop on the bar, enabled once connected and while recording.
@@ -871,23 +916,25 @@ TEST_F(MenuWalk, StandardBarRecordAndStop)
 {
     start(LIVE);
     tqGuiTool tool;
-    tqGuiDump dump = waitFor([&](const tqGuiDump& d) { return tqFindTool(d, 32772, tool) && tool.enabled; });
+    tqGuiDump dump =
+        waitFor([&](const tqGuiDump& d) { return tqFindTool(d, ID_MOVIE_RECORD, tool) && tool.enabled; });
     ASSERT_TRUE(tool.enabled);
     EXPECT_FALSE(tool.checked);
-    ASSERT_TRUE(tqFindTool(dump, 32815, tool));
+    ASSERT_TRUE(tqFindTool(dump, ID_MOVIE_STOP, tool));
     EXPECT_FALSE(tool.enabled);
-    ASSERT_TRUE(m_menus->ClickTool(32772));
+    ASSERT_TRUE(m_menus->ClickTool(ID_MOVIE_RECORD));
     EXPECT_EQ(tqDialogTitle(waitDialog("Record Data to Tarqo Movie File")),
               "Record Data to Tarqo Movie File");
-    m_session->send("answer\t5100\t1000=" + m_folder + "/bar.tqm");
-    dump = waitFor([&](const tqGuiDump& d)
-                   { return field(d, "movie", 1) == "2" && tqFindTool(d, 32772, tool) && tool.checked; });
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, m_folder + "/bar.tqm"}}));
+    dump =
+        waitFor([&](const tqGuiDump& d)
+                { return movie(d).state() == "2" && tqFindTool(d, ID_MOVIE_RECORD, tool) && tool.checked; });
     EXPECT_TRUE(tool.checked);
-    dump = waitFor([&](const tqGuiDump& d) { return tqFindTool(d, 32815, tool) && tool.enabled; });
+    dump = waitFor([&](const tqGuiDump& d) { return tqFindTool(d, ID_MOVIE_STOP, tool) && tool.enabled; });
     ASSERT_TRUE(tool.enabled);
-    ASSERT_TRUE(m_menus->ClickTool(32815));
-    dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", 1) == "0"; });
-    EXPECT_EQ(field(dump, "movie", 1), "0");
-    ASSERT_NE(dump.find("status", "1"), nullptr);
-    EXPECT_EQ(dump.find("status", "1")->back().rfind("Connected to 127.0.0.1:", 0), 0u);
+    ASSERT_TRUE(m_menus->ClickTool(ID_MOVIE_STOP));
+    dump = waitFor([](const tqGuiDump& d) { return movie(d).state() == "0"; });
+    EXPECT_EQ(movie(dump).state(), "0");
+    ASSERT_TRUE(tqDumpStatus::find(dump, 1).found());
+    EXPECT_EQ(status(dump, 1).rfind("Connected to 127.0.0.1:", 0), 0u);
 }

@@ -8,11 +8,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <sstream>
 #include <string>
 
 #include "App/Support/tqGuiBitmap.h"
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -26,21 +26,24 @@ namespace
 {
 typedef tqLumoWire Wire;
 
-std::string field(const tqGuiDump& dump, const char* key, size_t index)
+tqDumpMovie movie(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find(key);
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+    return tqDumpMovie::find(dump);
 }
 
-// The "movie" line: state, open, frames, paused, forward, real time.
-std::string movie(const tqGuiDump& dump, size_t index)
+tqDumpPlaybackBar playbackBar(const tqGuiDump& dump)
 {
-    return field(dump, "movie", index);
+    return tqDumpPlaybackBar::find(dump);
+}
+
+std::string playbackPane(const tqGuiDump& dump)
+{
+    return tqDumpPane::find(dump, ID_VIEW_PLAYBACK_BAR).shown();
 }
 
 int frame(const tqGuiDump& dump)
 {
-    return std::atoi(field(dump, "frames", 1).c_str());
+    return std::atoi(tqDumpFrames::find(dump).count().c_str());
 }
 
 class MovieCommands : public tqGuiTestFolder
@@ -91,7 +94,8 @@ TEST_F(MovieCommands, RecentFilesMenuListsTheOpenedMoviesAndOpensTheChosenOne)
     // Without entries the submenu and its one item stand disabled.
     tqGuiDump dump = m_menus->Open("Movie");
     tqGuiMenuItem item;
-    ASSERT_TRUE(tqFindMenuItem(dump, 57616, item)) << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1, item))
+        << tqReadFile(m_session->folder() + "/program.log");
     EXPECT_EQ(item.label, "Recent File");
     EXPECT_FALSE(item.enabled);
     bool found = false;
@@ -109,9 +113,9 @@ TEST_F(MovieCommands, RecentFilesMenuListsTheOpenedMoviesAndOpensTheChosenOne)
 
     for (const std::string& path : {first, second})
     {
-        m_session->send("command\t32773");
-        m_session->send("answer\t5100\t1000=" + path);
-        waitDump([&](const tqGuiDump& d) { return movie(d, 3) == (path == first ? "5" : "7"); });
+        m_session->send(tqGuiCommand(ID_MOVIE_OPEN));
+        m_session->send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, path}}));
+        waitDump([&](const tqGuiDump& d) { return movie(d).frameCount() == (path == first ? "5" : "7"); });
     }
     dump = m_menus->Open("Movie/Recent Files");
     // Numbered from 1, newest first, each name cut to the list's 64 characters in front of the file's
@@ -122,22 +126,22 @@ TEST_F(MovieCommands, RecentFilesMenuListsTheOpenedMoviesAndOpensTheChosenOne)
                entry.label.size() >= name.size() &&
                entry.label.compare(entry.label.size() - name.size(), name.size(), name) == 0;
     };
-    ASSERT_TRUE(tqFindMenuItem(dump, 57616, item));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1, item));
     EXPECT_TRUE(shows(item, "1", "/second.tqm")) << item.label;
     EXPECT_TRUE(item.enabled);
-    ASSERT_TRUE(tqFindMenuItem(dump, 57617, item));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1 + 1, item));
     EXPECT_TRUE(shows(item, "2", "/first.tqm")) << item.label;
-    EXPECT_FALSE(tqFindMenuItem(dump, 57618, item));
+    EXPECT_FALSE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1 + 2, item));
     EXPECT_TRUE(m_session->screenshot(m_folder + "/recent-files.png"));
 
     // The second entry: the first movie plays, and moves to the top of the list.
-    ASSERT_TRUE(m_menus->Choose("Movie/Recent Files", 57617));
-    dump = waitDump([](const tqGuiDump& d) { return movie(d, 3) == "5"; });
-    EXPECT_EQ(movie(dump, 3), "5");
-    ASSERT_NE(dump.find("status", "1"), nullptr);
-    EXPECT_EQ(dump.find("status", "1")->back(), "Playing from " + first + " ");
+    ASSERT_TRUE(m_menus->Choose("Movie/Recent Files", ID_FILE_MRU_FILE1 + 1));
+    dump = waitDump([](const tqGuiDump& d) { return movie(d).frameCount() == "5"; });
+    EXPECT_EQ(movie(dump).frameCount(), "5");
+    ASSERT_TRUE(tqDumpStatus::find(dump, 1).found());
+    EXPECT_EQ(tqDumpStatus::find(dump, 1).text(), "Playing from " + first + " ");
     dump = m_menus->Open("Movie/Recent Files");
-    ASSERT_TRUE(tqFindMenuItem(dump, 57616, item));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1, item));
     EXPECT_TRUE(shows(item, "1", "/first.tqm")) << item.label;
     m_menus->CloseAll();
     EXPECT_EQ(m_session->quit(), 0);
@@ -147,29 +151,30 @@ TEST_F(MovieCommands, MovieOnTheCommandLineShowsItsPlaybackBarWhichTheWindowMenu
 {
     const std::string path = writeMovie("long.tqm", 2000);
     start({path});
-    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return movie(d, 1) == "1"; });
-    ASSERT_NE(dump.find("pane", "59514"), nullptr) << tqReadFile(m_session->folder() + "/program.log");
-    EXPECT_EQ(dump.find("pane", "59514")->at(3), "shown");
+    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return movie(d).state() == "1"; });
+    ASSERT_TRUE(tqDumpPane::find(dump, ID_VIEW_PLAYBACK_BAR).found())
+        << tqReadFile(m_session->folder() + "/program.log");
+    EXPECT_EQ(playbackPane(dump), "shown");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/bar-shown.png"));
 
     dump = m_menus->Open("Window");
     tqGuiMenuItem item;
-    ASSERT_TRUE(tqFindMenuItem(dump, 59514, item));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_VIEW_PLAYBACK_BAR, item));
     EXPECT_EQ(item.label, "Playback");
     EXPECT_TRUE(item.checked);
     m_menus->CloseAll();
 
     // Hidden, it stays hidden while the movie plays on.
-    ASSERT_TRUE(m_menus->Choose("Window", 59514));
-    dump = waitDump([](const tqGuiDump& d) { return d.find("pane", "59514")->at(3) == "hidden"; });
-    EXPECT_EQ(dump.find("pane", "59514")->at(3), "hidden");
+    ASSERT_TRUE(m_menus->Choose("Window", ID_VIEW_PLAYBACK_BAR));
+    dump = waitDump([](const tqGuiDump& d) { return playbackPane(d) == "hidden"; });
+    EXPECT_EQ(playbackPane(dump), "hidden");
     const int hiddenAt = frame(dump);
     dump = waitDump([&](const tqGuiDump& d) { return frame(d) > hiddenAt + 10; });
     EXPECT_GT(frame(dump), hiddenAt + 10);
-    EXPECT_EQ(dump.find("pane", "59514")->at(3), "hidden");
-    ASSERT_TRUE(m_menus->Choose("Window", 59514));
-    dump = waitDump([](const tqGuiDump& d) { return d.find("pane", "59514")->at(3) == "shown"; });
-    EXPECT_EQ(dump.find("pane", "59514")->at(3), "shown");
+    EXPECT_EQ(playbackPane(dump), "hidden");
+    ASSERT_TRUE(m_menus->Choose("Window", ID_VIEW_PLAYBACK_BAR));
+    dump = waitDump([](const tqGuiDump& d) { return playbackPane(d) == "shown"; });
+    EXPECT_EQ(playbackPane(dump), "shown");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -179,19 +184,20 @@ TEST_F(MovieCommands, CtrlTabAndCtrlShiftTabStepAndTheMenuShowsTheirKeys)
     start({path, "-ogl"});
     tqGuiDump dump = m_menus->Open("Movie", "alt+m");
     tqGuiMenuItem item;
-    ASSERT_TRUE(tqFindMenuItem(dump, 250, item)) << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_MOVIE_SINGLE_STEP, item))
+        << tqReadFile(m_session->folder() + "/program.log");
     EXPECT_EQ(item.keyText, "Ctrl+Tab");
-    ASSERT_TRUE(tqFindMenuItem(dump, 33850, item));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_MOVIE_BACK_STEP, item));
     EXPECT_EQ(item.keyText, "Shift+Ctrl+Tab");
     EXPECT_TRUE(m_session->screenshot(m_folder + "/step-keys.png"));
     m_menus->CloseAll();
 
     // Paused at frame 10; the view has the keyboard.
-    m_session->send("command\t226");
-    m_session->send("command\t227");
+    m_session->send(tqGuiCommand(ID_MOVIE_PAUSE));
+    m_session->send(tqGuiCommand(ID_MOVIE_REWIND));
     for (int i = 0; i < 10; ++i)
     {
-        m_session->send("command\t250");
+        m_session->send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
     }
     dump = waitDump([](const tqGuiDump& d) { return frame(d) == 10; });
     ASSERT_EQ(frame(dump), 10);
@@ -202,7 +208,7 @@ TEST_F(MovieCommands, CtrlTabAndCtrlShiftTabStepAndTheMenuShowsTheirKeys)
     EXPECT_EQ(m_session->xdotool({"key", "ctrl+shift+Tab"}), 0);
     dump = waitDump([](const tqGuiDump& d) { return frame(d) == 9; });
     EXPECT_EQ(frame(dump), 9);
-    EXPECT_EQ(movie(dump, 4), "1"); // still paused
+    EXPECT_EQ(movie(dump).paused(), "1"); // still paused
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -211,27 +217,28 @@ TEST_F(MovieCommands, RewindAndTheSliderLeaveAPlayingMoviePaused)
     const std::string path = writeMovie("long.tqm", 2000); // 40 s at the recorded pace
     start({path, "-ogl"});
     tqGuiDump dump = waitDump([](const tqGuiDump& d) { return frame(d) > 5; });
-    ASSERT_EQ(movie(dump, 4), "0") << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_EQ(movie(dump).paused(), "0") << tqReadFile(m_session->folder() + "/program.log");
 
-    ASSERT_TRUE(m_menus->Choose("Movie", 227)); // Rewind
-    dump = waitDump([](const tqGuiDump& d) { return movie(d, 4) == "1"; });
-    EXPECT_EQ(movie(dump, 4), "1");
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_REWIND));
+    dump = waitDump([](const tqGuiDump& d) { return movie(d).paused() == "1"; });
+    EXPECT_EQ(movie(dump).paused(), "1");
     EXPECT_EQ(frame(dump), 0);
 
-    ASSERT_TRUE(m_menus->Choose("Movie", 33900)); // Play
-    dump = waitDump([](const tqGuiDump& d) { return movie(d, 4) == "0" && frame(d) > 0; });
-    ASSERT_EQ(movie(dump, 4), "0");
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_PLAY));
+    dump = waitDump([](const tqGuiDump& d) { return movie(d).paused() == "0" && frame(d) > 0; });
+    ASSERT_EQ(movie(dump).paused(), "0");
     // A click in the slider's right half moves it there, and the movie stands paused at that frame.
-    const tqDumpLine* controls = dump.find("playbackcontrols");
-    ASSERT_NE(controls, nullptr);
-    const int x = std::stoi((*controls)[1]) + std::stoi((*controls)[3]) * 3 / 4;
-    const int y = std::stoi((*controls)[2]) + std::stoi((*controls)[4]) / 2;
+    const tqDumpPlaybackControls controls = tqDumpPlaybackControls::find(dump);
+    ASSERT_TRUE(controls.found());
+    const tqScreenRect slider = controls.slider();
+    const int x = slider.x + slider.width * 3 / 4;
+    const int y = slider.y + slider.height / 2;
     EXPECT_EQ(m_session->xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
-    dump = waitDump([](const tqGuiDump& d) { return movie(d, 4) == "1" && frame(d) > 1000; });
-    EXPECT_EQ(movie(dump, 4), "1");
+    dump = waitDump([](const tqGuiDump& d) { return movie(d).paused() == "1" && frame(d) > 1000; });
+    EXPECT_EQ(movie(dump).paused(), "1");
     EXPECT_GT(frame(dump), 1000);
     const int seekedTo = frame(dump);
-    EXPECT_EQ(field(dump, "playbackbar", 6), std::to_string(seekedTo));
+    EXPECT_EQ(playbackBar(dump).position(), std::to_string(seekedTo));
     // Paused: later dumps show the same frame.
     m_session->send("wait-idle");
     EXPECT_EQ(frame(m_session->dump()), seekedTo);
@@ -243,13 +250,13 @@ TEST_F(MovieCommands, ASeekSelectsTheObjectOfDisplayIdZero)
     // Wire id 0 in frame 0: display id 0 + 0 x 256.
     const std::string path = writeMovie("zero.tqm", 5, Wire::addGeometry(0, 1, 1.0f));
     start({path, "-ogl"});
-    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return movie(d, 1) == "1"; });
-    ASSERT_EQ(movie(dump, 3), "5") << tqReadFile(m_session->folder() + "/program.log");
-    ASSERT_TRUE(m_menus->Choose("Movie", 33901)); // Go to end
-    dump = waitDump([](const tqGuiDump& d) { return field(d, "viewinput", 12) == "1"; });
+    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return movie(d).state() == "1"; });
+    ASSERT_EQ(movie(dump).frameCount(), "5") << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_GO_TO_END));
+    dump = waitDump([](const tqGuiDump& d) { return tqDumpViewInput::find(d).hasSelection() == "1"; });
     EXPECT_EQ(frame(dump), 5);
-    EXPECT_EQ(field(dump, "viewinput", 12), "1"); // a selection, of id
-    EXPECT_EQ(field(dump, "viewinput", 10), "0");
+    EXPECT_EQ(tqDumpViewInput::find(dump).hasSelection(), "1"); // a selection, of id
+    EXPECT_EQ(tqDumpViewInput::find(dump).selected(), "0");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -262,18 +269,20 @@ TEST_F(MovieCommands, ConnectResetsTheFrameEditAndTheCounter)
 
     const std::string path = writeMovie("twenty.tqm", 20);
     start({path, "-ogl"});
-    ASSERT_TRUE(m_menus->Choose("Movie", 33901)); // Go to end
-    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return field(d, "playbackbar", 7) == "20"; });
-    ASSERT_EQ(field(dump, "playbackbar", 8), " / 20") << tqReadFile(m_session->folder() + "/program.log");
+    ASSERT_TRUE(m_menus->Choose("Movie", ID_MOVIE_GO_TO_END));
+    tqGuiDump dump = waitDump([](const tqGuiDump& d) { return playbackBar(d).frameText() == "20"; });
+    ASSERT_EQ(playbackBar(dump).countText(), " / 20") << tqReadFile(m_session->folder() + "/program.log");
 
-    ASSERT_TRUE(m_menus->Choose("Network", 32770));
+    ASSERT_TRUE(m_menus->Choose("Network", ID_NETWORK_CONNECT));
     dump = waitDump([](const tqGuiDump& d) { return tqDialogTitle(d) == "Select Connection.."; });
     ASSERT_EQ(tqDialogTitle(dump), "Select Connection..");
-    m_session->send("answer\t5100\t59533=127.0.0.1\t59515=" + std::to_string(port) + "\t59544=0");
+    m_session->send(tqGuiAnswer(tqWxIdOk, {{IDC_CONNECT_HOST, "127.0.0.1"},
+                                           {IDC_CONNECT_PORT, std::to_string(port)},
+                                           {IDC_CONNECT_AUTO_RECONNECT, "0"}}));
     dump = waitDump([](const tqGuiDump& d)
-                    { return movie(d, 1) == "0" && field(d, "playbackbar", 8) == " / 0"; });
-    EXPECT_EQ(field(dump, "playbackbar", 7), "0");
-    EXPECT_EQ(field(dump, "playbackbar", 8), " / 0");
+                    { return movie(d).state() == "0" && playbackBar(d).countText() == " / 0"; });
+    EXPECT_EQ(playbackBar(dump).frameText(), "0");
+    EXPECT_EQ(playbackBar(dump).countText(), " / 0");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -288,12 +297,12 @@ TEST_F(MovieCommands, ASnapshotInAMovieIsOfferedOnceTheIndexingIsDone)
     const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return tqDialogTitle(d) == "Snapshot"; });
     ASSERT_EQ(tqDialogTitle(dump), "Snapshot") << tqReadFile(m_session->folder() + "/program.log");
     // Offered from the idle step: the whole file is indexed, the wait dialog gone.
-    EXPECT_EQ(movie(dump, 3), "30");
-    EXPECT_EQ(field(dump, "playbackbar", 8), " / 30");
+    EXPECT_EQ(movie(dump).frameCount(), "30");
+    EXPECT_EQ(playbackBar(dump).countText(), " / 30");
     EXPECT_EQ(dump.find("dialog", "Computing frame. Please wait.."), nullptr);
     EXPECT_EQ(dump.all("dialog").size(), 1u);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/snapshot-offered.png"));
-    m_session->send("answer\t5101");
+    m_session->send(tqGuiAnswer(tqWxIdCancel));
     EXPECT_EQ(tqDialogTitle(waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; })), "");
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -303,16 +312,17 @@ TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShap
     start({LUMO_STORED_MOVIE, "-ogl"});
     // The recording's snapshot is offered first.
     waitDump([](const tqGuiDump& d) { return tqDialogTitle(d) == "Snapshot"; });
-    m_session->send("answer\t5101\t59567=1");
+    m_session->send(tqGuiAnswer(tqWxIdCancel, {{IDC_SNAPSHOT_DONT_SHOW, "1"}}));
     // Paused two frames in, where the shapes stand; the grid off, so that the background is even.
-    m_session->send("command\t226");
-    m_session->send("command\t227");
-    m_session->send("command\t250");
-    m_session->send("command\t250");
+    m_session->send(tqGuiCommand(ID_MOVIE_PAUSE));
+    m_session->send(tqGuiCommand(ID_MOVIE_REWIND));
+    m_session->send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
+    m_session->send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
     ASSERT_EQ(frame(waitDump([](const tqGuiDump& d) { return frame(d) == 2; })), 2)
         << tqReadFile(m_session->folder() + "/program.log");
-    ASSERT_TRUE(m_menus->Choose("View/Axis", 197));
-    waitDump([](const tqGuiDump& d) { return d.find("check", "197")->at(2) == "0"; });
+    ASSERT_TRUE(m_menus->Choose("View/Axis", ID_VIEW_GRID_REFERENCE));
+    waitDump([](const tqGuiDump& d)
+             { return tqDumpCheck::find(d, ID_VIEW_GRID_REFERENCE).checked() == "0"; });
 
     // The clear colour 0x00BBGGRR 0x643232: red 50, green 50, blue 100.
     const std::vector<int> background = {50, 50, 100};
@@ -325,12 +335,15 @@ TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShap
         EXPECT_TRUE(picture.read(path));
         int plain = 0;
         onScreen = 0;
-        std::istringstream lines(tqReadFile(path + ".objects"));
-        for (std::string line; std::getline(lines, line);)
+        for (const tqDumpObject& object : tqDumpObject::all(tqParseDump(tqReadFile(path + ".objects"))))
         {
-            float x = 0, y = 0;
-            if (std::sscanf(line.c_str(), "object\t%*s\t%f\t%f", &x, &y) != 2 || x < 40 || y < 40 ||
-                x + 40 > float(picture.width) || y + 40 > float(picture.height))
+            if (!object.complete())
+            {
+                continue;
+            }
+            const float x = std::stof(object.x());
+            const float y = std::stof(object.y());
+            if (x < 40 || y < 40 || x + 40 > float(picture.width) || y + 40 > float(picture.height))
             {
                 continue;
             }
@@ -345,8 +358,8 @@ TEST_F(MovieCommands, UntickingTheShapesViewerDuringPlaybackHidesTheRecordedShap
     EXPECT_LE(plainBefore, 1); // each shape covers its centre
     EXPECT_TRUE(m_session->screenshot(m_folder + "/shapes-shown.png"));
 
-    ASSERT_TRUE(m_menus->Choose("Viewers", 401)); // "Shapes"
-    waitDump([](const tqGuiDump& d) { return d.find("check", "401")->at(2) == "0"; });
+    ASSERT_TRUE(m_menus->Choose("Viewers", ID_VIEWER_FIRST + 1)); // "Shapes"
+    waitDump([](const tqGuiDump& d) { return tqDumpCheck::find(d, ID_VIEWER_FIRST + 1).checked() == "0"; });
     int hidden = 0;
     const int plainAfter = grab("shapes-hidden", hidden);
     EXPECT_EQ(hidden, shown);

@@ -15,6 +15,8 @@
 #include <utility>
 #include <thread>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -24,36 +26,31 @@ namespace
 {
 typedef tqLumoWire Wire;
 
-// The fields of the document's "playbackbar" line: shown, range, selection, position, frame text,
-// counter, editable.
-struct BarLine
+// The document's playback bar.
+tqDumpPlaybackBar playbackBar(const tqGuiDump& dump)
 {
-    std::string shown, rangeMin, rangeMax, selectionMin, selectionMax, position, frameText, count, editable;
-};
-
-BarLine playbackBar(const tqGuiDump& dump)
-{
-    BarLine bar;
-    const tqDumpLine* line = dump.find("playbackbar");
-    if (line != nullptr && line->size() >= 10)
-    {
-        const tqDumpLine& f = *line;
-        bar = BarLine{f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
-    }
-    return bar;
+    return tqDumpPlaybackBar::find(dump);
 }
 
 // The status bar's source-state pane.
 std::string statusText(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("status", "1");
-    return line != nullptr && line->size() > 2 ? (*line)[2] : std::string("<none>");
+    return tqDumpStatus::find(dump, 1).text();
 }
 
-std::string movieField(const tqGuiDump& dump, size_t index)
+tqDumpMovie movie(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("movie");
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
+    return tqDumpMovie::find(dump);
+}
+
+std::string playbackPane(const tqGuiDump& dump)
+{
+    return tqDumpPane::find(dump, ID_VIEW_PLAYBACK_BAR).shown();
+}
+
+std::string recent(const tqGuiDump& dump, int index)
+{
+    return tqDumpRecent::find(dump, index).path();
 }
 
 class Movie : public tqGuiTestFolder
@@ -76,17 +73,16 @@ protected:
     static tqGuiDump open(tqGuiSession& session, const std::string& path,
                           const std::function<bool(const tqGuiDump&)>& ok = playing)
     {
-        session.send("command\t32773");
-        session.send("answer\t5100\t1000=" + path);
+        session.send(tqGuiCommand(ID_MOVIE_OPEN));
+        session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, path}}));
         return session.waitDump(ok);
     }
-    static bool playing(const tqGuiDump& dump) { return movieField(dump, 1) == "1"; }
-    static std::string frames(const tqGuiDump& dump) { return dump.field("frames", 1); }
-    // A message box whose text holds part; null when none is open.
-    static const tqDumpLine* box(const tqGuiDump& dump, const std::string& part)
+    static bool playing(const tqGuiDump& dump) { return movie(dump).state() == "1"; }
+    static std::string frames(const tqGuiDump& dump) { return tqDumpFrames::find(dump).count(); }
+    // Whether a message box whose text holds part is open.
+    static bool box(const tqGuiDump& dump, const std::string& part)
     {
-        const tqDumpLine* dialog = dump.find("dialog");
-        return dialog != nullptr && dialog->back().find(part) != std::string::npos ? dialog : nullptr;
+        return tqDumpDialog::find(dump).message().find(part) != std::string::npos;
     }
     static bool noDialog(const tqGuiDump& dump) { return dump.find("dialog") == nullptr; }
 };
@@ -99,45 +95,45 @@ TEST_F(Movie, OpenedMovieShowsThePlaybackBarAndTheTransportMovesIt)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     open(session, path);
-    session.send("command\t226");   // Pause
-    session.send("command\t33901"); // Go to end
+    session.send(tqGuiCommand(ID_MOVIE_PAUSE));
+    session.send(tqGuiCommand(ID_MOVIE_GO_TO_END));
     tqGuiDump dump =
-        session.waitDump([](const tqGuiDump& d) { return movieField(d, 4) == "1" && frames(d) == "20"; });
+        session.waitDump([](const tqGuiDump& d) { return movie(d).paused() == "1" && frames(d) == "20"; });
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
 
-    EXPECT_EQ(movieField(dump, 1), "1");  // playing
-    EXPECT_EQ(movieField(dump, 3), "20"); // frames
-    EXPECT_EQ(movieField(dump, 4), "1");  // paused
-    BarLine bar = playbackBar(dump);
-    EXPECT_EQ(bar.shown, "1");
-    EXPECT_EQ(bar.rangeMin, "0");
-    EXPECT_EQ(bar.rangeMax, "20");
-    EXPECT_EQ(bar.selectionMax, "20");
-    EXPECT_EQ(bar.count, " / 20");
-    EXPECT_EQ(bar.position, "20");
-    EXPECT_EQ(bar.frameText, "20");
-    EXPECT_EQ(bar.editable, "1");
-    ASSERT_NE(dump.find("pane", "59514"), nullptr);
-    EXPECT_EQ(dump.find("pane", "59514")->at(3), "shown");
-    EXPECT_EQ(dump.find("frames")->at(1), "20");
+    EXPECT_EQ(movie(dump).state(), "1");       // playing
+    EXPECT_EQ(movie(dump).frameCount(), "20"); // frames
+    EXPECT_EQ(movie(dump).paused(), "1");      // paused
+    const tqDumpPlaybackBar bar = playbackBar(dump);
+    EXPECT_EQ(bar.shown(), "1");
+    EXPECT_EQ(bar.rangeMin(), "0");
+    EXPECT_EQ(bar.rangeMax(), "20");
+    EXPECT_EQ(bar.selectionMax(), "20");
+    EXPECT_EQ(bar.countText(), " / 20");
+    EXPECT_EQ(bar.position(), "20");
+    EXPECT_EQ(bar.frameText(), "20");
+    EXPECT_EQ(bar.editable(), "1");
+    ASSERT_TRUE(tqDumpPane::find(dump, ID_VIEW_PLAYBACK_BAR).found());
+    EXPECT_EQ(playbackPane(dump), "shown");
+    EXPECT_EQ(frames(dump), "20");
     EXPECT_TRUE(session.screenshot(m_folder + "/playback-end.png"));
 
-    session.send("command\t250");   // Single Step at the end does nothing
-    session.send("command\t227");   // Rewind
-    session.send("command\t33850"); // Back Step at 0 does nothing
-    session.send("command\t250");
-    session.send("command\t250");
+    session.send(tqGuiCommand(ID_MOVIE_SINGLE_STEP)); // Single Step at the end does nothing
+    session.send(tqGuiCommand(ID_MOVIE_REWIND));
+    session.send(tqGuiCommand(ID_MOVIE_BACK_STEP)); // Back Step at 0 does nothing
+    session.send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
+    session.send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
     // The frames go 20, 20, 0, 0, 1, 2.
     dump = session.waitDump([](const tqGuiDump& d) { return frames(d) == "2"; });
-    EXPECT_EQ(dump.find("frames")->at(1), "2");
-    EXPECT_EQ(playbackBar(dump).frameText, "2");
-    EXPECT_EQ(movieField(dump, 4), "1");
+    EXPECT_EQ(frames(dump), "2");
+    EXPECT_EQ(playbackBar(dump).frameText(), "2");
+    EXPECT_EQ(movie(dump).paused(), "1");
 
-    session.send("command\t33898"); // Play Backwards runs to 0
+    session.send(tqGuiCommand(ID_MOVIE_PLAY_BACKWARDS)); // Play Backwards runs to 0
     dump = session.waitDump([](const tqGuiDump& d) { return frames(d) == "0"; });
-    EXPECT_EQ(dump.find("frames")->at(1), "0");
-    EXPECT_EQ(movieField(dump, 5), "0"); // backwards
-    EXPECT_EQ(playbackBar(dump).editable, "0");
+    EXPECT_EQ(frames(dump), "0");
+    EXPECT_EQ(movie(dump).forward(), "0"); // backwards
+    EXPECT_EQ(playbackBar(dump).editable(), "0");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -149,16 +145,15 @@ TEST_F(Movie, FileWithoutACompleteFrameIsRefusedAndTheBarStaysHidden)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     tqGuiDump dump =
-        open(session, path, [](const tqGuiDump& d) { return box(d, "holds no complete frame") != nullptr; });
+        open(session, path, [](const tqGuiDump& d) { return box(d, "holds no complete frame"); });
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
-    const tqDumpLine* dialog = box(dump, "holds no complete frame");
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(box(dump, "holds no complete frame"));
     EXPECT_TRUE(session.screenshot(m_folder + "/refused.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     dump = session.waitDump(noDialog);
-    EXPECT_EQ(movieField(dump, 1), "0");
-    EXPECT_EQ(playbackBar(dump).shown, "0");
-    EXPECT_EQ(dump.find("pane", "59514")->at(3), "hidden");
+    EXPECT_EQ(movie(dump).state(), "0");
+    EXPECT_EQ(playbackBar(dump).shown(), "0");
+    EXPECT_EQ(playbackPane(dump), "hidden");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -170,20 +165,21 @@ TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles
         tqGuiSession::Options options;
         options.arguments = {path};
         ASSERT_TRUE(session.start(options));
-        const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 3) == "5"; });
+        const tqGuiDump dump =
+            session.waitDump([](const tqGuiDump& d) { return movie(d).frameCount() == "5"; });
         ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
         // The document named after the file, and the live one that plays it, whose title, tab and
         // status name the movie.
-        const std::vector<tqDumpLine> documents = dump.all("document");
+        const std::vector<tqDumpDocument> documents = tqDumpDocument::all(dump);
         ASSERT_EQ(documents.size(), 2u);
-        EXPECT_EQ(documents[0][1], "start.tqm");
-        EXPECT_EQ(documents[1][1], path);
-        EXPECT_EQ(documents[1][2], "active");
-        EXPECT_EQ(dump.field("title", 1), "TarqoLumoscope - [" + path + "]");
+        EXPECT_EQ(documents[0].title(), "start.tqm");
+        EXPECT_EQ(documents[1].title(), path);
+        EXPECT_EQ(documents[1].active(), "active");
+        EXPECT_EQ(tqDumpTitle::find(dump).text(), "TarqoLumoscope - [" + path + "]");
         EXPECT_EQ(statusText(dump), "Playing from " + path + " ");
-        EXPECT_EQ(movieField(dump, 3), "5");
-        ASSERT_NE(dump.find("recent", "0"), nullptr);
-        EXPECT_EQ(dump.find("recent", "0")->at(2), path);
+        EXPECT_EQ(movie(dump).frameCount(), "5");
+        ASSERT_TRUE(tqDumpRecent::find(dump, 0).found());
+        EXPECT_EQ(recent(dump, 0), path);
         // The movie played to its end, in the view.
         EXPECT_EQ(frames(session.waitDump([](const tqGuiDump& d) { return frames(d) == "5"; })), "5");
         EXPECT_TRUE(session.screenshot(m_folder + "/command-line.png"));
@@ -193,12 +189,12 @@ TEST_F(Movie, MovieOnTheCommandLineOpensInTheLiveDocumentAndEntersTheRecentFiles
     tqGuiSession::Options options;
     options.arguments = {path, "-ogl"};
     ASSERT_TRUE(session.start(options));
-    const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return movieField(d, 3) == "5"; });
+    const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return movie(d).frameCount() == "5"; });
     ASSERT_EQ(dump.all("document").size(), 1u);
-    EXPECT_EQ(dump.find("document")->at(1), path);
+    EXPECT_EQ(tqDumpDocument::find(dump).title(), path);
     EXPECT_EQ(statusText(dump), "Playing from " + path + " ");
-    EXPECT_EQ(movieField(dump, 1), "1");
-    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(movie(dump).state(), "1");
+    EXPECT_EQ(movie(dump).frameCount(), "5");
     EXPECT_TRUE(dump.all("recent").empty()); // only an opened document enters the list
     EXPECT_EQ(session.quit(), 0);
 }
@@ -211,37 +207,34 @@ TEST_F(Movie, RecentEntryOfADeletedFileIsRemovedAndOneOfAnUnplayableFileStays)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     const auto first = [](const std::string& path)
-    {
-        return [path](const tqGuiDump& d)
-        { return playing(d) && d.find("recent", "0") != nullptr && d.find("recent", "0")->at(2) == path; };
-    };
+    { return [path](const tqGuiDump& d) { return playing(d) && recent(d, 0) == path; }; };
     open(session, gone, first(gone));
     // recent: bad, gone; both opened before the files change.
     ASSERT_EQ(open(session, bad, first(bad)).all("recent").size(), 2u);
     std::remove(gone.c_str());
     tqWriteFile(bad, "");
 
-    session.send("command\t57617"); // the second entry: gone
+    session.send(tqGuiCommand(ID_FILE_MRU_FILE1 + 1)); // the second entry: gone
     tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr);
-    EXPECT_NE(dump.find("dialog")->back().find(gone + " does not exist."), std::string::npos)
-        << dump.find("dialog")->back();
+    EXPECT_NE(tqDumpDialog::find(dump).message().find(gone + " does not exist."), std::string::npos)
+        << tqDumpDialog::find(dump).message();
     EXPECT_TRUE(session.screenshot(m_folder + "/does-not-exist.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     dump = session.waitDump(noDialog);
     ASSERT_EQ(dump.all("recent").size(), 1u);
-    EXPECT_EQ(dump.find("recent", "0")->at(2), bad);
+    EXPECT_EQ(recent(dump, 0), bad);
 
-    session.send("command\t57616"); // bad: refused, kept
+    session.send(tqGuiCommand(ID_FILE_MRU_FILE1)); // bad: refused, kept
     dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr);
-    EXPECT_NE(dump.find("dialog")->back().find("holds no complete frame"), std::string::npos);
-    session.send("answer\t5100");
+    EXPECT_NE(tqDumpDialog::find(dump).message().find("holds no complete frame"), std::string::npos);
+    session.send(tqGuiAnswer(tqWxIdOk));
     dump = session.waitDump(noDialog);
     EXPECT_EQ(dump.all("recent").size(), 1u);
     // A refused file changes nothing: the movie indexed before the file was emptied plays on.
-    EXPECT_EQ(movieField(dump, 1), "1");
-    EXPECT_EQ(playbackBar(dump).shown, "1");
+    EXPECT_EQ(movie(dump).state(), "1");
+    EXPECT_EQ(playbackBar(dump).shown(), "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -252,47 +245,46 @@ TEST_F(Movie, ClickingTheFrameEditPausesAndEnterGoesToTheTypedFrame)
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     tqGuiDump dump = open(session, path);
-    ASSERT_EQ(movieField(dump, 4), "0"); // playing
-    const tqDumpLine* controls = dump.find("playbackcontrols");
-    ASSERT_NE(controls, nullptr);
-    const std::string x = std::to_string(std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2);
-    const std::string y = std::to_string(std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2);
+    ASSERT_EQ(movie(dump).paused(), "0"); // playing
+    const tqDumpPlaybackControls controls = tqDumpPlaybackControls::find(dump);
+    ASSERT_TRUE(controls.found());
+    const tqScreenRect edit = controls.edit();
+    const std::string x = std::to_string(edit.x + edit.width / 2);
+    const std::string y = std::to_string(edit.y + edit.height / 2);
 
     // The click reaches the program through the X server: its result is waited for, not an idle pass
     // (a timer of the program may give one before the click arrives).
     auto focused = [](const tqGuiDump& d, const char* focus)
     {
-        const tqDumpLine* line = d.find("playbackcontrols");
-        return line != nullptr && line->size() > 9 && (*line)[9] == focus;
+        const tqDumpPlaybackControls line = tqDumpPlaybackControls::find(d);
+        return line.complete() && line.editFocused() == focus;
     };
     // The X server has no window manager to give the clicked frame the keyboard: the test does, as
     // one would (another test's program may hold the focus).
     ASSERT_TRUE(tqGuiMenus(session).FocusFrame());
     session.xdotool({"mousemove", "--sync", x, y, "click", "1"});
-    dump = session.waitDump([&](const tqGuiDump& d) { return movieField(d, 4) == "1" && focused(d, "1"); });
-    EXPECT_EQ(movieField(dump, 4), "1"); // paused by the focus
-    EXPECT_EQ(playbackBar(dump).editable, "1");
-    EXPECT_EQ(dump.find("playbackcontrols")->at(9), "1");
+    dump = session.waitDump([&](const tqGuiDump& d) { return movie(d).paused() == "1" && focused(d, "1"); });
+    EXPECT_EQ(movie(dump).paused(), "1"); // paused by the focus
+    EXPECT_EQ(playbackBar(dump).editable(), "1");
+    EXPECT_EQ(tqDumpPlaybackControls::find(dump).editFocused(), "1");
 
     // Paused at 3, then 12 typed and Enter.
-    session.send("command\t227");
-    session.send("command\t250");
-    session.send("command\t250");
-    session.send("command\t250");
+    session.send(tqGuiCommand(ID_MOVIE_REWIND));
+    session.send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
+    session.send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
+    session.send(tqGuiCommand(ID_MOVIE_SINGLE_STEP));
     session.send("wait-idle");
-    ASSERT_EQ(session.dump().find("frames")->at(1), "3");
+    ASSERT_EQ(frames(session.dump()), "3");
     session.xdotool({"mousemove", "--sync", x, y, "click", "1"});
     EXPECT_TRUE(focused(session.waitDump([&](const tqGuiDump& d) { return focused(d, "1"); }), "1"));
     session.xdotool({"type", "--delay", "30", "12"});
     session.xdotool({"key", "Return"});
-    dump = session.waitDump(
-        [&](const tqGuiDump& d)
-        { return d.find("frames") != nullptr && d.find("frames")->at(1) == "12" && focused(d, "0"); });
-    EXPECT_EQ(dump.find("frames")->at(1), "12");
-    EXPECT_EQ(playbackBar(dump).frameText, "12");
-    EXPECT_EQ(playbackBar(dump).position, "12");
-    EXPECT_EQ(movieField(dump, 4), "1");
-    EXPECT_EQ(dump.find("playbackcontrols")->at(9), "0"); // Enter gave the focus back
+    dump = session.waitDump([&](const tqGuiDump& d) { return frames(d) == "12" && focused(d, "0"); });
+    EXPECT_EQ(frames(dump), "12");
+    EXPECT_EQ(playbackBar(dump).frameText(), "12");
+    EXPECT_EQ(playbackBar(dump).position(), "12");
+    EXPECT_EQ(movie(dump).paused(), "1");
+    EXPECT_EQ(tqDumpPlaybackControls::find(dump).editFocused(), "0"); // Enter gave the focus back
     EXPECT_TRUE(session.screenshot(m_folder + "/typed.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -313,10 +305,10 @@ TEST_F(Movie, RealTimePlaybackOfASixtyHertzRecordingIsMeasured)
         {
             const tqGuiDump dump = session.dump();
             at = std::chrono::steady_clock::now();
-            const tqDumpLine* frames = dump.find("frames");
-            const tqDumpLine* view = dump.find("view");
-            return std::make_pair(frames != nullptr ? std::stoi(frames->at(1)) : -1,
-                                  view != nullptr && view->size() > 3 ? std::stoi(view->at(3)) : -1);
+            const tqDumpFrames frames = tqDumpFrames::find(dump);
+            const tqDumpView view = tqDumpView::find(dump);
+            return std::make_pair(frames.found() ? std::stoi(frames.count()) : -1,
+                                  view.complete() ? std::stoi(view.framesDrawn()) : -1);
         };
         std::chrono::steady_clock::time_point start, end;
         const std::pair<int, int> first = sample(start);
@@ -327,12 +319,12 @@ TEST_F(Movie, RealTimePlaybackOfASixtyHertzRecordingIsMeasured)
                               (last.second - first.second) / seconds);
     };
     const std::pair<double, double> forward = rates();
-    session.send("command\t33898"); // Play Backwards
+    session.send(tqGuiCommand(ID_MOVIE_PLAY_BACKWARDS));
     session.send("wait-idle");
     const std::pair<double, double> backward = rates();
     // The anchor: without real-time pacing every pass steps, as fast as this machine draws.
-    session.send("command\t229");   // Real-Time Playback off
-    session.send("command\t33900"); // Play
+    session.send(tqGuiCommand(ID_MOVIE_REAL_TIME)); // Real-Time Playback off
+    session.send(tqGuiCommand(ID_MOVIE_PLAY));
     session.send("wait-idle");
     const std::pair<double, double> unpaced = rates();
     std::printf(
@@ -357,9 +349,9 @@ TEST_F(Movie, APipeOnTheCommandLineIsRefusedWithAMessageInsteadOfHoldingTheStart
     // Nothing writes to the pipe: a program that opens it for reading never gets as far as a dump.
     const tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
-    EXPECT_EQ(dump.find("dialog")->at(1), "TarqoLumoscope");
-    EXPECT_EQ(dump.find("dialog")->at(2), "Cannot open the file \"" + pipe + "\".");
-    session.send("answer\t5100");
+    EXPECT_EQ(tqDumpDialog::find(dump).title(), "TarqoLumoscope");
+    EXPECT_EQ(tqDumpDialog::find(dump).message(), "Cannot open the file \"" + pipe + "\".");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_NE(session.quit(), -1); // the start ends after the message
 }
 
@@ -373,7 +365,7 @@ TEST_F(Movie, APipeChosenInMovieOpenIsRefusedAndTheMovieThatPlaysGoesOn)
     options.arguments = {path};
     ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
-    ASSERT_EQ(movieField(session.dump(), 3), "5") << tqReadFile(session.folder() + "/program.log");
+    ASSERT_EQ(movie(session.dump()).frameCount(), "5") << tqReadFile(session.folder() + "/program.log");
 
     // Movie > Open... through the menu's mnemonic (its first item), the pipe's name in the file dialog, OK.
     EXPECT_EQ(session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^TarqoLumoscope",
@@ -382,21 +374,21 @@ TEST_F(Movie, APipeChosenInMovieOpenIsRefusedAndTheMovieThatPlaysGoesOn)
     EXPECT_EQ(session.xdotool({"key", "alt+m"}), 0);
     ASSERT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     EXPECT_EQ(session.xdotool({"key", "Return"}), 0);
-    session.send("answer\t5100\t1000=" + pipe);
+    session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, pipe}}));
     tqGuiDump dump = session.waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* dialog = d.find("dialog");
-            return dialog != nullptr && dialog->size() > 2 && (*dialog)[1] == "Error";
+            const tqDumpDialog dialog = tqDumpDialog::find(d);
+            return dialog.hasMessage() && dialog.title() == "Error";
         });
     ASSERT_NE(dump.find("dialog"), nullptr);
-    EXPECT_EQ(dump.find("dialog")->at(2),
+    EXPECT_EQ(tqDumpDialog::find(dump).message(),
               "Could not play the movie file " + pipe + " It is not a regular file.");
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     dump = session.waitDump(noDialog);
     EXPECT_EQ(dump.find("dialog"), nullptr);
-    EXPECT_EQ(movieField(dump, 1), "1"); // the movie that was open is still open, with its frames
-    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(movie(dump).state(), "1"); // the movie that was open is still open, with its frames
+    EXPECT_EQ(movie(dump).frameCount(), "5");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -412,8 +404,8 @@ TEST_F(Movie, AMovieWhoseNameIsNotUtf8OpensByItsBytesFromTheCommandLine)
     session.send("wait-idle");
     const tqGuiDump dump = session.dump();
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(session.folder() + "/program.log");
-    EXPECT_EQ(movieField(dump, 1), "1");
-    EXPECT_EQ(movieField(dump, 3), "5");
+    EXPECT_EQ(movie(dump).state(), "1");
+    EXPECT_EQ(movie(dump).frameCount(), "5");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -430,20 +422,20 @@ TEST_F(Movie, ARelativeNameOnTheCommandLineEntersTheRecentFilesAsItsFullPath)
         ASSERT_TRUE(session.start(options));
         session.send("wait-idle");
         const tqGuiDump dump = session.dump();
-        ASSERT_NE(dump.find("recent", "0"), nullptr) << tqReadFile(session.folder() + "/program.log");
-        EXPECT_EQ(dump.find("recent", "0")->at(2), path);
+        ASSERT_TRUE(tqDumpRecent::find(dump, 0).found()) << tqReadFile(session.folder() + "/program.log");
+        EXPECT_EQ(recent(dump, 0), path);
         EXPECT_EQ(session.quit(), 0);
     }
     tqGuiSession session(m_folder + "/second", m_folder + "/first");
     ASSERT_TRUE(session.start({}));
     session.send("wait-idle");
     tqGuiMenus menus(session);
-    ASSERT_TRUE(menus.Choose("Movie/Recent Files", 57616));
+    ASSERT_TRUE(menus.Choose("Movie/Recent Files", ID_FILE_MRU_FILE1));
     const tqGuiDump dump =
         session.waitDump([](const tqGuiDump& d) { return playing(d) || d.find("dialog") != nullptr; });
-    const tqDumpLine* box = dump.find("dialog");
-    EXPECT_EQ(box, nullptr) << (box != nullptr ? box->back() : std::string());
-    EXPECT_EQ(movieField(dump, 3), "5");
+    const tqDumpDialog box = tqDumpDialog::find(dump);
+    EXPECT_FALSE(box.found()) << (box.found() ? box.message() : std::string());
+    EXPECT_EQ(movie(dump).frameCount(), "5");
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -462,19 +454,19 @@ TEST_F(Movie, ANameThatIsNotUtf8ShowsWithReplacementCharactersAndItsRecentEntryO
     ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
     tqGuiDump dump = session.dump();
-    ASSERT_EQ(movieField(dump, 3), "200") << tqReadFile(session.folder() + "/program.log");
+    ASSERT_EQ(movie(dump).frameCount(), "200") << tqReadFile(session.folder() + "/program.log");
     bool tabShown = false;
-    for (const tqDumpLine& tab : dump.all("tab"))
+    for (const tqDumpTab& tab : tqDumpTab::all(dump))
     {
-        ASSERT_EQ(tab.size(), 3u);
-        EXPECT_FALSE(tab[2].empty());
-        tabShown = tabShown || tab[2] == shown;
+        ASSERT_TRUE(tab.complete());
+        EXPECT_FALSE(tab.text().empty());
+        tabShown = tabShown || tab.text() == shown;
     }
     EXPECT_TRUE(tabShown);
     tqGuiMenus menus(session);
     dump = menus.Open("Movie/Recent Files");
     tqGuiMenuItem item;
-    ASSERT_TRUE(tqFindMenuItem(dump, 57616, item));
+    ASSERT_TRUE(tqFindMenuItem(dump, ID_FILE_MRU_FILE1, item));
     EXPECT_EQ(item.label.substr(0, 2), "1 ") << item.label;
     ASSERT_GT(item.label.size(), shown.size());
     EXPECT_EQ(item.label.substr(item.label.size() - shown.size() - 1), "/" + shown) << item.label;
@@ -483,12 +475,11 @@ TEST_F(Movie, ANameThatIsNotUtf8ShowsWithReplacementCharactersAndItsRecentEntryO
 
     // The entry opens the file by its bytes: the movie, stood at its end, starts again from the first
     // frame.
-    session.send("command\t33901"); // Go to end
-    ASSERT_EQ(session.waitDump([](const tqGuiDump& d) { return frames(d) == "200"; }).field("frames", 1),
-              "200");
-    ASSERT_TRUE(menus.Choose("Movie/Recent Files", 57616));
+    session.send(tqGuiCommand(ID_MOVIE_GO_TO_END));
+    ASSERT_EQ(frames(session.waitDump([](const tqGuiDump& d) { return frames(d) == "200"; })), "200");
+    ASSERT_TRUE(menus.Choose("Movie/Recent Files", ID_FILE_MRU_FILE1));
     const auto before = [](const tqGuiDump& d)
-    { return frames(d) != "<none>" && std::stoi(frames(d)) < 200; };
+    { return frames(d) != tqDumpMissing && std::stoi(frames(d)) < 200; };
     dump = session.waitDump([&](const tqGuiDump& d)
                             { return d.find("dialog") != nullptr || (playing(d) && before(d)); });
     EXPECT_EQ(dump.find("dialog"), nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "App/Support/tqScreenGrab.h"
@@ -65,12 +66,12 @@ protected:
     static std::vector<Box> viewports(const tqGuiDump& dump)
     {
         std::vector<Box> boxes;
-        for (const tqDumpLine& line : dump.all("viewport"))
+        for (const tqDumpViewport& line : tqDumpViewport::all(dump))
         {
-            if (line.size() >= 6)
+            if (line.complete())
             {
-                boxes.push_back(
-                    Box{std::stoi(line[2]), std::stoi(line[3]), std::stoi(line[4]), std::stoi(line[5])});
+                boxes.push_back(Box{std::stoi(line.x0()), std::stoi(line.y0()), std::stoi(line.x1()),
+                                    std::stoi(line.y1())});
             }
         }
         return boxes;
@@ -139,13 +140,9 @@ TEST_F(Overlay, InAQuadViewOfASmallFrameEveryTextStaysInItsViewport)
     session.xdotool({"key", "ctrl+alt+4"});
     const std::string title = "^" + std::string("TarqoLumoscope - \\[No Connection\\]") + "$";
     session.xdotool({"search", "--name", title, "windowsize", "%1", "640", "480"});
-    const tqGuiDump dump = session.waitDump(
-        [](const tqGuiDump& d)
-        {
-            const tqDumpLine* frame = d.find("frame");
-            return d.all("viewport").size() == 4 && frame != nullptr && frame->size() > 3 &&
-                   (*frame)[3] == "640";
-        });
+    const tqGuiDump dump =
+        session.waitDump([](const tqGuiDump& d)
+                         { return d.all("viewport").size() == 4 && tqDumpFrame::find(d).width() == "640"; });
     const std::vector<Box> ports = viewports(dump);
     ASSERT_EQ(ports.size(), 4u);
     // A frame drawn at the new size and presented: the grab draws one before it returns.

@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <string>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 
@@ -33,12 +34,7 @@ protected:
         options.display = display;
         EXPECT_TRUE(session.start(options));
         session.send("wait-idle");
-        const auto placeOf = [](const tqGuiDump& dump)
-        {
-            const tqDumpLine* frame = dump.find("frame");
-            return frame != nullptr ? std::vector<std::string>(frame->begin() + 1, frame->end())
-                                    : std::vector<std::string>();
-        };
+        const auto placeOf = [](const tqGuiDump& dump) { return tqDumpFrame::find(dump).place(); };
         const tqGuiDump dump = session.waitDump(
             [&](const tqGuiDump& d) { return expected.empty() ? !d.lines.empty() : placeOf(d) == expected; });
         EXPECT_EQ(session.quit(), 0);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -50,30 +52,31 @@ bool isServerColour(const std::vector<double>& rgb)
 Scene sceneOf(const tqGuiDump& dump)
 {
     Scene scene;
-    for (const tqDumpLine& line : dump.all("object"))
+    for (const tqDumpObject& object : tqDumpObject::all(dump))
     {
-        std::vector<double> values;
-        for (size_t i = 2; i < line.size() && i < 5; ++i)
-        {
-            values.push_back(std::stod(line[i]));
-        }
-        scene.objects[line[1]] = values;
-        std::vector<double> rgb;
-        for (size_t i = 5; i < line.size() && i < 8; ++i)
-        {
-            rgb.push_back(std::stod(line[i]));
-        }
-        scene.colours[line[1]] = rgb;
+        const bool complete = object.complete();
+        const std::vector<double> values =
+            complete
+                ? std::vector<double>{std::stod(object.x()), std::stod(object.y()), std::stod(object.depth())}
+                : std::vector<double>();
+        scene.objects[object.id()] = values;
+        const std::vector<double> rgb =
+            complete ? std::vector<double>{std::stod(object.red()), std::stod(object.green()),
+                                           std::stod(object.blue())}
+                     : std::vector<double>();
+        scene.colours[object.id()] = rgb;
         if (isServerColour(rgb))
         {
-            scene.serverColours[line[1]] = rgb;
+            scene.serverColours[object.id()] = rgb;
         }
     }
-    if (const tqDumpLine* rect = dump.find("viewrect"))
+    const tqDumpViewRect view = tqDumpViewRect::find(dump);
+    if (view.complete())
     {
-        for (size_t i = 1; i < rect->size(); ++i)
+        const tqScreenRect rect = view.rect();
+        for (int number : {rect.x, rect.y, rect.width, rect.height})
         {
-            scene.viewRect += (*rect)[i] + " ";
+            scene.viewRect += std::to_string(number) + " ";
         }
     }
     return scene;
@@ -109,22 +112,37 @@ std::string differences(const Objects& live, const Objects& played)
     return out;
 }
 
-std::string field(const tqGuiDump& dump, const std::string& key, const std::string& first, size_t index)
-{
-    const tqDumpLine* line = first.empty() ? dump.find(key) : dump.find(key, first);
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("<none>");
-}
-
 int frameOf(const tqGuiDump& dump)
 {
-    const std::string text = field(dump, "frames", "", 1);
-    return text == "<none>" ? -1 : std::stoi(text);
+    const std::string text = tqDumpFrames::find(dump).count();
+    return text == tqDumpMissing ? -1 : std::stoi(text);
 }
 
 // Whether the dump shows the scene of a whole frame: nothing of the next frame taken in yet.
 bool wholeFrame(const tqGuiDump& dump)
 {
-    return field(dump, "frames", "", 2) == "0";
+    return tqDumpFrames::find(dump).pendingBytes() == "0";
+}
+
+tqDumpMovie movieLine(const tqGuiDump& dump)
+{
+    return tqDumpMovie::find(dump);
+}
+
+// The status bar's source pane.
+std::string source(const tqGuiDump& dump)
+{
+    return tqDumpStatus::find(dump, 1).text();
+}
+
+std::string document(const tqGuiDump& dump)
+{
+    return tqDumpDocument::find(dump).title();
+}
+
+std::string connectionState(const tqGuiDump& dump)
+{
+    return tqDumpConnection::find(dump).state();
 }
 
 class Recording : public tqGuiTestFolder
@@ -174,60 +192,61 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
 
     const std::string movie = m_folder + "/stream.tqm";
     const std::string host = "127.0.0.1:" + std::to_string(m_port);
-    session.send("command\t32772"); // Record...
-    session.send("answer\t5100\t1000=" + movie);
-    tqGuiDump dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 1) == "2"; });
-    EXPECT_EQ(field(dump, "status", "1", 2), "Recording " + host + " to " + movie);
-    EXPECT_EQ(field(dump, "document", "", 1), "Recording " + movie);
-    EXPECT_EQ(field(dump, "movie", "", 1), "2");
-    EXPECT_EQ(field(dump, "recent", "0", 2), movie);
+    session.send(tqGuiCommand(ID_MOVIE_RECORD));
+    session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, movie}}));
+    tqGuiDump dump = waitFor([](const tqGuiDump& d) { return movieLine(d).state() == "2"; });
+    EXPECT_EQ(source(dump), "Recording " + host + " to " + movie);
+    EXPECT_EQ(document(dump), "Recording " + movie);
+    EXPECT_EQ(movieLine(dump).state(), "2");
+    EXPECT_EQ(tqDumpRecent::find(dump, 0).path(), movie);
     // The recording's fresh connection (the server's second client, whose frames count from 0) has
     // brought frames, and has not taken the status.
     ASSERT_TRUE(m_server->waitFor("client 2", false, tqGuiHangMs));
     dump = waitFor([](const tqGuiDump& d) { return frameOf(d) >= 2; });
-    EXPECT_EQ(field(dump, "status", "1", 2), "Recording " + host + " to " + movie);
+    EXPECT_EQ(source(dump), "Recording " + host + " to " + movie);
     EXPECT_TRUE(session.screenshot(m_folder + "/recording.png"));
 
     // The fresh stream runs past the frames sampled live, then the recording stops.
     const int recordStart = frameOf(dump);
     waitFor([&](const tqGuiDump& d) { return frameOf(d) >= recordStart + live.rbegin()->first + 10; });
-    session.send("command\t32815"); // Stop
-    dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 1) == "0"; });
-    EXPECT_EQ(field(dump, "movie", "", 1), "0");
-    EXPECT_EQ(field(dump, "status", "1", 2), "Connected to " + host);
-    EXPECT_EQ(field(dump, "document", "", 1), "127.0.0.1");
-    EXPECT_EQ(field(dump, "connection", "", 3), "2"); // the connection goes on
+    session.send(tqGuiCommand(ID_MOVIE_STOP));
+    dump = waitFor([](const tqGuiDump& d) { return movieLine(d).state() == "0"; });
+    EXPECT_EQ(movieLine(dump).state(), "0");
+    EXPECT_EQ(source(dump), "Connected to " + host);
+    EXPECT_EQ(document(dump), "127.0.0.1");
+    EXPECT_EQ(connectionState(dump), "2"); // the connection goes on
 
-    session.send("command\t32773"); // Open...
-    session.send("answer\t5100\t1000=" + movie);
-    waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 1) == "1"; });
-    session.send("command\t226"); // Pause
-    dump = waitFor([](const tqGuiDump& d) { return field(d, "movie", "", 4) == "1"; });
-    const std::string frames = field(dump, "movie", "", 3);
-    ASSERT_NE(frames, "<none>");
+    session.send(tqGuiCommand(ID_MOVIE_OPEN));
+    session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, movie}}));
+    waitFor([](const tqGuiDump& d) { return movieLine(d).state() == "1"; });
+    session.send(tqGuiCommand(ID_MOVIE_PAUSE));
+    dump = waitFor([](const tqGuiDump& d) { return movieLine(d).paused() == "1"; });
+    const std::string frames = movieLine(dump).frameCount();
+    ASSERT_NE(frames, tqDumpMissing);
     const int recorded = std::stoi(frames);
     EXPECT_GE(recorded, live.rbegin()->first + 10);
-    EXPECT_EQ(field(dump, "playbackbar", "", 8), " / " + frames);
-    EXPECT_EQ(field(dump, "playbackbar", "", 2), "0");
-    EXPECT_EQ(field(dump, "playbackbar", "", 3), frames);
-    EXPECT_EQ(field(dump, "status", "1", 2), "Playing from " + movie + " : PAUSED");
+    EXPECT_EQ(tqDumpPlaybackBar::find(dump).countText(), " / " + frames);
+    EXPECT_EQ(tqDumpPlaybackBar::find(dump).rangeMin(), "0");
+    EXPECT_EQ(tqDumpPlaybackBar::find(dump).rangeMax(), frames);
+    EXPECT_EQ(source(dump), "Playing from " + movie + " : PAUSED");
 
     size_t comparedColours = 0;
     // Each sampled frame, typed into the frame edit as a person would; the bar is then hidden, so
     // that the view has its live size again.
     for (const auto& [frame, scene] : live)
     {
-        const tqDumpLine* controls = dump.find("playbackcontrols");
-        ASSERT_NE(controls, nullptr);
-        const int x = std::stoi((*controls)[5]) + std::stoi((*controls)[7]) / 2;
-        const int y = std::stoi((*controls)[6]) + std::stoi((*controls)[8]) / 2;
+        const tqDumpPlaybackControls controls = tqDumpPlaybackControls::find(dump);
+        ASSERT_TRUE(controls.found());
+        const tqScreenRect edit = controls.edit();
+        const int x = edit.x + edit.width / 2;
+        const int y = edit.y + edit.height / 2;
         session.input({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
         session.input({"type", "--delay", "30", std::to_string(frame)});
         session.input({"key", "Return"});
         dump = waitFor([&, f = frame](const tqGuiDump& d) { return frameOf(d) == f; });
         ASSERT_EQ(frameOf(dump), frame);
-        EXPECT_EQ(field(dump, "movie", "", 4), "1"); // still paused
-        session.send("command\t59514");
+        EXPECT_EQ(movieLine(dump).paused(), "1"); // still paused
+        session.send(tqGuiCommand(ID_VIEW_PLAYBACK_BAR));
         const tqGuiDump hidden =
             waitFor([&, r = scene.viewRect](const tqGuiDump& d) { return sceneOf(d).viewRect == r; });
         const Scene played = sceneOf(hidden);
@@ -247,13 +266,12 @@ TEST_F(Recording, RecordedStreamPlaysBackTheLiveSceneOfEachFrame)
             EXPECT_TRUE(session.screenshot(m_folder + "/played.png"));
         }
         // The bar again, in its place: the view is smaller than without it.
-        session.send("command\t59514");
+        session.send(tqGuiCommand(ID_VIEW_PLAYBACK_BAR));
         dump = waitFor(
             [&, r = scene.viewRect](const tqGuiDump& d)
             {
-                const tqDumpLine* shown = d.find("playbackcontrols");
-                return field(d, "playbackbar", "", 1) == "1" && sceneOf(d).viewRect != r &&
-                       shown != nullptr && shown->size() > 8 && (*shown)[7] != "0";
+                return tqDumpPlaybackBar::find(d).shown() == "1" && sceneOf(d).viewRect != r &&
+                       tqDumpPlaybackControls::find(d).edit().width != 0;
             });
     }
     EXPECT_GT(comparedColours, 0u);
@@ -272,26 +290,26 @@ TEST_F(Recording, RecordingToAFullDeviceIsRefusedWhileTheConnectionGoesOn)
     tqGuiDump dump = waitFor([](const tqGuiDump& d) { return frameOf(d) > 5; });
     ASSERT_GT(frameOf(dump), 5) << tqReadFile(session.folder() + "/program.log");
 
-    session.send("command\t32772"); // Record...
-    session.send("answer\t5100\t1000=/dev/full");
+    session.send(tqGuiCommand(ID_MOVIE_RECORD));
+    session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, "/dev/full"}}));
     dump = waitFor([](const tqGuiDump& d) { return d.find("dialog", "Error") != nullptr; });
     ASSERT_NE(dump.find("dialog", "Error"), nullptr);
-    EXPECT_EQ(dump.find("dialog", "Error")->back(),
+    EXPECT_EQ(tqDumpDialog::find(dump, "Error").message(),
               "Could not record to the movie file /dev/full It is not a regular file.");
     EXPECT_TRUE(session.screenshot(m_folder + "/full-device.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     dump = waitFor([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
-    EXPECT_EQ(field(dump, "console", "0", 2).find("/dev/full"), std::string::npos);
+    EXPECT_EQ(tqDumpConsole::find(dump, 0).text().find("/dev/full"), std::string::npos);
     EXPECT_TRUE(dump.all("recent").empty());
-    EXPECT_EQ(field(dump, "movie", "", 1), "0");
-    EXPECT_EQ(field(dump, "status", "1", 2), "Connected to " + host);
-    EXPECT_EQ(field(dump, "connection", "", 3), "2");
+    EXPECT_EQ(movieLine(dump).state(), "0");
+    EXPECT_EQ(source(dump), "Connected to " + host);
+    EXPECT_EQ(connectionState(dump), "2");
 
     // Frames keep coming on the connection.
     const int refusedAt = frameOf(dump);
     dump = waitFor([&](const tqGuiDump& d) { return frameOf(d) >= refusedAt + 10; });
     EXPECT_GE(frameOf(dump), refusedAt + 10);
-    EXPECT_EQ(field(dump, "connection", "", 3), "2");
-    EXPECT_EQ(field(dump, "movie", "", 1), "0");
+    EXPECT_EQ(connectionState(dump), "2");
+    EXPECT_EQ(movieLine(dump).state(), "0");
     EXPECT_EQ(session.quit(), 0);
 }

@@ -6,15 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 
 namespace
 {
-std::string field(const tqGuiDump& dump, const std::string& key, size_t index = 1)
+std::string renderer(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find(key);
-    return line != nullptr && line->size() > index ? (*line)[index] : std::string("?");
+    return tqDumpRenderer::find(dump).name();
+}
+
+std::string direct3D9Asked(const tqGuiDump& dump)
+{
+    return tqDumpDirect3D9Asked::find(dump).asked();
 }
 
 class Renderer : public tqGuiTestFolder
@@ -40,20 +46,20 @@ TEST_F(Renderer, WithoutSwitchesOrAskingForDirect3D9ItFailsAndOpenGLRunsAndTheAb
         options.arguments = row.arguments;
         ASSERT_TRUE(session.start(options));
         session.send("wait-idle");
-        session.send("command\t57664");
-        const tqGuiDump dump =
-            session.waitDump([](const tqGuiDump& d) { return d.find("field", "59511") != nullptr; });
-        EXPECT_EQ(field(dump, "renderer"), "OpenGL");
-        EXPECT_EQ(field(dump, "direct3d9asked"), "1");
+        session.send(tqGuiCommand(ID_APP_ABOUT));
+        const tqGuiDump dump = session.waitDump([](const tqGuiDump& d)
+                                                { return tqDumpField::find(d, IDC_ABOUT_VERSION).found(); });
+        EXPECT_EQ(renderer(dump), "OpenGL");
+        EXPECT_EQ(direct3D9Asked(dump), "1");
         ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
-        EXPECT_EQ(field(dump, "dialog"), "About The Lumoscope");
-        const tqDumpLine* renderer = dump.find("field", "59512");
-        ASSERT_NE(renderer, nullptr);
-        EXPECT_EQ((*renderer)[2], "Renderer: OpenGL 1.2");
-        const tqDumpLine* version = dump.find("field", "59511");
-        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(tqDumpDialog::find(dump).title(), "About The Lumoscope");
+        const tqDumpField rendererText = tqDumpField::find(dump, IDC_ABOUT_RENDERER);
+        ASSERT_TRUE(rendererText.found());
+        EXPECT_EQ(rendererText.value(), "Renderer: OpenGL 1.2");
+        const tqDumpField version = tqDumpField::find(dump, IDC_ABOUT_VERSION);
+        ASSERT_TRUE(version.found());
         // The program's build date, then the client's; the dump writes the line break as a blank.
-        const std::string text = (*version)[2];
+        const std::string text = version.value();
         EXPECT_EQ(text.rfind("protocol 4510 (min tot. compatible:2300) Built:", 0), 0u) << text;
         EXPECT_NE(text.find(__DATE__), std::string::npos) << text;
         EXPECT_EQ(text.substr(text.size() - 28), ", client DLL on Feb 16 2009.") << text;
@@ -78,7 +84,7 @@ TEST_F(Renderer, WithTheOpenGLSwitchDirect3D9IsNeverAsked)
     ASSERT_TRUE(session.start(options));
     session.send("wait-idle");
     const tqGuiDump dump = session.dump();
-    EXPECT_EQ(field(dump, "renderer"), "OpenGL");
-    EXPECT_EQ(field(dump, "direct3d9asked"), "0");
+    EXPECT_EQ(renderer(dump), "OpenGL");
+    EXPECT_EQ(direct3D9Asked(dump), "0");
     EXPECT_EQ(session.quit(), 0);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -50,7 +52,11 @@ protected:
         EXPECT_TRUE(session.input({"key", key}));
         EXPECT_TRUE(tqWaitUntil([&] { return menusOpen(session.dump()) >= open; }));
     }
-    static int menusOpen(const tqGuiDump& dump) { return std::stoi(dump.field("menus", 1, "0")); }
+    static int menusOpen(const tqGuiDump& dump)
+    {
+        const tqDumpMenus menus = tqDumpMenus::find(dump);
+        return std::stoi(menus.found() ? menus.count() : "0");
+    }
 
     // Movie > Open... from the menu's keys: the menu opens on its first item, "Open...".
     static void openMovieDialog(tqGuiSession& session)
@@ -68,17 +74,11 @@ protected:
         EXPECT_TRUE(session.input({"key", key}));
     }
 
-    // The dialog line of the dump once a dialog of that title is open; empty after the bound.
-    static tqDumpLine waitForDialog(tqGuiSession& session, const std::string& title)
+    // The dialog line of the dump once a dialog of that title is open; not found after the bound.
+    static tqDumpDialog waitForDialog(tqGuiSession& session, const std::string& title)
     {
-        const tqGuiDump dump = session.waitDump(
-            [&](const tqGuiDump& d)
-            {
-                const tqDumpLine* line = d.find("dialog");
-                return line != nullptr && line->size() > 1 && (*line)[1] == title;
-            });
-        const tqDumpLine* line = dump.find("dialog");
-        return line != nullptr ? *line : tqDumpLine();
+        return tqDumpDialog::find(
+            session.waitDump([&](const tqGuiDump& d) { return tqDumpDialog::find(d).title() == title; }));
     }
 
     std::string writeMovie(const std::string& name, int frames)
@@ -112,7 +112,7 @@ TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFram
     const tqScreenImage before = tqGrabScreen(session.display(), rect);
     ASSERT_FALSE(before.empty());
     before.writePng(m_folder + "/before.png");
-    const std::string frames = session.dump().find("frames")->at(1);
+    const std::string frames = tqDumpFrames::find(session.dump()).count();
 
     const struct
     {
@@ -125,7 +125,7 @@ TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFram
              // Network > Disconnect without a connection: "No open network connection ..." over the view.
              openMenu(session, "alt+n");
              EXPECT_TRUE(session.input({"key", "d"}));
-             EXPECT_FALSE(waitForDialog(session, "Could not perform command").empty());
+             EXPECT_TRUE(waitForDialog(session, "Could not perform command").found());
              keyToDialog(session, "Could not perform command", "Return");
          }},
         {"submenu",
@@ -143,7 +143,7 @@ TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFram
          {
              // Movie > Open's file dialog, cancelled.
              openMovieDialog(session);
-             EXPECT_FALSE(waitForDialog(session, "Open Tarqo Movie File").empty());
+             EXPECT_TRUE(waitForDialog(session, "Open Tarqo Movie File").found());
              keyToDialog(session, "Open Tarqo Movie File", "Escape");
          }},
         {"resize",
@@ -152,18 +152,19 @@ TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFram
              // Smaller, then back to the size it had.
              const tqGuiDump dump = session.dump();
              std::string title = "^";
-             for (const char c : dump.find("title")->at(1))
+             for (const char c : tqDumpTitle::find(dump).text())
              {
                  title += std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? std::string(1, c)
                                                                                   : std::string("\\") + c;
              }
              title += "$";
-             const tqScreenRect frame = tqRectOfFields(*dump.find("frame"), 1);
+             const tqScreenRect frame = tqDumpFrame::find(dump).rect();
              session.xdotool({"search", "--name", title, "windowsize", "%1", "640", "480"});
              session.waitDump(
-                 [&](const tqGuiDump& d) {
-                     return d.find("viewrect") != nullptr &&
-                            tqRectOfFields(*d.find("viewrect"), 1).width < rect.width;
+                 [&](const tqGuiDump& d)
+                 {
+                     const tqDumpViewRect view = tqDumpViewRect::find(d);
+                     return view.found() && view.rect().width < rect.width;
                  });
              session.xdotool({"search", "--name", title, "windowsize", "%1", std::to_string(frame.width),
                               std::to_string(frame.height)});
@@ -177,7 +178,7 @@ TEST_F(Repaint, AfterAMessageBoxASubmenuAFileDialogAndAResizeTheViewShowsItsFram
         after.writePng(m_folder + "/after-" + c.name + ".png");
     }
     // Repainting took nothing from the stream.
-    EXPECT_EQ(session.dump().find("frames")->at(1), frames);
+    EXPECT_EQ(tqDumpFrames::find(session.dump()).count(), frames);
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -189,19 +190,18 @@ TEST_F(Repaint, TheSliderKnobStandsAtTheFrameAfterATypedFrameAndARewind)
         << tqReadFile(session.folder() + "/program.log");
     // Movie > Open; the file is chosen through the automation (the setup, not the step under test).
     openMovieDialog(session);
-    ASSERT_FALSE(waitForDialog(session, "Open Tarqo Movie File").empty());
-    session.send("answer\t5100\t1000=" + path);
-    ASSERT_FALSE(session
-                     .waitDump([](const tqGuiDump& d)
-                               { return d.find("movie") != nullptr && d.find("movie")->at(3) == "100"; })
-                     .lines.empty());
-    session.send("command\t226"); // paused, set up through the automation
-    const tqGuiDump opened = session.waitDump(
-        [](const tqGuiDump& d) { return d.find("movie") != nullptr && d.find("movie")->at(4) == "1"; });
-    const tqDumpLine* controls = opened.find("playbackcontrols");
-    ASSERT_NE(controls, nullptr);
-    const tqScreenRect slider = tqRectOfFields(*controls, 1);
-    const tqScreenRect edit = tqRectOfFields(*controls, 5);
+    ASSERT_TRUE(waitForDialog(session, "Open Tarqo Movie File").found());
+    session.send(tqGuiAnswer(tqWxIdOk, {{ID_FILE_DIALOG_PATH, path}}));
+    ASSERT_FALSE(
+        session.waitDump([](const tqGuiDump& d) { return tqDumpMovie::find(d).frameCount() == "100"; })
+            .lines.empty());
+    session.send(tqGuiCommand(ID_MOVIE_PAUSE)); // paused, set up through the automation
+    const tqGuiDump opened =
+        session.waitDump([](const tqGuiDump& d) { return tqDumpMovie::find(d).paused() == "1"; });
+    const tqDumpPlaybackControls controls = tqDumpPlaybackControls::find(opened);
+    ASSERT_TRUE(controls.found());
+    const tqScreenRect slider = controls.slider();
+    const tqScreenRect edit = controls.edit();
     ASSERT_GT(slider.width, 100);
 
     // Where the knob's white face is, as a share of the slider's width, once the screen shows it.
@@ -242,16 +242,15 @@ TEST_F(Repaint, TheSliderKnobStandsAtTheFrameAfterATypedFrameAndARewind)
                    std::to_string(edit.y + edit.height / 2), "click", "1"});
     session.input({"type", "--delay", "30", "100"});
     session.input({"key", "Return"});
-    session.waitDump([](const tqGuiDump& d)
-                     { return d.find("frames") != nullptr && d.find("frames")->at(1) == "100"; });
+    session.waitDump([](const tqGuiDump& d) { return tqDumpFrames::find(d).count() == "100"; });
     EXPECT_GT(knobAt("typed-100"), 0.8);
 
     // Movie > Rewind by the menu's keys.
     openMenu(session, "alt+m");
     session.input({"key", "w"});
-    const tqGuiDump rewound = session.waitDump(
-        [](const tqGuiDump& d) { return d.find("frames") != nullptr && d.find("frames")->at(1) == "0"; });
-    EXPECT_EQ(rewound.find("frames")->at(1), "0");
+    const tqGuiDump rewound =
+        session.waitDump([](const tqGuiDump& d) { return tqDumpFrames::find(d).count() == "0"; });
+    EXPECT_EQ(tqDumpFrames::find(rewound).count(), "0");
     const double knob = knobAt("rewound");
     EXPECT_GE(knob, 0.0);
     EXPECT_LT(knob, 0.2);
@@ -266,11 +265,11 @@ TEST_F(Repaint, UnderATipThatClosedAsAMenuOpenedTheViewShowsItsFrameWhileTheMenu
     const tqGuiDump dump = session.dump();
     const tqScreenRect view = tqViewRect(dump);
     tqGuiTool tool;
-    ASSERT_TRUE(
-        tqFindTool(dump, 59609, tool)); // "Perf Channel 7", the last button: its tip lies over the view
-    const tqDumpLine* movie = dump.find("menutitle", "0");
-    ASSERT_NE(movie, nullptr);
-    const tqScreenRect title = tqRectOfFields(*movie, 3);
+    // "Perf Channel 7", the last button: its tip lies over the view.
+    ASSERT_TRUE(tqFindTool(dump, ID_VIEW_PERF_CHANNEL_0 + 7, tool));
+    const tqDumpMenuTitle movie = tqDumpMenuTitle::find(dump, 0);
+    ASSERT_TRUE(movie.found());
+    const tqScreenRect title = movie.rect();
     // Where the tip comes, below the button, over the top of the view and clear of the Movie menu.
     const tqScreenRect under = {tool.x + tool.width / 2 - 110, view.y, 220, 30};
     ASSERT_GT(under.x, title.x + 400);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "App/Support/tqGuiBitmap.h"
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -49,12 +50,12 @@ std::string hexDouble(double value)
 // it at random, which may lie anywhere near the patterns' thresholds.
 bool allInServerColours(const tqGuiDump& dump)
 {
-    const std::vector<tqDumpLine> objects = dump.all("object");
-    for (const tqDumpLine& object : objects)
+    const std::vector<tqDumpObject> objects = tqDumpObject::all(dump);
+    for (const tqDumpObject& object : objects)
     {
-        for (size_t k = 5; k < 8; ++k)
+        for (const std::string& component : {object.red(), object.green(), object.blue()})
         {
-            const double c = object.size() > 7 ? std::stod(object[k]) : -1.0;
+            const double c = object.complete() ? std::stod(component) : -1.0;
             if (std::fabs(c - 0xE0 / 255.0) > 1e-3 && std::fabs(c - 0x40 / 255.0) > 1e-3)
             {
                 return false;
@@ -67,7 +68,8 @@ bool allInServerColours(const tqGuiDump& dump)
 // The frames the view has drawn, from its "view" line.
 int framesDrawn(const tqGuiDump& dump)
 {
-    return std::stoi(dump.field("view", 3, "-1"));
+    const tqDumpView view = tqDumpView::find(dump);
+    return std::stoi(view.found() ? view.framesDrawn() : "-1");
 }
 
 class Scene : public tqGuiTestFolder
@@ -119,7 +121,7 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     ASSERT_TRUE(grab(m_folder + "/frame.bmp", frame));
     const tqGuiDump dump = tqParseDump(tqReadFile(m_folder + "/frame.bmp.objects"));
     ASSERT_TRUE(allInServerColours(dump));
-    const std::vector<tqDumpLine> objects = dump.all("object");
+    const std::vector<tqDumpObject> objects = tqDumpObject::all(dump);
     ASSERT_GE(objects.size(), 5u);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/scene.png"));
     // The background (50, 50, 100) fills what the shapes, grid and texts leave.
@@ -137,11 +139,11 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     int seen = 0;
     int matching = 0;
     std::string report;
-    for (const tqDumpLine& object : objects)
+    for (const tqDumpObject& object : objects)
     {
-        ASSERT_EQ(object.size(), 9u);
-        const int x = int(std::stod(object[2]));
-        const int y = int(std::stod(object[3]));
+        ASSERT_TRUE(object.complete());
+        const int x = int(std::stod(object.x()));
+        const int y = int(std::stod(object.y()));
         if (x < 2 || y < 2 || x >= frame.width - 2 || y >= frame.height - 2)
         {
             continue;
@@ -152,9 +154,10 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
             continue;
         }
         ++seen;
-        const int want = pattern(std::stod(object[5]), std::stod(object[6]), std::stod(object[7]));
+        const int want =
+            pattern(std::stod(object.red()), std::stod(object.green()), std::stod(object.blue()));
         matching += pattern(pixel[0], pixel[1], pixel[2]) == want ? 1 : 0;
-        report += " " + object[1] + ":" + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+        report += " " + object.id() + ":" + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
                   std::to_string(pixel[2]);
     }
     EXPECT_GE(seen, 4) << report;
@@ -164,20 +167,22 @@ TEST_F(Scene, GrabbedFramesShowTheBackgroundAndTheShapesInTheirColoursWhereTheyP
     const auto moved = [&](const tqGuiDump& later)
     {
         int count = 0;
-        for (const tqDumpLine& object : later.all("object"))
+        for (const tqDumpObject& object : tqDumpObject::all(later))
         {
-            for (const tqDumpLine& before : objects)
+            for (const tqDumpObject& before : objects)
             {
-                count += before[1] == object[1] && (before[2] != object[2] || before[3] != object[3]) ? 1 : 0;
+                count += before.id() == object.id() && (before.x() != object.x() || before.y() != object.y())
+                             ? 1
+                             : 0;
             }
         }
         return count;
     };
     const tqGuiDump later = waitDump([&](const tqGuiDump& d) { return moved(d) > 0; });
     EXPECT_GT(moved(later), 0);
-    const tqDumpLine* view = later.find("view");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ((*view)[2], "5"); // flags 1 | (4 << 0) on the first screen
+    const tqDumpView view = tqDumpView::find(later);
+    ASSERT_TRUE(view.found());
+    EXPECT_EQ(view.windowFlags(), "5"); // flags 1 | (4 << 0) on the first screen
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -191,31 +196,28 @@ TEST_F(Scene, RecolouredShapesChangeAndRemovedShapesLeaveTheWorld)
     const auto recoloured = [&](const tqGuiDump& second)
     {
         int count = 0;
-        for (const tqDumpLine& a : first.all("object"))
+        for (const tqDumpObject& a : tqDumpObject::all(first))
         {
-            for (const tqDumpLine& b : second.all("object"))
+            for (const tqDumpObject& b : tqDumpObject::all(second))
             {
-                count += a[1] == b[1] && (a[5] != b[5] || a[6] != b[6] || a[7] != b[7]) ? 1 : 0;
+                const bool other = a.red() != b.red() || a.green() != b.green() || a.blue() != b.blue();
+                count += a.id() == b.id() && other ? 1 : 0;
             }
         }
         return count;
     };
     const tqGuiDump second = waitDump([&](const tqGuiDump& d) { return recoloured(d) > 0; });
     EXPECT_GT(recoloured(second), 0);
-    const tqGuiDump last = waitDump(
-        [](const tqGuiDump& d)
-        {
-            const tqDumpLine* world = d.find("viewworld");
-            return world != nullptr && (*world)[1] == "0";
-        });
+    const tqGuiDump last =
+        waitDump([](const tqGuiDump& d) { return tqDumpViewWorld::find(d).objects() == "0"; });
     // Still connected: the shapes went with the server's removals, not with the connection.
-    const tqDumpLine* title = last.find("title");
-    ASSERT_NE(title, nullptr);
-    EXPECT_NE((*title)[1].find("[127.0.0.1]"), std::string::npos) << (*title)[1];
+    const tqDumpTitle title = tqDumpTitle::find(last);
+    ASSERT_TRUE(title.found());
+    EXPECT_NE(title.text().find("[127.0.0.1]"), std::string::npos) << title.text();
     EXPECT_TRUE(last.all("object").empty());
-    const tqDumpLine* world = last.find("viewworld");
-    ASSERT_NE(world, nullptr);
-    EXPECT_EQ((*world)[2], "0"); // and the bridge's table is empty
+    const tqDumpViewWorld world = tqDumpViewWorld::find(last);
+    ASSERT_TRUE(world.found());
+    EXPECT_EQ(world.entries(), "0"); // and the bridge's table is empty
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -232,15 +234,15 @@ TEST_F(Scene, FourVisibleStatesShowFourViewportsWithTheirOwnCameras)
     }
     startViewer(sections);
     const tqGuiDump dump = waitDump(connectedWithObjects);
-    const tqDumpLine* viewports = dump.find("viewports");
-    ASSERT_NE(viewports, nullptr) << tqReadFile(m_session->folder() + "/program.log");
-    EXPECT_EQ((*viewports)[1], "4");
-    EXPECT_EQ((*viewports)[2], "1"); // with their borders
-    const std::vector<tqDumpLine> each = dump.all("viewport");
+    const tqDumpViewports viewports = tqDumpViewports::find(dump);
+    ASSERT_TRUE(viewports.found()) << tqReadFile(m_session->folder() + "/program.log");
+    EXPECT_EQ(viewports.count(), "4");
+    EXPECT_EQ(viewports.borders(), "1"); // with their borders
+    const std::vector<tqDumpViewport> each = tqDumpViewport::all(dump);
     ASSERT_EQ(each.size(), 4u);
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(std::stod(each[size_t(i)][6]), 5.0 + 10.0 * i);
+        EXPECT_EQ(std::stod(each[size_t(i)].eyeX()), 5.0 + 10.0 * i);
     }
     EXPECT_TRUE(m_session->screenshot(m_folder + "/four.png"));
     EXPECT_EQ(m_session->quit(), 0);
@@ -255,15 +257,11 @@ TEST_F(Scene, AViewOnTheSecondScreenPassesItsMonitorInTheWindowFlags)
     options.arguments = {"-device1"};
     options.display = server.display();
     startViewer("", options);
-    const tqGuiDump dump = waitDump(
-        [](const tqGuiDump& d)
-        {
-            const tqDumpLine* view = d.find("view");
-            return view != nullptr && (*view)[1] == "1";
-        });
-    const tqDumpLine* view = dump.find("view");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ((*view)[2], "9"); // 1 | (4 << 1)
+    const tqGuiDump dump =
+        waitDump([](const tqGuiDump& d) { return tqDumpView::find(d).windowMade() == "1"; });
+    const tqDumpView view = tqDumpView::find(dump);
+    ASSERT_TRUE(view.found());
+    EXPECT_EQ(view.windowFlags(), "9"); // 1 | (4 << 1)
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -276,12 +274,12 @@ TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
                                      { return connectedWithObjects(d) && d.find("statgraph") != nullptr; });
     ASSERT_NE(graph.find("statgraph"), nullptr);
     const tqGuiDump dump = afterFrames(graph, 5);
-    const tqDumpLine* rect = dump.find("viewrect");
-    ASSERT_NE(rect, nullptr);
-    const int left = std::stoi((*rect)[1]);
-    const int top = std::stoi((*rect)[2]);
-    const int width = std::stoi((*rect)[3]);
-    const int height = std::stoi((*rect)[4]);
+    const tqDumpViewRect rect = tqDumpViewRect::find(dump);
+    ASSERT_TRUE(rect.found());
+    const int left = rect.rect().x;
+    const int top = rect.rect().y;
+    const int width = rect.rect().width;
+    const int height = rect.rect().height;
     // The bars fill a fifth of the view's height from 80 pixels above its bottom edge, one row per
     // thread: the pointer looks for one from the left.
     std::string hover;
@@ -293,7 +291,8 @@ TEST_F(Scene, WithStatisticsTheThreadBarsShowAndThePointerReadsATimer)
             const int y = top + height - 84 - row * height / 40;
             // The hover text is picked as a frame draws the bars: the first after the move.
             m_session->input({"mousemove", std::to_string(x), std::to_string(y)});
-            hover = afterFrames(m_session->dump(), 1).field("hover", 1, "");
+            const tqDumpHover shown = tqDumpHover::find(afterFrames(m_session->dump(), 1));
+            hover = shown.found() ? shown.text() : "";
         }
     }
     EXPECT_TRUE(m_session->screenshot(m_folder + "/stats.png"));

@@ -1,7 +1,7 @@
-// Damaged settings as the program meets them at start: docking layouts that used to hang it or crash
-// the window system, and every value it reads back written with numbers out of range, negative, huge,
-// NaN, of the wrong form or size. Each time the program shows its window, says on the console what it
-// replaced, and leaves sound values behind: a second start from what it saved reports nothing.
+// Damaged settings as the program meets them at start: docking layouts that would hang it or crash
+// the window system if applied unchecked, and every value it reads back written with numbers out of range,
+// negative, huge, NaN, of the wrong form or size. Each time the program shows its window, says on the console
+// what it replaced, and leaves sound values behind: a second start from what it saved reports nothing.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 
@@ -30,8 +32,8 @@ const char s_root[] = "Software\\Tarqo\\TarqoLumoscope\\";
 // The local console's text, as the program holds it.
 std::string localConsole(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("console", "0");
-    return line != nullptr && line->size() > 2 ? tqUndumpText((*line)[2]) : std::string();
+    const tqDumpConsole line = tqDumpConsole::find(dump, 0);
+    return line.complete() ? tqUndumpText(line.text()) : std::string();
 }
 
 class Settings : public tqGuiTestFolder
@@ -51,11 +53,11 @@ protected:
     // The frame is on the screen with its bars and its document.
     static void expectShown(const tqGuiDump& dump)
     {
-        const tqDumpLine* frame = dump.find("frame");
-        ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(frame->size(), 5u);
-        EXPECT_GT(std::stoi((*frame)[3]), 100);
-        EXPECT_GT(std::stoi((*frame)[4]), 100);
+        const tqDumpFrame frame = tqDumpFrame::find(dump);
+        ASSERT_TRUE(frame.found());
+        ASSERT_TRUE(frame.complete());
+        EXPECT_GT(frame.rect().width, 100);
+        EXPECT_GT(frame.rect().height, 100);
         EXPECT_EQ(dump.all("document").size(), 1u);
     }
 };
@@ -101,11 +103,11 @@ TEST_P(DamagedLayouts, AreReportedAndTheDefaultLayoutIsUsed)
         EXPECT_NE(console.find(c.report), std::string::npos) << console;
         EXPECT_NE(console.find("the default layout is used instead."), std::string::npos) << console;
         // The default layout: the bars where a first start puts them.
-        EXPECT_EQ(dump.find("pane", "59506")->at(3), "shown");
-        EXPECT_EQ(dump.find("pane", "59506")->at(4), "right");
-        EXPECT_EQ(dump.find("pane", "59602")->at(3), "shown");
-        EXPECT_EQ(dump.find("pane", "59602")->at(4), "bottom");
-        EXPECT_EQ(dump.find("pane", "59600")->at(3), "hidden");
+        EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_CONSOLE).shown(), "shown");
+        EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_CONSOLE).dock(), "right");
+        EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_PERF_CHANNEL_0).shown(), "shown");
+        EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_PERF_CHANNEL_0).dock(), "bottom");
+        EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_MEM_USED).shown(), "hidden");
         EXPECT_TRUE(session.screenshot(m_folder + "/started.png"));
         EXPECT_EQ(session.quit(), 0);
 
@@ -232,7 +234,8 @@ std::string text(const std::string& value)
 
 std::string layout(const std::string& place, const std::string& dock)
 {
-    return "layout2|name=bar59602;caption=Perf Channel 0;state=2099196;" + place +
+    return "layout2|name=bar" + std::to_string(ID_VIEW_PERF_CHANNEL_0) +
+           ";caption=Perf Channel 0;state=2099196;" + place +
            ";pos=0;prop=100000;bestw=150;besth=150;minw=60;minh=40;maxw=-1;maxh=-1;floatx=-1;floaty=-1;"
            "floatw=-1;floath=-1|" +
            dock + "|";
@@ -617,7 +620,7 @@ TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
         EXPECT_EQ(session.xdotool({"key", "ctrl+alt+w"}), 0);
         EXPECT_EQ(session.xdotool({"key", "ctrl+alt+4"}), 0);
         // The console closed by its caption's close button.
-        ASSERT_EQ(session.clickBarClose(before, "59506"), 0);
+        ASSERT_EQ(session.clickBarClose(before, ID_VIEW_CONSOLE), 0);
         // Network > Auto Reconnect; a key of the user keys and a movement speed through their dialogs.
         // Each dialog is waited for, and waited out, before the next command.
         auto dialogOpen = [&](const char* title)
@@ -630,24 +633,22 @@ TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
             return session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; })
                        .find("dialog") == nullptr;
         };
-        session.send("command\t242");
-        session.send("command\t271");
+        session.send(tqGuiCommand(ID_NETWORK_AUTO_RECONNECT));
+        session.send(tqGuiCommand(ID_EDIT_USER_KEYS));
         EXPECT_TRUE(dialogOpen("User Keys"));
         EXPECT_EQ(session.xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
         EXPECT_EQ(session.xdotool({"key", "F5"}), 0);
-        EXPECT_TRUE(session
-                        .waitDump(
-                            [](const tqGuiDump& d)
-                            {
-                                const tqDumpLine* field = d.find("field", "59571");
-                                return field != nullptr && field->size() > 2 && (*field)[2] == "F5";
-                            })
-                        .find("field", "59571") != nullptr);
-        session.send("answer\t5100");
+        EXPECT_TRUE(tqDumpField::find(session.waitDump(
+                                          [](const tqGuiDump& d) {
+                                              return tqDumpField::find(d, IDC_KEY_MOUSE_PICK).value() == "F5";
+                                          }),
+                                      IDC_KEY_MOUSE_PICK)
+                        .found());
+        session.send(tqGuiAnswer(tqWxIdOk));
         EXPECT_TRUE(dialogsClosed());
-        session.send("command\t272");
+        session.send(tqGuiCommand(ID_EDIT_MOVEMENT_SPEEDS));
         EXPECT_TRUE(dialogOpen("Movement Control"));
-        session.send("answer\t5100\t59581=42");
+        session.send(tqGuiAnswer(tqWxIdOk, {{IDC_MOVE_FLY_MOVE, "42"}}));
         EXPECT_TRUE(dialogsClosed());
 
         // Each change is in the file within a few saves, while the program runs on.
@@ -671,7 +672,7 @@ TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
                     stored = stored && storedValue(hive, changed[i].first, changed[i].second) == wanted[i];
                 }
                 const std::string layout = storedValue(hive, "Control Bar State", "Perspective");
-                const size_t bar = layout.find("name=bar59506;");
+                const size_t bar = layout.find("name=bar" + std::to_string(ID_VIEW_CONSOLE) + ";");
                 return stored && bar != std::string::npos &&
                        layout.find(";state=", bar) != std::string::npos &&
                        (std::stoul(layout.substr(layout.find(";state=", bar) + 7)) & 2u) != 0; // hidden
@@ -693,9 +694,9 @@ TEST_F(Settings, ChangesMadeThroughTheProgramSurviveAKill)
     again.send("wait-frame");
     const tqGuiDump dump = again.dump();
     ASSERT_FALSE(dump.lines.empty()) << tqReadFile(again.folder() + "/program.log");
-    EXPECT_EQ(dump.find("pane", "59506")->at(3), "hidden");
-    EXPECT_NE(dump.find("viewports", "4"), nullptr);
-    EXPECT_EQ(dump.find("check", "242")->at(2), "1");
+    EXPECT_EQ(tqDumpPane::find(dump, ID_VIEW_CONSOLE).shown(), "hidden");
+    EXPECT_EQ(tqDumpViewports::find(dump).count(), "4");
+    EXPECT_EQ(tqDumpCheck::find(dump, ID_NETWORK_AUTO_RECONNECT).checked(), "1");
     EXPECT_EQ(localConsole(dump).find("Settings: "), std::string::npos) << localConsole(dump);
     const std::string againFolder = m_folder + "/again/config/Tarqo/";
     EXPECT_FALSE(std::filesystem::exists(againFolder + stale));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -18,10 +20,9 @@
 
 namespace
 {
-std::string field(const tqGuiDump& dump, const std::string& id)
+std::string field(const tqGuiDump& dump, int id)
 {
-    const tqDumpLine* line = dump.find("field", id);
-    return line != nullptr && line->size() > 2 ? (*line)[2] : std::string("<none>");
+    return tqDumpField::find(dump, id).value();
 }
 
 class Snapshot : public tqGuiTestFolder
@@ -49,15 +50,15 @@ TEST_F(Snapshot, DialogOffersTheSnapshotAndOkWritesItEvenAfterTheServerClosed)
     tqGuiDump dump =
         session.waitDump([](const tqGuiDump& d) { return d.find("dialog", "Snapshot") != nullptr; });
     ASSERT_NE(dump.find("dialog"), nullptr) << tqReadFile(session.folder() + "/program.log");
-    EXPECT_EQ(dump.find("dialog")->at(1), "Snapshot");
-    EXPECT_EQ(field(dump, "59580"), "LUMOSnapshot.tqx");
-    EXPECT_EQ(field(dump, "59567"), "0");
+    EXPECT_EQ(tqDumpDialog::find(dump).title(), "Snapshot");
+    EXPECT_EQ(field(dump, IDC_SNAPSHOT_FILE), "LUMOSnapshot.tqx");
+    EXPECT_EQ(field(dump, IDC_SNAPSHOT_DONT_SHOW), "0");
     EXPECT_TRUE(session.screenshot(m_folder + "/snapshot-dialog.png"));
 
     // The server ends while the dialog is open.
     EXPECT_EQ(server.exitStatus(tqGuiHangMs), 0);
     const std::string path = m_folder + "/world.tqx";
-    session.send("answer\t5100\t59580=" + path);
+    session.send(tqGuiAnswer(tqWxIdOk, {{IDC_SNAPSHOT_FILE, path}}));
     dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     ASSERT_FALSE(dump.lines.empty());
     EXPECT_EQ(dump.find("dialog"), nullptr);

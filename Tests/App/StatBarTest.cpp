@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -47,11 +49,10 @@ protected:
     int m_port = 0;
 };
 
-// The statbar line of a bar: "statbar", id, channels, slot, lower, upper, decimals, captions, newest
-// sample, the graph's screen rectangle and the shared pause.
-const tqDumpLine* statBar(const tqGuiDump& dump, const char* id)
+// The statbar line of a bar.
+tqDumpStatBar statBar(const tqGuiDump& dump, int id)
 {
-    return dump.find("statbar", id);
+    return tqDumpStatBar::find(dump, id);
 }
 // Dumps until "Perf Channel 0" plots its three timers; the last dump.
 tqGuiDump waitForTimers(tqGuiSession& session)
@@ -59,32 +60,32 @@ tqGuiDump waitForTimers(tqGuiSession& session)
     return session.waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* perf = statBar(d, "59602");
-            return perf != nullptr && perf->size() == 15u && (*perf)[2] == "3" && std::stod((*perf)[9]) > 0.0;
+            const tqDumpStatBar perf = statBar(d, ID_VIEW_PERF_CHANNEL_0);
+            return perf.complete() && perf.channels() == "3" && std::stod(perf.newestSample()) > 0.0;
         });
 }
 
 // Whether the bar's pane is shown with the bar's graph laid out inside it.
-bool barShown(const tqGuiDump& dump, const char* id)
+bool barShown(const tqGuiDump& dump, int id)
 {
-    const tqDumpLine* pane = dump.find("pane", id);
-    const tqDumpLine* bar = statBar(dump, id);
-    if (pane == nullptr || pane->size() < 9u || (*pane)[3] != "shown" || bar == nullptr || bar->size() != 15u)
+    const tqDumpPane pane = tqDumpPane::find(dump, id);
+    const tqDumpStatBar bar = statBar(dump, id);
+    if (!pane.complete() || pane.shown() != "shown" || !bar.complete())
     {
         return false;
     }
     // The graph's corner within the pane (a hidden bar's graph keeps a place of its own).
-    const int px = std::stoi((*pane)[5]), py = std::stoi((*pane)[6]);
-    const int gx = std::stoi((*bar)[10]), gy = std::stoi((*bar)[11]);
-    return std::stoi((*pane)[7]) > 0 && std::stoi((*bar)[12]) > 0 && gx >= px && gy >= py &&
-           gx < px + std::stoi((*pane)[7]) && gy < py + std::stoi((*pane)[8]);
+    const tqScreenRect place = pane.rect();
+    const tqScreenRect graph = bar.graph();
+    return place.width > 0 && graph.width > 0 && graph.x >= place.x && graph.y >= place.y &&
+           graph.x < place.x + place.width && graph.y < place.y + place.height;
 }
 
 // The columns a bar's graph has plotted; -1 without its line.
-int plottedColumns(const tqGuiDump& dump, const char* id)
+int plottedColumns(const tqGuiDump& dump, int id)
 {
-    const tqDumpLine* line = dump.find("statplot", id);
-    return line != nullptr && line->size() == 3u ? std::stoi((*line)[2]) : -1;
+    const tqDumpStatPlot line = tqDumpStatPlot::find(dump, id);
+    return line.complete() ? std::stoi(line.columns()) : -1;
 }
 
 // A right click at the middle of a bar's graph (the graph rectangle of its statbar line) or of a
@@ -96,11 +97,11 @@ void popupKeys(tqGuiSession& session, int x, int y, std::vector<std::string> key
     keys.insert(keys.begin(), "key");
     EXPECT_TRUE(session.input(keys));
 }
-void graphPopupKeys(tqGuiSession& session, const tqDumpLine& bar, const std::vector<std::string>& keys)
+void graphPopupKeys(tqGuiSession& session, const tqDumpStatBar& bar, const std::vector<std::string>& keys)
 {
-    ASSERT_EQ(bar.size(), 15u);
-    popupKeys(session, std::stoi(bar[10]) + std::stoi(bar[12]) / 2,
-              std::stoi(bar[11]) + std::stoi(bar[13]) / 2, keys);
+    ASSERT_TRUE(bar.complete());
+    const tqScreenRect graph = bar.graph();
+    popupKeys(session, graph.x + graph.width / 2, graph.y + graph.height / 2, keys);
 }
 } // namespace
 
@@ -113,26 +114,26 @@ TEST_F(StatBar, PerfChannel0PlotsTheServersTimers)
 
     // Without stored settings: 0 to 33, no decimals, the captions of each kind.
     tqGuiDump dump = session.dump();
-    const tqDumpLine* mem = statBar(dump, "59600");
-    ASSERT_NE(mem, nullptr);
-    ASSERT_EQ(mem->size(), 15u);
-    EXPECT_EQ((*mem)[4], "0");
-    EXPECT_EQ((*mem)[5], "33");
-    EXPECT_EQ((*mem)[6], "0");
-    EXPECT_EQ((*mem)[7], "Frames");
-    EXPECT_EQ((*mem)[8], "x1/1024.0");
-    const tqDumpLine* perf = statBar(dump, "59602");
-    ASSERT_NE(perf, nullptr);
-    EXPECT_EQ((*perf)[8], "x1.0");
+    const tqDumpStatBar mem = statBar(dump, ID_VIEW_MEM_USED);
+    ASSERT_TRUE(mem.found());
+    ASSERT_TRUE(mem.complete());
+    EXPECT_EQ(mem.lower(), "0");
+    EXPECT_EQ(mem.upper(), "33");
+    EXPECT_EQ(mem.decimals(), "0");
+    EXPECT_EQ(mem.xUnits(), "Frames");
+    EXPECT_EQ(mem.yUnits(), "x1/1024.0");
+    tqDumpStatBar perf = statBar(dump, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(perf.found());
+    EXPECT_EQ(perf.yUnits(), "x1.0");
 
     // The client's default group for channel 0 has three timers; they arrive frame by frame.
     dump = waitForTimers(session);
-    perf = statBar(dump, "59602");
-    ASSERT_NE(perf, nullptr);
-    EXPECT_EQ((*perf)[2], "3");
-    EXPECT_GT(std::stod((*perf)[9]), 0.0);
+    perf = statBar(dump, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(perf.found());
+    EXPECT_EQ(perf.channels(), "3");
+    EXPECT_GT(std::stod(perf.newestSample()), 0.0);
     // A picture of lines that have scrolled a while: two seconds of frames.
-    session.waitDump([](const tqGuiDump& d) { return plottedColumns(d, "59602") >= 100; });
+    session.waitDump([](const tqGuiDump& d) { return plottedColumns(d, ID_VIEW_PERF_CHANNEL_0) >= 100; });
     EXPECT_TRUE(session.screenshot(m_folder + "/statbar.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -144,16 +145,17 @@ TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    session.send("command\t59600"); // shows "Mem Used"
-    tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return barShown(d, "59600"); });
-    ASSERT_TRUE(barShown(dump, "59600"));
-    const tqDumpLine* mem = statBar(dump, "59600");
-    ASSERT_NE(mem, nullptr);
-    ASSERT_EQ(mem->size(), 15u);
-    EXPECT_EQ((*mem)[14], "0");
-    const int x = std::stoi((*mem)[10]) + std::stoi((*mem)[12]) / 2;
-    const int y = std::stoi((*mem)[11]) + std::stoi((*mem)[13]) / 2;
-    ASSERT_GT(std::stoi((*mem)[12]), 0);
+    session.send(tqGuiCommand(ID_VIEW_MEM_USED)); // shows "Mem Used"
+    tqGuiDump dump = session.waitDump([](const tqGuiDump& d) { return barShown(d, ID_VIEW_MEM_USED); });
+    ASSERT_TRUE(barShown(dump, ID_VIEW_MEM_USED));
+    tqDumpStatBar mem = statBar(dump, ID_VIEW_MEM_USED);
+    ASSERT_TRUE(mem.found());
+    ASSERT_TRUE(mem.complete());
+    EXPECT_EQ(mem.paused(), "0");
+    const tqScreenRect graph = mem.graph();
+    const int x = graph.x + graph.width / 2;
+    const int y = graph.y + graph.height / 2;
+    ASSERT_GT(graph.width, 0);
     EXPECT_TRUE(session.input({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}));
     EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     EXPECT_TRUE(session.screenshot(m_folder + "/menu.png"));
@@ -162,40 +164,37 @@ TEST_F(StatBar, PauseFromAMemoryBarPausesThePerformanceStatistics)
     dump = session.waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* paused = statBar(d, "59600");
-            return paused != nullptr && paused->size() == 15u && (*paused)[14] == "1";
+            const tqDumpStatBar paused = statBar(d, ID_VIEW_MEM_USED);
+            return paused.complete() && paused.paused() == "1";
         });
-    mem = statBar(dump, "59600");
-    ASSERT_NE(mem, nullptr);
-    EXPECT_EQ((*mem)[14], "1");
+    mem = statBar(dump, ID_VIEW_MEM_USED);
+    ASSERT_TRUE(mem.found());
+    EXPECT_EQ(mem.paused(), "1");
     EXPECT_EQ(session.quit(), 0);
 }
 
 // Picks the item at that place (1 = "S&ave") from the graph menu of bar id, with the pointer and the
 // keys.
-static void pickGraphMenu(tqGuiSession& session, const char* id, int place)
+static void pickGraphMenu(tqGuiSession& session, int id, int place)
 {
-    const tqGuiDump dump = session.dump();
-    const tqDumpLine* bar = dump.find("statbar", id);
-    ASSERT_NE(bar, nullptr);
+    const tqDumpStatBar bar = statBar(session.dump(), id);
+    ASSERT_TRUE(bar.found());
     std::vector<std::string> keys(size_t(place), "Down");
     keys.push_back("Return");
-    graphPopupKeys(session, *bar, keys);
+    graphPopupKeys(session, bar, keys);
 }
 
 // Opens "S&ave" from the graph of bar id with the pointer and the keys.
-void openSave(tqGuiSession& session, const char* id)
+void openSave(tqGuiSession& session, int id)
 {
     pickGraphMenu(session, id, 1);
 }
 
-// Dumps until a dialog titled title is open; its dialog line, empty when none came.
-tqDumpLine waitForDialog(tqGuiSession& session, const std::string& title)
+// Dumps until a dialog titled title is open; its dialog line, not found when none came.
+tqDumpDialog waitForDialog(tqGuiSession& session, const std::string& title)
 {
-    const tqGuiDump dump =
-        session.waitDump([&](const tqGuiDump& d) { return d.find("dialog", title) != nullptr; });
-    const tqDumpLine* line = dump.find("dialog", title);
-    return line != nullptr ? *line : tqDumpLine();
+    return tqDumpDialog::find(
+        session.waitDump([&](const tqGuiDump& d) { return tqDumpDialog::find(d, title).found(); }), title);
 }
 
 TEST_F(StatBar, SavingTheCurrentFrameWritesTheFileAtOnce)
@@ -206,11 +205,11 @@ TEST_F(StatBar, SavingTheCurrentFrameWritesTheFileAtOnce)
                   "[Software\\Tarqo\\TarqoLumoscope\\SaveStatsOptions]\n\"UseRange\"=dword:00000000\n");
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    openSave(session, "59602");
-    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    openSave(session, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(waitForDialog(session, "Save Stats to File").found());
     EXPECT_TRUE(session.screenshot(m_folder + "/save.png"));
     const std::string path = m_folder + "/current.txt";
-    session.send("answer\t5100\t59580=" + path);
+    session.send(tqGuiAnswer(tqWxIdOk, {{IDC_STAT_SAVE_FILENAME, path}}));
     EXPECT_TRUE(tqWaitUntil([&] { return !tqReadFile(path).empty(); }));
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"UseRange\"=dword:00000000"), std::string::npos);
@@ -223,15 +222,15 @@ TEST_F(StatBar, ASaveToAnUnwritablePathReportsTheError)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    openSave(session, "59602");
-    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    openSave(session, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(waitForDialog(session, "Save Stats to File").found());
     const std::string path = m_folder + "/no-such-folder/next.txt";
-    session.send("answer\t5100\t59580=" + path); // "Next :" 5 frames, the defaults
-    const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
-    ASSERT_EQ(box.size(), 3u);
-    EXPECT_EQ(box[2], "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
+    session.send(tqGuiAnswer(tqWxIdOk, {{IDC_STAT_SAVE_FILENAME, path}})); // "Next :" 5 frames, the defaults
+    const tqDumpDialog box = waitForDialog(session, "Tarqo Stat Error");
+    ASSERT_TRUE(box.hasMessage());
+    EXPECT_EQ(box.message(), "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
     EXPECT_TRUE(session.screenshot(m_folder + "/error.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -242,10 +241,10 @@ TEST_F(StatBar, TheSelectionDialogTicksTheEnabledGroupAndOkKeepsIt)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    pickGraphMenu(session, "59602", 4); // "&Select"
-    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    pickGraphMenu(session, ID_VIEW_PERF_CHANNEL_0, 4); // "&Select"
+    ASSERT_TRUE(waitForDialog(session, "Statistics").found());
     EXPECT_TRUE(session.screenshot(m_folder + "/select.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     session.send("wait-idle");
     session.dump();
     EXPECT_EQ(session.quit(), 0);
@@ -263,17 +262,18 @@ TEST_F(StatBar, TheSelectionDialogIgnoresEnterAndEscapeAndOpensWhereItWasClosed)
     tqGuiMenus menus(session);
     const auto openSelection = [&]
     {
-        ASSERT_TRUE(menus.RightClickStatBar(59602));
-        ASSERT_TRUE(menus.ChoosePopup(240)); // "&Select"
-        ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+        ASSERT_TRUE(menus.RightClickStatBar(ID_VIEW_PERF_CHANNEL_0));
+        ASSERT_TRUE(menus.ChoosePopup(ID_STATS_SELECT)); // "&Select"
+        ASSERT_TRUE(waitForDialog(session, "Statistics").found());
     };
-    // "dialogrect" of the dialog: x, y, width, height.
+    // Where the dialog stands: x, y, width, height.
     const auto place = [](const tqGuiDump& dump)
     {
-        const tqDumpLine* line = dump.find("dialogrect", "Statistics");
-        return line != nullptr && line->size() == 6
-                   ? (*line)[2] + " " + (*line)[3] + " " + (*line)[4] + " " + (*line)[5]
-                   : std::string("none");
+        const tqDumpDialogRect line = tqDumpDialogRect::find(dump, "Statistics");
+        const tqScreenRect rect = line.rect();
+        return line.complete() ? std::to_string(rect.x) + " " + std::to_string(rect.y) + " " +
+                                     std::to_string(rect.width) + " " + std::to_string(rect.height)
+                               : std::string("none");
     };
     openSelection();
     const std::vector<std::string> dialog = {"search", "--sync", "--name", "^Statistics$"};
@@ -291,14 +291,14 @@ TEST_F(StatBar, TheSelectionDialogIgnoresEnterAndEscapeAndOpensWhereItWasClosed)
     tqGuiDump dump = session.waitDump([&](const tqGuiDump& d) { return place(d) == "140 120 520 460"; });
     EXPECT_EQ(place(dump), "140 120 520 460");
     EXPECT_TRUE(session.screenshot(m_folder + "/selection-moved.png"));
-    session.send("answer\t5101");
+    session.send(tqGuiAnswer(tqWxIdCancel));
     dump = session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     ASSERT_EQ(dump.find("dialog"), nullptr);
 
     // Opened again where it was closed.
     openSelection();
     EXPECT_EQ(place(session.dump()), "140 120 520 460");
-    session.send("answer\t5101");
+    session.send(tqGuiAnswer(tqWxIdCancel));
     session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_EQ(session.quit(), 0);
 }
@@ -310,21 +310,22 @@ TEST_F(StatBar, OptionsSetTheRangeWithItsDecimals)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    pickGraphMenu(session, "59602", 5); // "&Options"
-    ASSERT_FALSE(waitForDialog(session, "Stat View Options").empty());
+    pickGraphMenu(session, ID_VIEW_PERF_CHANNEL_0, 5); // "&Options"
+    ASSERT_TRUE(waitForDialog(session, "Stat View Options").found());
     EXPECT_TRUE(session.screenshot(m_folder + "/options.png"));
-    session.send("answer\t5100\t59542=1.5\t59544=1000");
+    session.send(
+        tqGuiAnswer(tqWxIdOk, {{IDC_STAT_OPTIONS_UPPER, "1.5"}, {IDC_STAT_OPTIONS_MULTIPLIER, "1000"}}));
     const tqGuiDump dump = session.waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* set = d.find("statbar", "59602");
-            return d.find("dialog") == nullptr && set != nullptr && set->size() > 5 && (*set)[5] == "1.5";
+            const tqDumpStatBar set = statBar(d, ID_VIEW_PERF_CHANNEL_0);
+            return d.find("dialog") == nullptr && set.upper() == "1.5";
         });
-    const tqDumpLine* bar = dump.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ((*bar)[5], "1.5");
-    EXPECT_EQ((*bar)[6], "2");
-    EXPECT_EQ((*bar)[8], "x1000.0");
+    const tqDumpStatBar bar = statBar(dump, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(bar.found());
+    EXPECT_EQ(bar.upper(), "1.5");
+    EXPECT_EQ(bar.decimals(), "2");
+    EXPECT_EQ(bar.yUnits(), "x1000.0");
     EXPECT_TRUE(session.screenshot(m_folder + "/after.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -336,19 +337,19 @@ TEST_F(StatBar, TheLegendShowsTheThreeTimersAndUnassignedRows)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    pickGraphMenu(session, "59602", 3); // "&Legend"
-    ASSERT_FALSE(waitForDialog(session, "Statistics Legend").empty());
+    pickGraphMenu(session, ID_VIEW_PERF_CHANNEL_0, 3); // "&Legend"
+    ASSERT_TRUE(waitForDialog(session, "Statistics Legend").found());
     EXPECT_TRUE(session.screenshot(m_folder + "/legend.png"));
     const tqGuiDump legend = session.dump();
     const char* const names[] = {"/Simulate", "/Simulate/NarrowPhase", "/Simulate/Integrate"};
     for (int row = 0; row < 16; ++row)
     {
-        const tqDumpLine* field = legend.find("field", std::to_string(59549 + row));
-        ASSERT_NE(field, nullptr) << row;
-        ASSERT_EQ(field->size(), 3u) << row;
-        EXPECT_EQ((*field)[2], row < 3 ? names[row] : "Unassigned") << row;
+        const tqDumpField field = tqDumpField::find(legend, IDC_STAT_LEGEND_FIRST_ROW + row);
+        ASSERT_TRUE(field.found()) << row;
+        ASSERT_TRUE(field.complete()) << row;
+        EXPECT_EQ(field.value(), row < 3 ? names[row] : "Unassigned") << row;
     }
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -363,13 +364,13 @@ TEST_F(StatBar, AStoredGroupReplacesTheDefaultsOnConnecting)
     const tqGuiDump dump = session.waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* plotted = d.find("statbar", "59602");
-            return plotted != nullptr && plotted->size() == 15u && std::stod((*plotted)[9]) > 0.0;
+            const tqDumpStatBar plotted = statBar(d, ID_VIEW_PERF_CHANNEL_0);
+            return plotted.complete() && std::stod(plotted.newestSample()) > 0.0;
         });
-    const tqDumpLine* bar = dump.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
-    EXPECT_GT(std::stod((*bar)[9]), 0.0);
-    EXPECT_EQ((*bar)[2], "1"); // one channel: the stored "/Simulate" alone
+    const tqDumpStatBar bar = statBar(dump, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(bar.found());
+    EXPECT_GT(std::stod(bar.newestSample()), 0.0);
+    EXPECT_EQ(bar.channels(), "1"); // one channel: the stored "/Simulate" alone
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"EnabledStats\"=\"/Simulate;\""), std::string::npos);
 }
@@ -384,23 +385,23 @@ TEST_F(StatBar, ClearStartsThePlotAfresh)
     // Until the lines cross most of the graph.
     const auto widthOf = [](const tqGuiDump& d)
     {
-        const tqDumpLine* graph = d.find("statbar", "59602");
-        return graph != nullptr && graph->size() == 15u ? std::stoi((*graph)[12]) : 0;
+        const tqDumpStatBar graph = statBar(d, ID_VIEW_PERF_CHANNEL_0);
+        return graph.complete() ? graph.graph().width : 0;
     };
     const tqGuiDump before = session.waitDump(
-        [&](const tqGuiDump& d) { return widthOf(d) > 0 && plottedColumns(d, "59602") > widthOf(d) / 2; });
-    const int full = plottedColumns(before, "59602");
-    const tqDumpLine* bar = before.find("statbar", "59602");
-    ASSERT_NE(bar, nullptr);
+        [&](const tqGuiDump& d)
+        { return widthOf(d) > 0 && plottedColumns(d, ID_VIEW_PERF_CHANNEL_0) > widthOf(d) / 2; });
+    const int full = plottedColumns(before, ID_VIEW_PERF_CHANNEL_0);
+    ASSERT_TRUE(statBar(before, ID_VIEW_PERF_CHANNEL_0).found());
     const int width = widthOf(before);
     EXPECT_GT(full, width / 2);
     EXPECT_TRUE(session.screenshot(m_folder + "/before.png"));
-    pickGraphMenu(session, "59602", 6); // "&Clear"
+    pickGraphMenu(session, ID_VIEW_PERF_CHANNEL_0, 6); // "&Clear"
     session.send("wait-idle");
     const tqGuiDump after = session.dump();
     // Only what came since: a few frames at one step each.
-    EXPECT_LT(plottedColumns(after, "59602"), full / 2);
-    EXPECT_GE(plottedColumns(after, "59602"), 0);
+    EXPECT_LT(plottedColumns(after, ID_VIEW_PERF_CHANNEL_0), full / 2);
+    EXPECT_GE(plottedColumns(after, ID_VIEW_PERF_CHANNEL_0), 0);
     EXPECT_TRUE(session.screenshot(m_folder + "/cleared.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -419,50 +420,37 @@ TEST_F(StatBar, TheHelpCommandShowsTheStatisticsHelp)
     EXPECT_TRUE(session.input({"key", "a"}));
     EXPECT_TRUE(session.input({"key", "a"}));
     EXPECT_TRUE(session.input({"key", "Return"}));
-    ASSERT_FALSE(waitForDialog(session, "Statistics View Help").empty());
+    ASSERT_TRUE(waitForDialog(session, "Statistics View Help").found());
     EXPECT_TRUE(session.screenshot(m_folder + "/help.png"));
     const tqGuiDump dump = session.dump();
-    const tqDumpLine* text = dump.find("field", "59610");
-    ASSERT_NE(text, nullptr);
-    ASSERT_EQ(text->size(), 3u);
-    EXPECT_EQ((*text)[2].substr(0, 70),
+    const tqDumpField text = tqDumpField::find(dump, IDC_STAT_TREE_HELP_TEXT);
+    ASSERT_TRUE(text.found());
+    ASSERT_TRUE(text.complete());
+    EXPECT_EQ(text.value().substr(0, 70),
               "The Statistics window contains a tree view displaying all the stat tra");
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     EXPECT_EQ(session.quit(), 0);
 }
 
 // The text bar's dump line, once ok holds for it; the last one seen otherwise.
-static tqDumpLine waitForStatText(tqGuiSession& session, const std::function<bool(const tqDumpLine&)>& ok)
+static tqDumpStatText waitForStatText(tqGuiSession& session,
+                                      const std::function<bool(const tqDumpStatText&)>& ok)
 {
-    tqDumpLine line;
+    tqDumpStatText line;
     session.waitDump(
         [&](const tqGuiDump& d)
         {
-            const tqDumpLine* found = d.find("stattext");
-            line = found != nullptr ? *found : line;
-            return found != nullptr && line.size() == 9u && ok(line);
+            const tqDumpStatText found = tqDumpStatText::find(d);
+            line = found.found() ? found : line;
+            return found.found() && line.complete() && ok(line);
         });
     return line;
 }
 
-// The text bar's fields: background, paused look, cursor node, selection from and to, the report,
-// what the control shows, the font.
-enum
-{
-    TEXT_BACKGROUND = 1,
-    TEXT_PAUSED = 2,
-    TEXT_CURSOR = 3,
-    TEXT_FROM = 4,
-    TEXT_TO = 5,
-    TEXT_REPORT = 6,
-    TEXT_VIEW = 7,
-    TEXT_FONT = 8
-};
-
 // The report's line that holds the cursor: the one starting with '>'.
-static std::string cursorLine(const tqDumpLine& text)
+static std::string cursorLine(const tqDumpStatText& text)
 {
-    const std::string& report = text[TEXT_REPORT];
+    const std::string report = text.report();
     for (size_t start = 0; start < report.size();)
     {
         size_t end = report.find("\\r\\n", start);
@@ -480,14 +468,14 @@ static std::string cursorLine(const tqDumpLine& text)
 static std::vector<int> statTextMiddle(tqGuiSession& session)
 {
     const tqGuiDump dump = session.dump();
-    const tqDumpLine* pane = dump.find("pane", "59617");
-    if (pane == nullptr || pane->size() < 9u)
+    const tqDumpPane pane = tqDumpPane::find(dump, ID_VIEW_STAT_TEXT_BAR);
+    if (!pane.complete())
     {
         ADD_FAILURE() << "no Perf Stats Summary";
         return {0, 0};
     }
-    return {std::stoi((*pane)[5]) + std::stoi((*pane)[7]) / 2,
-            std::stoi((*pane)[6]) + std::stoi((*pane)[8]) / 2};
+    const tqScreenRect place = pane.rect();
+    return {place.x + place.width / 2, place.y + place.height / 2};
 }
 
 // Clicks into the text bar's text, so that its keys go there.
@@ -509,7 +497,7 @@ static void openStatTextSave(tqGuiSession& session)
 {
     focusStatText(session);
     statTextPopupKeys(session, {"Down", "Return"});
-    ASSERT_FALSE(waitForDialog(session, "Save Stats to File").empty());
+    ASSERT_TRUE(waitForDialog(session, "Save Stats to File").found());
 }
 
 TEST_F(StatBar, TheTextBarShowsTheTimersWithACursorThatTheKeysMove)
@@ -518,29 +506,29 @@ TEST_F(StatBar, TheTextBarShowsTheTimersWithACursorThatTheKeysMove)
     tqGuiSession session(m_folder + "/run");
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
-    tqDumpLine text = waitForStatText(session, [](const tqDumpLine& l)
-                                      { return l[TEXT_REPORT].find("Simulate") != std::string::npos; });
-    ASSERT_EQ(text.size(), 9u);
-    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
-    EXPECT_EQ(text[TEXT_FONT], "DejaVu Sans Mono");
-    EXPECT_NE(text[TEXT_REPORT].find("\\r\\n"), std::string::npos);
-    const std::string first = text[TEXT_CURSOR];
+    tqDumpStatText text = waitForStatText(session, [](const tqDumpStatText& l)
+                                          { return l.report().find("Simulate") != std::string::npos; });
+    ASSERT_TRUE(text.complete());
+    EXPECT_EQ(text.background(), "0xFAFAFA");
+    EXPECT_EQ(text.font(), "DejaVu Sans Mono");
+    EXPECT_NE(text.report().find("\\r\\n"), std::string::npos);
+    const std::string first = text.cursor();
     EXPECT_FALSE(first.empty());
     EXPECT_NE(cursorLine(text).find(first), std::string::npos);
     EXPECT_TRUE(session.screenshot(m_folder + "/text.png"));
 
     focusStatText(session);
     EXPECT_EQ(session.xdotool({"key", "Right"}), 0);
-    text = waitForStatText(session, [](const tqDumpLine& l)
+    text = waitForStatText(session, [](const tqDumpStatText& l)
                            { return cursorLine(l).find("\xA6") != std::string::npos; });
-    ASSERT_EQ(text.size(), 9u);
+    ASSERT_TRUE(text.complete());
     // The open mark, in the control as U+00A6.
-    EXPECT_EQ(cursorLine(text).substr(0, 2), ">\xA6") << text[TEXT_REPORT];
-    EXPECT_NE(text[TEXT_VIEW].find(">\xC2\xA6" + first), std::string::npos);
+    EXPECT_EQ(cursorLine(text).substr(0, 2), ">\xA6") << text.report();
+    EXPECT_NE(text.shown().find(">\xC2\xA6" + first), std::string::npos);
     EXPECT_EQ(session.xdotool({"key", "Down"}), 0);
-    text = waitForStatText(session, [&](const tqDumpLine& l) { return l[TEXT_CURSOR] != first; });
-    EXPECT_NE(text[TEXT_CURSOR], first);
-    EXPECT_NE(cursorLine(text).find(text[TEXT_CURSOR]), std::string::npos);
+    text = waitForStatText(session, [&](const tqDumpStatText& l) { return l.cursor() != first; });
+    EXPECT_NE(text.cursor(), first);
+    EXPECT_NE(cursorLine(text).find(text.cursor()), std::string::npos);
     EXPECT_TRUE(session.screenshot(m_folder + "/moved.png"));
     EXPECT_EQ(session.quit(), 0);
 }
@@ -569,9 +557,9 @@ TEST_F(StatBar, TheTextBarPausesAndCopies)
     tqGuiSession session(m_folder + "/run");
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
-    tqDumpLine text = waitForStatText(session, [](const tqDumpLine& l)
-                                      { return l[TEXT_REPORT].find("Simulate") != std::string::npos; });
-    ASSERT_EQ(text.size(), 9u);
+    tqDumpStatText text = waitForStatText(session, [](const tqDumpStatText& l)
+                                          { return l.report().find("Simulate") != std::string::npos; });
+    ASSERT_TRUE(text.complete());
 
     // "&Pause" from the text's own menu: light blue, and every bar sees the pause.
     focusStatText(session);
@@ -580,18 +568,18 @@ TEST_F(StatBar, TheTextBarPausesAndCopies)
     EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
     EXPECT_TRUE(session.screenshot(m_folder + "/textmenu.png"));
     EXPECT_TRUE(session.input({"key", "Down", "Down", "Return"}));
-    text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAC8C8"; });
-    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAC8C8");
-    EXPECT_EQ(text[TEXT_PAUSED], "1");
-    EXPECT_EQ((*session.dump().find("statbar", "59602"))[14], "1");
+    text = waitForStatText(session, [](const tqDumpStatText& l) { return l.background() == "0xFAC8C8"; });
+    EXPECT_EQ(text.background(), "0xFAC8C8");
+    EXPECT_EQ(text.paused(), "1");
+    EXPECT_EQ(statBar(session.dump(), ID_VIEW_PERF_CHANNEL_0).paused(), "1");
     EXPECT_TRUE(session.screenshot(m_folder + "/paused.png"));
 
     // Control+A selects the whole text, Control+C puts it on the clipboard.
     focusStatText(session);
     EXPECT_EQ(session.xdotool({"key", "ctrl+a"}), 0);
-    text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_TO] != "0"; });
-    EXPECT_EQ(text[TEXT_FROM], "0");
-    EXPECT_GT(std::stoi(text[TEXT_TO]), 100);
+    text = waitForStatText(session, [](const tqDumpStatText& l) { return l.selectionTo() != "0"; });
+    EXPECT_EQ(text.selectionFrom(), "0");
+    EXPECT_GT(std::stoi(text.selectionTo()), 100);
     EXPECT_TRUE(session.input({"key", "ctrl+c"}));
     std::string copied;
     tqWaitUntil([&] { return (copied = clipboardText(session)).find("Simulate") != std::string::npos; });
@@ -617,10 +605,9 @@ TEST_F(StatBar, TheTextBarRecordsInLightRedAndWritesTheNextFrames)
     tqGuiSession session(m_folder + "/run");
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
-    ASSERT_EQ(waitForStatText(session, [](const tqDumpLine& l)
-                              { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
-                  .size(),
-              9u);
+    ASSERT_TRUE(waitForStatText(session, [](const tqDumpStatText& l)
+                                { return l.report().find("Simulate") != std::string::npos; })
+                    .complete());
     openStatTextSave(session);
     if (HasFatalFailure())
     {
@@ -628,13 +615,13 @@ TEST_F(StatBar, TheTextBarRecordsInLightRedAndWritesTheNextFrames)
     }
     // "Next :" 150 frames: three seconds of the server's frames.
     const std::string path = m_folder + "/next.txt";
-    session.send("answer\t5100\t59580=" + path + "\t59616=150");
-    tqDumpLine text =
-        waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xC8C8FA"; });
-    EXPECT_EQ(text[TEXT_BACKGROUND], "0xC8C8FA");
+    session.send(tqGuiAnswer(tqWxIdOk, {{IDC_STAT_SAVE_FILENAME, path}, {IDC_STAT_SAVE_FRAMES, "150"}}));
+    tqDumpStatText text =
+        waitForStatText(session, [](const tqDumpStatText& l) { return l.background() == "0xC8C8FA"; });
+    EXPECT_EQ(text.background(), "0xC8C8FA");
     EXPECT_TRUE(session.screenshot(m_folder + "/recording.png"));
-    text = waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAFAFA"; });
-    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
+    text = waitForStatText(session, [](const tqDumpStatText& l) { return l.background() == "0xFAFAFA"; });
+    EXPECT_EQ(text.background(), "0xFAFAFA");
     EXPECT_FALSE(tqReadFile(path).empty());
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath()).find("\"NumFrames\"=dword:00000096"), std::string::npos);
@@ -647,28 +634,29 @@ TEST_F(StatBar, MemUsedPlotsTheMemoryRecordsTickedInTheSelectionDialog)
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    session.send("command\t59600"); // shows "Mem Used"
-    ASSERT_TRUE(barShown(session.waitDump([](const tqGuiDump& d) { return barShown(d, "59600"); }), "59600"));
-    pickGraphMenu(session, "59600", 4); // "&Select"
-    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    session.send(tqGuiCommand(ID_VIEW_MEM_USED)); // shows "Mem Used"
+    ASSERT_TRUE(barShown(session.waitDump([](const tqGuiDump& d) { return barShown(d, ID_VIEW_MEM_USED); }),
+                         ID_VIEW_MEM_USED));
+    pickGraphMenu(session, ID_VIEW_MEM_USED, 4); // "&Select"
+    ASSERT_TRUE(waitForDialog(session, "Statistics").found());
     // The records' tree under its root, ticked by the client's default group for the channel: "World"
     // and the three records below it.
     EXPECT_TRUE(session.screenshot(m_folder + "/memselect.png"));
-    session.send("answer\t5100");
+    session.send(tqGuiAnswer(tqWxIdOk));
     const tqGuiDump dump = session.waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* plotted = statBar(d, "59600");
-            return d.find("dialog") == nullptr && plotted != nullptr && plotted->size() == 15u &&
-                   (*plotted)[2] == "4" && std::stod((*plotted)[9]) > 0.0;
+            const tqDumpStatBar plotted = statBar(d, ID_VIEW_MEM_USED);
+            return d.find("dialog") == nullptr && plotted.complete() && plotted.channels() == "4" &&
+                   std::stod(plotted.newestSample()) > 0.0;
         });
-    const tqDumpLine* mem = statBar(dump, "59600");
-    ASSERT_NE(mem, nullptr);
-    ASSERT_EQ(mem->size(), 15u);
-    EXPECT_EQ((*mem)[2], "4");
+    const tqDumpStatBar mem = statBar(dump, ID_VIEW_MEM_USED);
+    ASSERT_TRUE(mem.found());
+    ASSERT_TRUE(mem.complete());
+    EXPECT_EQ(mem.channels(), "4");
     EXPECT_EQ(dump.find("dialog"), nullptr);
     // Channel 0 is "World": the bytes used of its records (100 + 40 + 300 + 20 + 64 + 10), in kilobytes.
-    EXPECT_NEAR(std::stod((*mem)[9]), 534.0 / 1024.0, 1e-4);
+    EXPECT_NEAR(std::stod(mem.newestSample()), 534.0 / 1024.0, 1e-4);
     EXPECT_TRUE(session.screenshot(m_folder + "/memused.png"));
     EXPECT_EQ(session.quit(), 0);
     EXPECT_NE(tqReadFile(session.hivePath())
@@ -682,50 +670,48 @@ TEST_F(StatBar, TheTextBarReportsAFailedSaveOnceTheClientIsDone)
     tqGuiSession session(m_folder + "/run");
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
-    ASSERT_EQ(waitForStatText(session, [](const tqDumpLine& l)
-                              { return l[TEXT_REPORT].find("Simulate") != std::string::npos; })
-                  .size(),
-              9u);
+    ASSERT_TRUE(waitForStatText(session, [](const tqDumpStatText& l)
+                                { return l.report().find("Simulate") != std::string::npos; })
+                    .complete());
     openStatTextSave(session);
     if (HasFatalFailure())
     {
         return;
     }
     const std::string path = m_folder + "/no-such-folder/text.txt";
-    session.send("answer\t5100\t59580=" + path);
-    const tqDumpLine box = waitForDialog(session, "Tarqo Stat Error");
-    ASSERT_EQ(box.size(), 3u);
-    EXPECT_EQ(box[2], "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
-    session.send("answer\t5100");
-    const tqDumpLine text =
-        waitForStatText(session, [](const tqDumpLine& l) { return l[TEXT_BACKGROUND] == "0xFAFAFA"; });
-    EXPECT_EQ(text[TEXT_BACKGROUND], "0xFAFAFA");
+    session.send(tqGuiAnswer(tqWxIdOk, {{IDC_STAT_SAVE_FILENAME, path}}));
+    const tqDumpDialog box = waitForDialog(session, "Tarqo Stat Error");
+    ASSERT_TRUE(box.hasMessage());
+    EXPECT_EQ(box.message(), "Error writing to file [" + path + "]. Stats not saved or saved incorrectly.");
+    session.send(tqGuiAnswer(tqWxIdOk));
+    const tqDumpStatText text =
+        waitForStatText(session, [](const tqDumpStatText& l) { return l.background() == "0xFAFAFA"; });
+    EXPECT_EQ(text.background(), "0xFAFAFA");
     EXPECT_EQ(session.quit(), 0);
 }
 
-// The selection dialog's row whose text starts with name: text, check box, selected, caret, screen
-// rectangle; empty when there is none.
-static tqDumpLine statRow(const tqGuiDump& dump, const std::string& name)
+// The selection dialog's row whose text starts with name; not found when there is none.
+static tqDumpTreeItem statRow(const tqGuiDump& dump, const std::string& name)
 {
-    for (const tqDumpLine& row : dump.all("treeitem"))
+    for (const tqDumpTreeItem& row : tqDumpTreeItem::all(dump))
     {
-        if (row.size() == 10u && row[2].rfind(name, 0) == 0)
+        if (row.complete() && row.text().rfind(name, 0) == 0)
         {
             return row;
         }
     }
-    return tqDumpLine();
+    return tqDumpTreeItem();
 }
 
 // The names of the selected rows and of the caret's, "Simulate NarrowPhase > NarrowPhase".
 static std::string statSelection(const tqGuiDump& dump)
 {
     std::string selected, caret;
-    for (const tqDumpLine& row : dump.all("treeitem"))
+    for (const tqDumpTreeItem& row : tqDumpTreeItem::all(dump))
     {
-        const std::string name = row.size() == 10u ? row[2].substr(0, row[2].find(' ')) : std::string();
-        selected += row.size() == 10u && row[4] == "1" ? (selected.empty() ? "" : " ") + name : "";
-        caret = row.size() == 10u && row[5] == "1" ? name : caret;
+        const std::string name = row.complete() ? row.text().substr(0, row.text().find(' ')) : std::string();
+        selected += row.complete() && row.selected() == "1" ? (selected.empty() ? "" : " ") + name : "";
+        caret = row.complete() && row.caret() == "1" ? name : caret;
     }
     return selected + " > " + caret;
 }
@@ -737,8 +723,8 @@ TEST_F(StatBar, SeveralTimersAreSelectedWithThePointerAndTheKeysAndAPickedColour
     writeSettings(session);
     ASSERT_TRUE(session.start({}));
     waitForTimers(session);
-    pickGraphMenu(session, "59602", 4); // "&Select"
-    ASSERT_FALSE(waitForDialog(session, "Statistics").empty());
+    pickGraphMenu(session, ID_VIEW_PERF_CHANNEL_0, 4); // "&Select"
+    ASSERT_TRUE(waitForDialog(session, "Statistics").found());
     // The dialog takes the keyboard, as a window manager gives it to a dialog that opens.
     ASSERT_EQ(session.xdotool({"search", "--sync", "--name", "^Statistics$", "windowfocus", "--sync"}), 0);
     const auto click = [&](const std::string& name, const std::vector<std::string>& modifiers)
@@ -746,15 +732,15 @@ TEST_F(StatBar, SeveralTimersAreSelectedWithThePointerAndTheKeysAndAPickedColour
         // Shown once its parent is open.
         const auto shown = [&](const tqGuiDump& d)
         {
-            const tqDumpLine row = statRow(d, name);
-            return !row.empty() && std::stoi(row[8]) > 0;
+            const tqDumpTreeItem row = statRow(d, name);
+            return row.found() && row.rect().width > 0;
         };
-        const tqDumpLine row = statRow(session.waitDump(shown), name);
-        ASSERT_FALSE(row.empty()) << name;
-        ASSERT_GT(std::stoi(row[8]), 0) << name << " is not shown";
-        std::vector<std::string> words = {"mousemove",
-                                          std::to_string(std::stoi(row[6]) + std::stoi(row[8]) / 2),
-                                          std::to_string(std::stoi(row[7]) + std::stoi(row[9]) / 2)};
+        const tqDumpTreeItem row = statRow(session.waitDump(shown), name);
+        ASSERT_TRUE(row.found()) << name;
+        const tqScreenRect place = row.rect();
+        ASSERT_GT(place.width, 0) << name << " is not shown";
+        std::vector<std::string> words = {"mousemove", std::to_string(place.x + place.width / 2),
+                                          std::to_string(place.y + place.height / 2)};
         for (const std::string& modifier : modifiers)
         {
             words.insert(words.end(), {"keydown", modifier});
@@ -773,27 +759,28 @@ TEST_F(StatBar, SeveralTimersAreSelectedWithThePointerAndTheKeysAndAPickedColour
     click("Simulate", {});
     tqGuiDump dump = waitForSelection("Simulate > Simulate");
     EXPECT_EQ(statSelection(dump), "Simulate > Simulate");
-    ASSERT_NE(dump.find("field", "59538"), nullptr);
-    EXPECT_EQ(dump.find("field", "59538")->at(2), "#28FF28"); // the picker: the timer's colour in the graph
+    ASSERT_TRUE(tqDumpField::find(dump, IDC_STAT_TREE_COLOUR).found());
+    EXPECT_EQ(tqDumpField::find(dump, IDC_STAT_TREE_COLOUR).value(),
+              "#28FF28"); // the picker: the timer's colour in the graph
     EXPECT_TRUE(session.input({"key", "KP_Add"}));
     // A Control-click adds "Integrate": two rows selected, the caret and the picker on the second.
     click("Integrate", {"ctrl"});
     dump = waitForSelection("Simulate Integrate > Integrate");
     ASSERT_EQ(statSelection(dump), "Simulate Integrate > Integrate");
-    EXPECT_EQ(dump.find("field", "59538")->at(2), "#2828FF");
+    EXPECT_EQ(tqDumpField::find(dump, IDC_STAT_TREE_COLOUR).value(), "#2828FF");
     EXPECT_TRUE(session.screenshot(m_folder + "/two-selected.png"));
     // Shift with the up arrow selects from "Integrate" up to "NarrowPhase", the caret's new row.
     EXPECT_TRUE(session.input({"key", "shift+Up"}));
     dump = waitForSelection("NarrowPhase Integrate > NarrowPhase");
     ASSERT_EQ(statSelection(dump), "NarrowPhase Integrate > NarrowPhase");
-    EXPECT_EQ(dump.find("field", "59538")->at(2), "#FF2828");
-    EXPECT_EQ(statRow(dump, "NarrowPhase")[3], "1"); // selecting ticks nothing
-    EXPECT_EQ(statRow(dump, "Solve")[3], "0");
+    EXPECT_EQ(tqDumpField::find(dump, IDC_STAT_TREE_COLOUR).value(), "#FF2828");
+    EXPECT_EQ(statRow(dump, "NarrowPhase").checked(), "1"); // selecting ticks nothing
+    EXPECT_EQ(statRow(dump, "Solve").checked(), "0");
     EXPECT_TRUE(session.screenshot(m_folder + "/range-selected.png"));
 
     // A picked colour is the caret's timer's alone; OK keeps the three ticked timers.
-    session.send("fill\t59538=#102030");
-    session.send("answer\t5100");
+    session.send(tqGuiFill({{IDC_STAT_TREE_COLOUR, "#102030"}}));
+    session.send(tqGuiAnswer(tqWxIdOk));
     session.waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_EQ(session.quit(), 0);
     const std::string hive = tqReadFile(session.hivePath());

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
@@ -40,9 +42,20 @@ std::string viewportSection(int i)
     return "[Software\\Tarqo\\TarqoLumoscope\\Display\\Viewport" + std::to_string(i) + "]\n";
 }
 
-double field(const tqDumpLine* line, size_t i)
+// A number of the dump; not a number when the dump lacks it.
+double number(const std::string& text)
 {
-    return line != nullptr && line->size() > i ? std::stod((*line)[i]) : std::nan("");
+    return text != tqDumpMissing ? std::stod(text) : std::nan("");
+}
+
+tqDumpViewInput input(const tqGuiDump& dump)
+{
+    return tqDumpViewInput::find(dump);
+}
+
+tqDumpEye eye(const tqGuiDump& dump)
+{
+    return tqDumpEye::find(dump);
 }
 
 class ViewInput : public tqGuiTestFolder
@@ -63,28 +76,21 @@ protected:
         tqWriteFile(m_session->hivePath(), tqServerSettings(m_port) + sections);
         ASSERT_TRUE(m_session->start({}));
         m_dump = waitDump([](const tqGuiDump& d) { return !d.all("object").empty(); });
-        const tqDumpLine* rect = m_dump.find("viewrect");
-        ASSERT_NE(rect, nullptr) << tqReadFile(m_session->folder() + "/program.log");
-        m_left = std::stoi((*rect)[1]);
-        m_top = std::stoi((*rect)[2]);
-        m_width = std::stoi((*rect)[3]);
-        m_height = std::stoi((*rect)[4]);
+        const tqDumpViewRect rect = tqDumpViewRect::find(m_dump);
+        ASSERT_TRUE(rect.found()) << tqReadFile(m_session->folder() + "/program.log");
+        m_left = rect.rect().x;
+        m_top = rect.rect().y;
+        m_width = rect.rect().width;
+        m_height = rect.rect().height;
     }
     tqGuiDump waitDump(const std::function<bool(const tqGuiDump&)>& ok, int timeoutMs = tqGuiHangMs)
     {
         return m_session->waitDump(ok, timeoutMs);
     }
-    // Waits for the field of the first line of key to read value; that line.
-    tqDumpLine waitFor(const std::string& key, size_t field, const std::string& value)
+    // Waits until the view's picking reads value; its viewinput line then.
+    tqDumpViewInput waitForPicking(const std::string& value)
     {
-        const tqGuiDump dump = waitDump(
-            [&](const tqGuiDump& d)
-            {
-                const tqDumpLine* line = d.find(key);
-                return line != nullptr && line->size() > field && (*line)[field] == value;
-            });
-        const tqDumpLine* line = dump.find(key);
-        return line != nullptr ? *line : tqDumpLine();
+        return input(waitDump([&](const tqGuiDump& d) { return input(d).picking() == value; }));
     }
     // Events at client pixels of the view; each is handled before the next command or dump.
     void moveTo(int x, int y) { xdo({"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)}); }
@@ -114,12 +120,12 @@ protected:
     // The client pixel of the centre of the shown object with that id.
     bool objectPixel(const tqGuiDump& dump, const std::string& id, int& x, int& y) const
     {
-        for (const tqDumpLine& line : dump.all("object"))
+        for (const tqDumpObject& line : tqDumpObject::all(dump))
         {
-            if (line.size() > 3 && line[1] == id)
+            if (line.complete() && line.id() == id)
             {
-                x = int(std::lround(std::stod(line[2])));
-                y = m_height - int(std::lround(std::stod(line[3])));
+                x = int(std::lround(std::stod(line.x())));
+                y = m_height - int(std::lround(std::stod(line.y())));
                 return true;
             }
         }
@@ -145,40 +151,40 @@ TEST_F(ViewInput, ARightPressNineRowsFromTheSplitLineDragsItBetweenTwoAndNinetyE
     moveTo(m_width / 3, line + 10);
     xdo({"mousedown", "3"});
     tqGuiDump dump = handled();
-    EXPECT_EQ((*dump.find("viewinput"))[5], "0");
-    EXPECT_EQ((*dump.find("eye"))[8], "1"); // the window holds the right button
+    EXPECT_EQ(input(dump).draggingSplit(), "0");
+    EXPECT_EQ(eye(dump).heldButtons(), "1"); // the window holds the right button
     xdo({"mouseup", "3"});
 
     moveTo(m_width / 3, line + 9);
     xdo({"mousedown", "3"});
     dump = handled();
-    EXPECT_EQ((*dump.find("viewinput"))[5], "1");
-    EXPECT_EQ((*dump.find("eye"))[8], "0"); // no button went to the window
+    EXPECT_EQ(input(dump).draggingSplit(), "1");
+    EXPECT_EQ(eye(dump).heldButtons(), "0"); // no button went to the window
     // Above the view's top edge: the split stops at 98 % of the height.
     moveTo(m_width / 3, -40);
     dump = handled();
-    EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.98f);
+    EXPECT_FLOAT_EQ(float(number(input(dump).splitY())), 0.98f);
     xdo({"mouseup", "3"});
     dump = handled();
-    EXPECT_EQ((*dump.find("viewinput"))[5], "0");
+    EXPECT_EQ(input(dump).draggingSplit(), "0");
     // The layout is rebuilt: the upper viewport is the top 2 % of the window.
-    const std::vector<tqDumpLine> viewports = dump.all("viewport");
+    const std::vector<tqDumpViewport> viewports = tqDumpViewport::all(dump);
     ASSERT_EQ(viewports.size(), 2u);
-    const int split = std::stoi(viewports[0][3]);
+    const int split = std::stoi(viewports[0].y0());
     EXPECT_NEAR(split, 0.98 * m_height, 1.0);
-    EXPECT_EQ(std::stoi(viewports[1][5]), split);
+    EXPECT_EQ(std::stoi(viewports[1].y1()), split);
 
     // Dragged down past the bottom edge: 2 %.
     moveTo(m_width / 3, m_height - split + 3);
     xdo({"mousedown", "3"});
-    EXPECT_EQ((*handled().find("viewinput"))[5], "1");
+    EXPECT_EQ(input(handled()).draggingSplit(), "1");
     moveTo(m_width / 3, m_height - 2);
     handled();
     moveTo(m_width / 3, m_height + 40);
     handled();
     xdo({"mouseup", "3"});
     dump = handled();
-    EXPECT_FLOAT_EQ(float(field(dump.find("viewinput"), 7)), 0.02f);
+    EXPECT_FLOAT_EQ(float(number(input(dump).splitY())), 0.02f);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/split.png"));
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -192,23 +198,23 @@ TEST_F(ViewInput, TheWheelDolliesTheCameraOfTheViewportUnderThePointer)
     moveTo(m_width / 2, m_height * 3 / 4);
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     tqGuiDump before = handled();
-    ASSERT_EQ((*before.find("eye"))[1], "1");
-    const std::vector<tqDumpLine> was = before.all("viewport");
+    ASSERT_EQ(eye(before).viewport(), "1");
+    const std::vector<tqDumpViewport> was = tqDumpViewport::all(before);
     xdo({"click", "4"});
     handled();
     xdo({"click", "4"});
     const tqGuiDump after = handled();
-    const std::vector<tqDumpLine> now = after.all("viewport");
+    const std::vector<tqDumpViewport> now = tqDumpViewport::all(after);
     ASSERT_EQ(now.size(), 2u);
-    auto distance = [](const tqDumpLine& v)
+    auto distance = [](const tqDumpViewport& v)
     {
-        return std::sqrt(std::pow(std::stod(v[6]), 2) + std::pow(std::stod(v[7]), 2) +
-                         std::pow(std::stod(v[8]), 2));
+        return std::sqrt(std::pow(std::stod(v.eyeX()), 2) + std::pow(std::stod(v.eyeY()), 2) +
+                         std::pow(std::stod(v.eyeZ()), 2));
     };
     // Two notches move the eye along its line of sight, whichever way the window's dolly takes them.
     EXPECT_GT(std::fabs(distance(now[1]) - distance(was[1])), 0.5);
-    EXPECT_EQ(now[0][6], was[0][6]);
-    EXPECT_EQ(now[0][8], was[0][8]);
+    EXPECT_EQ(now[0].eyeX(), was[0].eyeX());
+    EXPECT_EQ(now[0].eyeZ(), was[0].eyeZ());
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -219,7 +225,7 @@ TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEd
     // The left button looks about: dragged to the right, the pointer passes the screen's right edge.
     moveTo(m_width / 2, m_height / 2);
     xdo({"mousedown", "1"});
-    ASSERT_EQ((*handled().find("eye"))[8], "4");
+    ASSERT_EQ(eye(handled()).heldButtons(), "4");
     xdo({"mousemove", "1270", std::to_string(m_top + m_height / 2)});
     handled();
     xdo({"mousemove", "1279", std::to_string(m_top + m_height / 2)});
@@ -232,20 +238,22 @@ TEST_F(ViewInput, AFlyDragPastTheScreenEdgeGoesOnFromThreePixelsInsideTheOtherEd
         location = tqReadFile(out);
     }
     EXPECT_EQ(location.compare(0, 4, "x:3 "), 0) << location;
-    const tqDumpLine* eye = wrapped.find("eye");
-    ASSERT_NE(eye, nullptr);
-    const double yaw0 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
+    tqDumpEye camera = eye(wrapped);
+    ASSERT_TRUE(camera.found());
+    const auto yaw = [](const tqDumpEye& e)
+    { return std::atan2(number(e.toZ()) - number(e.fromZ()), number(e.toX()) - number(e.fromX())); };
+    const double yaw0 = yaw(camera);
     // Ten pixels more from the new place turn by ten pixels' worth (0.05 radians), not by a screen's.
     xdo({"mousemove", "13", std::to_string(m_top + m_height / 2)});
-    const std::string before = (*eye)[5] + " " + (*eye)[7];
+    const std::string before = camera.toX() + " " + camera.toZ();
     const tqGuiDump next = waitDump(
         [&](const tqGuiDump& d)
         {
-            const tqDumpLine* e = d.find("eye");
-            return e != nullptr && (*e)[5] + " " + (*e)[7] != before;
+            const tqDumpEye e = eye(d);
+            return e.found() && e.toX() + " " + e.toZ() != before;
         });
-    eye = next.find("eye");
-    const double yaw1 = std::atan2(field(eye, 7) - field(eye, 4), field(eye, 5) - field(eye, 2));
+    camera = eye(next);
+    const double yaw1 = yaw(camera);
     double turned = std::fabs(yaw1 - yaw0);
     turned = std::min(turned, 2.0 * M_PI - turned);
     EXPECT_NEAR(turned, 0.05, 0.012);
@@ -259,24 +267,24 @@ TEST_F(ViewInput, TheSecondaryKeyTurnsARightDragIntoAMiddleOneAndBack)
     startViewer();
     moveTo(m_width / 2, m_height / 3);
     xdo({"mousedown", "3"});
-    EXPECT_EQ((*handled().find("eye"))[8], "1");
+    EXPECT_EQ(eye(handled()).heldButtons(), "1");
     xdo({"keydown", "Shift_L"});
     tqGuiDump dump = handled();
-    EXPECT_EQ((*dump.find("eye"))[8], "2");
-    EXPECT_EQ((*dump.find("viewinput"))[4], "1");
+    EXPECT_EQ(eye(dump).heldButtons(), "2");
+    EXPECT_EQ(input(dump).secondary(), "1");
     xdo({"keyup", "Shift_L"});
     dump = handled();
-    EXPECT_EQ((*dump.find("eye"))[8], "1");
-    EXPECT_EQ((*dump.find("viewinput"))[4], "0");
+    EXPECT_EQ(eye(dump).heldButtons(), "1");
+    EXPECT_EQ(input(dump).secondary(), "0");
     xdo({"mouseup", "3"});
-    EXPECT_EQ((*handled().find("eye"))[8], "0");
+    EXPECT_EQ(eye(handled()).heldButtons(), "0");
     // Pressed with the key held, the right button is a middle one until it is released.
     xdo({"keydown", "Shift_L"});
     xdo({"mousedown", "3"});
-    EXPECT_EQ((*handled().find("eye"))[8], "2");
+    EXPECT_EQ(eye(handled()).heldButtons(), "2");
     xdo({"mouseup", "3"});
     xdo({"keyup", "Shift_L"});
-    EXPECT_EQ((*handled().find("eye"))[8], "0");
+    EXPECT_EQ(eye(handled()).heldButtons(), "0");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -292,13 +300,13 @@ TEST_F(ViewInput, ThePickKeySendsTheEndAloneForAStillPressAndStartThenDragsForAM
     ASSERT_TRUE(objectPixel(handled(), "2", x, y));
     moveTo(x, y);
     xdo({"keydown", "space"});
-    EXPECT_EQ((*handled().find("viewinput"))[2], "2");
+    EXPECT_EQ(input(handled()).pickKind(), "2");
     xdo({"keyup", "space"});
     EXPECT_EQ(pickLines("pick-end"), std::vector<std::string>{"pick-end"});
-    EXPECT_EQ((*handled().find("viewinput"))[10], "2"); // the selection stays
+    EXPECT_EQ(input(handled()).selected(), "2"); // the selection stays
 
     xdo({"keydown", "space"});
-    ASSERT_EQ((*handled().find("viewinput"))[1], "1");
+    ASSERT_EQ(input(handled()).picking(), "1");
     moveTo(x + 10, y);
     handled();
     moveTo(x + 20, y);
@@ -348,7 +356,7 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     ASSERT_TRUE(objectPixel(handled(), "8", x, y));
     moveTo(x, y);
     xdo({"keydown", "space"});
-    ASSERT_EQ((*handled().find("viewinput"))[1], "1");
+    ASSERT_EQ(input(handled()).picking(), "1");
     moveTo(x + 3, y);
     handled();
     moveTo(x + 6, y);
@@ -357,12 +365,13 @@ TEST_F(ViewInput, AShapeRemovedDuringItsDragEndsTheDrag)
     EXPECT_EQ(lines[0].compare(0, 10, "pick-start"), 0);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 5), " id=8");
     EXPECT_EQ(lines.back(), "pick-end");
-    EXPECT_EQ(waitFor("viewinput", 1, "0").at(1), "0");
+    EXPECT_EQ(waitForPicking("0").picking(), "0");
     // Releasing the key then sends no second end: nothing before the acknowledgement of the frame
     // after it.
     xdo({"keyup", "space"});
+    const tqDumpFrames frames = tqDumpFrames::find(handled());
     const std::vector<std::string> late =
-        m_server->readUntilAcks(size_t(std::stoul(handled().field("frames", 1, "0"))) + 1, tqGuiHangMs);
+        m_server->readUntilAcks(size_t(std::stoul(frames.found() ? frames.count() : "0")) + 1, tqGuiHangMs);
     EXPECT_EQ(std::count(late.begin(), late.end(), "pick-end"), 0);
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -382,17 +391,17 @@ TEST_F(ViewInput, ADoubleClickOnABulbOpensItsLightAndClearsTheSelectionAndWithTh
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     // The bulb's light dialog opens; Cancel leaves the light as it was.
     tqGuiDump dump = waitDump([](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
-    const tqDumpLine* light = dump.find("dialog");
-    ASSERT_NE(light, nullptr);
-    EXPECT_EQ((*light)[1], "Light");
-    m_session->send("answer\t5101");
+    const tqDumpDialog light = tqDumpDialog::find(dump);
+    ASSERT_TRUE(light.found());
+    EXPECT_EQ(light.title(), "Light");
+    m_session->send(tqGuiAnswer(tqWxIdCancel));
     dump = waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     EXPECT_TRUE(dump.all("dialog").empty());
-    const tqDumpLine* input = dump.find("viewinput");
-    ASSERT_NE(input, nullptr);
-    EXPECT_EQ((*input)[8], "1");
-    EXPECT_EQ((*input)[9], "1");
-    EXPECT_EQ((*input)[10], "0"); // a bulb leaves no selection
+    tqDumpViewInput state = input(dump);
+    ASSERT_TRUE(state.found());
+    EXPECT_EQ(state.doubleClickKind(), "1");
+    EXPECT_EQ(state.doubleClickIndex(), "1");
+    EXPECT_EQ(state.selected(), "0"); // a bulb leaves no selection
 
     // With the meta key held a double-click on a shape selects it and opens nothing.
     ASSERT_TRUE(objectPixel(dump, "3", x, y));
@@ -401,9 +410,9 @@ TEST_F(ViewInput, ADoubleClickOnABulbOpensItsLightAndClearsTheSelectionAndWithTh
     xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     xdo({"keyup", "m"});
     dump = handled();
-    input = dump.find("viewinput");
-    EXPECT_EQ((*input)[8], "2");
-    EXPECT_EQ((*input)[10], "3");
+    state = input(dump);
+    EXPECT_EQ(state.doubleClickKind(), "2");
+    EXPECT_EQ(state.selected(), "3");
     EXPECT_TRUE(dump.all("dialog").empty());
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -413,33 +422,32 @@ TEST_F(ViewInput, WithTheGraphOnAClickOnItsResetButtonAndADragAcrossThePlotGoToT
     startServer({"--stats", "--frames", "100000"});
     startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"StatGraph\"=dword:00000001\n");
     const tqGuiDump ready = waitDump([](const tqGuiDump& d) { return d.find("statgraph") != nullptr; });
-    const tqDumpLine* graph = ready.find("statgraph");
-    ASSERT_NE(graph, nullptr);
-    const int gx = std::stoi((*graph)[1]);
-    const int gy = std::stoi((*graph)[2]);
-    const int gh = std::stoi((*graph)[4]);
-    const int px = gx + std::stoi((*graph)[5]);
-    const int pw = std::stoi((*graph)[7]);
-    const int middle = gy + std::stoi((*graph)[6]) + std::stoi((*graph)[8]) / 2;
-    EXPECT_EQ((*graph)[9], "1");
-    const tqDumpLine* eye = ready.find("eye");
-    ASSERT_NE(eye, nullptr);
-    const std::string eyeBefore = (*eye)[2] + " " + (*eye)[3] + " " + (*eye)[4];
+    const tqDumpStatGraph graph = tqDumpStatGraph::find(ready);
+    ASSERT_TRUE(graph.found());
+    const int gx = graph.rect().x;
+    const int gy = graph.rect().y;
+    const int gh = graph.rect().height;
+    const int px = gx + graph.plot().x;
+    const int pw = graph.plot().width;
+    const int middle = gy + graph.plot().y + graph.plot().height / 2;
+    EXPECT_EQ(graph.zoomDepth(), "1");
+    const auto from = [](const tqDumpEye& e) { return e.fromX() + " " + e.fromY() + " " + e.fromZ(); };
+    ASSERT_TRUE(eye(ready).found());
+    const std::string eyeBefore = from(eye(ready));
     // A diagonal drag across the plot zooms into it; the camera does not turn.
     moveTo(px + pw * 3 / 10, m_height - (middle + 10));
     xdo({"mousedown", "1"});
     moveTo(px + pw * 6 / 10, m_height - (middle - 10));
     xdo({"mouseup", "1"});
     tqGuiDump dump = handled();
-    EXPECT_EQ((*dump.find("statgraph"))[9], "2");
-    eye = dump.find("eye");
-    EXPECT_EQ((*eye)[2] + " " + (*eye)[3] + " " + (*eye)[4], eyeBefore);
+    EXPECT_EQ(tqDumpStatGraph::find(dump).zoomDepth(), "2");
+    EXPECT_EQ(from(eye(dump)), eyeBefore);
     EXPECT_TRUE(m_session->screenshot(m_folder + "/zoomed.png"));
     // The reset button at the strip's left end goes back to the whole range.
     moveTo(gx + 8, m_height - (gy + gh - 12));
     xdo({"click", "1"});
     dump = handled();
-    EXPECT_EQ((*dump.find("statgraph"))[9], "1");
+    EXPECT_EQ(tqDumpStatGraph::find(dump).zoomDepth(), "1");
     EXPECT_EQ(m_session->quit(), 0);
 }
 
@@ -447,16 +455,16 @@ TEST_F(ViewInput, AClickInTheIconStripOpensTheViewSubmenuOfItsIcon)
 {
     startServer({"--frames", "100000"});
     startViewer();
-    const tqDumpLine* menu = m_dump.find("viewmenu");
-    ASSERT_NE(menu, nullptr);
-    if ((*menu)[1] == "0")
+    const tqDumpViewMenu menu = tqDumpViewMenu::find(m_dump);
+    ASSERT_TRUE(menu.found());
+    if (menu.submenus() == "0")
     {
         GTEST_SKIP() << "the View menu has no submenus in this build";
     }
     // The strip lies along the current viewport's top edge: icons of 16 pixels from its left edge. Once
     // connected the View menu holds the user cameras as its third submenu, and the third and fourth
     // icons open the submenus after it.
-    const bool cameras = (*menu)[1] == "5";
+    const bool cameras = menu.submenus() == "5";
     struct Row
     {
         int x;
@@ -475,7 +483,7 @@ TEST_F(ViewInput, AClickInTheIconStripOpensTheViewSubmenuOfItsIcon)
         }
         xdo({"key", "Escape"});
         const tqGuiDump dump = waitDump([](const tqGuiDump& d) { return !d.menuOpen(); });
-        EXPECT_EQ((*dump.find("viewinput"))[11], row.submenu);
+        EXPECT_EQ(input(dump).optionsSubmenu(), row.submenu);
     }
     EXPECT_EQ(m_session->quit(), 0);
 }
@@ -488,15 +496,15 @@ TEST_F(ViewInput, AHeldFlyKeyMovesTheCameraAtEveryIdlePassUntilItIsReleased)
     xdo({"click", "1"});
     auto distance = [](const tqGuiDump& d)
     {
-        const tqDumpLine* eye = d.find("eye");
-        return std::sqrt(std::pow(field(eye, 2) - field(eye, 5), 2) +
-                         std::pow(field(eye, 3) - field(eye, 6), 2) +
-                         std::pow(field(eye, 4) - field(eye, 7), 2));
+        const tqDumpEye e = eye(d);
+        return std::sqrt(std::pow(number(e.fromX()) - number(e.toX()), 2) +
+                         std::pow(number(e.fromY()) - number(e.toY()), 2) +
+                         std::pow(number(e.fromZ()) - number(e.toZ()), 2));
     };
     const tqGuiDump before = handled();
     // Forward moves the eye and its target together: the distance stays, the eye comes nearer the shapes.
     const auto eyeSum = [](const tqGuiDump& d)
-    { return field(d.find("eye"), 2) + field(d.find("eye"), 3) + field(d.find("eye"), 4); };
+    { return number(eye(d).fromX()) + number(eye(d).fromY()) + number(eye(d).fromZ()); };
     const double start = eyeSum(before);
     xdo({"keydown", "w"});
     // Held until the idle passes have moved the eye a little.
@@ -506,9 +514,13 @@ TEST_F(ViewInput, AHeldFlyKeyMovesTheCameraAtEveryIdlePassUntilItIsReleased)
     EXPECT_LT(eyeSum(moved), start - 0.1);
     EXPECT_NEAR(distance(moved), distance(before), 1e-3 * distance(before));
     // Released, it stays: five idle passes later the eye is where it was.
-    const int passes = std::stoi(moved.field("idlesteps", 1, "0"));
-    const tqGuiDump still =
-        waitDump([&](const tqGuiDump& d) { return std::stoi(d.field("idlesteps", 1, "0")) >= passes + 5; });
-    EXPECT_EQ((*still.find("eye"))[2], (*moved.find("eye"))[2]);
+    const auto idleSteps = [](const tqGuiDump& d)
+    {
+        const tqDumpIdleSteps steps = tqDumpIdleSteps::find(d);
+        return std::stoi(steps.found() ? steps.count() : "0");
+    };
+    const int passes = idleSteps(moved);
+    const tqGuiDump still = waitDump([&](const tqGuiDump& d) { return idleSteps(d) >= passes + 5; });
+    EXPECT_EQ(eye(still).fromX(), eye(moved).fromX());
     EXPECT_EQ(m_session->quit(), 0);
 }

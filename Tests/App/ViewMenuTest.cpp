@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
+#include "App/Support/tqGuiIds.h"
 #include "App/Support/tqGuiMenus.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
@@ -56,25 +58,26 @@ protected:
     // What the open dialog's field shows; "(none)" without one.
     static std::string fieldOf(const tqGuiDump& dump, int id)
     {
-        const tqDumpLine* field = dump.find("field", std::to_string(id));
-        return field != nullptr && field->size() > 2 ? (*field)[2] : "(none)";
+        const tqDumpField field = tqDumpField::find(dump, id);
+        return field.size() >= tqDumpField::FIELDS ? field.value() : "(none)";
     }
     // Waits until the open dialog's field shows text; the last value seen.
     static std::string waitField(tqGuiSession& session, int id, const std::string& text)
     {
         return fieldOf(session.waitDump([&](const tqGuiDump& d) { return fieldOf(d, id) == text; }), id);
     }
-    // The first dump line of key and id, once there is one; empty when none comes.
-    static tqDumpLine waitLine(tqGuiSession& session, const std::string& key, const std::string& id,
-                               const std::function<bool(const tqDumpLine&)>& ok = nullptr)
+    // The first dump line of the kind whose field after the key is first, once there is one for
+    // which ok holds; the last one seen, not found when none came.
+    template <class Kind>
+    static Kind waitLine(tqGuiSession& session, const std::string& first,
+                         const std::function<bool(const Kind&)>& ok = nullptr)
     {
-        tqDumpLine found;
+        Kind found;
         session.waitDump(
             [&](const tqGuiDump& d)
             {
-                const tqDumpLine* line = d.find(key, id);
-                found = line != nullptr ? *line : tqDumpLine();
-                return line != nullptr && (!ok || ok(found));
+                found = Kind::find(d, first);
+                return found.found() && (!ok || ok(found));
             });
         return found;
     }
@@ -89,9 +92,9 @@ TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
     // Meta Request holds Pause (0x13), a key without a name.
     auto first = start("first", std::string(s_userKeys) + "\"MetaRequest\"=dword:00000013\n", std::string(),
                        ownServer.display());
-    first->send("command\t271");
-    EXPECT_EQ(waitField(*first, 59571, "SPACE"), "SPACE");
-    EXPECT_EQ(waitField(*first, 59573, "invalid"), "invalid");
+    first->send(tqGuiCommand(ID_EDIT_USER_KEYS));
+    EXPECT_EQ(waitField(*first, IDC_KEY_MOUSE_PICK, "SPACE"), "SPACE");
+    EXPECT_EQ(waitField(*first, IDC_KEY_META_REQUEST, "invalid"), "invalid");
     // The dialog gets the keyboard, its first edit the focus; each press replaces what it shows.
     EXPECT_EQ(first->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
     struct Press
@@ -106,10 +109,10 @@ TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
     for (const Press& press : presses)
     {
         EXPECT_EQ(first->xdotool(press.xdotool), 0);
-        EXPECT_EQ(waitField(*first, 59571, press.shown), press.shown);
+        EXPECT_EQ(waitField(*first, IDC_KEY_MOUSE_PICK, press.shown), press.shown);
     }
-    first->send("answer\t5100");
-    EXPECT_EQ(waitField(*first, 59571, "(none)"), "(none)"); // closed before the program quits
+    first->send(tqGuiAnswer(tqWxIdOk));
+    EXPECT_EQ(waitField(*first, IDC_KEY_MOUSE_PICK, "(none)"), "(none)"); // closed before the program quits
     EXPECT_EQ(first->quit(), 0);
     const std::string saved = tqReadFile(first->hivePath());
     EXPECT_EQ(hiveDword(saved, "MousePick"), 0x90);
@@ -118,13 +121,13 @@ TEST_F(ViewDialogs, TheKeyEditNamesEachPressAndTheUserKeysKeepIt)
 
     // Reopened: Num Lock again; a press then Cancel changes nothing.
     auto second = start("second", "", first->folder(), ownServer.display());
-    second->send("command\t271");
-    EXPECT_EQ(waitField(*second, 59571, "NUMLOCK"), "NUMLOCK");
+    second->send(tqGuiCommand(ID_EDIT_USER_KEYS));
+    EXPECT_EQ(waitField(*second, IDC_KEY_MOUSE_PICK, "NUMLOCK"), "NUMLOCK");
     EXPECT_EQ(second->xdotool({"search", "--sync", "--name", "^User Keys$", "windowfocus", "--sync"}), 0);
     EXPECT_EQ(second->xdotool({"key", "F7"}), 0);
-    EXPECT_EQ(waitField(*second, 59571, "F7"), "F7");
-    second->send("answer\t5101");
-    EXPECT_EQ(waitField(*second, 59571, "(none)"), "(none)");
+    EXPECT_EQ(waitField(*second, IDC_KEY_MOUSE_PICK, "F7"), "F7");
+    second->send(tqGuiAnswer(tqWxIdCancel));
+    EXPECT_EQ(waitField(*second, IDC_KEY_MOUSE_PICK, "(none)"), "(none)");
     EXPECT_EQ(second->quit(), 0);
     EXPECT_EQ(hiveDword(tqReadFile(second->hivePath()), "MousePick"), 0x90);
 }
@@ -135,16 +138,16 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
                                     "\"SpeedFlyMove\"=dword:00000000\n\"SpeedFlyStrafe\"=dword:000001f4\n"
                                     "\"SpeedTrackPan\"=dword:0000001e\n\"SpeedTrackZoom\"=dword:0000002d\n"
                                     "\"SpeedIsAbsolute\"=dword:00000001\n");
-    session->send("command\t272");
-    session->send("answer\t5100");
+    session->send(tqGuiCommand(ID_EDIT_MOVEMENT_SPEEDS));
+    session->send(tqGuiAnswer(tqWxIdOk));
     // Pan 30, zoom step 45, zoom 45, absolute.
-    const tqDumpLine line = waitLine(*session, "viewcommands", "",
-                                     [](const tqDumpLine& l) { return l.size() > 9 && l[6] == "30"; });
-    ASSERT_GT(line.size(), 9u);
-    EXPECT_EQ(line[6], "30");
-    EXPECT_EQ(line[7], "45");
-    EXPECT_EQ(line[8], "45");
-    EXPECT_EQ(line[9], "1");
+    const tqDumpViewCommands line = waitLine<tqDumpViewCommands>(
+        *session, "", [](const tqDumpViewCommands& l) { return l.complete() && l.panSpeed() == "30"; });
+    ASSERT_TRUE(line.complete());
+    EXPECT_EQ(line.panSpeed(), "30");
+    EXPECT_EQ(line.dollySpeed(), "45");
+    EXPECT_EQ(line.trackballDollySpeed(), "45");
+    EXPECT_EQ(line.absolutePan(), "1");
     EXPECT_EQ(session->quit(), 0);
     const std::string saved = tqReadFile(session->hivePath());
     EXPECT_EQ(hiveDword(saved, "SpeedFlyMove"), 1);
@@ -161,9 +164,11 @@ TEST_F(ViewDialogs, StoredSpeedsReachEveryViewportAndAnUnchangedOkKeepsThem)
     const auto speeds = [](const tqGuiDump& dump)
     {
         std::string all;
-        for (const tqDumpLine& line : dump.all("viewport"))
+        for (const tqDumpViewport& line : tqDumpViewport::all(dump))
         {
-            all += line.size() > 11 ? line[9] + "," + line[10] + "," + line[11] + " " : "? ";
+            all += line.complete()
+                       ? line.panSpeed() + "," + line.dollySpeed() + "," + line.trackballDollySpeed() + " "
+                       : "? ";
         }
         return all;
     };
@@ -171,17 +176,17 @@ TEST_F(ViewDialogs, StoredSpeedsReachEveryViewportAndAnUnchangedOkKeepsThem)
     EXPECT_EQ(speeds(dump), "30,45,45 ") << tqReadFile(session->folder() + "/program.log");
 
     // View > Viewports > 2: Split View makes a second viewport, with the same speeds.
-    ASSERT_TRUE(menus.Choose("View/Viewports", 220));
+    ASSERT_TRUE(menus.Choose("View/Viewports", ID_VIEW_SPLIT));
     dump = session->waitDump([&](const tqGuiDump& d) { return d.all("viewport").size() == 2; });
     EXPECT_EQ(speeds(dump), "30,45,45 30,45,45 ");
 
     // Edit > Movement Speeds..., confirmed with Return as it opened.
-    ASSERT_TRUE(menus.Choose("Edit", 272));
-    EXPECT_EQ(waitField(*session, 59587, "45"), "45");
+    ASSERT_TRUE(menus.Choose("Edit", ID_EDIT_MOVEMENT_SPEEDS));
+    EXPECT_EQ(waitField(*session, IDC_MOVE_TRACK_ZOOM, "45"), "45");
     EXPECT_EQ(session->xdotool({"search", "--sync", "--name", "^Movement Control$", "windowfocus", "--sync"}),
               0);
     EXPECT_EQ(session->xdotool({"key", "Return"}), 0);
-    EXPECT_EQ(waitField(*session, 59587, "(none)"), "(none)");
+    EXPECT_EQ(waitField(*session, IDC_MOVE_TRACK_ZOOM, "(none)"), "(none)");
     EXPECT_EQ(speeds(session->dump()), "30,45,45 30,45,45 ");
     EXPECT_EQ(session->quit(), 0);
 }
@@ -192,46 +197,47 @@ TEST_F(ViewDialogs, StoredTwoSidedLightingReachesTheOpenGlContextAtStart)
         start("run", "[Software\\Tarqo\\TarqoLumoscope\\Display]\n\"TwoSidedLighting\"=dword:00000001\n");
     const tqGuiDump dump =
         session->waitDump([](const tqGuiDump& d) { return d.find("viewcommands") != nullptr; });
-    const tqDumpLine* line = dump.find("viewcommands");
-    ASSERT_NE(line, nullptr) << tqReadFile(session->folder() + "/program.log");
-    EXPECT_EQ(line->at(1), "1"); // the view's flag
-    EXPECT_EQ(line->at(2), "1"); // the context's
-    ASSERT_NE(dump.find("check", "286"), nullptr);
-    EXPECT_EQ(dump.find("check", "286")->at(2), "1");
+    const tqDumpViewCommands line = tqDumpViewCommands::find(dump);
+    ASSERT_TRUE(line.found()) << tqReadFile(session->folder() + "/program.log");
+    EXPECT_EQ(line.twoSidedLighting(), "1");        // the view's flag
+    EXPECT_EQ(line.contextTwoSidedLighting(), "1"); // the context's
+    ASSERT_TRUE(tqDumpCheck::find(dump, ID_VIEW_TWO_SIDED_LIGHTING).found());
+    EXPECT_EQ(tqDumpCheck::find(dump, ID_VIEW_TWO_SIDED_LIGHTING).checked(), "1");
     EXPECT_EQ(session->quit(), 0);
 }
 
 TEST_F(ViewDialogs, CameraSettingsShowSixDigitsFlipTheProjectionTextAndApplyOnOK)
 {
     auto session = start("run", "");
-    session->send("command\t201");
+    session->send(tqGuiCommand(ID_VIEW_CAMERA_SETTINGS));
     // The stored up (0, 0, 1) made perpendicular to the view from (5, 10, 10) to the origin.
-    EXPECT_EQ(waitField(*session, 59518, "5"), "5");
-    EXPECT_EQ(waitField(*session, 59522, "-0.298142"), "-0.298142");
-    EXPECT_EQ(waitField(*session, 59526, "45"), "45");
-    tqDumpLine button = waitLine(*session, "button", "59530");
-    ASSERT_EQ(button.size(), 3u);
-    EXPECT_EQ(button[2], "Switch to Orthographic Mode");
+    EXPECT_EQ(waitField(*session, IDC_CAMERA_FROM_X, "5"), "5");
+    EXPECT_EQ(waitField(*session, IDC_CAMERA_UP_X, "-0.298142"), "-0.298142");
+    EXPECT_EQ(waitField(*session, IDC_CAMERA_FOV, "45"), "45");
+    const std::string projection = std::to_string(IDC_CAMERA_PROJECTION);
+    tqDumpButton button = waitLine<tqDumpButton>(*session, projection);
+    ASSERT_TRUE(button.complete());
+    EXPECT_EQ(button.text(), "Switch to Orthographic Mode");
     const char* texts[2] = {"Switch to Perspective Mode", "Switch to Orthographic Mode"};
     for (const char* text : texts)
     {
-        session->send("answer\t59530");
-        button = waitLine(*session, "button", "59530",
-                          [&](const tqDumpLine& l) { return l.size() == 3 && l[2] == text; });
-        ASSERT_EQ(button.size(), 3u);
-        EXPECT_EQ(button[2], text);
+        session->send(tqGuiAnswer(IDC_CAMERA_PROJECTION));
+        button = waitLine<tqDumpButton>(
+            *session, projection, [&](const tqDumpButton& l) { return l.complete() && l.text() == text; });
+        ASSERT_TRUE(button.complete());
+        EXPECT_EQ(button.text(), text);
     }
     // Cancel leaves the camera; OK applies the edited eye.
-    session->send("answer\t5101");
-    EXPECT_EQ(waitField(*session, 59518, "(none)"), "(none)");
-    session->send("command\t201");
-    EXPECT_EQ(waitField(*session, 59518, "5"), "5");
-    session->send("answer\t5100\t59518=1.5\t59517=-2");
-    const tqDumpLine viewport = waitLine(*session, "viewport", "0",
-                                         [](const tqDumpLine& l) { return l.size() > 8 && l[6] == "1.5"; });
-    ASSERT_GT(viewport.size(), 8u);
-    EXPECT_EQ(viewport[6], "1.5");
-    EXPECT_EQ(viewport[7], "-2");
+    session->send(tqGuiAnswer(tqWxIdCancel));
+    EXPECT_EQ(waitField(*session, IDC_CAMERA_FROM_X, "(none)"), "(none)");
+    session->send(tqGuiCommand(ID_VIEW_CAMERA_SETTINGS));
+    EXPECT_EQ(waitField(*session, IDC_CAMERA_FROM_X, "5"), "5");
+    session->send(tqGuiAnswer(tqWxIdOk, {{IDC_CAMERA_FROM_X, "1.5"}, {IDC_CAMERA_FROM_Y, "-2"}}));
+    const tqDumpViewport viewport = waitLine<tqDumpViewport>(
+        *session, "0", [](const tqDumpViewport& l) { return l.complete() && l.eyeX() == "1.5"; });
+    ASSERT_TRUE(viewport.complete());
+    EXPECT_EQ(viewport.eyeX(), "1.5");
+    EXPECT_EQ(viewport.eyeY(), "-2");
     EXPECT_EQ(session->quit(), 0);
 }
 
@@ -245,26 +251,27 @@ TEST_F(ViewDialogs, TheViewAcceleratorsReachTheView)
     struct Press
     {
         const char* keys;
-        const char* key;
-        const char* id;
-        const char* value;
+        const char* viewports; // the viewports it makes, or null
+        const char* wireframe; // the wireframe's check mark it gives, or null
     };
     // Quad view, wireframe in the current state, then back to one viewport.
     const Press presses[] = {
-        {"ctrl+alt+4", "viewports", "4", nullptr},
-        {"ctrl+alt+w", "check", "203", "1"},
-        {"ctrl+alt+1", "viewports", "1", nullptr},
-        {"ctrl+alt+w", "check", "203", "0"},
+        {"ctrl+alt+4", "4", nullptr},
+        {"ctrl+alt+w", nullptr, "1"},
+        {"ctrl+alt+1", "1", nullptr},
+        {"ctrl+alt+w", nullptr, "0"},
     };
     for (const Press& press : presses)
     {
         SCOPED_TRACE(press.keys);
         EXPECT_EQ(session->xdotool({"key", press.keys}), 0);
-        const tqDumpLine line =
-            waitLine(*session, press.key, press.id,
-                     [&](const tqDumpLine& l)
-                     { return press.value == nullptr || (l.size() > 2 && l[2] == press.value); });
-        EXPECT_FALSE(line.empty());
+        const bool seen =
+            press.viewports != nullptr
+                ? waitLine<tqDumpViewports>(*session, press.viewports).found()
+                : waitLine<tqDumpCheck>(*session, std::to_string(ID_VIEW_WIREFRAME),
+                                        [&](const tqDumpCheck& l) { return l.checked() == press.wireframe; })
+                      .found();
+        EXPECT_TRUE(seen);
     }
     EXPECT_EQ(session->quit(), 0);
 }
@@ -273,7 +280,7 @@ TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
 {
     auto session = start("run", "");
     session->send("wait-frame");
-    session->send("command\t204");
+    session->send(tqGuiCommand(ID_VIEW_BACKGROUND_COLOR));
     // The toolkit's colour dialog: its colour name field takes the new colour, Return chooses it.
     const std::vector<std::string> find = {"search", "--sync", "--name", "^Choose colour$"};
     std::vector<std::string> focus = find;
@@ -287,8 +294,8 @@ TEST_F(ViewDialogs, BackgroundColourSetsTheClearColour)
     EXPECT_TRUE(session->input({"key", "Return"}));
     auto background = [](const tqGuiDump& d)
     {
-        const tqDumpLine* line = d.find("viewcommands");
-        return line != nullptr && line->size() > 10 ? (*line)[10] : "";
+        const tqDumpViewCommands line = tqDumpViewCommands::find(d);
+        return line.complete() ? line.background() : "";
     };
     // Once the program has handled Return, either it chose the colour or the name field kept it for
     // itself and the dialog is still open: then its Select button chooses it.
@@ -392,16 +399,11 @@ protected:
         }
         return false;
     }
-    // The check item of a command: (checked, label), or null.
-    static const tqDumpLine* item(const tqGuiDump& dump, int id)
-    {
-        return dump.find("check", std::to_string(id));
-    }
-    static int viewCommand(const tqGuiDump& dump, size_t field)
-    {
-        const tqDumpLine* line = dump.find("viewcommands");
-        return line != nullptr && line->size() > field ? std::stoi((*line)[field]) : -99;
-    }
+    // The check item of a command.
+    static tqDumpCheck item(const tqGuiDump& dump, int id) { return tqDumpCheck::find(dump, id); }
+    static tqDumpViewCommands viewCommands(const tqGuiDump& dump) { return tqDumpViewCommands::find(dump); }
+    // A number of the viewcommands line; -99 without it.
+    static int number(const std::string& text) { return text != tqDumpMissing ? std::stoi(text) : -99; }
 
     std::unique_ptr<tqLumoServerProgram> m_server;
     std::unique_ptr<tqGuiSession> m_session;
@@ -420,51 +422,52 @@ TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
     startViewer("[Software\\Tarqo\\TarqoLumoscope\\LastSelectedViewerIds]\n\"Viewer3\"=dword:00000001\n",
                 ownServer.display());
     tqGuiDump dump =
-        waitDump([](const tqGuiDump& d) { return item(d, 403) != nullptr && item(d, 33800) != nullptr; });
-    ASSERT_NE(item(dump, 403), nullptr) << tqReadFile(m_session->folder() + "/program.log");
+        waitDump([](const tqGuiDump& d)
+                 { return item(d, ID_VIEWER_FIRST + 3).found() && item(d, ID_USER_CAMERA_FIRST).found(); });
+    ASSERT_TRUE(item(dump, ID_VIEWER_FIRST + 3).found()) << tqReadFile(m_session->folder() + "/program.log");
     EXPECT_NE(dump.find("menu", "Viewers"), nullptr);
     const char* names[3] = {"Shapes", "Immediate", "Cameras"};
     for (int i = 0; i < 3; i++)
     {
-        const tqDumpLine* viewer = item(dump, 401 + i);
-        ASSERT_NE(viewer, nullptr);
-        EXPECT_EQ((*viewer)[3], names[i]);
+        const tqDumpCheck viewer = item(dump, ID_VIEWER_FIRST + 1 + i);
+        ASSERT_TRUE(viewer.found());
+        EXPECT_EQ(viewer.label(), names[i]);
         // "Shapes" and "Immediate" are checked as their output arrives, "Cameras" as restored.
-        EXPECT_EQ((*viewer)[2], "1");
+        EXPECT_EQ(viewer.checked(), "1");
     }
     EXPECT_TRUE(serverSays("create-viewer 3"));
 
     // Choosing "Shapes" asks the server for it.
-    m_session->send("command\t401");
+    m_session->send(tqGuiCommand(ID_VIEWER_FIRST + 1));
     EXPECT_TRUE(serverSays("create-viewer 1"));
-    dump = waitDump([](const tqGuiDump& d) { return item(d, 401) != nullptr && (*item(d, 401))[2] == "1"; });
-    EXPECT_EQ((*item(dump, 401))[2], "1");
+    dump = waitDump([](const tqGuiDump& d) { return item(d, ID_VIEWER_FIRST + 1).checked() == "1"; });
+    EXPECT_EQ(item(dump, ID_VIEWER_FIRST + 1).checked(), "1");
     // Choosing the selected "Cameras" again deletes it.
-    m_session->send("command\t403");
+    m_session->send(tqGuiCommand(ID_VIEWER_FIRST + 3));
     EXPECT_TRUE(serverSays("delete-viewer 3"));
 
     // The server's camera, followed: the viewport camera goes to its eye (x, -20, 8).
-    EXPECT_EQ((*item(dump, 33800))[3], "Overview");
-    m_session->send("command\t33800");
-    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
-    EXPECT_EQ(viewCommand(dump, 4), 0);
-    EXPECT_EQ((*item(dump, 33800))[2], "1");
+    EXPECT_EQ(item(dump, ID_USER_CAMERA_FIRST).label(), "Overview");
+    m_session->send(tqGuiCommand(ID_USER_CAMERA_FIRST));
+    dump = waitDump([](const tqGuiDump& d) { return number(viewCommands(d).followsUserCamera()) == 1; });
+    EXPECT_EQ(number(viewCommands(dump).userCamera()), 0);
+    EXPECT_EQ(item(dump, ID_USER_CAMERA_FIRST).checked(), "1");
     dump = waitDump(
         [](const tqGuiDump& d)
         {
-            const tqDumpLine* viewport = d.find("viewport", "0");
-            return viewport != nullptr && std::abs(std::stod((*viewport)[7]) + 20.0) < 0.01;
+            const tqDumpViewport viewport = tqDumpViewport::find(d, 0);
+            return viewport.found() && std::abs(std::stod(viewport.eyeY()) + 20.0) < 0.01;
         });
-    const tqDumpLine* viewport = dump.find("viewport", "0");
-    ASSERT_NE(viewport, nullptr);
-    EXPECT_NEAR(std::stod((*viewport)[7]), -20.0, 0.01);
-    EXPECT_NEAR(std::stod((*viewport)[8]), 8.0, 0.01);
+    const tqDumpViewport viewport = tqDumpViewport::find(dump, 0);
+    ASSERT_TRUE(viewport.found());
+    EXPECT_NEAR(std::stod(viewport.eyeY()), -20.0, 0.01);
+    EXPECT_NEAR(std::stod(viewport.eyeZ()), 8.0, 0.01);
     // Chosen again: following stops and trackball navigation returns.
-    m_session->send("command\t33800");
-    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
-    EXPECT_EQ(viewCommand(dump, 5), 0);
-    EXPECT_EQ(viewCommand(dump, 3), 1);
-    EXPECT_EQ((*item(dump, 33800))[2], "0");
+    m_session->send(tqGuiCommand(ID_USER_CAMERA_FIRST));
+    dump = waitDump([](const tqGuiDump& d) { return number(viewCommands(d).followsUserCamera()) == 0; });
+    EXPECT_EQ(number(viewCommands(dump).followsUserCamera()), 0);
+    EXPECT_EQ(number(viewCommands(dump).navigationMode()), 1);
+    EXPECT_EQ(item(dump, ID_USER_CAMERA_FIRST).checked(), "0");
     // Ctrl+Alt+F1 chooses the first camera as its menu item does, once the keymap leaves the key to
     // the programs instead of the X server's console switching.
     {
@@ -474,25 +477,27 @@ TEST_F(ViewMenu, ServerViewersAndCameraFillTheMenusAndAnswerTheirCommands)
                                       "windowfocus", "--sync"}),
                   0);
         EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
-        dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 1; });
-        EXPECT_EQ(viewCommand(dump, 5), 1);
+        dump = waitDump([](const tqGuiDump& d) { return number(viewCommands(d).followsUserCamera()) == 1; });
+        EXPECT_EQ(number(viewCommands(dump).followsUserCamera()), 1);
         EXPECT_EQ(m_session->xdotool({"key", "ctrl+alt+F1"}), 0);
-        dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 5) == 0; });
-        EXPECT_EQ(viewCommand(dump, 5), 0);
+        dump = waitDump([](const tqGuiDump& d) { return number(viewCommands(d).followsUserCamera()) == 0; });
+        EXPECT_EQ(number(viewCommands(dump).followsUserCamera()), 0);
     }
 
     // Two-sided lighting reaches the OpenGL context.
-    EXPECT_EQ(viewCommand(dump, 2), 0);
-    m_session->send("command\t286");
-    dump = waitDump([](const tqGuiDump& d) { return viewCommand(d, 1) == 1; });
-    EXPECT_EQ(viewCommand(dump, 2), 1);
-    EXPECT_EQ((*item(dump, 286))[2], "1");
+    EXPECT_EQ(number(viewCommands(dump).contextTwoSidedLighting()), 0);
+    m_session->send(tqGuiCommand(ID_VIEW_TWO_SIDED_LIGHTING));
+    dump = waitDump([](const tqGuiDump& d) { return number(viewCommands(d).twoSidedLighting()) == 1; });
+    EXPECT_EQ(number(viewCommands(dump).contextTwoSidedLighting()), 1);
+    EXPECT_EQ(item(dump, ID_VIEW_TWO_SIDED_LIGHTING).checked(), "1");
 
     // A disconnect empties both menus.
-    m_session->send("command\t32771");
-    dump = waitDump([](const tqGuiDump& d) { return item(d, 401) == nullptr && item(d, 33800) == nullptr; });
-    EXPECT_EQ(item(dump, 401), nullptr);
-    EXPECT_EQ(item(dump, 33800), nullptr);
+    m_session->send(tqGuiCommand(ID_NETWORK_DISCONNECT));
+    dump =
+        waitDump([](const tqGuiDump& d)
+                 { return !item(d, ID_VIEWER_FIRST + 1).found() && !item(d, ID_USER_CAMERA_FIRST).found(); });
+    EXPECT_FALSE(item(dump, ID_VIEWER_FIRST + 1).found());
+    EXPECT_FALSE(item(dump, ID_USER_CAMERA_FIRST).found());
     EXPECT_NE(dump.find("menu", "Viewers"), nullptr);
     EXPECT_EQ(m_session->quit(), 0);
 }

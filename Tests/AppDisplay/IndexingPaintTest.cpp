@@ -17,20 +17,15 @@
 
 namespace
 {
-// The client's movie reader needs the base system, which must stand before the fixtures put their
-// counting memory in place.
-class BaseSystem : public ::testing::Environment
-{
-public:
-    void SetUp() override { ASSERT_TRUE(tqLumoInitBaseSystem()); }
-};
-const ::testing::Environment* const s_baseSystem = ::testing::AddGlobalTestEnvironment(new BaseSystem);
-
 class IndexingPaint : public tqDisplaySceneTest
 {
 protected:
     void SetUp() override
     {
+        // The client's movie reader needs the base system, which must stand before the fixture puts
+        // its counting memory in place. It is started here rather than for the whole program, whose
+        // other tests run without it; it stays until the program ends.
+        ASSERT_TRUE(tqLumoInitBaseSystem());
         ASSERT_NO_FATAL_FAILURE(tqDisplaySceneTest::SetUp());
         make();
     }

@@ -111,7 +111,7 @@ protected:
 
 } // namespace
 
-// One row per member that a step used to lose: the old object is filled with real values and converted
+// One row per member that a step could lose: the old object is filled with real values and converted
 // from its release to the next; the new object holds the values, and no report names the member.
 TEST_F(UpdateStepMemberValuesTest, EveryChangedMemberKeepsItsValue)
 {

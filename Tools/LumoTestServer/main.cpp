@@ -289,6 +289,24 @@ private:
     std::unique_ptr<tqLumoTestServerInspect> m_inspect;
 };
 
+void setUpScene(tqLumoTestServerScene& scene, const tqLumoTestServerOptions& options)
+{
+    scene.addBoxes(options.m_objects);
+    scene.addTextLines(options.m_textLines);
+    scene.setObjectsOnly(options.m_objectsOnly);
+    scene.setStillBoxes(options.m_stillObjects || options.m_boxCommands);
+    scene.setKeepScene(options.m_keepScene);
+}
+
+// A frame's time from its first byte to its acknowledgement.
+void printFrameTime(int frame, Clock::time_point frameStart)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "frame-ms %d %.3f", frame,
+                  std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    printLine(line);
+}
+
 Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock::time_point deadline)
 {
     Run run;
@@ -297,11 +315,7 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
     writer->removeReference(); // the stream's buffer holds it
     tqServerDebugDisplayHandler* handler = new tqServerDebugDisplayHandler(stream);
     tqLumoTestServerScene scene;
-    scene.addBoxes(options.m_objects);
-    scene.addTextLines(options.m_textLines);
-    scene.setObjectsOnly(options.m_objectsOnly);
-    scene.setStillBoxes(options.m_stillObjects || options.m_boxCommands);
-    scene.setKeepScene(options.m_keepScene);
+    setUpScene(scene, options);
     tqLumoTestServerLoad load(options);
     Extras extras(options);
     std::function<bool(const std::string&)> command;
@@ -346,10 +360,7 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
         }
         if (options.m_waitForAck && options.m_frameTimes)
         {
-            char line[64];
-            std::snprintf(line, sizeof(line), "frame-ms %d %.3f", f,
-                          std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-            printLine(line);
+            printFrameTime(f, frameStart);
         }
         if (!session.pumpFor(options.m_intervalMs))
         {

@@ -55,10 +55,33 @@ bool tqLumoClientMessageParser::next(std::string& line)
     {
         return false;
     }
+    const uint8_t command = uint8_t(m_pending[0]);
+    bool known = true;
+    const size_t length = describe(command, line, known);
+    if (!known)
+    {
+        line = format("unknown %02x", unsigned(command));
+        m_pending.clear();
+        return true;
+    }
+    if (length == 0 || m_pending.size() < length)
+    {
+        if (m_pending.size() >= MAX_PENDING)
+        {
+            line = "oversized";
+            m_pending.clear();
+            return true;
+        }
+        return false;
+    }
+    m_pending.erase(0, length);
+    return true;
+}
+
+size_t tqLumoClientMessageParser::describe(uint8_t command, std::string& line, bool& known)
+{
     const Fields f(m_pending);
     const size_t have = m_pending.size();
-    const uint8_t command = uint8_t(m_pending[0]);
-    // The message length once it is known; 0 while more bytes are needed to tell.
     size_t length = 0;
     switch (command)
     {
@@ -106,42 +129,8 @@ bool tqLumoClientMessageParser::next(std::string& line)
         }
         break;
     case TQ_LUMO_INSPECT_UPDATE_MEMBER:
-    {
-        const size_t pathAt = 1 + 8 + 8;
-        if (have < pathAt + 2)
-        {
-            break;
-        }
-        const size_t depth = size_t(f.unsignedAt(pathAt, 2));
-        const size_t sizeAt = pathAt + 2 + 2 * depth;
-        if (have < sizeAt + 4)
-        {
-            break;
-        }
-        const size_t valueSize = size_t(f.unsignedAt(sizeAt, 4));
-        length = sizeAt + 4 + valueSize;
-        if (have >= length)
-        {
-            std::string path;
-            for (size_t i = 0; i < depth; i++)
-            {
-                path += (i > 0 ? "." : "") + std::to_string(f.unsignedAt(pathAt + 2 + 2 * i, 2));
-            }
-            std::string value;
-            for (size_t i = 0; i < valueSize && i < MAX_SHOWN_VALUE; i++)
-            {
-                value += format("%02x", unsigned(uint8_t(m_pending[sizeAt + 4 + i])));
-            }
-            if (valueSize > MAX_SHOWN_VALUE)
-            {
-                value += "...";
-            }
-            line = format("inspect-update id=%llu class=%llu path=", (unsigned long long)f.unsignedAt(1, 8),
-                          (unsigned long long)f.unsignedAt(9, 8)) +
-                   path + format(" size=%zu value=", valueSize) + value;
-        }
+        length = describeMemberUpdate(line);
         break;
-    }
     case TQ_LUMO_CLIENT_COMMAND_E0:
         length = 2;
         if (have >= length)
@@ -150,35 +139,60 @@ bool tqLumoClientMessageParser::next(std::string& line)
         }
         break;
     case TQ_LUMO_CLIENT_COMMAND_E1:
-    {
-        if (have < 1 + 8 + 2)
+        if (have >= 1 + 8 + 2)
         {
-            break;
-        }
-        const size_t n = size_t(f.unsignedAt(9, 2));
-        length = 1 + 8 + 2 + n;
-        if (have >= length)
-        {
-            line = format("command-e1 %lld ", (long long)f.unsignedAt(1, 8)) + m_pending.substr(11, n);
+            const size_t n = size_t(f.unsignedAt(9, 2));
+            length = 1 + 8 + 2 + n;
+            if (have >= length)
+            {
+                line = format("command-e1 %lld ", (long long)f.unsignedAt(1, 8)) + m_pending.substr(11, n);
+            }
         }
         break;
-    }
     default:
-        line = format("unknown %02x", unsigned(command));
-        m_pending.clear();
-        return true;
+        known = false;
+        break;
     }
+    return length;
+}
 
-    if (length == 0 || have < length)
+size_t tqLumoClientMessageParser::describeMemberUpdate(std::string& line) const
+{
+    const Fields f(m_pending);
+    const size_t have = m_pending.size();
+    const size_t pathAt = 1 + 8 + 8;
+    if (have < pathAt + 2)
     {
-        if (have >= MAX_PENDING)
-        {
-            line = "oversized";
-            m_pending.clear();
-            return true;
-        }
-        return false;
+        return 0;
     }
-    m_pending.erase(0, length);
-    return true;
+    const size_t depth = size_t(f.unsignedAt(pathAt, 2));
+    const size_t sizeAt = pathAt + 2 + 2 * depth;
+    if (have < sizeAt + 4)
+    {
+        return 0;
+    }
+    const size_t valueSize = size_t(f.unsignedAt(sizeAt, 4));
+    const size_t length = sizeAt + 4 + valueSize;
+    if (have < length)
+    {
+        return length;
+    }
+    std::string path;
+    for (size_t i = 0; i < depth; i++)
+    {
+        path += (i > 0 ? "." : "") + std::to_string(f.unsignedAt(pathAt + 2 + 2 * i, 2));
+    }
+    std::string value;
+    for (size_t i = 0; i < valueSize && i < MAX_SHOWN_VALUE; i++)
+    {
+        value += format("%02x", unsigned(uint8_t(m_pending[sizeAt + 4 + i])));
+    }
+    if (valueSize > MAX_SHOWN_VALUE)
+    {
+        value += "...";
+    }
+    line = format("inspect-update id=%llu class=%llu path=", (unsigned long long)f.unsignedAt(1, 8),
+                  (unsigned long long)f.unsignedAt(9, 8)) +
+           path + format(" size=%zu value=", valueSize) + value;
+    return length;
 }

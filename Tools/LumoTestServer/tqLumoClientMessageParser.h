@@ -15,6 +15,7 @@
 //   oversized               (a message too large to wait for; what was received is dropped)
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class tqLumoClientMessageParser
@@ -42,6 +43,11 @@ public:
     }
 
 private:
+    // The length of the pending message of that command, its line when it is complete; 0 while more
+    // bytes are needed to tell the length. known is cleared for a command of no known message.
+    size_t describe(uint8_t command, std::string& line, bool& known);
+    size_t describeMemberUpdate(std::string& line) const;
+
     std::string m_pending;
     bool m_wasRequest = false;
     unsigned long long m_requestedId = 0;

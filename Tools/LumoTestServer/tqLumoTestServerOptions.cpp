@@ -158,72 +158,8 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
             return false;
         }
         const char* value = argv[++i];
-        long long n = 0;
-        double d = 0.0;
         bool ok = true;
-        if (std::strcmp(name, "--port") == 0)
-        {
-            ok = toInteger(value, 0, 65535, n);
-            m_port = int(n);
-        }
-        else if (std::strcmp(name, "--version") == 0)
-        {
-            ok = toInteger(value, -2147483648LL, 4294967295LL, m_version);
-        }
-        else if (std::strcmp(name, "--minimum") == 0)
-        {
-            ok = toInteger(value, -2147483648LL, 4294967295LL, m_minimumCompatible);
-        }
-        else if (std::strcmp(name, "--platform") == 0)
-        {
-            m_platform = value;
-        }
-        else if (std::strcmp(name, "--frames") == 0)
-        {
-            ok = toInteger(value, 1, 1000000, n);
-            m_frames = int(n);
-        }
-        else if (std::strcmp(name, "--seconds") == 0)
-        {
-            ok = toNumber(value, 0.0, 86400.0, m_seconds);
-        }
-        else if (std::strcmp(name, "--interval") == 0)
-        {
-            ok = toInteger(value, 0, 60000, n);
-            m_intervalMs = int(n);
-        }
-        else if (std::strcmp(name, "--frame-time") == 0)
-        {
-            ok = toNumber(value, -1e9, 1e9, d);
-            m_frameTime = float(d);
-        }
-        else if (std::strcmp(name, "--linger") == 0)
-        {
-            ok = toInteger(value, 0, 600000, n);
-            m_lingerMs = int(n);
-        }
-        else if (std::strcmp(name, "--clients") == 0)
-        {
-            ok = toInteger(value, 1, 1000, n);
-            m_clients = int(n);
-            m_markClients = true;
-        }
-        else if (std::strcmp(name, "--objects") == 0)
-        {
-            ok = toInteger(value, 0, 1000000, n);
-            m_objects = int(n);
-        }
-        else if (std::strcmp(name, "--text-lines") == 0)
-        {
-            ok = toInteger(value, 0, 10000, n);
-            m_textLines = int(n);
-        }
-        else if (std::strcmp(name, "--snapshot") == 0)
-        {
-            ok = toInteger(value, 0, 1000000, n);
-            m_snapshotFrame = int(n);
-        }
-        else if (!parseLoadOption(name, value, ok))
+        if (!parseValueOption(name, value, ok))
         {
             error = std::string("unknown option ") + name;
             return false;
@@ -233,6 +169,79 @@ bool tqLumoTestServerOptions::parseEach(int argc, char** argv, std::string& erro
             error = std::string("bad value for ") + name + ": " + value;
             return false;
         }
+    }
+    return true;
+}
+
+bool tqLumoTestServerOptions::parseValueOption(const char* name, const char* value, bool& ok)
+{
+    long long n = 0;
+    double d = 0.0;
+    if (std::strcmp(name, "--port") == 0)
+    {
+        ok = toInteger(value, 0, 65535, n);
+        m_port = int(n);
+    }
+    else if (std::strcmp(name, "--version") == 0)
+    {
+        ok = toInteger(value, -2147483648LL, 4294967295LL, m_version);
+    }
+    else if (std::strcmp(name, "--minimum") == 0)
+    {
+        ok = toInteger(value, -2147483648LL, 4294967295LL, m_minimumCompatible);
+    }
+    else if (std::strcmp(name, "--platform") == 0)
+    {
+        m_platform = value;
+    }
+    else if (std::strcmp(name, "--frames") == 0)
+    {
+        ok = toInteger(value, 1, 1000000, n);
+        m_frames = int(n);
+    }
+    else if (std::strcmp(name, "--seconds") == 0)
+    {
+        ok = toNumber(value, 0.0, 86400.0, m_seconds);
+    }
+    else if (std::strcmp(name, "--interval") == 0)
+    {
+        ok = toInteger(value, 0, 60000, n);
+        m_intervalMs = int(n);
+    }
+    else if (std::strcmp(name, "--frame-time") == 0)
+    {
+        ok = toNumber(value, -1e9, 1e9, d);
+        m_frameTime = float(d);
+    }
+    else if (std::strcmp(name, "--linger") == 0)
+    {
+        ok = toInteger(value, 0, 600000, n);
+        m_lingerMs = int(n);
+    }
+    else if (std::strcmp(name, "--clients") == 0)
+    {
+        ok = toInteger(value, 1, 1000, n);
+        m_clients = int(n);
+        m_markClients = true;
+    }
+    else if (std::strcmp(name, "--objects") == 0)
+    {
+        ok = toInteger(value, 0, 1000000, n);
+        m_objects = int(n);
+    }
+    else if (std::strcmp(name, "--text-lines") == 0)
+    {
+        ok = toInteger(value, 0, 10000, n);
+        m_textLines = int(n);
+    }
+    else if (std::strcmp(name, "--snapshot") == 0)
+    {
+        ok = toInteger(value, 0, 1000000, n);
+        m_snapshotFrame = int(n);
+    }
+    else
+    {
+        return parseLoadOption(name, value, ok);
     }
     return true;
 }

@@ -66,6 +66,9 @@ struct tqLumoTestServerOptions
 private:
     void setDemoDefaults();
     bool parseEach(int argc, char** argv, std::string& error);
+    // The options that take a value, ok cleared for a value out of range; false when name is none of
+    // them.
+    bool parseValueOption(const char* name, const char* value, bool& ok);
     // The options of the load figures that take a value; false when name is none of them.
     bool parseLoadOption(const char* name, const char* value, bool& ok);
 };

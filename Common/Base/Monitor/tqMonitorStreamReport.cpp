@@ -356,6 +356,138 @@ void tqMonitorStreamAnalyzer::writeColumnRows(tqOstream& stream, const Node* nod
     }
 }
 
+namespace
+{
+typedef tqMonitorStreamAnalyzer Analyzer;
+
+void writeTotalTimes(tqOstream& stream, const Node* sum, tqReal scale)
+{
+    stream.printf("\n\n");
+    stream.printf("%s", STARS_33);
+    stream.printf("********** Total Times    *******\n");
+    stream.printf("%s", STARS_33);
+    stream.printf("Timers are added together\n");
+    Analyzer::printTree(stream, sum, 0, scale);
+}
+
+// One bar per frame, its length the frame's root timer against average.
+void writePerFrameTimes(tqOstream& stream, const tqArray<Node*>& roots, tqInt32 frames, tqReal average,
+                        const char* rootTimerName)
+{
+    stream.printf("\n\n");
+    stream.printf("%s", STARS_33);
+    stream.printf("********** Per Frame Time *******\n");
+    stream.printf("%s", STARS_33);
+    stream.printf("Ascii Art all frames overview\n");
+    for (tqInt32 f = 0; f < frames; f++)
+    {
+        const Node* frame = roots[0]->m_children[f];
+        if (frame->m_children.getSize() == 0)
+        {
+            continue;
+        }
+        const char* label;
+        const tqReal t = rootTimerTime(frame, rootTimerName, &label);
+        const tqReal scaled = t / average * 20.0f;
+        tqInt32 p = scaled > 39.0f ? 39 : (scaled > 0.0f ? tqInt32(scaled) : 0);
+        writePerFrameLine(stream, p);
+        stream.printf("%i %-12s %f\n", f, label, double(t));
+    }
+}
+
+// Each frame's streams side by side, one column per stream.
+void writeCombinedSummaries(tqOstream& stream, const tqArray<Node*>& roots, tqInt32 frames,
+                            tqInt32 numCpuThreads, tqInt32 numSpuStreams)
+{
+    for (tqInt32 f = 0; f < frames; f++)
+    {
+        stream.printf("\n");
+        stream.printf("%s", STARS_40);
+        stream.printf("****** Summary Frame:%i ******\n", f);
+        stream.printf("%s", STARS_40);
+        tqArray<Node*> perStream;
+        for (tqInt32 s = 0; s < roots.getSize(); s++)
+        {
+            Node* node = new Node(nullptr, "", Analyzer::NODE_GROUP);
+            const Node* frame = frameOf(roots, s, f);
+            if (node != nullptr && frame != nullptr)
+            {
+                Analyzer::sumTrees(node, frame);
+            }
+            perStream.pushBack(node);
+        }
+        if (perStream.getSize() == roots.getSize() && perStream[0] != nullptr)
+        {
+            for (tqInt32 s = 1; s < perStream.getSize(); s++)
+            {
+                if (perStream[s] != nullptr)
+                {
+                    Analyzer::blendTreeIntoColumn(perStream[0], perStream[s], s, 0, 0.0f);
+                }
+            }
+            Analyzer::ReportLayout layout = {0, 16, 4, 2, false, nullptr, '+', '-'};
+            Analyzer::writeColumnHeadings(perStream[0], numCpuThreads, numSpuStreams, stream, layout);
+        }
+        for (Node* node : perStream)
+        {
+            delete node;
+        }
+    }
+}
+
+// Each frame of each stream on its own, its timers summed by name.
+void writeStreamSummaries(tqOstream& stream, const tqArray<Node*>& roots, tqInt32 frames)
+{
+    for (tqInt32 f = 0; f < frames; f++)
+    {
+        for (tqInt32 s = 0; s < roots.getSize(); s++)
+        {
+            const Node* frame = frameOf(roots, s, f);
+            if (frame == nullptr)
+            {
+                continue;
+            }
+            stream.printf("\n");
+            stream.printf("%s", STARS_40);
+            stream.printf("****** Summary Frame:%i Thread:%i ******\n", f, s);
+            stream.printf("%s", STARS_40);
+            stream.printf("%s\n", nameOf(frame));
+            Node frameSum(nullptr, "Sum", Analyzer::NODE_GROUP);
+            Analyzer::sumTrees(&frameSum, frame);
+            Analyzer::printTree(stream, &frameSum, 0, 1.0f);
+        }
+    }
+}
+
+void writeDetails(tqOstream& stream, const tqArray<Node*>& roots, tqInt32 frames, tqInt32 numCpuThreads)
+{
+    for (tqInt32 f = 0; f < frames; f++)
+    {
+        for (tqInt32 s = 0; s < roots.getSize(); s++)
+        {
+            const Node* frame = frameOf(roots, s, f);
+            if (frame == nullptr)
+            {
+                continue;
+            }
+            stream.printf("\n\n");
+            stream.printf("%s", STARS_39);
+            if (s < numCpuThreads)
+            {
+                stream.printf("***** Details Frame-%i Thread:%i ******\n", f, s);
+            }
+            else
+            {
+                stream.printf("***** Details Frame-%i Spu:%i ******\n", f, s - numCpuThreads);
+            }
+            stream.printf("%s", STARS_39);
+            stream.printf("%s\n", nameOf(frame));
+            Analyzer::printTree(stream, frame, 0, 1.0f);
+        }
+    }
+}
+} // namespace
+
 void tqMonitorStreamAnalyzer::writeStatistics(tqOstream& stream, const tqArray<Node*>& roots,
                                               tqInt32 numCpuThreads, tqInt32 numSpuStreams, tqInt32 flags,
                                               const char* rootTimerName, tqBool combineStreams)
@@ -378,124 +510,25 @@ void tqMonitorStreamAnalyzer::writeStatistics(tqOstream& stream, const tqArray<N
 
     if ((flags & REPORT_TOTAL_TIMES) != 0)
     {
-        stream.printf("\n\n");
-        stream.printf("%s", STARS_33);
-        stream.printf("********** Total Times    *******\n");
-        stream.printf("%s", STARS_33);
-        stream.printf("Timers are added together\n");
-        printTree(stream, &sum, 0, scale);
+        writeTotalTimes(stream, &sum, scale);
     }
-
     if ((flags & REPORT_PER_FRAME_TIMES) != 0)
     {
-        stream.printf("\n\n");
-        stream.printf("%s", STARS_33);
-        stream.printf("********** Per Frame Time *******\n");
-        stream.printf("%s", STARS_33);
-        stream.printf("Ascii Art all frames overview\n");
-        for (tqInt32 f = 0; f < frames; f++)
-        {
-            const Node* frame = roots[0]->m_children[f];
-            if (frame->m_children.getSize() == 0)
-            {
-                continue;
-            }
-            const tqReal t = rootTimerTime(frame, rootTimerName, &label);
-            const tqReal scaled = t / average * 20.0f;
-            tqInt32 p = scaled > 39.0f ? 39 : (scaled > 0.0f ? tqInt32(scaled) : 0);
-            writePerFrameLine(stream, p);
-            stream.printf("%i %-12s %f\n", f, label, double(t));
-        }
+        writePerFrameTimes(stream, roots, frames, average, rootTimerName);
     }
-
     if ((flags & REPORT_SUMMARIES) != 0)
     {
         if (roots.getSize() > 1 && combineStreams)
         {
-            for (tqInt32 f = 0; f < frames; f++)
-            {
-                stream.printf("\n");
-                stream.printf("%s", STARS_40);
-                stream.printf("****** Summary Frame:%i ******\n", f);
-                stream.printf("%s", STARS_40);
-                tqArray<Node*> perStream;
-                for (tqInt32 s = 0; s < roots.getSize(); s++)
-                {
-                    Node* node = new Node(nullptr, "", NODE_GROUP);
-                    const Node* frame = frameOf(roots, s, f);
-                    if (node != nullptr && frame != nullptr)
-                    {
-                        sumTrees(node, frame);
-                    }
-                    perStream.pushBack(node);
-                }
-                if (perStream.getSize() == roots.getSize() && perStream[0] != nullptr)
-                {
-                    for (tqInt32 s = 1; s < perStream.getSize(); s++)
-                    {
-                        if (perStream[s] != nullptr)
-                        {
-                            blendTreeIntoColumn(perStream[0], perStream[s], s, 0, 0.0f);
-                        }
-                    }
-                    ReportLayout layout = {0, 16, 4, 2, false, nullptr, '+', '-'};
-                    writeColumnHeadings(perStream[0], numCpuThreads, numSpuStreams, stream, layout);
-                }
-                for (Node* node : perStream)
-                {
-                    delete node;
-                }
-            }
+            writeCombinedSummaries(stream, roots, frames, numCpuThreads, numSpuStreams);
         }
         else
         {
-            for (tqInt32 f = 0; f < frames; f++)
-            {
-                for (tqInt32 s = 0; s < roots.getSize(); s++)
-                {
-                    const Node* frame = frameOf(roots, s, f);
-                    if (frame == nullptr)
-                    {
-                        continue;
-                    }
-                    stream.printf("\n");
-                    stream.printf("%s", STARS_40);
-                    stream.printf("****** Summary Frame:%i Thread:%i ******\n", f, s);
-                    stream.printf("%s", STARS_40);
-                    stream.printf("%s\n", nameOf(frame));
-                    Node frameSum(nullptr, "Sum", NODE_GROUP);
-                    sumTrees(&frameSum, frame);
-                    printTree(stream, &frameSum, 0, 1.0f);
-                }
-            }
+            writeStreamSummaries(stream, roots, frames);
         }
     }
-
     if ((flags & REPORT_DETAILS) != 0)
     {
-        for (tqInt32 f = 0; f < frames; f++)
-        {
-            for (tqInt32 s = 0; s < roots.getSize(); s++)
-            {
-                const Node* frame = frameOf(roots, s, f);
-                if (frame == nullptr)
-                {
-                    continue;
-                }
-                stream.printf("\n\n");
-                stream.printf("%s", STARS_39);
-                if (s < numCpuThreads)
-                {
-                    stream.printf("***** Details Frame-%i Thread:%i ******\n", f, s);
-                }
-                else
-                {
-                    stream.printf("***** Details Frame-%i Spu:%i ******\n", f, s - numCpuThreads);
-                }
-                stream.printf("%s", STARS_39);
-                stream.printf("%s\n", nameOf(frame));
-                printTree(stream, frame, 0, 1.0f);
-            }
-        }
+        writeDetails(stream, roots, frames, numCpuThreads);
     }
 }

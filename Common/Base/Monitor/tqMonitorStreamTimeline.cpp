@@ -97,6 +97,17 @@ struct Layout
     bool compute(const tqArray<Node*>& roots, const DrawThreadsOptions& options,
                  const tqArray<FrameInfos>& frameInfos)
     {
+        if (!computeSizes(roots, options))
+        {
+            return false;
+        }
+        m_span = chooseSpan(options, measureFrames(roots, options, frameInfos));
+        return m_frameStarts.getSize() == m_numFrames && m_columns.getSize() == m_numFrames;
+    }
+
+    // The frames drawn and the image's sizes; false when nothing can be drawn.
+    bool computeSizes(const tqArray<Node*>& roots, const DrawThreadsOptions& options)
+    {
         m_numStreams = roots.getSize();
         m_numFrames = 0;
         m_imageHeight = 0;
@@ -124,7 +135,13 @@ struct Layout
         m_imageHeight = tqInt32(imageHeight);
         m_labelColumn = m_numFrames > 1 ? LABEL_COLUMN_WIDTH : 0;
         m_barWidth = options.m_width - m_labelColumn;
+        return true;
+    }
 
+    // Each drawn frame's start and value column; the longest time any frame's timers take.
+    tqDouble64 measureFrames(const tqArray<Node*>& roots, const DrawThreadsOptions& options,
+                             const tqArray<FrameInfos>& frameInfos)
+    {
         m_frameStarts.clear();
         m_columns.clear();
         tqDouble64 span = 0.0;
@@ -165,31 +182,36 @@ struct Layout
             m_frameStarts.pushBack(start);
             m_columns.pushBack(column);
         }
+        return span;
+    }
 
+    // The time the bar's width stands for: the options' fixed span, else for a single frame a span
+    // that eases toward the power of two thousands above the frame's, else the frames' longest.
+    tqDouble64 chooseSpan(const DrawThreadsOptions& options, tqDouble64 span) const
+    {
         if (options.m_fixedSpan > 0.0f)
         {
-            span = options.m_fixedSpan;
+            return options.m_fixedSpan;
         }
-        else if (m_numFrames == 1)
+        if (m_numFrames != 1)
         {
-            const tqInt32 thousands = toInt(span / 1000.0);
-            const tqReal target = 1000.0f * tqReal(tqMonitorStreamAnalyzer::nextPowerOfTwo(thousands));
-            tqReal current = tqMonitorStreamAnalyzer::s_timelineSpan;
-            tqReal step = target - current;
-            if (step > current / 4.0f)
-            {
-                step = current / 4.0f;
-            }
-            current = current + 0.05f * step;
-            if (current < 16666.0f)
-            {
-                current = 16666.0f;
-            }
-            tqMonitorStreamAnalyzer::s_timelineSpan = current;
-            span = current;
+            return span;
         }
-        m_span = span;
-        return m_frameStarts.getSize() == m_numFrames && m_columns.getSize() == m_numFrames;
+        const tqInt32 thousands = toInt(span / 1000.0);
+        const tqReal target = 1000.0f * tqReal(tqMonitorStreamAnalyzer::nextPowerOfTwo(thousands));
+        tqReal current = tqMonitorStreamAnalyzer::s_timelineSpan;
+        tqReal step = target - current;
+        if (step > current / 4.0f)
+        {
+            step = current / 4.0f;
+        }
+        current = current + 0.05f * step;
+        if (current < 16666.0f)
+        {
+            current = 16666.0f;
+        }
+        tqMonitorStreamAnalyzer::s_timelineSpan = current;
+        return current;
     }
 
     bool hasTimeScale() const { return m_span > 0.0 && m_barWidth > 0; }

@@ -106,6 +106,105 @@ public:
         return m_stack.getSize() == size + 1;
     }
 
+    // Applies the record of size bytes at p, whose command string is command, to the tree; false when
+    // it does not fit the tree as built so far, which ends the parse.
+    bool apply(Node*& current, const char* command, const char* p, int size,
+               const tqMonitorStreamNameTable& names)
+    {
+        typedef tqMonitorStreamAnalyzer A;
+        const char* name = getCommandName(command);
+        const tqUint32 t0 = size >= 12 ? readWord(p + 4) : 0;
+        const tqUint32 t1 = size >= 12 ? readWord(p + 8) : 0;
+        switch (command[0])
+        {
+        case 'T':
+            return descend(current, name, A::NODE_TIMER) && push(command, t0, t1);
+        case 'E':
+            return endTimer(current, name, t0, t1);
+        case 'L':
+        {
+            const char* split = names.getName(readWord(p + 12));
+            return split != nullptr && push(command, t0, t1) && descend(current, name, A::NODE_TIMER) &&
+                   push(split, t0, t1) && descend(current, getCommandName(split), A::NODE_TIMER);
+        }
+        case 'S':
+            return splitList(current, command, name, t0, t1);
+        case 'l':
+            return endList(current, t0, t1);
+        case 'M':
+            return addValue(current, name, p);
+        case 'P':
+            return descend(current, name, A::NODE_GROUP);
+        case 'p':
+            return ascend(current);
+        default: // 'N' and 'F' carry nothing
+            return true;
+        }
+    }
+
+    // 'E': the open timer, whose name the record repeats unless it is empty, receives its time.
+    bool endTimer(Node*& current, const char* name, tqUint32 t0, tqUint32 t1)
+    {
+        if (m_stack.getSize() == 0 ||
+            (name[0] != 0 && !namesEqual(name, getCommandName(m_stack.back().m_command))))
+        {
+            return false;
+        }
+        receiveTime(current, m_info, m_stack.back(), t0, t1);
+        m_stack.popBack();
+        return ascend(current);
+    }
+
+    // 'S': the list's open part receives its time and the next part opens beside it.
+    bool splitList(Node*& current, const char* command, const char* name, tqUint32 t0, tqUint32 t1)
+    {
+        if (m_stack.getSize() == 0 || current->m_parent == nullptr)
+        {
+            return false;
+        }
+        receiveTime(current, m_info, m_stack.back(), t0, t1);
+        ascend(current);
+        const bool ok = descend(current, name, tqMonitorStreamAnalyzer::NODE_TIMER);
+        const BeginRecord r = {command, t0, t1};
+        m_stack.back() = r;
+        return ok;
+    }
+
+    // 'l': the open part and then the list receive their times.
+    bool endList(Node*& current, tqUint32 t0, tqUint32 t1)
+    {
+        if (m_stack.getSize() < 2 || m_stack.back().m_command[0] != 'S' || current->m_parent == nullptr)
+        {
+            return false;
+        }
+        receiveTime(current, m_info, m_stack.back(), t0, t1);
+        m_stack.popBack();
+        ascend(current);
+        receiveTime(current, m_info, m_stack.back(), t0, t1);
+        m_stack.popBack();
+        return ascend(current);
+    }
+
+    // 'M': a sample added to the value node of that name.
+    bool addValue(Node* current, const char* name, const char* p)
+    {
+        Node* value = nullptr;
+        if (m_depth < tqMonitorStreamAnalyzer::MAX_TREE_DEPTH)
+        {
+            value = tqMonitorStreamAnalyzer::getOrCreateChild(current, name,
+                                                              tqMonitorStreamAnalyzer::NODE_VALUE, m_merge);
+        }
+        if (value == nullptr)
+        {
+            return false;
+        }
+        tqReal sample;
+        std::memcpy(&sample, p + 4, 4);
+        value->m_value[0] += sample;
+        value->m_count[0]++;
+        return true;
+    }
+
     const tqMonitorStreamFrameInfo& m_info;
     tqBool m_merge;
     int m_depth;
@@ -124,9 +223,7 @@ Node* tqMonitorStreamAnalyzer::makeTreeForFrame(const char* start, const char* e
         return nullptr;
     }
     TreeBuilder b(frameInfo, merge);
-    tqInplaceArray<BeginRecord, 16>& stack = b.m_stack;
     Node* current = root;
-
     const char* p = start;
     while (p != nullptr && fits(p, end, 4))
     {
@@ -141,102 +238,8 @@ Node* tqMonitorStreamAnalyzer::makeTreeForFrame(const char* start, const char* e
         {
             break;
         }
-        const char letter = command[0];
-        const int size = getRecordSize(letter);
-        if (size == 0 || !fits(p, end, size))
-        {
-            break;
-        }
-        const char* name = getCommandName(command);
-        const tqUint32 t0 = size >= 12 ? readWord(p + 4) : 0;
-        const tqUint32 t1 = size >= 12 ? readWord(p + 8) : 0;
-
-        bool ok = true;
-        switch (letter)
-        {
-        case 'T':
-            ok = b.descend(current, name, NODE_TIMER) && b.push(command, t0, t1);
-            break;
-        case 'E':
-            if (stack.getSize() == 0 ||
-                (name[0] != 0 && !namesEqual(name, getCommandName(stack.back().m_command))))
-            {
-                ok = false;
-                break;
-            }
-            receiveTime(current, frameInfo, stack.back(), t0, t1);
-            stack.popBack();
-            ok = b.ascend(current);
-            break;
-        case 'L':
-        {
-            const char* split = names.getName(readWord(p + 12));
-            if (split == nullptr || !b.push(command, t0, t1) || !b.descend(current, name, NODE_TIMER) ||
-                !b.push(split, t0, t1) || !b.descend(current, getCommandName(split), NODE_TIMER))
-            {
-                ok = false;
-            }
-            break;
-        }
-        case 'S':
-        {
-            Node* list = current->m_parent;
-            if (stack.getSize() == 0 || list == nullptr)
-            {
-                ok = false;
-                break;
-            }
-            receiveTime(current, frameInfo, stack.back(), t0, t1);
-            b.ascend(current);
-            ok = b.descend(current, name, NODE_TIMER);
-            const BeginRecord r = {command, t0, t1};
-            stack.back() = r;
-            break;
-        }
-        case 'l':
-        {
-            const tqInt32 n = stack.getSize();
-            if (n < 2 || stack.back().m_command[0] != 'S' || current->m_parent == nullptr)
-            {
-                ok = false;
-                break;
-            }
-            receiveTime(current, frameInfo, stack.back(), t0, t1);
-            stack.popBack();
-            b.ascend(current);
-            receiveTime(current, frameInfo, stack.back(), t0, t1);
-            stack.popBack();
-            ok = b.ascend(current);
-            break;
-        }
-        case 'M':
-        {
-            Node* value = nullptr;
-            if (b.m_depth < MAX_TREE_DEPTH)
-            {
-                value = getOrCreateChild(current, name, NODE_VALUE, merge);
-            }
-            if (value == nullptr)
-            {
-                ok = false;
-                break;
-            }
-            tqReal sample;
-            std::memcpy(&sample, p + 4, 4);
-            value->m_value[0] += sample;
-            value->m_count[0]++;
-            break;
-        }
-        case 'P':
-            ok = b.descend(current, name, NODE_GROUP);
-            break;
-        case 'p':
-            ok = b.ascend(current);
-            break;
-        default: // 'N' and 'F' carry nothing
-            break;
-        }
-        if (!ok)
+        const int size = getRecordSize(command[0]);
+        if (size == 0 || !fits(p, end, size) || !b.apply(current, command, p, size, names))
         {
             break;
         }

@@ -90,6 +90,81 @@ tqInt64 lastBlockSize(const tqVariant& newAnimation, const tqVariant& newFormat,
     return sum;
 }
 
+enum PartIndex
+{
+    OFFSET,
+    SCALE,
+    STATIC_DOFS,
+    BLOCK_INDEX,
+    STATIC_MASK,
+    BIT_WIDTH,
+    QUANTIZED,
+    NUM_PARTS
+};
+
+// The old animation's arrays that the block gathers.
+struct OldArrays
+{
+    Contents m_offset;
+    Contents m_scale;
+    Contents m_bitWidth;
+    Contents m_staticDofs;
+    Contents m_blockIndex;
+    Contents m_staticMask;
+    Contents m_quantized;
+};
+
+OldArrays readOldArrays(const tqVariant& oldAnimation, const tqVariant& oldFormat)
+{
+    OldArrays a;
+    a.m_offset = arrayOf(oldFormat, "offset");
+    a.m_scale = arrayOf(oldFormat, "scale");
+    a.m_bitWidth = arrayOf(oldFormat, "bitWidth");
+    a.m_staticDofs = arrayOf(oldAnimation, "staticDOFs");
+    a.m_blockIndex = arrayOf(oldAnimation, "blockIndex");
+    a.m_staticMask = arrayOf(oldAnimation, "staticMask");
+    a.m_quantized = arrayOf(oldAnimation, "quantizedData");
+    return a;
+}
+
+// The parts of n degrees of freedom, placed; the block's size, or -1 when it would not fit one block.
+tqInt64 layOutParts(const OldArrays& a, tqInt64 n, bool wavelet, Part* parts)
+{
+    parts[OFFSET] = partOf(a.m_offset, n, 4);
+    parts[SCALE] = partOf(a.m_scale, n, 4);
+    parts[STATIC_DOFS] = partOf(a.m_staticDofs, a.m_staticDofs.m_count, 4);
+    parts[BLOCK_INDEX] = wavelet ? partOf(a.m_blockIndex, a.m_blockIndex.m_count, 4) : Part();
+    parts[STATIC_MASK] = partOf(a.m_staticMask, a.m_staticMask.m_count, 2);
+    // A bit-width list of another length than the degrees of freedom is not trusted: every one takes
+    // the largest width.
+    parts[BIT_WIDTH] = a.m_bitWidth.m_count == n ? partOf(a.m_bitWidth, n, 1) : partOf(Contents(), n, 1);
+    parts[QUANTIZED] = partOf(a.m_quantized, a.m_quantized.m_count, 1);
+    return placeParts(parts, NUM_PARTS);
+}
+
+// The new animation's and format's records of where each part starts and how many elements it holds.
+void setPartMembers(const tqVariant& newAnimation, const tqVariant& newFormat, const OldArrays& a, tqInt64 n,
+                    bool wavelet, const Part* parts)
+{
+    setInteger(newFormat, "numD", n);
+    setInteger(newFormat, "offsetIdx", parts[OFFSET].m_start);
+    setInteger(newFormat, "scaleIdx", parts[SCALE].m_start);
+    setInteger(newAnimation, "staticDOFsIdx", parts[STATIC_DOFS].m_start);
+    if (wavelet)
+    {
+        setInteger(newAnimation, "blockIndexIdx", parts[BLOCK_INDEX].m_start);
+        setInteger(newAnimation, "blockIndexSize", a.m_blockIndex.m_count);
+    }
+    setInteger(newAnimation, "staticMaskIdx", parts[STATIC_MASK].m_start);
+    setInteger(newFormat, "bitWidthIdx", parts[BIT_WIDTH].m_start);
+    setInteger(newAnimation, "quantizedDataIdx", parts[QUANTIZED].m_start);
+    setInteger(newAnimation, "quantizedDataSize", roundUp4(a.m_quantized.m_count));
+    // Element counts of the parts, as the wavelet form counts its block entries; the wavelet form has no
+    // members for these two.
+    setInteger(newAnimation, "staticMaskSize", a.m_staticMask.m_count);
+    setInteger(newAnimation, "staticDOFsSize", a.m_staticDofs.m_count);
+}
+
 void storeBlock(const tqVariant& newAnimation, char* block, tqInt32 size, tqObjectUpdateTracker& tracker)
 {
     tqMemberAccess buffer(newAnimation, "dataBuffer");
@@ -109,37 +184,11 @@ void tqCompat_tq403r1_tq410b1::buildDataBlock(const tqVariant& oldAnimation, con
 {
     const tqVariant oldFormat = tqVersionMembers::embeddedStruct(oldAnimation, "qFormat");
     const tqVariant newFormat = tqVersionMembers::embeddedStruct(newAnimation, "qFormat");
-    const Contents offset = arrayOf(oldFormat, "offset");
-    const Contents bitWidth = arrayOf(oldFormat, "bitWidth");
-    const Contents staticDofs = arrayOf(oldAnimation, "staticDOFs");
-    const Contents blockIndex = arrayOf(oldAnimation, "blockIndex");
-    const Contents staticMask = arrayOf(oldAnimation, "staticMask");
-    const Contents quantized = arrayOf(oldAnimation, "quantizedData");
-    const tqInt64 n = offset.m_count;
+    const OldArrays arrays = readOldArrays(oldAnimation, oldFormat);
+    const tqInt64 n = arrays.m_offset.m_count;
     const bool wavelet = form == WAVELET_FORM;
-
-    enum
-    {
-        OFFSET,
-        SCALE,
-        STATIC_DOFS,
-        BLOCK_INDEX,
-        STATIC_MASK,
-        BIT_WIDTH,
-        QUANTIZED,
-        NUM_PARTS
-    };
     Part parts[NUM_PARTS];
-    parts[OFFSET] = partOf(offset, n, 4);
-    parts[SCALE] = partOf(arrayOf(oldFormat, "scale"), n, 4);
-    parts[STATIC_DOFS] = partOf(staticDofs, staticDofs.m_count, 4);
-    parts[BLOCK_INDEX] = wavelet ? partOf(blockIndex, blockIndex.m_count, 4) : Part();
-    parts[STATIC_MASK] = partOf(staticMask, staticMask.m_count, 2);
-    // A bit-width list of another length than the degrees of freedom is not trusted: every one takes
-    // the largest width.
-    parts[BIT_WIDTH] = bitWidth.m_count == n ? partOf(bitWidth, n, 1) : partOf(Contents(), n, 1);
-    parts[QUANTIZED] = partOf(quantized, quantized.m_count, 1);
-    const tqInt64 total = placeParts(parts, NUM_PARTS);
+    const tqInt64 total = layOutParts(arrays, n, wavelet, parts);
     if (total < 0)
     {
         return;
@@ -156,30 +205,14 @@ void tqCompat_tq403r1_tq410b1::buildDataBlock(const tqVariant& oldAnimation, con
         }
         std::memset(block, 0, std::size_t(total));
         fillParts(block, parts, NUM_PARTS);
-        if (bitWidth.m_count != n)
+        if (arrays.m_bitWidth.m_count != n)
         {
             std::memset(block + parts[BIT_WIDTH].m_start, int(tqUint8(integerOf(newFormat, "maxBitWidth"))),
                         std::size_t(n));
         }
     }
 
-    setInteger(newFormat, "numD", n);
-    setInteger(newFormat, "offsetIdx", parts[OFFSET].m_start);
-    setInteger(newFormat, "scaleIdx", parts[SCALE].m_start);
-    setInteger(newAnimation, "staticDOFsIdx", parts[STATIC_DOFS].m_start);
-    if (wavelet)
-    {
-        setInteger(newAnimation, "blockIndexIdx", parts[BLOCK_INDEX].m_start);
-        setInteger(newAnimation, "blockIndexSize", blockIndex.m_count);
-    }
-    setInteger(newAnimation, "staticMaskIdx", parts[STATIC_MASK].m_start);
-    setInteger(newFormat, "bitWidthIdx", parts[BIT_WIDTH].m_start);
-    setInteger(newAnimation, "quantizedDataIdx", parts[QUANTIZED].m_start);
-    setInteger(newAnimation, "quantizedDataSize", roundUp4(quantized.m_count));
-    // Element counts of the parts, as the wavelet form counts its block entries; the wavelet form has no
-    // members for these two.
-    setInteger(newAnimation, "staticMaskSize", staticMask.m_count);
-    setInteger(newAnimation, "staticDOFsSize", staticDofs.m_count);
+    setPartMembers(newAnimation, newFormat, arrays, n, wavelet, parts);
     if (!wavelet)
     {
         const tqUint8* widths =

@@ -93,6 +93,86 @@ tqInt64 getDefaultsLength(const tqClass& source)
     return length;
 }
 
+// The class's declared enums, copied with their items; numEnums receives how many (none without
+// memory for them).
+tqClassEnum* copyDeclaredEnums(const tqClass& source, tqInt32& numEnums)
+{
+    const tqInt32 numSourceEnums = source.m_declaredEnums != nullptr ? source.m_numDeclaredEnums : 0;
+    tqClassEnum* enums =
+        static_cast<tqClassEnum*>(allocateBlock(tqInt64(numSourceEnums) * sizeof(tqClassEnum)));
+    numEnums = enums != nullptr ? numSourceEnums : 0;
+    for (tqInt32 i = 0; i < numEnums; ++i)
+    {
+        copyEnum(enums[i], source.m_declaredEnums[i]);
+    }
+    return enums;
+}
+
+// The enum a member's copy refers to: the copy of one of the class's own enums, or a copy of another
+// class's enum made once per member array (separateEnums: enum -> its copy), kept in owned. Null
+// without memory.
+const tqClassEnum* boundEnum(const tqClass& source, const tqClassEnum* e, tqClassEnum* enums,
+                             tqInt32 numEnums, tqPtrHashMap& separateEnums, tqArray<tqClassEnum*>& owned)
+{
+    const tqInt32 numSourceEnums = source.m_declaredEnums != nullptr ? source.m_numDeclaredEnums : 0;
+    if (numSourceEnums > 0 && e >= source.m_declaredEnums && e < source.m_declaredEnums + numSourceEnums)
+    {
+        const tqInt64 index = e - source.m_declaredEnums;
+        return index < numEnums ? &enums[index] : nullptr;
+    }
+    tqUint64 known = 0;
+    if (separateEnums.get(reinterpret_cast<tqUlong>(e), &known) == TQ_SUCCESS)
+    {
+        return reinterpret_cast<const tqClassEnum*>(known);
+    }
+    tqClassEnum* enumCopy = static_cast<tqClassEnum*>(allocateBlock(sizeof(tqClassEnum)));
+    if (enumCopy != nullptr)
+    {
+        copyEnum(*enumCopy, *e);
+        owned.pushBack(enumCopy);
+        separateEnums.insert(reinterpret_cast<tqUlong>(e), reinterpret_cast<tqUlong>(enumCopy));
+    }
+    return enumCopy;
+}
+
+// The declared members: names copied, classes recorded in references for binding, enums redirected to
+// copies (those of other classes kept in ownedEnums). numMembers receives how many (none without memory
+// for them).
+tqClassMember* copyDeclaredMembers(const tqClass& source, tqClassEnum* enums, tqInt32 numEnums,
+                                   tqPointerMultiMap& references, tqArray<tqClassEnum*>& ownedEnums,
+                                   tqInt32& numMembers)
+{
+    const tqInt32 numSourceMembers = source.m_declaredMembers != nullptr ? source.m_numDeclaredMembers : 0;
+    tqClassMember* members =
+        static_cast<tqClassMember*>(allocateBlock(tqInt64(numSourceMembers) * sizeof(tqClassMember)));
+    numMembers = members != nullptr ? numSourceMembers : 0;
+    tqPtrHashMap separateEnums; // enum of another class -> its copy for this member array
+    for (tqInt32 i = 0; i < numMembers; ++i)
+    {
+        tqClassMember& m = members[i];
+        m = source.m_declaredMembers[i];
+        m.m_name = duplicateText(m.m_name);
+        m.m_attributes = nullptr;
+        if (m.m_class != nullptr)
+        {
+            if ((m.m_class->getFlags() & tqClass::FLAGS_NOT_SERIALIZABLE) != 0)
+            {
+                m.m_class = nullptr;
+            }
+            else
+            {
+                references.insert(reinterpret_cast<tqUlong>(m.m_class),
+                                  reinterpret_cast<tqUlong>(&m.m_class));
+            }
+        }
+        else if (m.m_enum != nullptr)
+        {
+            m.m_enum = boundEnum(source, m.m_enum, enums, numEnums, separateEnums, ownedEnums);
+        }
+    }
+    return members;
+}
+
 void setFields(tqPointerMultiMap& references, tqUlong referenced, const tqClass* target)
 {
     tqInt32 steps = 0;
@@ -267,71 +347,12 @@ tqClass* tqBindingClassNameRegistry::bindClass(const tqClass& source, BindState&
     tqPointerMultiMap* references = new (referencesBlock) tqPointerMultiMap();
     char* name = duplicateText(toOldName(source.getName()));
 
-    // Enums declared by the class: copied with their items.
-    const tqInt32 numSourceEnums = source.m_declaredEnums != nullptr ? source.m_numDeclaredEnums : 0;
-    tqClassEnum* enums =
-        static_cast<tqClassEnum*>(allocateBlock(tqInt64(numSourceEnums) * sizeof(tqClassEnum)));
-    const tqInt32 numEnums = enums != nullptr ? numSourceEnums : 0;
-    for (tqInt32 i = 0; i < numEnums; ++i)
-    {
-        copyEnum(enums[i], source.m_declaredEnums[i]);
-    }
-
-    // Members: names copied, classes recorded for binding, enums redirected to copies.
-    const tqInt32 numSourceMembers = source.m_declaredMembers != nullptr ? source.m_numDeclaredMembers : 0;
+    tqInt32 numEnums = 0;
+    tqClassEnum* enums = copyDeclaredEnums(source, numEnums);
+    tqInt32 numMembers = 0;
     tqClassMember* members =
-        static_cast<tqClassMember*>(allocateBlock(tqInt64(numSourceMembers) * sizeof(tqClassMember)));
-    const tqInt32 numMembers = members != nullptr ? numSourceMembers : 0;
-    tqPtrHashMap separateEnums; // enum of another class -> its copy for this member array
-    for (tqInt32 i = 0; i < numMembers; ++i)
-    {
-        tqClassMember& m = members[i];
-        m = source.m_declaredMembers[i];
-        m.m_name = duplicateText(m.m_name);
-        m.m_attributes = nullptr;
-        if (m.m_class != nullptr)
-        {
-            if ((m.m_class->getFlags() & tqClass::FLAGS_NOT_SERIALIZABLE) != 0)
-            {
-                m.m_class = nullptr;
-            }
-            else
-            {
-                references->insert(reinterpret_cast<tqUlong>(m.m_class),
-                                   reinterpret_cast<tqUlong>(&m.m_class));
-            }
-        }
-        else if (m.m_enum != nullptr)
-        {
-            const tqClassEnum* e = m.m_enum;
-            if (numSourceEnums > 0 && e >= source.m_declaredEnums &&
-                e < source.m_declaredEnums + numSourceEnums)
-            {
-                const tqInt64 index = e - source.m_declaredEnums;
-                m.m_enum = index < numEnums ? &enums[index] : nullptr;
-            }
-            else
-            {
-                tqUint64 known = 0;
-                if (separateEnums.get(reinterpret_cast<tqUlong>(e), &known) == TQ_SUCCESS)
-                {
-                    m.m_enum = reinterpret_cast<const tqClassEnum*>(known);
-                }
-                else
-                {
-                    tqClassEnum* enumCopy = static_cast<tqClassEnum*>(allocateBlock(sizeof(tqClassEnum)));
-                    if (enumCopy != nullptr)
-                    {
-                        copyEnum(*enumCopy, *e);
-                        m_separateEnums.pushBack(enumCopy);
-                        separateEnums.insert(reinterpret_cast<tqUlong>(e),
-                                             reinterpret_cast<tqUlong>(enumCopy));
-                    }
-                    m.m_enum = enumCopy;
-                }
-            }
-        }
-    }
+        copyDeclaredMembers(source, enums, numEnums, *references, m_separateEnums, numMembers);
+    const tqInt32 numSourceMembers = source.m_declaredMembers != nullptr ? source.m_numDeclaredMembers : 0;
 
     // Defaults: the values that the members have. A block in which no member has a default is
     // dropped: a copy of no bytes could not even hold the block's offset table.

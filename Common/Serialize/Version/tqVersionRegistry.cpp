@@ -17,6 +17,57 @@ tqBool sameTag(const char* a, const char* b)
 }
 
 const tqUint32 SIGNATURE_TO_COMPUTE = 0xFFFFFFFFu;
+
+// Fills in the signatures that the tables leave to be computed: an old class's from the older release's
+// registry, a new class's from the newer release's, found under the tables' renames.
+void computeSignatures(const tqVersionRegistry::StepTable* stepTable, const tqClassNameRegistry& from,
+                       const tqClassNameRegistry& renamed)
+{
+    for (const tqVersionRegistry::StepTable* t = stepTable; t != nullptr; t = t->m_next)
+    {
+        tqVersionRegistry::ClassPatch* patches = const_cast<tqVersionRegistry::ClassPatch*>(t->m_patches);
+        for (tqVersionRegistry::ClassPatch* p = patches; p != nullptr && p->m_oldClassName != nullptr; ++p)
+        {
+            if (p->m_oldSignature == SIGNATURE_TO_COMPUTE)
+            {
+                const tqClass* oldClass = from.getClassByName(p->m_oldClassName);
+                if (oldClass != nullptr)
+                {
+                    p->m_oldSignature = oldClass->getSignature();
+                }
+            }
+            if (p->m_newSignature == SIGNATURE_TO_COMPUTE)
+            {
+                const tqClass* newClass = renamed.getClassByName(p->m_oldClassName);
+                if (newClass != nullptr)
+                {
+                    p->m_newSignature = newClass->getSignature();
+                }
+            }
+        }
+    }
+}
+
+// Links the table behind the step's tables, unless it is among them already. Step records are static
+// data that a registration alone may extend.
+void linkStepTable(const tqVersionRegistry::VersionStep& step, tqVersionRegistry::StepTable* stepTable)
+{
+    tqVersionRegistry::VersionStep& first = const_cast<tqVersionRegistry::VersionStep&>(step);
+    if (first.m_stepTable == nullptr)
+    {
+        first.m_stepTable = stepTable;
+        return;
+    }
+    tqVersionRegistry::StepTable* last = const_cast<tqVersionRegistry::StepTable*>(first.m_stepTable);
+    while (last != stepTable && last->m_next != nullptr)
+    {
+        last = last->m_next;
+    }
+    if (last != stepTable)
+    {
+        last->m_next = stepTable;
+    }
+}
 } // namespace
 
 tqVersionRegistry::tqVersionRegistry(const VersionStep* const* steps, tqClassNameRegistry* const* registries)
@@ -294,47 +345,9 @@ tqResult tqVersionRegistry::registerUpdateDescription(StepTable* stepTable, cons
         newer->merge(*targets);
     }
 
-    for (const StepTable* t = stepTable; t != nullptr; t = t->m_next)
-    {
-        ClassPatch* patches = const_cast<ClassPatch*>(t->m_patches);
-        for (ClassPatch* p = patches; p != nullptr && p->m_oldClassName != nullptr; ++p)
-        {
-            if (p->m_oldSignature == SIGNATURE_TO_COMPUTE)
-            {
-                const tqClass* oldClass = from->getClassByName(p->m_oldClassName);
-                if (oldClass != nullptr)
-                {
-                    p->m_oldSignature = oldClass->getSignature();
-                }
-            }
-            if (p->m_newSignature == SIGNATURE_TO_COMPUTE)
-            {
-                const tqClass* newClass = renamed->getClassByName(p->m_oldClassName);
-                if (newClass != nullptr)
-                {
-                    p->m_newSignature = newClass->getSignature();
-                }
-            }
-        }
-    }
+    computeSignatures(stepTable, *from, *renamed);
     renamed->removeReference();
     targets->removeReference();
-
-    // Step records are static data that this registration alone may extend.
-    VersionStep* first = const_cast<VersionStep*>(path[0]);
-    if (first->m_stepTable == nullptr)
-    {
-        first->m_stepTable = stepTable;
-        return TQ_SUCCESS;
-    }
-    StepTable* last = const_cast<StepTable*>(first->m_stepTable);
-    while (last != stepTable && last->m_next != nullptr)
-    {
-        last = last->m_next;
-    }
-    if (last != stepTable)
-    {
-        last->m_next = stepTable;
-    }
+    linkStepTable(*path[0], stepTable);
     return TQ_SUCCESS;
 }

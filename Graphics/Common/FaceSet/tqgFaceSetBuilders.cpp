@@ -95,6 +95,82 @@ void addDiscStrip(tqgFaceSet& faceSet, tqInt32 first, tqInt32 sides, tqBool mirr
     }
     faceSet.addPrimitive(strip);
 }
+
+// What the cylinder's vertices are made of.
+struct Cylinder
+{
+    const float* start;
+    const float* end;
+    float span[3];
+    float axis[3];
+    float side[3]; // perpendicular to the axis: the direction of column 0
+    float startRadius;
+    float endRadius;
+    // The side leans along the axis by the radius change per length; a cone's normal stands on its
+    // slanted side.
+    float lean;
+    tqBool leaned;
+    tqInt32 rings;
+    tqInt32 sides;
+    tqInt32 width; // vertices per ring: sides + 1, the first and last at the same place
+    tqBool startCap;
+    tqBool endCap;
+};
+
+// Column j of the side, one vertex per ring at i * width + j, and its rim vertex on each cap.
+void writeCylinderColumn(tqgShapeWriter& writer, const Cylinder& c, tqInt32 j)
+{
+    // Turning about -axis runs the rim clockwise seen from the end, which makes the zigzag strip face
+    // outward.
+    const float turnAxis[3] = {-c.axis[0], -c.axis[1], -c.axis[2]};
+    const float step = 6.2831855f / float(c.sides);
+    float q[4], direction[3];
+    tqgQuatFromAxisAngle(q, float(j) * step, turnAxis);
+    tqgQuatRotateVec3(direction, q, c.side);
+    float normal[3] = {direction[0], direction[1], direction[2]};
+    if (c.leaned)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            normal[k] += c.lean * c.axis[k];
+        }
+        tqgVec3Normalize(normal);
+    }
+    for (tqInt32 i = 0; i <= c.rings; ++i)
+    {
+        const float f = float(i) / float(c.rings);
+        const float radius = c.startRadius + f * (c.endRadius - c.startRadius);
+        float position[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            position[k] = c.start[k] + f * c.span[k] + radius * direction[k];
+        }
+        const float uv[2] = {float(j) / float(c.sides), f};
+        writer.write(i * c.width + j, position, normal, uv);
+    }
+    // Caps: the rim again, facing along the axis, mapped onto the texture as a disc.
+    const float discUv[2] = {0.5f + 0.5f * std::cos(float(j) * step),
+                             0.5f + 0.5f * std::sin(float(j) * step)};
+    tqInt32 capFirst = c.width * (c.rings + 1);
+    for (int capEnd = 0; capEnd < 2; ++capEnd)
+    {
+        if (!(capEnd == 0 ? c.startCap : c.endCap))
+        {
+            continue;
+        }
+        const float* centre = capEnd == 0 ? c.start : c.end;
+        const float radius = capEnd == 0 ? c.startRadius : c.endRadius;
+        const float sign = capEnd == 0 ? -1.0f : 1.0f;
+        const float capNormal[3] = {sign * c.axis[0], sign * c.axis[1], sign * c.axis[2]};
+        float position[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            position[k] = centre[k] + radius * direction[k];
+        }
+        writer.write(capFirst + j, position, capNormal, discUv);
+        capFirst += c.width;
+    }
+}
 } // namespace
 
 void tqgFaceSet::buildPlane(const float origin[3], const float edgeU[3], const float edgeV[3],
@@ -184,73 +260,35 @@ void tqgFaceSet::buildCylinder(const float start[3], const float end[3], float s
     {
         return;
     }
-    const float axis[3] = {span[0] / length, span[1] / length, span[2] / length};
-    const float reference[3] = {std::fabs(axis[0]) <= 0.95f ? 1.0f : 0.0f,
-                                std::fabs(axis[0]) <= 0.95f ? 0.0f : 1.0f, 0.0f};
-    float side[3];
-    tqgVec3Cross(side, reference, axis);
-    tqgVec3Normalize(side);
-    // The side leans along the axis by the radius change per length; a cone's normal stands on its
-    // slanted side.
-    const float lean = (startRadius - endRadius) / length;
-    const tqBool leaned = std::fabs(lean) > 0.05f;
-    // Turning about -axis runs the rim clockwise seen from the end, which makes the zigzag strip face
-    // outward.
-    const float turnAxis[3] = {-axis[0], -axis[1], -axis[2]};
-    const float step = 6.2831855f / float(sides);
-    const tqInt32 sideVertices = tqInt32(width) * (rings + 1);
+    Cylinder c;
+    c.start = start;
+    c.end = end;
+    for (int k = 0; k < 3; ++k)
+    {
+        c.span[k] = span[k];
+        c.axis[k] = span[k] / length;
+    }
+    const float reference[3] = {std::fabs(c.axis[0]) <= 0.95f ? 1.0f : 0.0f,
+                                std::fabs(c.axis[0]) <= 0.95f ? 0.0f : 1.0f, 0.0f};
+    tqgVec3Cross(c.side, reference, c.axis);
+    tqgVec3Normalize(c.side);
+    c.startRadius = startRadius;
+    c.endRadius = endRadius;
+    c.lean = (startRadius - endRadius) / length;
+    c.leaned = std::fabs(c.lean) > 0.05f;
+    c.rings = rings;
+    c.sides = sides;
+    c.width = tqInt32(width);
+    c.startCap = startCap;
+    c.endCap = endCap;
     {
         tqgShapeWriter writer(*m_vertexSet, tqInt32(numVertices), numTexSets, withColour, withTangents);
         for (tqInt32 j = 0; j <= sides; ++j)
         {
-            float q[4], direction[3];
-            tqgQuatFromAxisAngle(q, float(j) * step, turnAxis);
-            tqgQuatRotateVec3(direction, q, side);
-            float normal[3] = {direction[0], direction[1], direction[2]};
-            if (leaned)
-            {
-                for (int k = 0; k < 3; ++k)
-                {
-                    normal[k] += lean * axis[k];
-                }
-                tqgVec3Normalize(normal);
-            }
-            for (tqInt32 i = 0; i <= rings; ++i)
-            {
-                const float f = float(i) / float(rings);
-                const float radius = startRadius + f * (endRadius - startRadius);
-                float position[3];
-                for (int k = 0; k < 3; ++k)
-                {
-                    position[k] = start[k] + f * span[k] + radius * direction[k];
-                }
-                const float uv[2] = {float(j) / float(sides), f};
-                writer.write(i * tqInt32(width) + j, position, normal, uv);
-            }
-            // Caps: the rim again, facing along the axis, mapped onto the texture as a disc.
-            const float discUv[2] = {0.5f + 0.5f * std::cos(float(j) * step),
-                                     0.5f + 0.5f * std::sin(float(j) * step)};
-            tqInt32 capFirst = sideVertices;
-            for (int capEnd = 0; capEnd < 2; ++capEnd)
-            {
-                if (!(capEnd == 0 ? startCap : endCap))
-                {
-                    continue;
-                }
-                const float* centre = capEnd == 0 ? start : end;
-                const float radius = capEnd == 0 ? startRadius : endRadius;
-                const float sign = capEnd == 0 ? -1.0f : 1.0f;
-                const float capNormal[3] = {sign * axis[0], sign * axis[1], sign * axis[2]};
-                float position[3];
-                for (int k = 0; k < 3; ++k)
-                {
-                    position[k] = centre[k] + radius * direction[k];
-                }
-                writer.write(capFirst + j, position, capNormal, discUv);
-                capFirst += tqInt32(width);
-            }
+            writeCylinderColumn(writer, c, j);
         }
     }
+    const tqInt32 sideVertices = tqInt32(width) * (rings + 1);
     addStrip(*this, 2 * tqInt32(width) * rings, 0, tqInt32(width), rings);
     tqInt32 capFirst = sideVertices;
     if (startCap)

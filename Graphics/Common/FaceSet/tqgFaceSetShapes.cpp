@@ -34,6 +34,57 @@ tqgPrimitive* makeIndexedPrimitive(tqUint16 type, const tqArray<tqUint16>& indic
     }
     return primitive;
 }
+
+// Gives a primitive drawn from consecutive vertices the indices of those vertices.
+void indexConsecutiveVertices(tqgPrimitive& primitive)
+{
+    if (primitive.m_indices != nullptr)
+    {
+        return;
+    }
+    const tqInt32 count = primitive.m_numIndices > 0 ? primitive.m_numIndices : 0;
+    const tqUint32 first = primitive.m_firstVertex;
+    primitive.setNumIndices(0, false);
+    primitive.setNumIndices(count, true);
+    for (tqInt32 i = 0; i < primitive.m_numIndices; ++i)
+    {
+        primitive.m_indices[i] = tqUint16(first + tqUint32(i));
+    }
+}
+
+// The indices of every primitive, the lists' whole triangles into list and the strips, joined, into
+// strip.
+void joinIndices(const tqArray<tqgPrimitive*>& primitives, tqArray<tqUint16>& list, tqArray<tqUint16>& strip)
+{
+    tqInt32 stripCount = 0;
+    for (tqgPrimitive* primitive : primitives)
+    {
+        indexConsecutiveVertices(*primitive);
+        if (primitive->m_type == tqgPrimitive::TYPE_TRIANGLE_LIST)
+        {
+            // Only whole triangles: a leftover index would shift every triangle of the next list.
+            appendIndices(list, *primitive, primitive->m_numIndices / 3 * 3);
+            continue;
+        }
+        if (primitive->m_numIndices <= 0)
+        {
+            continue;
+        }
+        if (stripCount++ > 0 && !strip.isEmpty())
+        {
+            // Two repeated indices make four degenerate triangles that join the strips. After a strip of
+            // odd length the next one would start on an odd triangle and be drawn with its winding
+            // reversed: one more repeat keeps every joined strip on the parity it had alone.
+            strip.pushBack(strip.back());
+            if ((strip.getSize() & 1) == 0)
+            {
+                strip.pushBack(strip.back());
+            }
+            strip.pushBack(primitive->m_indices[0]);
+        }
+        appendIndices(strip, *primitive, primitive->m_numIndices);
+    }
+}
 } // namespace
 
 void tqgFaceSet::buildSphere(const float centre[3], float radius, tqInt32 rings, tqInt32 segments,
@@ -149,44 +200,7 @@ void tqgFaceSet::mergePrimitives()
         }
     }
     tqArray<tqUint16> list, strip;
-    tqInt32 stripCount = 0;
-    for (tqgPrimitive* primitive : m_primitives)
-    {
-        const tqInt32 count = primitive->m_numIndices > 0 ? primitive->m_numIndices : 0;
-        if (primitive->m_indices == nullptr)
-        {
-            const tqUint32 first = primitive->m_firstVertex;
-            primitive->setNumIndices(0, false);
-            primitive->setNumIndices(count, true);
-            for (tqInt32 i = 0; i < primitive->m_numIndices; ++i)
-            {
-                primitive->m_indices[i] = tqUint16(first + tqUint32(i));
-            }
-        }
-        if (primitive->m_type == tqgPrimitive::TYPE_TRIANGLE_LIST)
-        {
-            // Only whole triangles: a leftover index would shift every triangle of the next list.
-            appendIndices(list, *primitive, primitive->m_numIndices / 3 * 3);
-            continue;
-        }
-        if (primitive->m_numIndices <= 0)
-        {
-            continue;
-        }
-        if (stripCount++ > 0 && !strip.isEmpty())
-        {
-            // Two repeated indices make four degenerate triangles that join the strips. After a strip of
-            // odd length the next one would start on an odd triangle and be drawn with its winding
-            // reversed: one more repeat keeps every joined strip on the parity it had alone.
-            strip.pushBack(strip.back());
-            if ((strip.getSize() & 1) == 0)
-            {
-                strip.pushBack(strip.back());
-            }
-            strip.pushBack(primitive->m_indices[0]);
-        }
-        appendIndices(strip, *primitive, primitive->m_numIndices);
-    }
+    joinIndices(m_primitives, list, strip);
     const tqBool listFirst = m_primitives[0]->m_type == tqgPrimitive::TYPE_TRIANGLE_LIST;
     tqBool anyList = false, anyStrip = false;
     for (const tqgPrimitive* primitive : m_primitives)

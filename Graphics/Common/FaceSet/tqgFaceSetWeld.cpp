@@ -88,36 +88,19 @@ int comparePositions(tqOrderedTree::Value a, tqOrderedTree::Value b)
     }
     return 0;
 }
-} // namespace
 
-void tqgFaceSet::weldVertices(float tolerance)
+// Numbers each vertex of the set like the first earlier vertex it welds with, else with the next new
+// number; unique gets the first vertex of each number. Only vertices whose buckets along the axis the
+// tolerance reaches are compared. The set is locked for reading.
+void numberWeldedVertices(tqgVertexSet& set, tqInt32 axis, float boxStart, float scale, float tolerance,
+                          tqArray<tqInt32>& newNumber, tqArray<tqInt32>& unique)
 {
-    makeIndexed();
-    if (m_vertexSet == nullptr || m_vertexSet->m_numVertices <= 0)
-    {
-        return;
-    }
-    float boxMin[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, boxMax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    computeAABB(boxMin, boxMax);
-    const float extent[3] = {boxMax[0] - boxMin[0], boxMax[1] - boxMin[1], boxMax[2] - boxMin[2]};
-    const tqInt32 axis = extent[1] > extent[0] && extent[1] > extent[2] ? 1 : (extent[2] > extent[0] ? 2 : 0);
-    // A flat or empty box has no length to divide: every vertex then shares the first bucket.
-    const float scale =
-        extent[axis] > 0.0f && extent[axis] < FLT_MAX ? float(NUM_BUCKETS) / extent[axis] : 0.0f;
-
-    tqgVertexSet& set = *m_vertexSet;
     const tqInt32 count = set.m_numVertices;
-    if (set.lock(tqgVertexSet::LOCK_READ_WRITE, 0, -1) == nullptr)
-    {
-        set.unlock(0, -1);
-        return;
-    }
     tqArray<tqInt32> buckets[NUM_BUCKETS];
-    tqArray<tqInt32> newNumber, unique;
     newNumber.setSize(count, -1);
     for (tqInt32 v = 0; v < count; ++v)
     {
-        const float offset = floats(set, tqgVertexSet::COMPONENT_POSITION, v)[axis] - boxMin[axis];
+        const float offset = floats(set, tqgVertexSet::COMPONENT_POSITION, v)[axis] - boxStart;
         const tqInt32 b0 = bucketOf(offset - tolerance, scale), b1 = bucketOf(offset + tolerance, scale);
         const tqInt32 searched[2] = {b0, b1 != b0 ? b1 : -1};
         for (tqInt32 b : searched)
@@ -143,12 +126,13 @@ void tqgFaceSet::weldVertices(float tolerance)
             }
         }
     }
-    set.unlock(0, -1);
-    if (unique.getSize() == count)
-    {
-        return;
-    }
-    for (tqgPrimitive* primitive : m_primitives)
+}
+
+// The primitives' indices in the new numbers; an index past the count of vertices stays as it is.
+void renumberIndices(const tqArray<tqgPrimitive*>& primitives, const tqArray<tqInt32>& newNumber,
+                     tqInt32 count)
+{
+    for (tqgPrimitive* primitive : primitives)
     {
         for (tqInt32 i = 0; primitive->m_indices != nullptr && i < primitive->m_numIndices; ++i)
         {
@@ -159,6 +143,39 @@ void tqgFaceSet::weldVertices(float tolerance)
             }
         }
     }
+}
+} // namespace
+
+void tqgFaceSet::weldVertices(float tolerance)
+{
+    makeIndexed();
+    if (m_vertexSet == nullptr || m_vertexSet->m_numVertices <= 0)
+    {
+        return;
+    }
+    float boxMin[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, boxMax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    computeAABB(boxMin, boxMax);
+    const float extent[3] = {boxMax[0] - boxMin[0], boxMax[1] - boxMin[1], boxMax[2] - boxMin[2]};
+    const tqInt32 axis = extent[1] > extent[0] && extent[1] > extent[2] ? 1 : (extent[2] > extent[0] ? 2 : 0);
+    // A flat or empty box has no length to divide: every vertex then shares the first bucket.
+    const float scale =
+        extent[axis] > 0.0f && extent[axis] < FLT_MAX ? float(NUM_BUCKETS) / extent[axis] : 0.0f;
+
+    tqgVertexSet& set = *m_vertexSet;
+    const tqInt32 count = set.m_numVertices;
+    if (set.lock(tqgVertexSet::LOCK_READ_WRITE, 0, -1) == nullptr)
+    {
+        set.unlock(0, -1);
+        return;
+    }
+    tqArray<tqInt32> newNumber, unique;
+    numberWeldedVertices(set, axis, boxMin[axis], scale, tolerance, newNumber, unique);
+    set.unlock(0, -1);
+    if (unique.getSize() == count)
+    {
+        return;
+    }
+    renumberIndices(m_primitives, newNumber, count);
     tqgVertexSet* welded = tqgVertexSet::s_create(set.m_context);
     welded->allocate(unique.getSize(), set.m_format, set.m_dynamic);
     set.lock(tqgVertexSet::LOCK_READ, 0, -1);

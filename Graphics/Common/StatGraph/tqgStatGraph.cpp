@@ -115,6 +115,26 @@ tqBool tqgStatGraph::init(tqUint32 graphType, tqgDisplayContext* context, tqInt3
     m_height = height;
     m_colorKey = colorKey;
 
+    placePlot(context);
+    if (graphType == GRAPH_TIMER_BARS)
+    {
+        makePlotTexture(context);
+        if (m_colorTable == nullptr)
+        {
+            loadColorTable();
+        }
+    }
+    if (m_font == nullptr && tqgFont::s_create != nullptr)
+    {
+        makeFont(context);
+    }
+    m_lines.clear();
+    context->unlock();
+    return true;
+}
+
+void tqgStatGraph::placePlot(tqgDisplayContext* context)
+{
     if (m_backgroundTexture == nullptr)
     {
         m_backgroundTexture =
@@ -127,54 +147,47 @@ tqBool tqgStatGraph::init(tqUint32 graphType, tqgDisplayContext* context, tqInt3
     }
     const tqInt32 imageWidth = m_backgroundTexture != nullptr ? m_backgroundTexture->m_width : 0;
     const tqInt32 imageHeight = m_backgroundTexture != nullptr ? m_backgroundTexture->m_height : 0;
-    m_plotX0 = scaleFromImage(IMAGE_PLOT_X0, imageWidth, width);
-    m_plotY0 = scaleFromImage(IMAGE_PLOT_Y0, imageHeight, height);
-    m_plotWidth = scaleFromImage(IMAGE_PLOT_WIDTH, imageWidth, width);
-    m_plotHeight = scaleFromImage(IMAGE_PLOT_HEIGHT, imageHeight, height);
+    m_plotX0 = scaleFromImage(IMAGE_PLOT_X0, imageWidth, m_width);
+    m_plotY0 = scaleFromImage(IMAGE_PLOT_Y0, imageHeight, m_height);
+    m_plotWidth = scaleFromImage(IMAGE_PLOT_WIDTH, imageWidth, m_width);
+    m_plotHeight = scaleFromImage(IMAGE_PLOT_HEIGHT, imageHeight, m_height);
+}
 
-    if (graphType == GRAPH_TIMER_BARS)
+void tqgStatGraph::makePlotTexture(tqgDisplayContext* context)
+{
+    if (m_plotTexture != nullptr || tqgTexture::s_create == nullptr || m_plotWidth <= 0 || m_plotHeight <= 0)
     {
-        if (m_plotTexture == nullptr && tqgTexture::s_create != nullptr && m_plotWidth > 0 &&
-            m_plotHeight > 0)
-        {
-            m_plotTexture = tqgTexture::s_create(context);
-            if (m_plotTexture != nullptr &&
-                m_plotTexture->allocateImage(nextPowerOfTwo(m_plotWidth), nextPowerOfTwo(m_plotHeight), true,
-                                             false, nullptr) != nullptr)
-            {
-                // Point sampling: the plot is drawn texel for texel, and filtering would only blur bar edges.
-                m_plotTexture->m_filter = 1;
-                m_plotTexture->realize(true);
-            }
-            else if (m_plotTexture != nullptr)
-            {
-                m_plotTexture->removeReference();
-                m_plotTexture = nullptr;
-            }
-        }
-        if (m_colorTable == nullptr)
-        {
-            loadColorTable();
-        }
+        return;
     }
+    m_plotTexture = tqgTexture::s_create(context);
+    if (m_plotTexture != nullptr &&
+        m_plotTexture->allocateImage(nextPowerOfTwo(m_plotWidth), nextPowerOfTwo(m_plotHeight), true, false,
+                                     nullptr) != nullptr)
+    {
+        // Point sampling: the plot is drawn texel for texel, and filtering would only blur bar edges.
+        m_plotTexture->m_filter = 1;
+        m_plotTexture->realize(true);
+    }
+    else if (m_plotTexture != nullptr)
+    {
+        m_plotTexture->removeReference();
+        m_plotTexture = nullptr;
+    }
+}
 
-    if (m_font == nullptr && tqgFont::s_create != nullptr)
+void tqgStatGraph::makeFont(tqgDisplayContext* context)
+{
+    m_font = tqgFont::s_create();
+    tqgTexture* glyphs = m_font != nullptr
+                             ? makeTexture(context, tqgStatGraphFontTga, tqgStatGraphFontTgaSize, false)
+                             : nullptr;
+    if (glyphs != nullptr)
     {
-        m_font = tqgFont::s_create();
-        tqgTexture* glyphs = m_font != nullptr
-                                 ? makeTexture(context, tqgStatGraphFontTga, tqgStatGraphFontTgaSize, false)
-                                 : nullptr;
-        if (glyphs != nullptr)
-        {
-            m_font->setTexture(glyphs, 2);
-            // The labels use the second page, the upper half of the glyph image.
-            m_font->setPage(1);
-            glyphs->removeReference();
-        }
+        m_font->setTexture(glyphs, 2);
+        // The labels use the second page, the upper half of the glyph image.
+        m_font->setPage(1);
+        glyphs->removeReference();
     }
-    m_lines.clear();
-    context->unlock();
-    return true;
 }
 
 void tqgStatGraph::addIgnoredTimerName(const char* name)

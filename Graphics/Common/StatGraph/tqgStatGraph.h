@@ -163,6 +163,12 @@ public:
     static void* s_reportUser;
 
 private:
+    // The steps of init: the background image and the plot rectangle scaled from it, the plot's
+    // texture (timer bars), the font of the labels.
+    void placePlot(tqgDisplayContext* context);
+    void makePlotTexture(tqgDisplayContext* context);
+    void makeFont(tqgDisplayContext* context);
+
     // tqgStatGraphColorTable.cpp
     void loadColorTable();
     void useDefaultColorTable(tqBool writeFile);

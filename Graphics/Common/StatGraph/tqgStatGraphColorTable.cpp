@@ -5,7 +5,7 @@
 // of an older release, a file of another class) is reported, and the file is never overwritten for it.
 // Only when there is no such file is the default table written, so that the next start finds one to
 // edit, and when the file is the start of that default table and no more: the graph's own write was
-// cut short (a program killed in the middle of it, before writes replaced the file whole), and no
+// cut short (a program killed in the middle of a write in place), and no
 // person's edit is lost by writing it again. Only a regular file of a size the reader can hold is read:
 // a pipe, a device or a folder of that name is reported and left alone, as is a file too long for a
 // table, so that nothing waits on it or loads it whole.

@@ -70,6 +70,63 @@ const float ANCHOR_CORNERS[5][4][2] = {
     {{-1, -0.5f}, {0, -0.5f}, {0, 0.5f}, {-1, 0.5f}},
     {{-0.5f, -1}, {0.5f, -1}, {0.5f, 0}, {-0.5f, 0}},
 };
+
+// Orientation modes 1 and 2, d pointing from the quad to the camera: mode 1 turns the quad about the
+// vertical towards the camera, then both tilt it to face the camera. The tilt is measured from the
+// horizontal direction towards the camera after the turn of mode 1, else from the quad's own facing,
+// +Z. With the camera straight above or below, mode 1 has no direction to turn to: nothing turns.
+void faceCamera(tqgDisplayContext* context, const float d[3], bool turnFirst)
+{
+    float n[3] = {0.0f, 0.0f, 1.0f};
+    tqBool tilt = true;
+    if (turnFirst)
+    {
+        float horizontal[3] = {d[0], 0.0f, d[2]};
+        tilt = normalise(horizontal);
+        if (tilt)
+        {
+            n[0] = horizontal[0], n[1] = horizontal[1], n[2] = horizontal[2];
+            if (n[2] > -TURN_LIMIT && n[2] < TURN_LIMIT)
+            {
+                turn(context, -n[1], n[0], 0.0f, n[2]);
+            }
+        }
+    }
+    float m[3] = {d[0], d[1], d[2]};
+    if (tilt && normalise(m))
+    {
+        const float c = m[0] * n[0] + m[1] * n[1] + m[2] * n[2];
+        if (c > -TURN_LIMIT && c < TURN_LIMIT)
+        {
+            turn(context, m[1] >= 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f, c);
+        }
+    }
+}
+
+// The quad of the anchor's corners about p, size along right and up, as one textured strip.
+void drawCorners(tqgDisplayContext* context, const float p[3], const float right[3], const float up[3],
+                 int anchor, float size)
+{
+    float q[4][3];
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const float a = ANCHOR_CORNERS[anchor][corner][0] * size;
+        const float b = ANCHOR_CORNERS[anchor][corner][1] * size;
+        for (int k = 0; k < 3; ++k)
+        {
+            q[corner][k] = p[k] + a * right[k] + b * up[k];
+        }
+    }
+    const int order[4] = {1, 0, 2, 3};
+    const float uv[4][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}};
+    context->beginGroup(tqgDisplayContext::GROUP_TRIANGLE_STRIP);
+    for (int i = 0; i < 4; ++i)
+    {
+        context->setCurrentTextureCoord(uv[i]);
+        context->setCurrentPosition(q[order[i]]);
+    }
+    context->endGroup(1);
+}
 } // namespace
 
 tqgBillboardDisplayObject* tqgBillboardDisplayObjectDX9::create()
@@ -141,33 +198,7 @@ void tqgBillboardDisplayObjectDX9::drawQuad(tqgDisplayContext* context, tqgShade
     float d[3] = {camera->m_from[0] - p[0], camera->m_from[1] - p[1], camera->m_from[2] - p[2]};
     if (m_orientationMode == 1 || m_orientationMode == 2)
     {
-        // The direction the tilt is measured from: the horizontal one towards the camera after the
-        // turn of mode 1, else the quad's own facing, +Z.
-        // With the camera straight above or below, mode 1 has no direction to turn to: nothing turns.
-        float n[3] = {0.0f, 0.0f, 1.0f};
-        tqBool tilt = true;
-        if (m_orientationMode == 1)
-        {
-            float horizontal[3] = {d[0], 0.0f, d[2]};
-            tilt = normalise(horizontal);
-            if (tilt)
-            {
-                n[0] = horizontal[0], n[1] = horizontal[1], n[2] = horizontal[2];
-                if (n[2] > -TURN_LIMIT && n[2] < TURN_LIMIT)
-                {
-                    turn(context, -n[1], n[0], 0.0f, n[2]);
-                }
-            }
-        }
-        float m[3] = {d[0], d[1], d[2]};
-        if (tilt && normalise(m))
-        {
-            const float c = m[0] * n[0] + m[1] * n[1] + m[2] * n[2];
-            if (c > -TURN_LIMIT && c < TURN_LIMIT)
-            {
-                turn(context, m[1] >= 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f, c);
-            }
-        }
+        faceCamera(context, d, m_orientationMode == 1);
     }
     else if (m_orientationMode == 3)
     {
@@ -177,25 +208,7 @@ void tqgBillboardDisplayObjectDX9::drawQuad(tqgDisplayContext* context, tqgShade
     }
     if (m_anchor <= 4)
     {
-        float q[4][3];
-        for (int corner = 0; corner < 4; ++corner)
-        {
-            const float a = ANCHOR_CORNERS[m_anchor][corner][0] * m_size;
-            const float b = ANCHOR_CORNERS[m_anchor][corner][1] * m_size;
-            for (int k = 0; k < 3; ++k)
-            {
-                q[corner][k] = p[k] + a * right[k] + b * up[k];
-            }
-        }
-        const int order[4] = {1, 0, 2, 3};
-        const float uv[4][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}};
-        context->beginGroup(tqgDisplayContext::GROUP_TRIANGLE_STRIP);
-        for (int i = 0; i < 4; ++i)
-        {
-            context->setCurrentTextureCoord(uv[i]);
-            context->setCurrentPosition(q[order[i]]);
-        }
-        context->endGroup(1);
+        drawCorners(context, p, right, up, int(m_anchor), m_size);
     }
     context->popMatrix();
 }

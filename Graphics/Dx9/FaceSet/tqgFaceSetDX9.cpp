@@ -255,24 +255,7 @@ void tqgFaceSetDX9::draw(tqgDisplayContext* context)
 {
     tqgDisplayContextDX9* dx9 = tqgDX9Context(context);
     const tqBool skinned = !m_primitives.isEmpty() && getBlendMatrixSet(m_primitives[0]) != nullptr;
-    tqBool softwareOn = false;
-    if (skinned)
-    {
-        if (m_maxDeviceIndexCount == 0)
-        {
-            findMaxBlendMatrices(context);
-        }
-        if (context->m_vertexShader == nullptr && m_maxDeviceIndexCount > 0)
-        {
-            m_d3dDevice->SetSoftwareVertexProcessing(1);
-            softwareOn = true;
-            if (m_totalIndices > 0 && m_hardwareIndices && (m_flags & FLAG_DEVICE_INDICES) != 0 &&
-                m_indexBuffer != nullptr)
-            {
-                moveIndicesToSoftwareProcessing();
-            }
-        }
-    }
+    const tqBool softwareOn = skinned && beginSkinning(context);
     context->setCurrentVertexSet(m_vertexSet);
 
     for (const tqgPrimitive* primitive : m_primitives)
@@ -295,31 +278,9 @@ void tqgFaceSetDX9::draw(tqgDisplayContext* context)
         m_d3dDevice->SetIndices(m_indexBuffer);
     }
 
-    const tqBool colouring = dx9->isPrimitiveColoring();
     tqBool lightingSwitched = false;
-    D3DMATERIAL9* material = nullptr;
+    D3DMATERIAL9* material = dx9->isPrimitiveColoring() ? beginColouring(context, lightingSwitched) : nullptr;
     ColourSequence colours = {tqUint32(uintptr_t(this) & 0x7FFFFFFFu)};
-    tqThreadMemory& memory = tqThreadMemory::getInstance();
-    if (colouring)
-    {
-        if (m_vertexSet != nullptr && (m_vertexSet->m_format & tqgVertexSet::FORMAT_COLOR) != 0)
-        {
-            m_d3dDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
-        }
-        if ((context->m_stateBits & tqgDisplayContext::STATE_LIGHTING) == 0)
-        {
-            context->setLightingEnabled(true);
-            lightingSwitched = true;
-        }
-        material = static_cast<D3DMATERIAL9*>(
-            memory.alignedAllocate(16, tqInt32(sizeof(D3DMATERIAL9)), TQ_MEMORY_CLASS_GRAPHICS));
-        if (material != nullptr)
-        {
-            std::memset(material, 0, sizeof(D3DMATERIAL9));
-            material->Diffuse.a = 1.0f;
-        }
-    }
-
     tqInt32 rangeIndex = 0;
     for (const tqgPrimitive* primitive : m_primitives)
     {
@@ -329,32 +290,77 @@ void tqgFaceSetDX9::draw(tqgDisplayContext* context)
             const float r = colours.next();
             const float g = colours.next();
             const float b = colours.next();
-            const float length = std::sqrt(r * r + g * g + b * b);
-            const float scale = length > 0.0f ? 1.0f / length : 0.0f;
-            material->Diffuse.r = r * scale;
-            material->Diffuse.g = g * scale;
-            material->Diffuse.b = b * scale;
-            m_d3dDevice->SetMaterial(material);
-            // Room for the widest constant a shader may have registered for the colour.
-            float value[16] = {material->Diffuse.r, material->Diffuse.g, material->Diffuse.b,
-                               material->Diffuse.a};
-            for (tqgShader* shader : {context->m_pixelShader, context->m_vertexShader})
-            {
-                const tqInt32 constant = diffuseConstantOf(shader);
-                if (constant >= 0)
-                {
-                    shader->setShaderConstants(constant, value);
-                }
-            }
+            setPrimitiveColour(context, *material, r, g, b);
         }
         drawPrimitive(primitive, rangeIndex);
     }
 
     endSkinning(context, skinned, softwareOn);
-    memory.alignedDeallocate(material);
+    tqThreadMemory::getInstance().alignedDeallocate(material);
     if (lightingSwitched)
     {
         context->setLightingEnabled(false);
+    }
+}
+
+tqBool tqgFaceSetDX9::beginSkinning(tqgDisplayContext* context)
+{
+    if (m_maxDeviceIndexCount == 0)
+    {
+        findMaxBlendMatrices(context);
+    }
+    if (context->m_vertexShader != nullptr || m_maxDeviceIndexCount <= 0)
+    {
+        return false;
+    }
+    m_d3dDevice->SetSoftwareVertexProcessing(1);
+    if (m_totalIndices > 0 && m_hardwareIndices && (m_flags & FLAG_DEVICE_INDICES) != 0 &&
+        m_indexBuffer != nullptr)
+    {
+        moveIndicesToSoftwareProcessing();
+    }
+    return true;
+}
+
+D3DMATERIAL9* tqgFaceSetDX9::beginColouring(tqgDisplayContext* context, tqBool& lightingSwitched)
+{
+    if (m_vertexSet != nullptr && (m_vertexSet->m_format & tqgVertexSet::FORMAT_COLOR) != 0)
+    {
+        m_d3dDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+    }
+    if ((context->m_stateBits & tqgDisplayContext::STATE_LIGHTING) == 0)
+    {
+        context->setLightingEnabled(true);
+        lightingSwitched = true;
+    }
+    D3DMATERIAL9* material = static_cast<D3DMATERIAL9*>(tqThreadMemory::getInstance().alignedAllocate(
+        16, tqInt32(sizeof(D3DMATERIAL9)), TQ_MEMORY_CLASS_GRAPHICS));
+    if (material != nullptr)
+    {
+        std::memset(material, 0, sizeof(D3DMATERIAL9));
+        material->Diffuse.a = 1.0f;
+    }
+    return material;
+}
+
+void tqgFaceSetDX9::setPrimitiveColour(tqgDisplayContext* context, D3DMATERIAL9& material, float r, float g,
+                                       float b)
+{
+    const float length = std::sqrt(r * r + g * g + b * b);
+    const float scale = length > 0.0f ? 1.0f / length : 0.0f;
+    material.Diffuse.r = r * scale;
+    material.Diffuse.g = g * scale;
+    material.Diffuse.b = b * scale;
+    m_d3dDevice->SetMaterial(&material);
+    // Room for the widest constant a shader may have registered for the colour.
+    float value[16] = {material.Diffuse.r, material.Diffuse.g, material.Diffuse.b, material.Diffuse.a};
+    for (tqgShader* shader : {context->m_pixelShader, context->m_vertexShader})
+    {
+        const tqInt32 constant = diffuseConstantOf(shader);
+        if (constant >= 0)
+        {
+            shader->setShaderConstants(constant, value);
+        }
     }
 }
 

@@ -54,6 +54,13 @@ private:
     void findMaxBlendMatrices(tqgDisplayContext* context);
     void moveIndicesToSoftwareProcessing();
     void drawPointSprites(const tqgPrimitive* points);
+    // Skinned drawing without a vertex shader needs software vertex processing, switched on here when
+    // the device's blend matrices are known; true when it was.
+    tqBool beginSkinning(tqgDisplayContext* context);
+    // Primitive colouring: the material that each primitive's colour goes into (null without memory),
+    // with lighting switched on for it when it was off.
+    D3DMATERIAL9* beginColouring(tqgDisplayContext* context, tqBool& lightingSwitched);
+    void setPrimitiveColour(tqgDisplayContext* context, D3DMATERIAL9& material, float r, float g, float b);
     // Steps after the draws: the blend matrix set cleared and fixed-function blending undone.
     void endSkinning(tqgDisplayContext* context, tqBool skinned, tqBool softwareOn);
     void switchBlendMatrixSet(tqgDisplayContext* context, tqgBlendMatrixSet* set);

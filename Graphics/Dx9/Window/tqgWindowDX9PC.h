@@ -172,6 +172,9 @@ public:
     static tqInt64 windowProc(tqUlong window, tqUint32 message, tqUint64 wParam, tqInt64 lParam);
     // The handling of one message for this window.
     tqInt64 handleMessage(tqUlong window, tqUint32 message, tqUint64 wParam, tqInt64 lParam);
+    // Key and mouse messages; false for any other message.
+    tqBool handleKeyMessage(tqUint32 message, tqUint64 wParam, tqInt64 lParam);
+    tqBool handleMouseMessage(tqUlong window, tqUint32 message, tqUint64 wParam, tqInt64 lParam);
 
     tqArray<Adapter> m_adapters;
     tqUint32 m_usableAdapterCount;
@@ -201,6 +204,18 @@ private:
     // Step 4 and the selection of buildDeviceList for one adapter ordinal.
     tqBool enumerateAdapter(tqUint32 ordinal, tqUint32 width, tqUint32 height, tqBool fullscreen,
                             tqBool& halExists, tqBool& halUsable, tqBool& halDesktopFormat);
+    // The steps of enumerateAdapter: the modes of the desktop format that suit the size; per device
+    // type the formats it confirms (with a depth format when one is wanted), then its modes in those
+    // formats, its current mode and whether it can run in a window.
+    struct CollectedModes;
+    struct FormatCheck;
+    void collectModes(tqUint32 ordinal, D3DFORMAT desktopFormat, tqUint32 width, tqUint32 height,
+                      tqBool fullscreen, CollectedModes& found);
+    void checkFormats(tqUint32 ordinal, const Device& device, const CollectedModes& found,
+                      D3DFORMAT desktopFormat, FormatCheck* checks, tqBool& halExists,
+                      tqBool& halDesktopFormat);
+    static void fillModes(Device& device, const CollectedModes& found, const FormatCheck* checks,
+                          tqUint32 width, tqUint32 height, D3DFORMAT desktopFormat, tqBool& halUsable);
     HRESULT selectDevice(tqUint32 flags, tqBool halExists, tqBool halUsable, tqBool halDesktopFormat);
     // After a failed creation on a HAL: the reference device of adapter 0, once.
     HRESULT fallBackToReference(HRESULT failure);

@@ -12,14 +12,6 @@ struct CollectedMode
     D3DFORMAT format;
 };
 
-struct FormatCheck
-{
-    D3DFORMAT format;
-    tqBool confirmed;
-    tqUint32 behaviour;
-    D3DFORMAT depthFormat;
-};
-
 tqBool isTrueColour(D3DFORMAT format)
 {
     return format == D3DFMT_R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
@@ -28,6 +20,25 @@ tqBool isTrueColour(D3DFORMAT format)
 const D3DDEVTYPE s_deviceTypes[2] = {D3DDEVTYPE_HAL, D3DDEVTYPE_REF};
 const char* const s_deviceDescriptions[2] = {"HAL", "REF"};
 } // namespace
+
+// The modes of an adapter's desktop format that suit the window, and the formats they come in; the
+// lists are bounded, and modes and formats past their room are left out.
+struct tqgWindowDX9PC::CollectedModes
+{
+    CollectedMode modes[MAX_COLLECTED_MODES];
+    tqUint32 modeCount;
+    D3DFORMAT formats[MAX_COLLECTED_FORMATS];
+    tqUint32 formatCount;
+};
+
+// What a device type makes of one format.
+struct tqgWindowDX9PC::FormatCheck
+{
+    D3DFORMAT format;
+    tqBool confirmed;
+    tqUint32 behaviour;
+    D3DFORMAT depthFormat;
+};
 
 tqBool tqgWindowDX9PC::findDepthStencilFormat(tqUint32 adapter, D3DDEVTYPE type, D3DFORMAT format,
                                               D3DFORMAT& depthFormat)
@@ -67,11 +78,33 @@ tqBool tqgWindowDX9PC::enumerateAdapter(tqUint32 ordinal, tqUint32 width, tqUint
     m_direct3D->GetAdapterIdentifier(ordinal, 0, &adapter.identifier);
     m_direct3D->GetAdapterDisplayMode(ordinal, &adapter.desktopMode);
     const D3DFORMAT desktopFormat = adapter.desktopMode.Format;
+    CollectedModes found;
+    collectModes(ordinal, desktopFormat, width, height, fullscreen, found);
 
-    // The lists are bounded: modes and formats past their room are left out.
-    CollectedMode modes[MAX_COLLECTED_MODES];
+    for (int t = 0; t < 2; ++t)
+    {
+        Device& device = adapter.devices[adapter.deviceCount];
+        std::memset(&device, 0, sizeof(device));
+        device.deviceType = s_deviceTypes[t];
+        m_direct3D->GetDeviceCaps(ordinal, device.deviceType, &device.caps);
+        device.description = s_deviceDescriptions[t];
+        FormatCheck checks[MAX_COLLECTED_FORMATS];
+        checkFormats(ordinal, device, found, desktopFormat, checks, halExists, halDesktopFormat);
+        fillModes(device, found, checks, width, height, desktopFormat, halUsable);
+        if (device.modeCount > 0 && adapter.deviceCount < MAX_DEVICES)
+        {
+            ++adapter.deviceCount;
+        }
+    }
+    return adapter.deviceCount > 0;
+}
+
+void tqgWindowDX9PC::collectModes(tqUint32 ordinal, D3DFORMAT desktopFormat, tqUint32 width, tqUint32 height,
+                                  tqBool fullscreen, CollectedModes& found)
+{
+    CollectedMode* modes = found.modes;
+    D3DFORMAT* formats = found.formats;
     tqUint32 modeCount = 0;
-    D3DFORMAT formats[MAX_COLLECTED_FORMATS];
     tqUint32 formatCount = 0;
     formats[formatCount++] = desktopFormat;
     const tqUint32 available = m_direct3D->GetAdapterModeCount(ordinal, desktopFormat);
@@ -116,80 +149,78 @@ tqBool tqgWindowDX9PC::enumerateAdapter(tqUint32 ordinal, tqUint32 width, tqUint
                   }
                   return a.height < b.height;
               });
+    found.modeCount = modeCount;
+    found.formatCount = formatCount;
+}
 
-    for (int t = 0; t < 2; ++t)
+void tqgWindowDX9PC::checkFormats(tqUint32 ordinal, const Device& device, const CollectedModes& found,
+                                  D3DFORMAT desktopFormat, FormatCheck* checks, tqBool& halExists,
+                                  tqBool& halDesktopFormat)
+{
+    const D3DDEVTYPE type = device.deviceType;
+    for (tqUint32 f = 0; f < found.formatCount; ++f)
     {
-        const D3DDEVTYPE type = s_deviceTypes[t];
-        Device& device = adapter.devices[adapter.deviceCount];
-        std::memset(&device, 0, sizeof(device));
-        device.deviceType = type;
-        m_direct3D->GetDeviceCaps(ordinal, type, &device.caps);
-        device.description = s_deviceDescriptions[t];
-
-        FormatCheck checks[MAX_COLLECTED_FORMATS];
-        for (tqUint32 f = 0; f < formatCount; ++f)
+        FormatCheck& check = checks[f];
+        check = {found.formats[f], false, 0, D3DFMT_UNKNOWN};
+        if (tqgDX9Failed(m_direct3D->CheckDeviceType(ordinal, type, check.format, check.format, 0)))
         {
-            FormatCheck& check = checks[f];
-            check = {formats[f], false, 0, D3DFMT_UNKNOWN};
-            if (tqgDX9Failed(m_direct3D->CheckDeviceType(ordinal, type, check.format, check.format, 0)))
-            {
-                continue;
-            }
-            if (type == D3DDEVTYPE_HAL)
-            {
-                halExists = true;
-                halDesktopFormat = halDesktopFormat || check.format == desktopFormat;
-            }
-            check.confirmed = true;
-            check.behaviour = (device.caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0
-                                  ? D3DCREATE_MIXED_VERTEXPROCESSING
-                                  : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-            if (m_useDepthBuffer && !findDepthStencilFormat(ordinal, type, check.format, check.depthFormat))
-            {
-                check.confirmed = false;
-            }
+            continue;
         }
-
-        for (tqUint32 m = 0; m < modeCount && device.modeCount < MAX_MODES; ++m)
+        if (type == D3DDEVTYPE_HAL)
         {
-            for (tqUint32 f = 0; f < formatCount; ++f)
-            {
-                if (checks[f].format == modes[m].format && checks[f].confirmed)
-                {
-                    device.modes[device.modeCount++] = {modes[m].width, modes[m].height, modes[m].format,
-                                                        checks[f].behaviour, checks[f].depthFormat};
-                    halUsable = halUsable || type == D3DDEVTYPE_HAL;
-                    break;
-                }
-            }
+            halExists = true;
+            halDesktopFormat = halDesktopFormat || check.format == desktopFormat;
         }
-        // The first true-colour mode of the size, else the last of the size, else the first mode.
-        for (tqUint32 m = 0; m < device.modeCount; ++m)
+        check.confirmed = true;
+        check.behaviour = (device.caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0
+                              ? D3DCREATE_MIXED_VERTEXPROCESSING
+                              : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+        if (m_useDepthBuffer && !findDepthStencilFormat(ordinal, type, check.format, check.depthFormat))
         {
-            const Mode& mode = device.modes[m];
-            if (mode.width == width && mode.height == height)
-            {
-                device.currentMode = m;
-                if (isTrueColour(mode.format))
-                {
-                    break;
-                }
-            }
-        }
-        for (tqUint32 f = 0; f < formatCount; ++f)
-        {
-            if (checks[f].format == desktopFormat && checks[f].confirmed)
-            {
-                device.canDoWindowed = 1;
-                device.windowed = 1;
-            }
-        }
-        if (device.modeCount > 0 && adapter.deviceCount < MAX_DEVICES)
-        {
-            ++adapter.deviceCount;
+            check.confirmed = false;
         }
     }
-    return adapter.deviceCount > 0;
+}
+
+void tqgWindowDX9PC::fillModes(Device& device, const CollectedModes& found, const FormatCheck* checks,
+                               tqUint32 width, tqUint32 height, D3DFORMAT desktopFormat, tqBool& halUsable)
+{
+    const D3DDEVTYPE type = device.deviceType;
+    for (tqUint32 m = 0; m < found.modeCount && device.modeCount < MAX_MODES; ++m)
+    {
+        const CollectedMode& collected = found.modes[m];
+        for (tqUint32 f = 0; f < found.formatCount; ++f)
+        {
+            if (checks[f].format == collected.format && checks[f].confirmed)
+            {
+                device.modes[device.modeCount++] = {collected.width, collected.height, collected.format,
+                                                    checks[f].behaviour, checks[f].depthFormat};
+                halUsable = halUsable || type == D3DDEVTYPE_HAL;
+                break;
+            }
+        }
+    }
+    // The first true-colour mode of the size, else the last of the size, else the first mode.
+    for (tqUint32 m = 0; m < device.modeCount; ++m)
+    {
+        const Mode& mode = device.modes[m];
+        if (mode.width == width && mode.height == height)
+        {
+            device.currentMode = m;
+            if (isTrueColour(mode.format))
+            {
+                break;
+            }
+        }
+    }
+    for (tqUint32 f = 0; f < found.formatCount; ++f)
+    {
+        if (checks[f].format == desktopFormat && checks[f].confirmed)
+        {
+            device.canDoWindowed = 1;
+            device.windowed = 1;
+        }
+    }
 }
 
 HRESULT tqgWindowDX9PC::buildDeviceList(tqUint32 width, tqUint32 height, tqUint32 flags)

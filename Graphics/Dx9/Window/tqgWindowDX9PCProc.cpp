@@ -34,15 +34,16 @@ tqInt64 tqgWindowDX9PC::windowProc(tqUlong window, tqUint32 message, tqUint64 wP
 tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64 wParam, tqInt64 lParam)
 {
     tqWindowSystem& system = tqWindowSystem::get();
-    const tqInt32 x = tqLowWordSigned(lParam);
-    const tqInt32 y = tqHighWordSigned(lParam);
-    const tqInt32 flippedY = tqInt32(m_height) - y - 1;
+    if (handleKeyMessage(message, wParam, lParam) || handleMouseMessage(window, message, wParam, lParam))
+    {
+        return system.defaultWindowProcedure(window, message, wParam, lParam);
+    }
     switch (message)
     {
     case TQ_WM_MOVE:
         if (!m_fullscreen)
         {
-            moveWithDeviceCheck(x, y);
+            moveWithDeviceCheck(tqLowWordSigned(lParam), tqHighWordSigned(lParam));
         }
         break;
     case TQ_WM_SIZE:
@@ -81,23 +82,6 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
             info->minTrackHeight = MIN_TRACK_SIZE;
         }
         break;
-    case TQ_WM_KEYDOWN:
-        if (wParam == TQ_VK_ESCAPE)
-        {
-            system.postQuitMessage(0);
-        }
-        setKeyState(tqUint32(wParam), true);
-        break;
-    case TQ_WM_KEYUP:
-    case TQ_WM_SYSKEYUP:
-        setKeyState(tqUint32(wParam), false);
-        break;
-    case TQ_WM_SYSKEYDOWN:
-        setKeyState(tqUint32(wParam), true);
-        break;
-    case TQ_WM_SYSCHAR:
-        setKeyState(tqUint32(wParam), (tqUint64(lParam) & 0x80000000u) == 0);
-        break;
     case TQ_WM_COMMAND:
         if (processCommand(tqHighWord(wParam), tqLowWord(wParam), tqUlong(lParam)))
         {
@@ -110,9 +94,52 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
             return 1;
         }
         break;
+    case TQ_WM_TIMER:
+        m_gamePads.onTimer(*this, *this);
+        break;
+    default:
+        break;
+    }
+    return system.defaultWindowProcedure(window, message, wParam, lParam);
+}
+
+tqBool tqgWindowDX9PC::handleKeyMessage(tqUint32 message, tqUint64 wParam, tqInt64 lParam)
+{
+    switch (message)
+    {
+    case TQ_WM_KEYDOWN:
+        if (wParam == TQ_VK_ESCAPE)
+        {
+            tqWindowSystem::get().postQuitMessage(0);
+        }
+        setKeyState(tqUint32(wParam), true);
+        return true;
+    case TQ_WM_KEYUP:
+    case TQ_WM_SYSKEYUP:
+        setKeyState(tqUint32(wParam), false);
+        return true;
+    case TQ_WM_SYSKEYDOWN:
+        setKeyState(tqUint32(wParam), true);
+        return true;
+    case TQ_WM_SYSCHAR:
+        setKeyState(tqUint32(wParam), (tqUint64(lParam) & 0x80000000u) == 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+tqBool tqgWindowDX9PC::handleMouseMessage(tqUlong window, tqUint32 message, tqUint64 wParam, tqInt64 lParam)
+{
+    tqWindowSystem& system = tqWindowSystem::get();
+    const tqInt32 x = tqLowWordSigned(lParam);
+    const tqInt32 y = tqHighWordSigned(lParam);
+    const tqInt32 flippedY = tqInt32(m_height) - y - 1;
+    switch (message)
+    {
     case TQ_WM_MOUSEMOVE:
         processMouseMove(x, flippedY, false);
-        break;
+        return true;
     case TQ_WM_LBUTTONDOWN:
     case TQ_WM_RBUTTONDOWN:
     case TQ_WM_MBUTTONDOWN:
@@ -122,7 +149,7 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
                                                                : BUTTON_MIDDLE;
         processMouseButton(button, true, x, flippedY, 0);
         system.setCapture(window);
-        break;
+        return true;
     }
     case TQ_WM_LBUTTONUP:
     case TQ_WM_RBUTTONUP:
@@ -136,7 +163,7 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
         {
             system.releaseCapture();
         }
-        break;
+        return true;
     }
     case TQ_WM_MOUSEWHEEL:
     {
@@ -145,13 +172,9 @@ tqInt64 tqgWindowDX9PC::handleMessage(tqUlong window, tqUint32 message, tqUint64
         tqInt32 clientY = y;
         system.screenToClient(window, clientX, clientY);
         processMouseWheel(tqHighWordSigned(tqInt64(wParam)), clientX, tqInt32(m_height) - clientY - 1, 0);
-        break;
+        return true;
     }
-    case TQ_WM_TIMER:
-        m_gamePads.onTimer(*this, *this);
-        break;
     default:
-        break;
+        return false;
     }
-    return system.defaultWindowProcedure(window, message, wParam, lParam);
 }

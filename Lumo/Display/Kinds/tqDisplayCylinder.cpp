@@ -2,6 +2,35 @@
 
 #include "Common/Base/Math/Quaternion/tqQuaternion.h"
 
+namespace
+{
+// Two triangles per step of each of the n sides, then a fan closing each end. Vertex 0 is the centre
+// of the end, 1 the centre of the start, then m + 1 points along each side.
+void addCylinderTriangles(tqTriangleGeometry& mesh, tqInt32 n, tqInt32 m)
+{
+    const tqUint32 un = tqUint32(n);
+    const tqUint32 um = tqUint32(m);
+    auto index = [um](tqUint32 j, tqUint32 k) { return 2 + j * (um + 1) + k; };
+    for (tqUint32 j = 0; j < un; j++)
+    {
+        const tqUint32 jn = (j + 1) % un;
+        for (tqUint32 k = 0; k < um; k++)
+        {
+            mesh.addTriangle(index(j, k), index(jn, k), index(j, k + 1));
+            mesh.addTriangle(index(j, k + 1), index(jn, k), index(jn, k + 1));
+        }
+    }
+    for (tqUint32 j = 0; j < un; j++)
+    {
+        mesh.addTriangle(0, index((j + 1) % un, 0), index(j, 0));
+    }
+    for (tqUint32 j = 0; j < un; j++)
+    {
+        mesh.addTriangle(1, index(j, um), index((j + 1) % un, um));
+    }
+}
+} // namespace
+
 tqDisplayCylinder::tqDisplayCylinder(const tqVector4& start, const tqVector4& end, tqReal radius,
                                      tqInt32 circumferentialCount, tqInt32 axialCount)
     : tqDisplaySweptShape(TQ_DISPLAY_GEOMETRY_CYLINDER, start, end, radius, circumferentialCount, axialCount)
@@ -68,24 +97,5 @@ void tqDisplayCylinder::buildGeometry()
         }
     }
 
-    const tqUint32 un = tqUint32(n);
-    const tqUint32 um = tqUint32(m);
-    auto index = [um](tqUint32 j, tqUint32 k) { return 2 + j * (um + 1) + k; };
-    for (tqUint32 j = 0; j < un; j++)
-    {
-        const tqUint32 jn = (j + 1) % un;
-        for (tqUint32 k = 0; k < um; k++)
-        {
-            mesh->addTriangle(index(j, k), index(jn, k), index(j, k + 1));
-            mesh->addTriangle(index(j, k + 1), index(jn, k), index(jn, k + 1));
-        }
-    }
-    for (tqUint32 j = 0; j < un; j++)
-    {
-        mesh->addTriangle(0, index((j + 1) % un, 0), index(j, 0));
-    }
-    for (tqUint32 j = 0; j < un; j++)
-    {
-        mesh->addTriangle(1, index(j, um), index((j + 1) % un, um));
-    }
+    addCylinderTriangles(*mesh, n, m);
 }

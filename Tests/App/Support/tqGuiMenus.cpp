@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "App/Support/tqGuiDumpLines.h"
+
 namespace
 {
 int number(const std::string& text)
@@ -25,26 +27,27 @@ bool anyShown(const tqGuiDump& dump, const std::string& path)
 std::vector<tqGuiMenuItem> tqMenuItems(const tqGuiDump& dump)
 {
     std::vector<tqGuiMenuItem> items;
-    for (const tqDumpLine& line : dump.all("menuitem"))
+    for (const tqDumpMenuItem& line : tqDumpMenuItem::all(dump))
     {
-        if (line.size() < 14)
+        if (line.size() < tqDumpMenuItem::FIELDS)
         {
             continue;
         }
+        const tqScreenRect rect = line.rect();
         tqGuiMenuItem item;
-        item.id = number(line[1]);
-        item.enabled = line[2] == "1";
-        item.checkable = line[3] == "1";
-        item.checked = line[4] == "1";
-        item.shown = line[5] == "1";
-        item.x = number(line[6]);
-        item.y = number(line[7]);
-        item.width = number(line[8]);
-        item.height = number(line[9]);
-        item.label = line[10];
-        item.keyText = line[11];
-        item.submenu = line[12] == "1";
-        item.path = line[13];
+        item.id = number(line.id());
+        item.enabled = line.enabled() == "1";
+        item.checkable = line.checkable() == "1";
+        item.checked = line.checked() == "1";
+        item.shown = line.shown() == "1";
+        item.x = rect.x;
+        item.y = rect.y;
+        item.width = rect.width;
+        item.height = rect.height;
+        item.label = line.label();
+        item.keyText = line.keyText();
+        item.submenu = line.submenu() == "1";
+        item.path = line.path();
         items.push_back(item);
     }
     return items;
@@ -65,20 +68,21 @@ bool tqFindMenuItem(const tqGuiDump& dump, int id, tqGuiMenuItem& item, const st
 
 bool tqFindTool(const tqGuiDump& dump, int id, tqGuiTool& tool)
 {
-    for (const tqDumpLine& line : dump.all("tool"))
+    for (const tqDumpTool& line : tqDumpTool::all(dump))
     {
-        if (line.size() >= 11 && number(line[1]) == id)
+        if (line.size() >= tqDumpTool::FIELDS && number(line.id()) == id)
         {
+            const tqScreenRect rect = line.rect();
             tool = tqGuiTool{id,
-                             line[2] == "1",
-                             line[3] == "1",
-                             line[4] == "1",
-                             number(line[5]),
-                             number(line[6]),
-                             number(line[7]),
-                             number(line[8]),
-                             line[9],
-                             line[10]};
+                             line.enabled() == "1",
+                             line.checkable() == "1",
+                             line.checked() == "1",
+                             rect.x,
+                             rect.y,
+                             rect.width,
+                             rect.height,
+                             line.tip(),
+                             line.prompt()};
             return true;
         }
     }
@@ -87,8 +91,8 @@ bool tqFindTool(const tqGuiDump& dump, int id, tqGuiTool& tool)
 
 std::string tqDialogTitle(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("dialog");
-    return line != nullptr && line->size() > 1 ? (*line)[1] : std::string();
+    const tqDumpDialog dialog = tqDumpDialog::find(dump);
+    return dialog.size() > 1 ? dialog.title() : std::string();
 }
 
 bool tqGuiMenus::FocusFrame()
@@ -167,12 +171,12 @@ tqGuiDump tqGuiMenus::Open(const std::string& path, const std::string& mnemonic)
     else
     {
         bool clicked = false;
-        for (const tqDumpLine& title : dump.all("menutitle"))
+        for (const tqDumpMenuTitle& title : tqDumpMenuTitle::all(dump))
         {
-            if (title.size() >= 7 && title[2] == top)
+            if (title.size() >= tqDumpMenuTitle::FIELDS && title.label() == top)
             {
-                clicked =
-                    Click(number(title[3]) + number(title[5]) / 2, number(title[4]) + number(title[6]) / 2);
+                const tqScreenRect at = title.rect();
+                clicked = Click(at.x + at.width / 2, at.y + at.height / 2);
             }
         }
         if (!clicked)
@@ -282,13 +286,13 @@ bool tqGuiMenus::ClickTool(int id)
 
 bool tqGuiMenus::RightClickStatBar(int barId)
 {
-    // "statbar", id, ..., then the graph's screen rectangle in fields 10 to 13.
-    const tqDumpLine* bar = m_session.dump().find("statbar", std::to_string(barId));
-    if (bar == nullptr || bar->size() < 14)
+    const tqDumpStatBar bar = tqDumpStatBar::find(m_session.dump(), barId);
+    if (!bar.complete())
     {
         return false;
     }
-    const int x = number((*bar)[10]) + number((*bar)[12]) / 2;
-    const int y = number((*bar)[11]) + number((*bar)[13]) / 2;
+    const tqScreenRect graph = bar.graph();
+    const int x = graph.x + graph.width / 2;
+    const int y = graph.y + graph.height / 2;
     return m_session.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}) == 0;
 }

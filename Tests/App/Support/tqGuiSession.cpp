@@ -22,6 +22,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "App/Support/tqGuiDumpLines.h"
+
 extern char** environ;
 
 namespace
@@ -274,16 +276,10 @@ std::vector<tqDumpLine> tqGuiDump::all(const std::string& key) const
     return found;
 }
 
-std::string tqGuiDump::field(const std::string& key, size_t index, const std::string& fallback) const
-{
-    const tqDumpLine* line = find(key);
-    return line != nullptr && line->size() > index ? (*line)[index] : fallback;
-}
-
 bool tqGuiDump::menuOpen() const
 {
-    const std::string open = field("menus", 1, "0");
-    return open != "0";
+    const tqDumpMenus menus = tqDumpMenus::find(*this);
+    return menus.complete() && menus.count() != "0";
 }
 
 tqGuiDump tqParseDump(const std::string& text)
@@ -592,15 +588,16 @@ std::string tqUndumpText(const std::string& text)
     return out;
 }
 
-int tqGuiSession::clickBarClose(const tqGuiDump& dump, const std::string& barId) const
+int tqGuiSession::clickBarClose(const tqGuiDump& dump, int barId) const
 {
-    const tqDumpLine* bar = dump.find("pane", barId);
-    if (bar == nullptr || bar->size() != 9)
+    const tqDumpPane bar = tqDumpPane::find(dump, barId);
+    if (!bar.complete())
     {
         return -1;
     }
-    const int right = std::stoi((*bar)[5]) + std::stoi((*bar)[7]);
-    const int top = std::stoi((*bar)[6]);
+    const tqScreenRect place = bar.rect();
+    const int right = place.x + place.width;
+    const int top = place.y;
     return xdotool(
         {"mousemove", "--sync", std::to_string(right - 10), std::to_string(top - 10), "click", "1"});
 }

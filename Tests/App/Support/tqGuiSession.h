@@ -52,7 +52,8 @@ private:
     int m_port = -1;
 };
 
-// One line of the program's state dump, split at tabs.
+// One line of the program's state dump, split at tabs; App/Support/tqGuiDumpLines.h reads each kind
+// of line by the names of its fields.
 typedef std::vector<std::string> tqDumpLine;
 
 struct tqGuiDump
@@ -62,8 +63,6 @@ struct tqGuiDump
     // The first line whose first fields are key (and field1 when given); null when none.
     const tqDumpLine* find(const std::string& key, const std::string& field1 = std::string()) const;
     std::vector<tqDumpLine> all(const std::string& key) const;
-    // Field index of the first line of key; fallback when there is no such line or field.
-    std::string field(const std::string& key, size_t index, const std::string& fallback = "<none>") const;
     // Whether the program had a menu open (a menu of the bar or a pop-up menu) as it wrote the dump.
     bool menuOpen() const;
 };
@@ -130,7 +129,7 @@ public:
     bool input(const std::vector<std::string>& arguments);
     // Clicks the close button of a docking bar as the dump places it: at the right end of the bar's
     // caption, just above its window. xdotool's exit status, or -1 when the dump has no such bar.
-    int clickBarClose(const tqGuiDump& dump, const std::string& barId) const;
+    int clickBarClose(const tqGuiDump& dump, int barId) const;
 
     pid_t pid() const { return m_pid; }
     const std::string& folder() const { return m_folder; }

@@ -5,7 +5,8 @@
 // test that fails on a busy machine may not fail again where someone looks at it.
 //
 // A program that printed a warning or a critical of the toolkit (GLib's "Domain-WARNING **:" form:
-// Gtk, Gdk, GLib-GObject, ...) fails its test: each one is a fault of the program's own use of the
+// Gtk, Gdk, GLib-GObject, ...; or wxWidgets' own log on standard error before its windows exist,
+// "10:00:00: Warning: ...") fails its test: each one is a fault of the program's own use of the
 // toolkit, whatever else the test saw.
 
 #include <gtest/gtest.h>
@@ -22,10 +23,11 @@
 #include <vector>
 
 // The lines of every program log ("program.log") under folder that GLib's logging wrote as a warning
-// or a critical, whatever the domain ("(Lumoscope:12): Gtk-WARNING **: 10:00:00.000: ...").
+// or a critical, whatever the domain ("(Lumoscope:12): Gtk-WARNING **: 10:00:00.000: ..."), or that
+// wxWidgets' standard-error log wrote as a warning or an error ("10:00:00: Warning: ...").
 inline std::vector<std::string> tqToolkitWarnings(const std::string& folder)
 {
-    static const std::regex warning(R"((^|[ -])(WARNING|CRITICAL) \*\*:)");
+    static const std::regex warning(R"((^|[ -])(WARNING|CRITICAL) \*\*:|^\d\d:\d\d:\d\d: (Warning|Error): )");
     std::vector<std::string> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))

@@ -119,16 +119,3 @@ tqScreenImage tqGrabScreen(const std::string& display, const tqScreenRect& rect)
     XCloseDisplay(connection);
     return image;
 }
-
-tqScreenRect tqRectOfFields(const std::vector<std::string>& line, size_t first)
-{
-    tqScreenRect rect;
-    if (line.size() >= first + 4)
-    {
-        rect.x = std::stoi(line[first]);
-        rect.y = std::stoi(line[first + 1]);
-        rect.width = std::stoi(line[first + 2]);
-        rect.height = std::stoi(line[first + 3]);
-    }
-    return rect;
-}

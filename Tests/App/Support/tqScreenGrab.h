@@ -28,6 +28,3 @@ struct tqScreenImage
 
 // The rectangle of the screen of display (root coordinates); empty when the display cannot be read.
 tqScreenImage tqGrabScreen(const std::string& display, const tqScreenRect& rect);
-
-// The rectangle from a dump line's fields first, first + 1, ... (x, y, width, height).
-tqScreenRect tqRectOfFields(const std::vector<std::string>& line, size_t first);

@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqScreenGrab.h"
 
 // The view's rectangle on the screen, from a dump; empty without one.
 inline tqScreenRect tqViewRect(const tqGuiDump& dump)
 {
-    const tqDumpLine* line = dump.find("viewrect");
-    return line != nullptr ? tqRectOfFields(*line, 1) : tqScreenRect();
+    return tqDumpViewRect::find(dump).rect();
 }
 
 // False when the program did not start or shows no view.

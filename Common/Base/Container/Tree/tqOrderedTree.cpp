@@ -134,51 +134,81 @@ tqBool tqOrderedTree::insert(Value value)
 
 tqBool tqOrderedTree::remove(Value value)
 {
-    Node* path[MAX_DEPTH];
-    tqBool wentRight[MAX_DEPTH];
-    int depth = 0;
+    Path path;
+    Node* node = findPath(value, path);
+    if (node == m_nil || !unlink(node, path))
+    {
+        return false;
+    }
+    rebalanceAfterRemoval(path);
+    m_count--;
+    return true;
+}
+
+tqBool tqOrderedTree::stepDown(Path& path, Node* node, tqBool right)
+{
+    if (path.m_depth == MAX_DEPTH)
+    {
+        return false;
+    }
+    path.m_nodes[path.m_depth] = node;
+    path.m_wentRight[path.m_depth] = right;
+    path.m_depth++;
+    return true;
+}
+
+void tqOrderedTree::setChild(const Path& path, int depth, Node* child)
+{
+    if (depth == 0)
+    {
+        m_root = child;
+    }
+    else if (path.m_wentRight[depth - 1])
+    {
+        path.m_nodes[depth - 1]->m_right = child;
+    }
+    else
+    {
+        path.m_nodes[depth - 1]->m_left = child;
+    }
+}
+
+tqOrderedTree::Node* tqOrderedTree::findPath(Value value, Path& path) const
+{
+    path.m_depth = 0;
     Node* node = m_root;
     while (node != m_nil)
     {
         const int c = m_compare(node->m_value, value);
         if (c == 0)
         {
-            break;
+            return node;
         }
-        if (depth == MAX_DEPTH)
+        if (!stepDown(path, node, c < 0))
         {
-            return false;
+            return m_nil;
         }
-        path[depth] = node;
-        wentRight[depth] = c < 0;
-        depth++;
         node = c < 0 ? node->m_right : node->m_left;
     }
-    if (node == m_nil)
-    {
-        return false;
-    }
+    return m_nil;
+}
 
+tqBool tqOrderedTree::unlink(Node* node, Path& path)
+{
     if (node->m_left != m_nil && node->m_right != m_nil)
     {
         // The heir is the smallest value above: the leftmost node of the right subtree.
         Node* heir = node->m_right;
-        if (depth == MAX_DEPTH)
+        if (!stepDown(path, node, true))
         {
             return false;
         }
-        path[depth] = node;
-        wentRight[depth] = true;
-        depth++;
         while (heir->m_left != m_nil)
         {
-            if (depth == MAX_DEPTH)
+            if (!stepDown(path, heir, false))
             {
                 return false;
             }
-            path[depth] = heir;
-            wentRight[depth] = false;
-            depth++;
             heir = heir->m_left;
         }
         if (m_destroy != nullptr)
@@ -186,41 +216,24 @@ tqBool tqOrderedTree::remove(Value value)
             m_destroy(node->m_value);
         }
         node->m_value = heir->m_value;
-        if (wentRight[depth - 1])
-        {
-            path[depth - 1]->m_right = heir->m_right;
-        }
-        else
-        {
-            path[depth - 1]->m_left = heir->m_right;
-        }
+        setChild(path, path.m_depth, heir->m_right);
         freeNode(heir);
+        return true;
     }
-    else
+    setChild(path, path.m_depth, node->m_left != m_nil ? node->m_left : node->m_right);
+    if (m_destroy != nullptr)
     {
-        Node* child = node->m_left != m_nil ? node->m_left : node->m_right;
-        if (depth == 0)
-        {
-            m_root = child;
-        }
-        else if (wentRight[depth - 1])
-        {
-            path[depth - 1]->m_right = child;
-        }
-        else
-        {
-            path[depth - 1]->m_left = child;
-        }
-        if (m_destroy != nullptr)
-        {
-            m_destroy(node->m_value);
-        }
-        freeNode(node);
+        m_destroy(node->m_value);
     }
+    freeNode(node);
+    return true;
+}
 
-    for (int i = depth - 1; i >= 0; i--)
+void tqOrderedTree::rebalanceAfterRemoval(const Path& path)
+{
+    for (int i = path.m_depth - 1; i >= 0; i--)
     {
-        Node* top = path[i];
+        Node* top = path.m_nodes[i];
         if (top->m_left->m_level < top->m_level - 1 || top->m_right->m_level < top->m_level - 1)
         {
             top->m_level--;
@@ -234,21 +247,8 @@ tqBool tqOrderedTree::remove(Value value)
             top = split(top);
             top->m_right = split(top->m_right);
         }
-        if (i == 0)
-        {
-            m_root = top;
-        }
-        else if (wentRight[i - 1])
-        {
-            path[i - 1]->m_right = top;
-        }
-        else
-        {
-            path[i - 1]->m_left = top;
-        }
+        setChild(path, i, top);
     }
-    m_count--;
-    return true;
 }
 
 tqOrderedTree::Value tqOrderedTree::find(Value key) const

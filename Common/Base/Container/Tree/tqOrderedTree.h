@@ -82,6 +82,26 @@ protected:
     friend class Iterator;
     friend struct tqOrderedTreeTestAccess;
 
+    // The nodes from the root down to a place in the tree, and the side taken below each.
+    struct Path
+    {
+        Node* m_nodes[MAX_DEPTH];
+        tqBool m_wentRight[MAX_DEPTH];
+        int m_depth;
+    };
+    // Steps down from node to the side given; false when the path is as deep as it can be.
+    static tqBool stepDown(Path& path, Node* node, tqBool right);
+    // Hangs child where the path's node at depth hangs (the root at depth 0).
+    void setChild(const Path& path, int depth, Node* child);
+    // The node holding a value equal to value, with the path to it; the sentinel when none does (or
+    // none within MAX_DEPTH).
+    Node* findPath(Value value, Path& path) const;
+    // Takes node out of the tree, its value destroyed; false, with nothing changed, when the heir of a
+    // node with two children lies deeper than MAX_DEPTH. The path ends above the node freed.
+    tqBool unlink(Node* node, Path& path);
+    // Restores the levels along the path, bottom up, after a removal below it.
+    void rebalanceAfterRemoval(const Path& path);
+
     Node* skew(Node* node) const;
     Node* split(Node* node) const;
     Node* newNode(Value value);

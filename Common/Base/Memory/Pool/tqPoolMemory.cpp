@@ -192,33 +192,43 @@ void* tqPoolMemory::allocateChunkUnlocked(tqInt32 size)
         return block;
     }
 
-    const tqInt32 blockSize = row.m_blockSize;
-    if (blockSize > MAX_CARVED_BLOCK_SIZE)
+    char* block = row.m_blockSize > MAX_CARVED_BLOCK_SIZE ? takeWholePage(rowIndex) : carveBlock(rowIndex);
+    if (block == nullptr)
     {
-        // A whole page per visit; it goes behind the first page so that the carving page stays first.
-        char* page = takePage();
-        if (page == nullptr)
-        {
-            return nullptr;
-        }
-        if (m_pageList == nullptr)
-        {
-            nextOf(page) = nullptr;
-            m_pageList = page;
-        }
-        else
-        {
-            nextOf(page) = nextOf(m_pageList);
-            nextOf(m_pageList) = page;
-        }
-        m_pageCount++;
-        char* start = page + PAGE_HEADER_SIZE;
-        pushBlocks(rowIndex, start + blockSize, start + PAGE_SIZE);
-        row.m_numHandedOut++;
-        tqMemoryPoison::handOut(start, std::size_t(size), std::size_t(blockSize));
-        return start;
+        return nullptr;
     }
+    row.m_numHandedOut++;
+    tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(row.m_blockSize));
+    return block;
+}
 
+char* tqPoolMemory::takeWholePage(int rowIndex)
+{
+    // A whole page per visit; it goes behind the first page so that the carving page stays first.
+    char* page = takePage();
+    if (page == nullptr)
+    {
+        return nullptr;
+    }
+    if (m_pageList == nullptr)
+    {
+        nextOf(page) = nullptr;
+        m_pageList = page;
+    }
+    else
+    {
+        nextOf(page) = nextOf(m_pageList);
+        nextOf(m_pageList) = page;
+    }
+    m_pageCount++;
+    char* start = page + PAGE_HEADER_SIZE;
+    pushBlocks(rowIndex, start + m_rows[rowIndex].m_blockSize, start + PAGE_SIZE);
+    return start;
+}
+
+char* tqPoolMemory::carveBlock(int rowIndex)
+{
+    const tqInt32 blockSize = m_rows[rowIndex].m_blockSize;
     if (reinterpret_cast<tqUlong>(m_currentCarve) + tqUlong(blockSize) >
         reinterpret_cast<tqUlong>(m_currentPageEnd))
     {
@@ -234,12 +244,17 @@ void* tqPoolMemory::allocateChunkUnlocked(tqInt32 size)
         m_currentPageEnd = m_currentPageStart + PAGE_SIZE;
         m_currentCarve = m_currentPageStart;
     }
-
     char* block = m_currentCarve;
     m_currentCarve += blockSize;
+    carveAhead(rowIndex);
+    return block;
+}
 
-    // Carve ahead at least 512 bytes' worth, ending on a 64-byte boundary, so that the next requests of
-    // this size find their blocks on the list.
+void tqPoolMemory::carveAhead(int rowIndex)
+{
+    // At least 512 bytes' worth, ending on a 64-byte boundary, so that the next requests of this size
+    // find their blocks on the list.
+    const tqInt32 blockSize = m_rows[rowIndex].m_blockSize;
     tqInt32 carved = blockSize;
     char* ahead = m_currentCarve;
     tqBool pageRanOut = false;
@@ -267,10 +282,6 @@ void* tqPoolMemory::allocateChunkUnlocked(tqInt32 size)
             m_currentCarve += n * smallerSize;
         }
     }
-
-    row.m_numHandedOut++;
-    tqMemoryPoison::handOut(block, std::size_t(size), std::size_t(blockSize));
-    return block;
 }
 
 void tqPoolMemory::deallocateChunkUnlocked(void* block, tqInt32 size)
@@ -687,6 +698,30 @@ void tqPoolMemory::releaseUnusedPages()
     }
 }
 
+// The pages on the page list in address order, each with the bytes of its blocks on the rows' free
+// lists.
+struct tqPoolMemory::PageTable
+{
+    char** m_pages;
+    tqUlong* m_freeBytes;
+    tqInt32 m_count;
+
+    // The page holding a block: the last page that starts at or below it, when the block lies inside it.
+    tqInt32 pageOf(void* block) const
+    {
+        char* address = static_cast<char*>(block);
+        char** after = std::upper_bound(m_pages, m_pages + m_count, address);
+        if (after == m_pages)
+        {
+            return -1;
+        }
+        const tqInt32 index = static_cast<tqInt32>(after - m_pages) - 1;
+        return address < m_pages[index] + SYSTEM_PAGE_SIZE ? index : -1;
+    }
+
+    tqBool isFree(tqInt32 index) const { return index >= 0 && m_freeBytes[index] == tqUlong(PAGE_SIZE); }
+};
+
 void tqPoolMemory::garbageCollect()
 {
     Lock lock(m_criticalSection);
@@ -713,51 +748,48 @@ void tqPoolMemory::garbageCollect()
         return;
     }
 
-    tqInt32 n = 0;
-    for (void* page = m_pageList; page != nullptr && n < numPages; page = nextOf(page))
+    PageTable table{pages, freeBytes, 0};
+    for (void* page = m_pageList; page != nullptr && table.m_count < numPages; page = nextOf(page))
     {
-        pages[n++] = static_cast<char*>(page);
+        pages[table.m_count++] = static_cast<char*>(page);
     }
-    std::sort(pages, pages + n);
-    for (tqInt32 i = 0; i < n; ++i)
+    std::sort(pages, pages + table.m_count);
+    countFreeBytes(table);
+    unlinkBlocksOfFreePages(table);
+    retireFreePages(table);
+
+    threadMemory.deallocateStack(freeBytes);
+    threadMemory.deallocateStack(pages);
+}
+
+void tqPoolMemory::countFreeBytes(PageTable& table) const
+{
+    for (tqInt32 i = 0; i < table.m_count; ++i)
     {
-        freeBytes[i] = 0;
+        table.m_freeBytes[i] = 0;
     }
-
-    // The page holding a block: the last page that starts at or below it, when the block lies inside it.
-    auto pageOf = [&](void* block) -> tqInt32
-    {
-        char* address = static_cast<char*>(block);
-        char** after = std::upper_bound(pages, pages + n, address);
-        if (after == pages)
-        {
-            return -1;
-        }
-        const tqInt32 index = static_cast<tqInt32>(after - pages) - 1;
-        return address < pages[index] + SYSTEM_PAGE_SIZE ? index : -1;
-    };
-
     for (int row = 1; row <= NUM_ROWS; ++row)
     {
         for (void* block = m_rows[row].m_freeList; block != nullptr; block = nextOf(block))
         {
-            const tqInt32 index = pageOf(block);
+            const tqInt32 index = table.pageOf(block);
             if (index >= 0)
             {
-                freeBytes[index] += tqUlong(m_rows[row].m_blockSize);
+                table.m_freeBytes[index] += tqUlong(m_rows[row].m_blockSize);
             }
         }
     }
+}
 
-    auto isFree = [&](tqInt32 index) { return index >= 0 && freeBytes[index] == tqUlong(PAGE_SIZE); };
-
+void tqPoolMemory::unlinkBlocksOfFreePages(const PageTable& table)
+{
     for (int row = 1; row <= NUM_ROWS; ++row)
     {
         void** link = &m_rows[row].m_freeList;
         while (*link != nullptr)
         {
             void* block = *link;
-            if (isFree(pageOf(block)))
+            if (table.isFree(table.pageOf(block)))
             {
                 *link = nextOf(block);
             }
@@ -767,13 +799,16 @@ void tqPoolMemory::garbageCollect()
             }
         }
     }
+}
 
+void tqPoolMemory::retireFreePages(const PageTable& table)
+{
     void* kept = nullptr;
     void** tail = &kept;
-    for (tqInt32 i = 0; i < n; ++i)
+    for (tqInt32 i = 0; i < table.m_count; ++i)
     {
-        char* page = pages[i];
-        if (isFree(i))
+        char* page = table.m_pages[i];
+        if (table.isFree(i))
         {
             if (page + PAGE_HEADER_SIZE == m_currentPageStart)
             {
@@ -793,7 +828,4 @@ void tqPoolMemory::garbageCollect()
     }
     *tail = nullptr;
     m_pageList = kept;
-
-    threadMemory.deallocateStack(freeBytes);
-    threadMemory.deallocateStack(pages);
 }

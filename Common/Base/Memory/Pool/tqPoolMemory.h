@@ -91,6 +91,19 @@ protected:
     // Gives a page back to the system.
     void freePage(void* page);
     void pushBlocks(int row, char* from, char* end);
+    // A new block of the row when its free list is empty: the first block of a page of its own for
+    // rows of blocks larger than MAX_CARVED_BLOCK_SIZE, the rest of the page going on the list; else
+    // carved from the current page (a new one when it is used up), more carved ahead onto the list.
+    // Null when the system refuses a page.
+    char* takeWholePage(int rowIndex);
+    char* carveBlock(int rowIndex);
+    void carveAhead(int rowIndex);
+    // The steps of garbageCollect: pages whose every block is on a free list leave the page list for
+    // the free page list, their blocks leave the free lists.
+    struct PageTable;
+    void countFreeBytes(PageTable& table) const;
+    void unlinkBlocksOfFreePages(const PageTable& table);
+    void retireFreePages(const PageTable& table);
     tqUint64 sumHandedOutBytes() const;
     int findRuntimeBlock(void* block) const;
 

@@ -111,6 +111,16 @@ tqResult tqStoredClassCheck::check(tqClass* root, tqArray<tqClass*>& storedOut,
     {
         return TQ_FAILURE;
     }
+    if (collectGraph(root, storedOut, trustedOut) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    return checkNoClassEmbedsItself(storedOut);
+}
+
+tqResult tqStoredClassCheck::collectGraph(tqClass* root, tqArray<tqClass*>& storedOut,
+                                          tqArray<tqClass*>& trustedOut) const
+{
     tqPtrHashMap seen;
     tqArray<tqClass*> work;
     work.pushBack(root);
@@ -143,7 +153,11 @@ tqResult tqStoredClassCheck::check(tqClass* root, tqArray<tqClass*>& storedOut,
             visit(k->m_declaredMembers[i].m_class);
         }
     }
+    return TQ_SUCCESS;
+}
 
+tqResult tqStoredClassCheck::checkNoClassEmbedsItself(const tqArray<tqClass*>& stored) const
+{
     // No stored class embeds itself, directly or through others or through its parents: such a class
     // would have no size, and its layout would rest on a size not yet known. Depth first with colours:
     // seen value 1 while a class is on the path, 2 once it is finished.
@@ -153,7 +167,7 @@ tqResult tqStoredClassCheck::check(tqClass* root, tqArray<tqClass*>& storedOut,
         int m_next; // member index, then -1 for the parent
     };
     tqPtrHashMap colour;
-    for (tqClass* start : storedOut)
+    for (tqClass* start : stored)
     {
         if (colour.getWithDefault(tqUlong(start), 0) != 0)
         {

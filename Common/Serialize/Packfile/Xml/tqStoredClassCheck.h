@@ -35,6 +35,9 @@ public:
 
 private:
     tqResult checkClass(tqClass& klass) const;
+    // Checks every class that root reaches through parents and members, filling the two lists.
+    tqResult collectGraph(tqClass* root, tqArray<tqClass*>& storedOut, tqArray<tqClass*>& trustedOut) const;
+    tqResult checkNoClassEmbedsItself(const tqArray<tqClass*>& stored) const;
     tqBool isUsableEnum(const void* p) const;
 
     const tqPtrHashMap& m_stored;

@@ -454,106 +454,121 @@ tqResult tqXmlPackfileReader::Load::readObject(tqXmlParser::StartElement* start)
     }
 
     const tqBool isDescription = equals(klass->getName(), "tqClass");
-    void* object = nullptr;
-    tqBool standIn = false;
-    if (isDescription && m_buffer.getSize() >= int(sizeof(tqClass)))
-    {
-        m_relocations.applyLocalAndGlobal(m_buffer.begin());
-        const tqClass* described =
-            findOrRegisterClass(reinterpret_cast<const tqClass*>(m_buffer.begin())->m_name);
-        if (described != nullptr)
-        {
-            // The program's own descriptor stands for the description, which is dropped.
-            object = const_cast<tqClass*>(described);
-            standIn = true;
-            if (!contains(m_storedClasses, described))
-            {
-                keep(m_standIns.insert(tqUlong(described), 0));
-            }
-        }
-    }
+    const tqClass* standIn = isDescription ? findStandIn() : nullptr;
+    void* object = const_cast<tqClass*>(standIn);
     char* block = nullptr;
-    if (!standIn)
+    if (standIn == nullptr)
     {
-        block = static_cast<char*>(m_memory.allocate(m_buffer.getSize(), TQ_MEMORY_CLASS_EXPORT));
-        if (block == nullptr || m_owner.m_packfileData->addAllocation(block) != TQ_SUCCESS)
+        block = placeObject(*klass);
+        if (block == nullptr)
         {
-            m_memory.deallocate(block);
-            TQ_ERROR(ERROR_OUT_OF_MEMORY, TQ_LOAD_FILE, __LINE__,
-                     "Out of memory while loading the packfile.");
             return TQ_FAILURE;
         }
-        std::memcpy(block, m_buffer.begin(), size_t(m_buffer.getSize()));
-        m_relocations.applyLocalAndGlobal(block);
         object = block;
-        if (isDescription)
-        {
-            keep(m_storedClasses.insert(tqUlong(block), 0));
-        }
-        else if (equals(klass->getName(), "tqClassEnum"))
-        {
-            keep(m_storedEnums.insert(tqUlong(block), 0));
-        }
     }
 
     if (exportName != nullptr)
     {
         m_owner.m_packfileData->addExport(exportName, object);
     }
-    tqXmlPackfileUpdateTracker& tracker = *m_owner.m_tracker;
     if (objectName != nullptr)
     {
-        m_names.insert(objectName, tqUlong(object));
-        keepKey(m_names, objectName);
-        const tqInt32 slot = m_pendingReferences.findKey(objectName);
-        if (slot < m_pendingReferences.getCapacity())
-        {
-            tracker.resolvePendingLocations(object, tqInt32(m_pendingReferences.getValue(slot)));
-            m_pendingReferences.remove(slot);
-        }
+        nameObject(objectName, object);
     }
-    if (!standIn)
+    if (block != nullptr)
     {
         if (m_relocations.m_virtual.getSize() > 0)
         {
             const tqRelocationInfo::Virtual& v = m_relocations.m_virtual[0];
-            tracker.addFinish(block + v.m_fromOffset, v.m_toClassName);
+            m_owner.m_tracker->addFinish(block + v.m_fromOffset, v.m_toClassName);
         }
         linkImports(block);
     }
-
-    if (isDescription)
-    {
-        if (!standIn)
-        {
-            const char* described = reinterpret_cast<const tqClass*>(block)->m_name;
-            if (described != nullptr)
-            {
-                m_pendingClasses.insert(described, tqUlong(block));
-                keepKey(m_pendingClasses, described);
-            }
-        }
-    }
-    else if (equals(klass->getName(), "tqClassMember") || equals(klass->getName(), "tqClassEnum") ||
-             equals(klass->getName(), "tqClassEnumItem"))
-    {
-        keep(m_metadataObjects.insert(object, klass));
-    }
-    else
-    {
-        keep(m_owner.m_loadedObjects.tryPushBack(tqVariant(object, klass)));
-        keep(m_objectClasses.insert(object, klass));
-        if (m_currentSection == 0 && tracker.getTopLevelObject() == nullptr)
-        {
-            const tqBool named = m_topLevelName != nullptr;
-            if ((named && equals(objectName, m_topLevelName)) || (!named && m_classVersion < 6))
-            {
-                tracker.setTopLevelObject(object, klass->getName());
-            }
-        }
-    }
+    fileObject(*klass, object, block, objectName);
     clearRelocations();
     return TQ_SUCCESS;
+}
+
+const tqClass* tqXmlPackfileReader::Load::findStandIn()
+{
+    if (m_buffer.getSize() < int(sizeof(tqClass)))
+    {
+        return nullptr;
+    }
+    m_relocations.applyLocalAndGlobal(m_buffer.begin());
+    const tqClass* described =
+        findOrRegisterClass(reinterpret_cast<const tqClass*>(m_buffer.begin())->m_name);
+    if (described != nullptr && !contains(m_storedClasses, described))
+    {
+        keep(m_standIns.insert(tqUlong(described), 0));
+    }
+    return described;
+}
+
+char* tqXmlPackfileReader::Load::placeObject(const tqClass& klass)
+{
+    char* block = static_cast<char*>(m_memory.allocate(m_buffer.getSize(), TQ_MEMORY_CLASS_EXPORT));
+    if (block == nullptr || m_owner.m_packfileData->addAllocation(block) != TQ_SUCCESS)
+    {
+        m_memory.deallocate(block);
+        TQ_ERROR(ERROR_OUT_OF_MEMORY, TQ_LOAD_FILE, __LINE__, "Out of memory while loading the packfile.");
+        return nullptr;
+    }
+    std::memcpy(block, m_buffer.begin(), size_t(m_buffer.getSize()));
+    m_relocations.applyLocalAndGlobal(block);
+    if (equals(klass.getName(), "tqClass"))
+    {
+        keep(m_storedClasses.insert(tqUlong(block), 0));
+    }
+    else if (equals(klass.getName(), "tqClassEnum"))
+    {
+        keep(m_storedEnums.insert(tqUlong(block), 0));
+    }
+    return block;
+}
+
+void tqXmlPackfileReader::Load::nameObject(const char* objectName, void* object)
+{
+    m_names.insert(objectName, tqUlong(object));
+    keepKey(m_names, objectName);
+    const tqInt32 slot = m_pendingReferences.findKey(objectName);
+    if (slot < m_pendingReferences.getCapacity())
+    {
+        m_owner.m_tracker->resolvePendingLocations(object, tqInt32(m_pendingReferences.getValue(slot)));
+        m_pendingReferences.remove(slot);
+    }
+}
+
+void tqXmlPackfileReader::Load::fileObject(const tqClass& klass, void* object, char* block,
+                                           const char* objectName)
+{
+    if (equals(klass.getName(), "tqClass"))
+    {
+        const char* described = block != nullptr ? reinterpret_cast<const tqClass*>(block)->m_name : nullptr;
+        if (described != nullptr)
+        {
+            m_pendingClasses.insert(described, tqUlong(block));
+            keepKey(m_pendingClasses, described);
+        }
+        return;
+    }
+    if (equals(klass.getName(), "tqClassMember") || equals(klass.getName(), "tqClassEnum") ||
+        equals(klass.getName(), "tqClassEnumItem"))
+    {
+        keep(m_metadataObjects.insert(object, &klass));
+        return;
+    }
+    keep(m_owner.m_loadedObjects.tryPushBack(tqVariant(object, &klass)));
+    keep(m_objectClasses.insert(object, &klass));
+    tqXmlPackfileUpdateTracker& tracker = *m_owner.m_tracker;
+    if (m_currentSection == 0 && tracker.getTopLevelObject() == nullptr)
+    {
+        const tqBool named = m_topLevelName != nullptr;
+        if ((named && equals(objectName, m_topLevelName)) || (!named && m_classVersion < 6))
+        {
+            tracker.setTopLevelObject(object, klass.getName());
+        }
+    }
 }
 
 void tqXmlPackfileReader::Load::linkImports(char* object)
@@ -829,95 +844,103 @@ void tqXmlPackfileReader::Load::resolveVariantClasses(const tqClass& klass, char
     for (int i = 0; i < numMembers; i++)
     {
         const tqClassMember& m = klass.getMember(i);
-        char* at = object + m.getOffset();
         // Whatever the description claims, the walk stays inside the block.
         const int n = elementsInside(m, blockSize);
-        if (n == 0)
+        if (n != 0)
         {
-            continue;
+            resolveMember(m, object + m.getOffset(), n, depth, fill);
         }
-        const tqClass* memberClass = m.getClass();
-        switch (m.getType())
+    }
+}
+
+void tqXmlPackfileReader::Load::resolveMember(const tqClassMember& m, char* at, int n, int depth, tqBool fill)
+{
+    const tqClass* memberClass = m.getClass();
+    switch (m.getType())
+    {
+    case tqClassMember::TYPE_POINTER:
+        if (memberClass != nullptr && m.getSubType() != tqClassMember::TYPE_CHAR)
         {
-        case tqClassMember::TYPE_POINTER:
-            if (memberClass != nullptr && m.getSubType() != tqClassMember::TYPE_CHAR)
-            {
-                for (int j = 0; j < n; j++)
-                {
-                    checkPointer(*memberClass, reinterpret_cast<void**>(at) + j);
-                }
-            }
-            break;
-        case tqClassMember::TYPE_VARIANT:
             for (int j = 0; j < n; j++)
             {
-                resolveVariant(reinterpret_cast<tqVariant*>(at)[j], fill);
+                checkPointer(*memberClass, reinterpret_cast<void**>(at) + j);
+            }
+        }
+        break;
+    case tqClassMember::TYPE_VARIANT:
+        for (int j = 0; j < n; j++)
+        {
+            resolveVariant(reinterpret_cast<tqVariant*>(at)[j], fill);
+        }
+        break;
+    case tqClassMember::TYPE_STRUCT:
+        if (memberClass != nullptr)
+        {
+            for (int j = 0; j < n; j++)
+            {
+                resolveVariantClasses(*memberClass, at + j * memberClass->getObjectSize(),
+                                      memberClass->getObjectSize(), depth + 1, fill);
+            }
+        }
+        break;
+    case tqClassMember::TYPE_ARRAY:
+    case tqClassMember::TYPE_SIMPLEARRAY:
+        resolveArrayElements(m, *reinterpret_cast<const tqSimpleArray*>(at), depth, fill);
+        break;
+    case tqClassMember::TYPE_HOMOGENEOUSARRAY:
+        resolveHomogeneousElements(*reinterpret_cast<const tqHomogeneousArray*>(at), depth);
+        break;
+    default:
+        break;
+    }
+}
+
+void tqXmlPackfileReader::Load::resolveArrayElements(const tqClassMember& m, const tqSimpleArray& array,
+                                                     int depth, tqBool fill)
+{
+    const tqClass* memberClass = m.getClass();
+    char* data = static_cast<char*>(array.m_data);
+    if (data == nullptr)
+    {
+        return;
+    }
+    for (int j = 0; j < array.m_size; j++)
+    {
+        switch (m.getSubType())
+        {
+        case tqClassMember::TYPE_VARIANT:
+            resolveVariant(reinterpret_cast<tqVariant*>(data)[j], fill);
+            break;
+        case tqClassMember::TYPE_POINTER:
+            if (memberClass != nullptr)
+            {
+                checkPointer(*memberClass, reinterpret_cast<void**>(data) + j);
             }
             break;
         case tqClassMember::TYPE_STRUCT:
             if (memberClass != nullptr)
             {
-                for (int j = 0; j < n; j++)
-                {
-                    resolveVariantClasses(*memberClass, at + j * memberClass->getObjectSize(),
-                                          memberClass->getObjectSize(), depth + 1, fill);
-                }
+                resolveVariantClasses(*memberClass, data + tqInt64(j) * memberClass->getObjectSize(),
+                                      memberClass->getObjectSize(), depth + 1, fill);
             }
             break;
-        case tqClassMember::TYPE_ARRAY:
-        case tqClassMember::TYPE_SIMPLEARRAY:
-        {
-            const tqSimpleArray& array = *reinterpret_cast<const tqSimpleArray*>(at);
-            char* data = static_cast<char*>(array.m_data);
-            if (data == nullptr)
-            {
-                break;
-            }
-            for (int j = 0; j < array.m_size; j++)
-            {
-                switch (m.getSubType())
-                {
-                case tqClassMember::TYPE_VARIANT:
-                    resolveVariant(reinterpret_cast<tqVariant*>(data)[j], fill);
-                    break;
-                case tqClassMember::TYPE_POINTER:
-                    if (memberClass != nullptr)
-                    {
-                        checkPointer(*memberClass, reinterpret_cast<void**>(data) + j);
-                    }
-                    break;
-                case tqClassMember::TYPE_STRUCT:
-                    if (memberClass != nullptr)
-                    {
-                        resolveVariantClasses(*memberClass, data + tqInt64(j) * memberClass->getObjectSize(),
-                                              memberClass->getObjectSize(), depth + 1, fill);
-                    }
-                    break;
-                default:
-                    break;
-                }
-            }
-            break;
-        }
-        case tqClassMember::TYPE_HOMOGENEOUSARRAY:
-        {
-            // Variants of the elements get no classes filled in; their pointers are held to their class.
-            const tqHomogeneousArray& array = *reinterpret_cast<const tqHomogeneousArray*>(at);
-            if (array.m_class == nullptr || array.m_data == nullptr)
-            {
-                break;
-            }
-            for (int j = 0; j < array.m_size; j++)
-            {
-                resolveVariantClasses(*array.m_class,
-                                      static_cast<char*>(array.m_data) +
-                                          tqInt64(j) * array.m_class->getObjectSize(),
-                                      array.m_class->getObjectSize(), depth + 1, false);
-            }
-            break;
-        }
         default:
             break;
         }
+    }
+}
+
+void tqXmlPackfileReader::Load::resolveHomogeneousElements(const tqHomogeneousArray& array, int depth)
+{
+    // Variants of the elements get no classes filled in; their pointers are held to their class.
+    if (array.m_class == nullptr || array.m_data == nullptr)
+    {
+        return;
+    }
+    for (int j = 0; j < array.m_size; j++)
+    {
+        resolveVariantClasses(*array.m_class,
+                              static_cast<char*>(array.m_data) + tqInt64(j) * array.m_class->getObjectSize(),
+                              array.m_class->getObjectSize(), depth + 1, false);
     }
 }

@@ -10,9 +10,12 @@
 #include "Common/Serialize/Util/tqRelocationInfo.h"
 
 class tqChainedClassNameRegistry;
+class tqClassMember;
 class tqPatchClassInstanceXmlParser;
 class tqThreadMemory;
 class tqVariant;
+struct tqHomogeneousArray;
+struct tqSimpleArray;
 
 struct tqXmlPackfileReader::Load : public tqXmlObjectReader::ClassResolver
 {
@@ -33,6 +36,17 @@ private:
     tqResult readHeader(const tqXmlParser::StartElement& header);
     void readSection(const tqXmlParser::StartElement& section);
     tqResult readObject(tqXmlParser::StartElement* start);
+    // The program's own descriptor of the class that the description just read describes, which then
+    // stands for it (the description is dropped); null when the program has none.
+    const tqClass* findStandIn();
+    // The object just read in a block of its own that the packfile data owns, its fixups applied; null,
+    // with a report, without memory for it.
+    char* placeObject(const tqClass& klass);
+    // Enters the object under its name and points the locations waiting for the name at it.
+    void nameObject(const char* objectName, void* object);
+    // Files the object by what it is: a description of the file (block, null for a stand-in), a metadata
+    // record, or a loaded object, which may be the top-level one.
+    void fileObject(const tqClass& klass, void* object, char* block, const char* objectName);
     void linkImports(char* object);
     void finish();
 
@@ -51,6 +65,10 @@ private:
     // fill: variants without class get their object's (not for the elements of homogeneous arrays).
     // blockSize: the bytes at object that the walk may read, the size of klass's objects.
     void resolveVariantClasses(const tqClass& klass, char* object, tqInt64 blockSize, int depth, tqBool fill);
+    // The n elements of member m at at that lie inside the block.
+    void resolveMember(const tqClassMember& m, char* at, int n, int depth, tqBool fill);
+    void resolveArrayElements(const tqClassMember& m, const tqSimpleArray& array, int depth, tqBool fill);
+    void resolveHomogeneousElements(const tqHomogeneousArray& array, int depth);
     void resolveVariant(tqVariant& variant, tqBool fill);
     void checkPointer(const tqClass& declared, void** location);
     tqBool isUsableClass(const tqClass* klass);

@@ -416,6 +416,72 @@ tqResult readClasslessArray(Context& ctx, int memberOffset, const tqXmlParser::S
     writeBytes(ctx, memberOffset + 2 * POINTER_SIZE, &count, 4);
     return TQ_SUCCESS;
 }
+
+// The element class that the text before the elements names, with the import of its name. On success
+// a null elementClass means the array is complete: the writer's "null" for an array without a class.
+tqResult readNamedElementClass(Context& ctx, int memberOffset, const tqXmlParser::StartElement& element,
+                               const tqClass*& elementClass)
+{
+    elementClass = nullptr;
+    tqXmlParser::Characters* text = nullptr;
+    if (takeCanonicalText(ctx, text) != TQ_SUCCESS || text == nullptr)
+    {
+        delete text;
+        return TQ_FAILURE;
+    }
+    const char* name = text->getText().cString();
+    if (tqCharString::strCmp(name, "null") == 0)
+    {
+        // The writer's form of an array without a class: empty, or refused when it claims elements.
+        delete text;
+        return readClasslessArray(ctx, memberOffset, element);
+    }
+    tqXmlObjectReader::ClassResolver* resolver = ctx.m_owner.getClassResolver();
+    if (resolver != nullptr)
+    {
+        elementClass = resolver->getClassOfObjectName(name);
+    }
+    else if (ctx.m_owner.getNameMap() != nullptr)
+    {
+        elementClass = reinterpret_cast<const tqClass*>(ctx.m_owner.getNameMap()->getWithDefault(name, 0));
+    }
+    if (elementClass != nullptr)
+    {
+        ctx.m_relocations.addImport(memberOffset, name);
+    }
+    delete text;
+    if (elementClass == nullptr)
+    {
+        // Without its class the size of an element is unknown.
+        TQ_WARN(0x2B6C41D0, REPORT_FILE, __LINE__, "Unknown class of a homogeneous array");
+        return TQ_FAILURE;
+    }
+    return TQ_SUCCESS;
+}
+
+// The elements, appended to the buffer, and the header's data pointer and count.
+tqResult readHomogeneousElements(Context& ctx, const tqClass& elementClass, int memberOffset,
+                                 const tqXmlParser::StartElement& element)
+{
+    tqInt32 count = 0;
+    const int elementSize = elementClass.getObjectSize();
+    if (checkedCount(ctx, element, elementSize, count) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    const int dataOffset = appendZeroed(ctx.m_buffer, tqInt64(count) * elementSize);
+    if (dataOffset < 0 || readStructElements(ctx, elementClass, dataOffset, count) != TQ_SUCCESS)
+    {
+        return TQ_FAILURE;
+    }
+    writePointerSlot(ctx, memberOffset + POINTER_SIZE);
+    writeBytes(ctx, memberOffset + 2 * POINTER_SIZE, &count, 4);
+    if (count > 0)
+    {
+        ctx.m_relocations.addLocal(memberOffset + POINTER_SIZE, dataOffset);
+    }
+    return TQ_SUCCESS;
+}
 } // namespace
 
 tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int memberOffset, int regionEnd,
@@ -439,6 +505,7 @@ tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int mem
         return TQ_SUCCESS;
     }
 
+    // An inline class lives until its elements are read.
     InlineClass inlineClass;
     const tqClass* elementClass = nullptr;
     if (nextType == tqXmlParser::START_ELEMENT)
@@ -453,70 +520,19 @@ tqResult readHomogeneousArray(Context& ctx, const tqClassMember& member, int mem
     }
     else if (nextType == tqXmlParser::CHARACTERS)
     {
-        tqXmlParser::Characters* text = nullptr;
-        if (takeCanonicalText(ctx, text) != TQ_SUCCESS || text == nullptr)
+        if (readNamedElementClass(ctx, memberOffset, element, elementClass) != TQ_SUCCESS)
         {
-            delete text;
             return TQ_FAILURE;
-        }
-        const char* name = text->getText().cString();
-        if (tqCharString::strCmp(name, "null") == 0)
-        {
-            // The writer's form of an array without a class: empty, or refused when it claims elements.
-            delete text;
-            return readClasslessArray(ctx, memberOffset, element);
-        }
-        tqXmlObjectReader::ClassResolver* resolver = ctx.m_owner.getClassResolver();
-        if (resolver != nullptr)
-        {
-            elementClass = resolver->getClassOfObjectName(name);
-        }
-        else if (ctx.m_owner.getNameMap() != nullptr)
-        {
-            elementClass =
-                reinterpret_cast<const tqClass*>(ctx.m_owner.getNameMap()->getWithDefault(name, 0));
-        }
-        if (elementClass != nullptr)
-        {
-            ctx.m_relocations.addImport(memberOffset, name);
-        }
-        // The packfile writer names no class ("null") for an empty array: it reads back as one.
-        const tqBool emptyWithoutClass =
-            elementClass == nullptr && std::strcmp(name, "null") == 0 && elementCount(element) == 0;
-        delete text;
-        if (emptyWithoutClass)
-        {
-            return TQ_SUCCESS; // the header stays zero: no class, no data, no elements
         }
         if (elementClass == nullptr)
         {
-            // Without its class the size of an element is unknown.
-            TQ_WARN(0x2B6C41D0, REPORT_FILE, __LINE__, "Unknown class of a homogeneous array");
-            return TQ_FAILURE;
+            return TQ_SUCCESS;
         }
     }
     else
     {
         return TQ_FAILURE;
     }
-
-    tqInt32 count = 0;
-    const int elementSize = elementClass->getObjectSize();
-    if (checkedCount(ctx, element, elementSize, count) != TQ_SUCCESS)
-    {
-        return TQ_FAILURE;
-    }
-    const int dataOffset = appendZeroed(ctx.m_buffer, tqInt64(count) * elementSize);
-    if (dataOffset < 0 || readStructElements(ctx, *elementClass, dataOffset, count) != TQ_SUCCESS)
-    {
-        return TQ_FAILURE;
-    }
-    writePointerSlot(ctx, memberOffset + POINTER_SIZE);
-    writeBytes(ctx, memberOffset + 2 * POINTER_SIZE, &count, 4);
-    if (count > 0)
-    {
-        ctx.m_relocations.addLocal(memberOffset + POINTER_SIZE, dataOffset);
-    }
-    return TQ_SUCCESS;
+    return readHomogeneousElements(ctx, *elementClass, memberOffset, element);
 }
 } // namespace tqXmlObjectReaderDetail

@@ -139,6 +139,8 @@ private:
     template <typename T> T readNumber(T initial);
     // readNumber<float>(0.0f), with the common plain decimals read without the stream.
     float readReal();
+    // readElement for TYPE_REAL and the types made of reals; nothing for other types.
+    void readRealElement(int type, char* dst, int elementSize);
     // One value of the integer type T, stored in its own size.
     template <typename T> void readScalar(char* dst, int elementSize)
     {

@@ -519,6 +519,16 @@ void ValueReader::readElement(int type, char* dst, int elementSize)
         put(dst, elementSize, 0, &wide, int(sizeof wide));
         break;
     }
+    default:
+        readRealElement(type, dst, elementSize);
+        break;
+    }
+}
+
+void ValueReader::readRealElement(int type, char* dst, int elementSize)
+{
+    switch (type)
+    {
     case tqClassMember::TYPE_REAL:
         putReals(dst, elementSize, 0, 1);
         break;

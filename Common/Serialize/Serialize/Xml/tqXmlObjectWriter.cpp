@@ -228,31 +228,13 @@ private:
             m_out.appendEscaped(at, n);
             return;
         }
-        if (isPlainNumber(type) || isMath(type))
+        if (isPlainNumber(type) || isMath(type) || type == M::TYPE_ULONG)
         {
-            const int size = M::getTypeProperties(type).m_size;
-            for (int i = 0; i < n; ++i)
-            {
-                if (i > 0)
-                {
-                    m_out.append(i % VALUES_BEFORE_BREAK == 0 ? '\n' : ' ');
-                }
-                writeElementValue(at + i * size, type);
-            }
+            writeNumbers(at, type, n);
             return;
         }
         switch (type)
         {
-        case M::TYPE_ULONG:
-            for (int i = 0; i < n; ++i)
-            {
-                if (i > 0)
-                {
-                    m_out.append(i % VALUES_BEFORE_BREAK == 0 ? '\n' : ' ');
-                }
-                writeElementValue(at + i * sizeof(tqUlong), type);
-            }
-            break;
         case M::TYPE_CSTRING:
             for (int i = 0; i < n; ++i)
             {
@@ -260,20 +242,7 @@ private:
             }
             break;
         case M::TYPE_POINTER:
-            for (int i = 0; i < n; ++i)
-            {
-                const void* p = load<const void*>(at + i * sizeof(void*));
-                if (m.m_subtype == M::TYPE_CHAR)
-                {
-                    writeString(static_cast<const char*>(p));
-                    continue;
-                }
-                if (i > 0)
-                {
-                    m_out.append(' ');
-                }
-                writeName(p);
-            }
+            writePointers(at, m, n);
             break;
         case M::TYPE_FUNCTIONPOINTER:
             for (int i = 0; i < n; ++i)
@@ -282,24 +251,8 @@ private:
             }
             break;
         case M::TYPE_ENUM:
-            for (int i = 0; i < n; ++i)
-            {
-                if (i > 0)
-                {
-                    m_out.append(' ');
-                }
-                writeEnum(at, m, i);
-            }
-            break;
         case M::TYPE_FLAGS:
-            for (int i = 0; i < n; ++i)
-            {
-                if (i > 0)
-                {
-                    m_out.append(' ');
-                }
-                writeFlags(at, m, i);
-            }
+            writeEnumValues(at, m, n);
             break;
         case M::TYPE_STRUCT:
             if (m.m_class != nullptr && depth < TQ_REFLECTION_MAX_NESTING)
@@ -325,20 +278,78 @@ private:
             writeHomogeneous(at, depth);
             break;
         case M::TYPE_VARIANT:
-            for (int i = 0; i < n; ++i)
-            {
-                const char* v = at + tqInt64(i) * 2 * sizeof(void*);
-                const void* object = load<const void*>(v);
-                const void* klass = load<const void*>(v + sizeof(void*));
-                if (object != nullptr && klass != nullptr)
-                {
-                    writeVariant(object, klass, i + 1 < n);
-                }
-            }
+            writeVariants(at, n);
             break;
         default:
             TQ_ERROR(0x40A18B57, REPORT_FILE, __LINE__, "Unhandled member type found!");
             break;
+        }
+    }
+
+    // n values of a number or math type (or tqUlong), a line break after every VALUES_BEFORE_BREAK.
+    void writeNumbers(const char* at, int type, int n)
+    {
+        const int size = type == M::TYPE_ULONG ? int(sizeof(tqUlong)) : M::getTypeProperties(type).m_size;
+        for (int i = 0; i < n; ++i)
+        {
+            if (i > 0)
+            {
+                m_out.append(i % VALUES_BEFORE_BREAK == 0 ? '\n' : ' ');
+            }
+            writeElementValue(at + i * size, type);
+        }
+    }
+
+    // Pointers to char are strings; other pointers are the names of their objects.
+    void writePointers(const char* at, const tqClassMember& m, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const void* p = load<const void*>(at + i * sizeof(void*));
+            if (m.m_subtype == M::TYPE_CHAR)
+            {
+                writeString(static_cast<const char*>(p));
+                continue;
+            }
+            if (i > 0)
+            {
+                m_out.append(' ');
+            }
+            writeName(p);
+        }
+    }
+
+    void writeEnumValues(const char* at, const tqClassMember& m, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            if (i > 0)
+            {
+                m_out.append(' ');
+            }
+            if (m.m_type == M::TYPE_FLAGS)
+            {
+                writeFlags(at, m, i);
+            }
+            else
+            {
+                writeEnum(at, m, i);
+            }
+        }
+    }
+
+    // Variants without an object or a class are left out.
+    void writeVariants(const char* at, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const char* v = at + tqInt64(i) * 2 * sizeof(void*);
+            const void* object = load<const void*>(v);
+            const void* klass = load<const void*>(v + sizeof(void*));
+            if (object != nullptr && klass != nullptr)
+            {
+                writeVariant(object, klass, i + 1 < n);
+            }
         }
     }
 
@@ -525,30 +536,7 @@ private:
         pushIndent();
         if (isPlainNumber(sub) || sub == M::TYPE_ULONG || sub == M::TYPE_POINTER)
         {
-            const int size1 = sub == M::TYPE_ULONG || sub == M::TYPE_POINTER
-                                  ? int(sizeof(void*))
-                                  : M::getTypeProperties(sub).m_size;
-            for (tqInt32 i = 0; i < size; ++i)
-            {
-                m_out.append(i % VALUES_PER_LINE == 0 ? "\n" : " ");
-                if (i % VALUES_PER_LINE == 0)
-                {
-                    m_out.append(indent());
-                }
-                const char* p = data + tqInt64(i) * size1;
-                if (sub == M::TYPE_POINTER)
-                {
-                    writeName(load<const void*>(p));
-                }
-                else if (sub == M::TYPE_CHAR)
-                {
-                    m_out.appendEscaped(p, 1);
-                }
-                else
-                {
-                    writeElementValue(p, sub);
-                }
-            }
+            writeNumberElements(data, size, sub);
         }
         else if (isMath(sub))
         {
@@ -584,17 +572,7 @@ private:
             for (tqInt32 i = 0; i < size; ++i)
             {
                 const char* v = data + tqInt64(i) * 2 * sizeof(void*);
-                const void* object = load<const void*>(v);
-                const void* klass = load<const void*>(v + sizeof(void*));
-                m_out.append('(');
-                writeName(object);
-                m_out.append(' ');
-                writeName(klass);
-                if (i + 1 < size)
-                {
-                    m_out.append(' ');
-                }
-                m_out.append(')');
+                writeVariant(load<const void*>(v), load<const void*>(v + sizeof(void*)), i + 1 < size);
             }
         }
         else if (sub == M::TYPE_ZERO)
@@ -603,6 +581,34 @@ private:
         }
         popIndent();
         m_out.appendf("\n%s", indent());
+    }
+
+    // Elements of a number type, tqUlong or pointers (by name), VALUES_PER_LINE to a line.
+    void writeNumberElements(const char* data, tqInt32 size, int sub)
+    {
+        const int size1 = sub == M::TYPE_ULONG || sub == M::TYPE_POINTER ? int(sizeof(void*))
+                                                                         : M::getTypeProperties(sub).m_size;
+        for (tqInt32 i = 0; i < size; ++i)
+        {
+            m_out.append(i % VALUES_PER_LINE == 0 ? "\n" : " ");
+            if (i % VALUES_PER_LINE == 0)
+            {
+                m_out.append(indent());
+            }
+            const char* p = data + tqInt64(i) * size1;
+            if (sub == M::TYPE_POINTER)
+            {
+                writeName(load<const void*>(p));
+            }
+            else if (sub == M::TYPE_CHAR)
+            {
+                m_out.appendEscaped(p, 1);
+            }
+            else
+            {
+                writeElementValue(p, sub);
+            }
+        }
     }
 
     void writeHomogeneous(const char* at, int depth)

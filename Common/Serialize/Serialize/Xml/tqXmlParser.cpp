@@ -476,6 +476,11 @@ tqResult tqXmlParser::nextNode(Node*& node, tqStreamReader* reader)
         }
     }
 
+    return readBlockwise(reader, node);
+}
+
+tqResult tqXmlParser::readBlockwise(tqStreamReader* reader, Node*& node)
+{
     // Every block is read at a mark, so that a reader can step back to where its markup ends.
     tqArray<char>& text = m_text;
     text.clear();

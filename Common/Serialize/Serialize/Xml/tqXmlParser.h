@@ -252,6 +252,8 @@ protected:
         return TQ_FAILURE;
     }
 
+    // nextNode on a stream read block by block, which every reader allows.
+    tqResult readBlockwise(tqStreamReader* reader, Node*& node);
     // The readers of nextNode, one per kind of markup. buffer holds the n bytes read at the stream's
     // mark; each reader leaves the stream after what it took.
     // The next block at a mark: copied into storage, or for a memory reader every unread byte in place

@@ -42,7 +42,7 @@ inline bool isRealChar(char c)
 
 // The value strtod_l in the C locale gives for the text. A plain decimal number (what writers write)
 // goes through from_chars, which rounds the same way (to nearest) without locale or allocation; what it
-// refuses (a leading '+', a lone sign or point, values out of range) goes to strtod_l as before.
+// refuses (a leading '+', a lone sign or point, values out of range) goes to strtod_l.
 double parseReal(const char* text, int length)
 {
     double value = 0.0;
