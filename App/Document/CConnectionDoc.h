@@ -182,7 +182,9 @@ private:
     void WriteProfile();
     void WriteConnections();
     void WriteViewers();
-    void ReportConnectionLost();
+    // Reports a connection that ended: why, when the client ended it itself (empty when not), the
+    // console line, the back-off or the message box, and the status.
+    void ReportConnectionLost(const std::string& reason);
     void RunDeferredWork();
     // Shows the movie's next frame when it is due; whether it did.
     tqBool StepMovie();

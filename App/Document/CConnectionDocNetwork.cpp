@@ -108,10 +108,11 @@ void CConnectionDoc::HandleNetworkNotification(tqUint32 param)
         break;
     case TQ_LUMO_NOTIFY_NONE:
     case TQ_LUMO_NOTIFY_CLOSED:
-        // Messages queued before the connection was closed here say nothing about a later one.
+        // Messages queued before the connection was closed here say nothing about a later one. A close
+        // that the client made itself (the server broke the packet rule or took no data) says why.
         if (m_bConnectionOpen)
         {
-            ReportConnectionLost();
+            ReportConnectionLost(result == TQ_LUMO_NOTIFY_CLOSED ? tqLumoGetLastError() : "");
         }
         break;
     default:
@@ -119,8 +120,12 @@ void CConnectionDoc::HandleNetworkNotification(tqUint32 param)
     }
 }
 
-void CConnectionDoc::ReportConnectionLost()
+void CConnectionDoc::ReportConnectionLost(const std::string& reason)
 {
+    if (!reason.empty())
+    {
+        AppendLocal(reason + "\r\n");
+    }
     Disconnect();
     const LocalTime now = localTime();
     if (m_bAutoReconnect)

@@ -95,7 +95,9 @@ tqInt32 tqLumoGetBytesWaiting(); // no clear
 tqBool tqLumoIsServerStreamEnded(); // no clear
 // Answers one socket message: param holds the event in its low 16 bits, an error in its high 16 bits.
 // The close gives 4, or 1 while frames that came whole before the end wait: tqLumoProcessPackets
-// hands them out one per call (2 each), and the close event comes again after the last of them.
+// hands them out one per call (2 each), and the close event comes again after the last of them. The
+// client closes a connection itself when the server breaks the length rule or takes no data, and posts
+// the close event for it: its 4 leaves the reason as the last error.
 tqInt32 tqLumoHandleNotifications(tqUint32 param);
 void tqLumoEnableNetworkNotifications(tqBool on);
 tqInt32 tqLumoGetNetworkState();

@@ -196,6 +196,11 @@ tqInt32 tqLumoHandleNotifications(tqUint32 param)
         {
             return TQ_LUMO_NOTIFY_NO_MORE;
         }
+        // A connection that the client gave up itself says why, for the application to show.
+        if (g_lumoConnection != nullptr && g_lumoConnection->getCloseReason()[0] != '\0')
+        {
+            tqLumoSetLastError(g_lumoConnection->getCloseReason());
+        }
         return TQ_LUMO_NOTIFY_CLOSED;
     default:
         return TQ_LUMO_NOTIFY_NONE;

@@ -1,6 +1,7 @@
 #include "Lumo/Network/tqLumoNetworkConnection.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -18,6 +19,8 @@ namespace
 const tqUint8 STEP_ACK = TQ_LUMO_STEP_ACK;
 const tqReal INTERFACE_CLOSE_WAIT_SECONDS = 0.1f;
 const char* const s_sourceFile = ".\\Lumo\\Network\\tqLumoNetworkConnection";
+// A report's text, host name included: as long as the error handler takes.
+const int TEXT_SIZE = 512;
 } // namespace
 
 tqLumoNetworkConnection::tqLumoNetworkConnection(tqSocketMessageSink* window)
@@ -64,6 +67,7 @@ tqResult tqLumoNetworkConnection::connect(const char* host, tqInt32 port)
     tqLumoStartInterfaceThread();
     m_failed = 0;
     m_connecting = 1;
+    m_closeReason = "";
     m_host = (host != nullptr) ? host : "";
     m_port = port;
     if (m_socket != nullptr)
@@ -128,13 +132,20 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     const tqLumoPacketAssembler::Status status = m_receiver.receive(m_socketSource);
     if (status == tqLumoPacketAssembler::PACKET_BAD_LENGTH)
     {
+        char reason[TEXT_SIZE];
+        std::snprintf(reason, sizeof(reason),
+                      "The server %s:%d sent a packet of an impossible length (%u bytes); the connection was "
+                      "closed.",
+                      m_host.cString(), int(m_port), unsigned(m_receiver.getBadLength()));
+        TQ_WARN(0x5C0E7A33, s_sourceFile, __LINE__, reason);
         if (m_closeState == CLOSE_WAITING)
         {
             // Nothing after the bad length can be handed out: the close waits no longer.
+            m_closeReason = reason;
             postCloseAgain();
             return nullptr;
         }
-        close();
+        closeOnItsOwn(reason);
         return nullptr;
     }
     if (status != tqLumoPacketAssembler::PACKET_COMPLETE)
@@ -145,6 +156,12 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     if (step && open)
     {
         takeRestOfEndedStream();
+    }
+    // Taken before the acknowledgement (and after what may move the buffer): a flush that gives up
+    // closes the connection, which forgets where the packet starts, though its bytes stay.
+    const char* packet = m_receiver.getPacket();
+    if (step && open)
+    {
         m_sendWriter.write(&STEP_ACK, 1);
         flush(true);
     }
@@ -156,7 +173,7 @@ const tqUint8* tqLumoNetworkConnection::receivePacket()
     {
         postReadWhileHeld();
     }
-    return reinterpret_cast<const tqUint8*>(m_receiver.getPacket());
+    return reinterpret_cast<const tqUint8*>(packet);
 }
 
 void tqLumoNetworkConnection::takeRestOfEndedStream()
@@ -214,6 +231,19 @@ void tqLumoNetworkConnection::postReadWhileHeld()
     {
         m_window->postMessage(NOTIFY_MESSAGE, getSocketHandle(),
                               tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_READ, 0));
+    }
+}
+
+void tqLumoNetworkConnection::closeOnItsOwn(const char* reason)
+{
+    m_closeReason = reason;
+    const tqBool notifying = m_notifying;
+    const tqUlong socket = getSocketHandle();
+    close();
+    if (notifying && m_window != nullptr)
+    {
+        m_window->postMessage(NOTIFY_MESSAGE, socket,
+                              tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_CLOSE, 0));
     }
 }
 
@@ -298,10 +328,12 @@ tqBool tqLumoNetworkConnection::flush(tqBool wait)
         if (left <= 0 || !waitWritable(left))
         {
             // A server that stops reading must not hold the viewer: give up the connection instead.
-            TQ_WARN(0x5C0E7A31, s_sourceFile, __LINE__,
-                    "The server " << m_host.cString() << ":" << m_port << " took no data for " << m_sendWaitMs
-                                  << " ms; the connection was closed.");
-            close();
+            char reason[TEXT_SIZE];
+            std::snprintf(reason, sizeof(reason),
+                          "The server %s:%d took no data for %d ms; the connection was closed.",
+                          m_host.cString(), int(m_port), m_sendWaitMs);
+            TQ_WARN(0x5C0E7A31, s_sourceFile, __LINE__, reason);
+            closeOnItsOwn(reason);
             return false;
         }
     }

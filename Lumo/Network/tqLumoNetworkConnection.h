@@ -58,7 +58,8 @@ public:
     // or after the connection was closed for a bad length. Valid until the next call. A step packet has
     // its acknowledgement written before the packet is returned, while the socket is open. Packets that
     // came whole before the end of the stream are still handed out once the socket is gone; when a close
-    // waits for them, handing out the last posts the close event again.
+    // waits for them, handing out the last posts the close event again. A length that breaks the rule
+    // closes the connection with a warning and posts the close event (see closeOnItsOwn).
     const tqUint8* receivePacket();
     // Whether the next receivePacket has a whole packet to hand out without reading.
     tqBool holdsWholePacket() const { return m_receiver.holdsWholePacket(); }
@@ -68,8 +69,8 @@ public:
 
     // Writes the send buffer to the socket. Without waiting, what the socket does not take now stays
     // for the next write event; with waiting, the socket is given at most the send-wait limit to accept
-    // it all, after which the connection is closed. False when the socket is gone or failed (the unsent
-    // bytes stay until close).
+    // it all, after which the connection is closed with a warning and the close event posted (see
+    // closeOnItsOwn). False when the socket is gone or failed (the unsent bytes stay until close).
     tqBool flush(tqBool wait);
 
     // Deletes the socket, waits 0.1 s while the interface thread runs, and empties both buffers. Host and
@@ -92,6 +93,11 @@ public:
     // ended and the close is not answered yet (its event is on the way, whole packets from before the
     // end wait, or the event was posted again after them).
     tqBool isConnected() const;
+
+    // Why the client closed the connection itself (a length that breaks the rule, a server that took no
+    // data); empty when it did not. The close event that such a close posts reports it. Kept until the
+    // next connect.
+    const char* getCloseReason() const { return m_closeReason.cString(); }
 
     tqSocket* getSocket() const { return m_socket; }
     tqStreamWriter& getSendWriter() { return m_sendWriter; }
@@ -117,6 +123,10 @@ protected:
     void keepUnsent(int written);
     // The close event once more, after the last whole packet that it waited for.
     void postCloseAgain();
+    // Closes the connection from the client's side, for the reason given. The socket goes with it, so no
+    // event of its own would ever tell of the end: the close event is posted as the end of the server's
+    // stream would post it, and the application hears of this close as it hears of any.
+    void closeOnItsOwn(const char* reason);
     tqUlong getSocketHandle() const;
 
     // How far the close at the end of the server's stream has come.
@@ -145,6 +155,7 @@ protected:
     CloseState m_closeState;
     // The close event's parameter, posted again as it came.
     tqUint32 m_closeParam;
+    tqCharString m_closeReason;
 
     // The socket as the assembler's source, one receive per read. The socket's own reader receives
     // again until a request is filled, and the assembler asks for more than a frame usually brings, so

@@ -68,7 +68,8 @@ public:
     };
 
     tqLumoPacketAssembler()
-        : m_begin(0), m_handedOut(0), m_packetStart(0), m_packetSize(0), m_readInLastCall(false)
+        : m_begin(0), m_handedOut(0), m_packetStart(0), m_packetSize(0), m_badLength(0),
+          m_readInLastCall(false)
     {
     }
 
@@ -92,6 +93,9 @@ public:
     // incomplete, the bytes held of it.
     const char* getPacket() const { return m_buffer.begin() + m_packetStart; }
     tqInt32 getPacketSize() const { return m_packetSize; }
+    // The length field that broke the rule, once receive has said PACKET_BAD_LENGTH: the caller's report
+    // of the close names it.
+    tqUint32 getBadLength() const { return m_badLength; }
 
     // Bytes received and not yet handed out in a packet, length fields included.
     tqInt32 getReceived() const { return m_buffer.getSize() - m_begin - m_handedOut; }
@@ -127,6 +131,7 @@ private:
         if (!tqLumoIsPacketLengthValid(length))
         {
             reset();
+            m_badLength = length;
             return PACKET_BAD_LENGTH;
         }
         const tqInt32 total = tqInt32(length) + TQ_LUMO_PACKET_HEADER_SIZE;
@@ -150,6 +155,7 @@ private:
     tqInt32 m_handedOut;
     tqInt32 m_packetStart;
     tqInt32 m_packetSize;
+    tqUint32 m_badLength;
     tqBool m_readInLastCall;
 };
 

@@ -273,6 +273,96 @@ TEST_F(Connection, AServerThatEndsWithAutoReconnectOffIsOneErrorBox)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// A server that sends a packet length no packet may have after three frames and keeps its end open:
+// the program takes the three frames, closes the connection itself and reports it as any lost
+// connection, with a line first that says why; with Auto Reconnect off, the one error box and the
+// status idle.
+TEST_F(Connection, AnImpossiblePacketLengthClosesTheConnectionWithALineThatSaysWhy)
+{
+    startServer({"--frames", "10", "--interval", "5", "--wait-ack", "--bad-length-after", "3"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, false);
+    ASSERT_TRUE(session.start({}));
+    session.send("wait-idle");
+    session.send(tqGuiCommand(ID_NETWORK_CONNECT));
+    session.send(tqGuiAnswer(tqWxIdOk));
+    ASSERT_TRUE(serverSays("connected"));
+    ASSERT_TRUE(serverSays("bad-length"));
+    // The program, not the server, ends the connection.
+    ASSERT_TRUE(serverSays("closed"));
+    ASSERT_TRUE(serverSays("done 3 closed"));
+    EXPECT_EQ(std::count(m_linesSeen.begin(), m_linesSeen.end(), "ack"), 3);
+    const tqGuiDump boxed = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") != nullptr; });
+    ASSERT_EQ(boxed.all("dialog").size(), 1u) << tqReadFile(session.folder() + "/program.log");
+    EXPECT_NE(tqDumpDialog::find(boxed, "Error").message().find("] Network connect failed."),
+              std::string::npos);
+    EXPECT_TRUE(session.screenshot(m_folder + "/impossible-length.png"));
+    EXPECT_EQ(
+        session.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Error$", "windowfocus", "--sync"}),
+        0);
+    EXPECT_TRUE(session.input({"key", "Return"}));
+    const tqGuiDump dump = waitDump(session, [](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
+
+    EXPECT_EQ(tqDumpTitle::find(dump).text(), "TarqoLumoscope - [Idle]");
+    EXPECT_EQ(tqDumpStatus::find(dump, "1").text(), "Idle : No connection or movie");
+    EXPECT_EQ(tqDumpConnection::find(dump, "127.0.0.1").state(), "0");
+    const std::string why = "The server " + target() +
+                            " sent a packet of an impossible length (134217729 bytes); the connection was "
+                            "closed.\\r\\r\\n";
+    const std::string local = tqDumpConsole::find(dump, "0").text();
+    EXPECT_EQ(tqCountOf(local, why), 1u) << local;
+    // Why, then the disconnect and the line of every lost connection.
+    const size_t at = local.find(why);
+    ASSERT_NE(at, std::string::npos) << local;
+    EXPECT_EQ(local.find("Attempting to disconnect from " + target() + "..", at + why.size()),
+              at + why.size())
+        << local;
+    EXPECT_NE(local.find("] Network connect failed.", at), std::string::npos) << local;
+    // Every frame before the length reached the program, and nothing after it.
+    const std::string remote = tqDumpConsole::find(dump, "1").text();
+    EXPECT_EQ(tqCountOf(remote, "frame "), 3u) << remote;
+    EXPECT_NE(remote.find("frame 2\\r"), std::string::npos) << remote;
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// With Auto Reconnect on, the same close backs off as after any close and connects again.
+TEST_F(Connection, AnImpossiblePacketLengthIsReconnectedAfterTheBackoffWithAutoReconnectOn)
+{
+    startServer(
+        {"--clients", "2", "--frames", "10", "--interval", "5", "--wait-ack", "--bad-length-after", "2"});
+    tqGuiSession session(m_folder + "/run");
+    writeSettings(session, m_port, true);
+    ASSERT_TRUE(session.start({}));
+    ASSERT_TRUE(serverSays("client 1"));
+    ASSERT_TRUE(serverSays("bad-length"));
+    ASSERT_TRUE(serverSays("closed"));
+    ASSERT_TRUE(serverSays("client 2"));
+    ASSERT_TRUE(serverSays("connected"));
+    const std::string why = "The server " + target() +
+                            " sent a packet of an impossible length (134217729 bytes); the connection was "
+                            "closed.\\r\\r\\n";
+    const std::string lost = "Connection closed by " + target() + " - auto reconnect on.\\r\\r\\n";
+    const tqGuiDump dump = waitDump(session,
+                                    [&](const tqGuiDump& d)
+                                    {
+                                        const std::string local = tqDumpConsole::find(d, "0").text();
+                                        return tqCountOf(local, "Connected to [" + target() + "]") == 2;
+                                    });
+    const std::string local = tqDumpConsole::find(dump, "0").text();
+    EXPECT_EQ(tqCountOf(local, "Connected to [" + target() + "]"), 2u) << local;
+    const size_t at = local.find(why);
+    ASSERT_NE(at, std::string::npos) << local;
+    const size_t lostAt = local.find(lost, at);
+    ASSERT_NE(lostAt, std::string::npos) << local;
+    // The second connection comes only after the close was reported and the back-off waited.
+    const std::string connected = "Connected to [" + target() + "]";
+    const size_t second = local.find(connected, local.find(connected) + connected.size());
+    ASSERT_NE(second, std::string::npos) << local;
+    EXPECT_GT(second, lostAt) << local;
+    EXPECT_EQ(dump.find("dialog"), nullptr);
+    EXPECT_EQ(session.quit(), 0);
+}
+
 TEST_F(Connection, ARefusedMovieFileLeavesTheConnectionAndTheIdleProgramAsleep)
 {
     startServer({"--frames", "5", "--interval", "0", "--linger", "40000"});

@@ -21,6 +21,7 @@
 #include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
+#include "App/Support/tqProcessorTime.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 
 #ifndef LUMO_TEST_SERVER
@@ -42,22 +43,6 @@ std::string withoutCarriageReturns(std::string text)
 {
     std::erase(text, '\r');
     return text;
-}
-
-// The processor time of the program's main thread so far, in seconds: the thread that takes the text
-// in, lays out the console and draws the view.
-double mainThreadSeconds(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-    {
-        ticks += i >= 14 ? std::stoll(field) : 0; // utime and stime
-    }
-    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
 }
 
 class Console : public tqGuiTestFolder
@@ -100,10 +85,12 @@ protected:
         const size_t start = size_t(std::atoi(tqDumpFrames::find(dump).count().c_str())) + 10;
         EXPECT_LE(start + WINDOW, size_t(FLOOD_FRAMES));
         server.readUntilAcks(start, tqGuiHangMs);
-        const double from = mainThreadSeconds(session.pid());
+        // The main thread's time: it takes the text in, lays out the console and draws the view.
+        const double from = tqThreadProcessorSeconds(session.pid(), session.pid());
         const std::vector<std::string> read = server.readUntilAcks(start + WINDOW, tqGuiHangMs);
         const size_t acks = size_t(std::count(read.begin(), read.end(), std::string("ack")));
-        result.msPerFrame = (mainThreadSeconds(session.pid()) - from) * 1000.0 / double(WINDOW);
+        result.msPerFrame =
+            (tqThreadProcessorSeconds(session.pid(), session.pid()) - from) * 1000.0 / double(WINDOW);
         EXPECT_EQ(acks, WINDOW);
         server.readUntilAcks(FLOOD_FRAMES, tqGuiHangMs);
         result.dump = session.dump();

@@ -101,9 +101,10 @@ protected:
         return pane.complete() ? pane.text() : std::string();
     }
     std::string connectedText() const { return "Connected to 127.0.0.1:" + std::to_string(m_port); }
+    // Connected, with the scene's first objects shown: the title comes a frame or more before them.
     tqGuiDump waitConnected()
     {
-        return waitDump([&](const tqGuiDump& d) { return source(d) == connectedText(); });
+        return waitDump([&](const tqGuiDump& d) { return source(d) == connectedText() && d.find("object"); });
     }
     // The message box titled title once it is open; its text, "" when none came.
     std::string waitBox(const std::string& title)

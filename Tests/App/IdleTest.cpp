@@ -20,6 +20,7 @@
 #include "App/Support/tqGuiDumpLines.h"
 #include "App/Support/tqGuiSession.h"
 #include "App/Support/tqGuiTestFolder.h"
+#include "App/Support/tqProcessorTime.h"
 #include "Lumo/Support/tqLumoServerProgram.h"
 #include "Lumo/Support/tqLumoWire.h"
 
@@ -30,21 +31,6 @@
 namespace
 {
 typedef tqLumoWire Wire;
-
-// The process's processor time so far, in seconds (all its threads).
-double processorSeconds(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-    {
-        ticks += i >= 14 ? std::stoll(field) : 0; // utime and stime
-    }
-    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
-}
 
 long long framesDrawn(const tqGuiDump& dump)
 {
@@ -63,10 +49,10 @@ struct Rest
 Rest measureRest(tqGuiSession& session)
 {
     const long long before = framesDrawn(session.dump());
-    const double start = processorSeconds(session.pid());
+    const double start = tqProcessorSeconds(session.pid());
     const auto from = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double spent = processorSeconds(session.pid()) - start;
+    const double spent = tqProcessorSeconds(session.pid()) - start;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     return Rest{framesDrawn(session.dump()) - before, spent / seconds};
 }

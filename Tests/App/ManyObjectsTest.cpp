@@ -37,17 +37,6 @@ const char* const GREEN = "FF40E040";
 const double GREEN_RGB[3] = {0x40 / 255.0, 0xE0 / 255.0, 0x40 / 255.0};
 const std::vector<int> BACKGROUND = {50, 50, 100};
 
-// A double setting of the hive, as its bytes.
-std::string hexDouble(double value)
-{
-    unsigned char b[8];
-    std::memcpy(b, &value, 8);
-    char text[64];
-    std::snprintf(text, sizeof text, "hex:%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x", b[0], b[1], b[2], b[3],
-                  b[4], b[5], b[6], b[7]);
-    return text;
-}
-
 // The first viewport's camera looks straight down onto the grid of boxes, away from the row of
 // shapes, the immediates and the reference grid, so that the centre of every box in view lies on its
 // lit top face.
@@ -59,7 +48,7 @@ std::string cameraOverTheBoxes()
     const double values[9] = {0, 60, 50, 0, 60, 0, 0, 1, 0};
     for (int i = 0; i < 9; ++i)
     {
-        section += "\"" + std::string(names[i]) + "\"=" + hexDouble(values[i]) + "\n";
+        section += "\"" + std::string(names[i]) + "\"=" + tqHiveDouble(values[i]) + "\n";
     }
     return section;
 }

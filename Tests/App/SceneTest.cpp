@@ -35,16 +35,6 @@ int pattern(double r, double g, double b)
     return (r > 0.6 * top ? 4 : 0) | (g > 0.6 * top ? 2 : 0) | (b > 0.6 * top ? 1 : 0);
 }
 
-std::string hexDouble(double value)
-{
-    unsigned char b[8];
-    std::memcpy(b, &value, 8);
-    char text[64];
-    std::snprintf(text, sizeof text, "hex:%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x", b[0], b[1], b[2], b[3],
-                  b[4], b[5], b[6], b[7]);
-    return text;
-}
-
 // Whether every shown shape has a colour of the server's own palette, whose components are 0xE0 and
 // 0x40: it recolours one shape a frame, so after a few frames none keeps the colour the viewer gave
 // it at random, which may lie anywhere near the patterns' thresholds.
@@ -229,8 +219,8 @@ TEST_F(Scene, FourVisibleStatesShowFourViewportsWithTheirOwnCameras)
     {
         sections +=
             "[Software\\Tarqo\\TarqoLumoscope\\Display\\Viewport" + std::to_string(i) +
-            "]\n\"VisibleViewportIndex\"=dword:00000000\n\"CameraFromX\"=" + hexDouble(5.0 + 10.0 * i) +
-            "\n\"CameraFromY\"=" + hexDouble(10.0) + "\n\"CameraFromZ\"=" + hexDouble(10.0) + "\n";
+            "]\n\"VisibleViewportIndex\"=dword:00000000\n\"CameraFromX\"=" + tqHiveDouble(5.0 + 10.0 * i) +
+            "\n\"CameraFromY\"=" + tqHiveDouble(10.0) + "\n\"CameraFromZ\"=" + tqHiveDouble(10.0) + "\n";
     }
     startViewer(sections);
     const tqGuiDump dump = waitDump(connectedWithObjects);

@@ -27,16 +27,6 @@
 
 namespace
 {
-std::string hexDouble(double value)
-{
-    unsigned char b[8];
-    std::memcpy(b, &value, 8);
-    char text[64];
-    std::snprintf(text, sizeof text, "hex:%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x", b[0], b[1], b[2], b[3],
-                  b[4], b[5], b[6], b[7]);
-    return text;
-}
-
 std::string viewportSection(int i)
 {
     return "[Software\\Tarqo\\TarqoLumoscope\\Display\\Viewport" + std::to_string(i) + "]\n";
@@ -380,8 +370,8 @@ TEST_F(ViewInput, ADoubleClickOnABulbOpensItsLightAndClearsTheSelectionAndWithTh
 {
     startServer({"--frames", "100000"});
     // Light 1's bulb halfway between the default eye (5, 10, 10) and box 2 at (-9, 0, 0).
-    startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display\\Light1]\n\"LightPosX\"=" + hexDouble(-2.0) +
-                "\n\"LightPosY\"=" + hexDouble(5.0) + "\n\"LightPosZ\"=" + hexDouble(5.0) + "\n");
+    startViewer("[Software\\Tarqo\\TarqoLumoscope\\Display\\Light1]\n\"LightPosX\"=" + tqHiveDouble(-2.0) +
+                "\n\"LightPosY\"=" + tqHiveDouble(5.0) + "\n\"LightPosZ\"=" + tqHiveDouble(5.0) + "\n");
     int x = 0;
     int y = 0;
     ASSERT_TRUE(objectPixel(m_dump, "2", x, y));

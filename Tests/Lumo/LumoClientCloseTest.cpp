@@ -2,7 +2,8 @@
 // every frame it sent whole reaches the client's callbacks, and the recording, one frame per call of
 // packet processing with that call's result, as any frame does; the close is reported once, after the
 // last of them. Every step is acknowledged while the server still reads; what it cut off in the middle
-// of a packet is dropped with a report.
+// of a packet is dropped with a report. A length that breaks the rule on a stream that goes on is closed
+// by the client, and reported as a close too.
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,17 @@ void runCase(const Case& c, const std::string& movie)
         reported = reported || r.text.find("ended inside a packet") != std::string::npos;
     }
     EXPECT_EQ(reported, !c.m_cutOff.empty() && !c.m_badLength);
+    if (c.m_badLength)
+    {
+        // The length is reported and given as the reason of the close, whichever came first.
+        const std::string why =
+            "The server 127.0.0.1:" + std::to_string(server.port()) +
+            " sent a packet of an impossible length (0 bytes); the connection was closed.";
+        EXPECT_TRUE(app.saw(why));
+        const bool warned = std::any_of(errors.m_reports.begin(), errors.m_reports.end(),
+                                        [&](const tqRecordingError::Report& r) { return r.text == why; });
+        EXPECT_TRUE(warned);
+    }
     if (c.m_recording)
     {
         EXPECT_TRUE(tqLumoCloseMovie());
@@ -303,6 +315,83 @@ TEST(LumoClientClose, ALengthThatBreaksTheRuleAfterTheLastFrameStillLetsTheClose
     {
         runCase({10, close, true, Wire().u32(0).raw("xxxx").bytes(), true},
                 folder.file("bad" + std::to_string(++run) + ".tqm"));
+    }
+}
+
+// A server that goes on after a length that breaks the rule, its end of the connection open: the client
+// closes the connection itself, after every frame that came before the length was dispatched (and
+// recorded), and reports the close as a server's close is reported, once, with a text that says why.
+// Nothing behind the length is taken, and nothing the frames built is discarded by the client.
+TEST(LumoClientClose, ALengthThatBreaksTheRuleOnAnOpenStreamIsReportedAsACloseThatSaysWhy)
+{
+    tqLumoTestFolder folder;
+    const struct
+    {
+        tqUint32 length;
+        const char* shown;
+    } lengths[] = {{0u, "0"}, {0x8000001u, "134217729"}, {0xFFFFFFFFu, "4294967295"}};
+    const int frames = 3;
+    int run = 0;
+    for (const auto& bad : lengths)
+    {
+        for (bool recording : {false, true})
+        {
+            SCOPED_TRACE(std::string(bad.shown) + (recording ? " recording" : " live"));
+            tqLumoTestApp app;
+            tqRecordingError errors;
+            Peer server;
+            ASSERT_TRUE(app.connect(server.port()));
+            ASSERT_TRUE(server.accept());
+            const std::string movie = folder.file("open" + std::to_string(++run) + ".tqm");
+            if (recording)
+            {
+                ASSERT_TRUE(tqLumoStartMovieRecord(movie.c_str()));
+                ASSERT_TRUE(server.accept());
+            }
+            const std::string whole = framesOf(frames);
+            const std::string after = Wire::text("after", 0xFFFFFFFF, 1) + Wire::step(16.0f);
+            ASSERT_TRUE(server.send(whole + Wire().u32(bad.length).bytes() + after));
+
+            ASSERT_TRUE(app.runUntil([&] { return closeReported(app); }, 10000));
+            EXPECT_EQ(framesAndClose(app.m_order), eachFrameThenTheClose(frames));
+            EXPECT_EQ(app.m_steps, frames);
+            std::vector<std::string> texts;
+            for (const std::string& line : app.m_log)
+            {
+                if (line.rfind("text ", 0) == 0)
+                {
+                    texts.push_back(line);
+                }
+            }
+            ASSERT_EQ(int(texts.size()), frames);
+            EXPECT_EQ(texts.back(), "text frame " + std::to_string(frames - 1) + " FFFFFFFF");
+            EXPECT_EQ(app.m_objects.size(), size_t(frames));
+            EXPECT_EQ(app.m_resets, 0);
+            EXPECT_EQ(tqLumoGetNetworkState(), 0);
+
+            const std::string why = "The server 127.0.0.1:" + std::to_string(server.port()) +
+                                    " sent a packet of an impossible length (" + bad.shown +
+                                    " bytes); the connection was closed.";
+            // The text is the last error of the close notification's answer.
+            const auto closed = std::find(app.m_notifyResults.begin(), app.m_notifyResults.end(),
+                                          std::make_pair(CLOSE_EVENT, int(TQ_LUMO_NOTIFY_CLOSED)));
+            ASSERT_NE(closed, app.m_notifyResults.end());
+            EXPECT_TRUE(app.saw(why));
+            ASSERT_EQ(errors.m_reports.size(), 1u);
+            EXPECT_EQ(errors.m_reports[0].kind, tqError::MESSAGE_WARNING);
+            EXPECT_EQ(errors.m_reports[0].text, why);
+
+            // Each frame acknowledged once, then the client's end closed.
+            EXPECT_EQ(count(server.receive(size_t(frames), 10000), '\xF0'), frames);
+            EXPECT_TRUE(server.waitClientClosed(10000));
+            if (recording)
+            {
+                EXPECT_TRUE(tqLumoCloseMovie());
+                EXPECT_TRUE(tqLumoTestFolder::readAll(movie) == whole)
+                    << "the movie holds every whole packet";
+            }
+            EXPECT_TRUE(tqLumoCloseNetwork());
+        }
     }
 }
 

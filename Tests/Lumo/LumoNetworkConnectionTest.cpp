@@ -166,21 +166,57 @@ TEST_F(LumoConnectionScripted, MessagesWaitingInTheBufferLeaveAheadOfTheAcknowle
     EXPECT_EQ(m_socket->m_sent, std::string("\xB2\xC2\x05\x00\x00\x00\xF0", 7));
 }
 
-TEST_F(LumoConnectionScripted, BadLengthsCloseTheConnectionWithoutAPacket)
+// The client gives the connection up itself, so no close event of the socket's would ever say so: the
+// connection posts one, as the server's end of the stream would, and says why.
+std::vector<tqUint32> postedEvents(tqSocketMessageQueue& queue)
 {
-    const tqUint32 lengths[] = {0u, 0x8000001u, 0x80000000u, 0xFFFFFFFFu};
-    for (tqUint32 length : lengths)
+    std::vector<tqUint32> events;
+    tqSocketMessageQueue::Message message;
+    while (queue.pop(message))
     {
-        SCOPED_TRACE(length);
+        EXPECT_EQ(message.m_message, 0x1634u);
+        events.push_back(message.m_param);
+    }
+    return events;
+}
+
+TEST_F(LumoConnectionScripted, BadLengthsCloseTheConnectionWithoutAPacketAndPostTheClose)
+{
+    const struct
+    {
+        tqUint32 length;
+        const char* shown;
+    } cases[] = {
+        {0u, "0"}, {0x8000001u, "134217729"}, {0x80000000u, "2147483648"}, {0xFFFFFFFFu, "4294967295"}};
+    const tqUint32 closeEvent = tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_CLOSE, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
         ASSERT_EQ(m_connection->connect("127.0.0.1", 4711), TQ_SUCCESS);
         m_connection->setConnected(true);
+        EXPECT_STREQ(m_connection->getCloseReason(), "") << "a new connection has no reason of the last";
+        postedEvents(m_queue);
+        tqRecordingError errors;
         tqLumoFakeSocket* socket = m_factory.last();
-        socket->feed(Peer::lengthField(length) + std::string(64, 'z'));
+        socket->feed(Peer::packet(0x09, "before") + Peer::lengthField(c.length) + std::string(64, 'z'));
+        ASSERT_NE(m_connection->receivePacket(), nullptr);
         EXPECT_EQ(m_connection->receivePacket(), nullptr);
         EXPECT_EQ(m_connection->getSocket(), nullptr);
         EXPECT_FALSE(m_connection->isConnected());
         EXPECT_FALSE(m_connection->isFailed());
+        EXPECT_EQ(postedEvents(m_queue), std::vector<tqUint32>{closeEvent});
+        const std::string why =
+            std::string("The server 127.0.0.1:4711 sent a packet of an impossible length (") + c.shown +
+            " bytes); the connection was closed.";
+        ASSERT_EQ(errors.m_reports.size(), 1u);
+        EXPECT_EQ(errors.m_reports[0].kind, tqError::MESSAGE_WARNING);
+        EXPECT_EQ(errors.m_reports[0].text, why);
+        EXPECT_EQ(m_connection->getCloseReason(), why);
+        // Answering the close changes nothing more and posts nothing again.
+        EXPECT_TRUE(m_connection->closeAtEndOfStream(closeEvent));
         EXPECT_EQ(m_connection->receivePacket(), nullptr);
+        EXPECT_TRUE(postedEvents(m_queue).empty());
+        EXPECT_EQ(errors.m_reports.size(), 1u);
     }
     // The host and port stay for the next connect.
     EXPECT_STREQ(m_connection->getHost(), "127.0.0.1");
@@ -271,11 +307,39 @@ TEST_F(LumoConnectionScripted, WaitingFlushOnANonBlockingSocketThatTakesNothingI
     m_connection->setSendWaitLimit(50);
     m_socket->m_writeLimit = 0;
     m_connection->getSendWriter().write("abc", 3);
+    postedEvents(m_queue);
     EXPECT_FALSE(m_connection->flush(true));
     EXPECT_EQ(m_connection->getSocket(), nullptr);
+    const std::string why = "The server 127.0.0.1:4711 took no data for 50 ms; the connection was closed.";
     ASSERT_EQ(errors.m_reports.size(), 1u);
     EXPECT_EQ(errors.m_reports[0].kind, tqError::MESSAGE_WARNING);
-    EXPECT_NE(errors.m_reports[0].text.find("took no data for 50 ms"), std::string::npos);
+    EXPECT_EQ(errors.m_reports[0].text, why);
+    EXPECT_EQ(m_connection->getCloseReason(), why);
+    EXPECT_EQ(postedEvents(m_queue),
+              std::vector<tqUint32>{tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_CLOSE, 0)});
+}
+
+// The acknowledgement that the server does not take closes the connection; the step it acknowledges is
+// still the packet handed out, not what the closed buffer holds at its start.
+TEST_F(LumoConnectionScripted, AStepWhoseAcknowledgementIsNotTakenIsStillHandedOut)
+{
+    tqRecordingError errors;
+    m_connection->setSendWaitLimit(20);
+    m_socket->m_writeLimit = 0;
+    const std::string text = Peer::packet(0x09, "the frame's text");
+    const std::string step = Peer::packet(0x00, std::string("\0\0\x80\x41", 4));
+    m_socket->feed(text + step);
+    const tqUint8* block = m_connection->receivePacket();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(packetOf(block), text);
+    postedEvents(m_queue);
+    block = m_connection->receivePacket();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(packetOf(block), step);
+    EXPECT_EQ(m_connection->getSocket(), nullptr);
+    EXPECT_EQ(postedEvents(m_queue),
+              std::vector<tqUint32>{tqSocketMessageSink::makeParam(tqSocketMessageSink::EVENT_CLOSE, 0)});
+    EXPECT_EQ(m_connection->receivePacket(), nullptr);
 }
 
 TEST_F(LumoConnectionScripted, CloseDropsAHalfReceivedPacket)
@@ -541,6 +605,16 @@ TEST_F(LumoConnectionLoopback, ServerThatStopsReadingCannotHoldTheAcknowledgemen
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(m_connection->getSocket(), nullptr);
     EXPECT_LT(spent, std::chrono::seconds(5));
+    // The close is heard as any close is, with its reason.
+    tqUint32 event = 0;
+    tqUint32 error = 0;
+    bool closed = false;
+    while (!closed && nextEvent(event, error, 2000))
+    {
+        closed = event == tqSocketMessageSink::EVENT_CLOSE;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_NE(std::string(m_connection->getCloseReason()).find("took no data for 200 ms"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------------

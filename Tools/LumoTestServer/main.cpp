@@ -15,6 +15,7 @@
 //   command <line>       (with --inspect-commands or --box-commands: a command of standard input
 //                        done, or for the boxes taken for the next frame)
 //   command-refused <line>
+//   bad-length           (with --bad-length-after: the length that breaks the rule was sent)
 //   closed               (the client went away)
 //   done <frames sent> <reason>   reason: finished, closed, timeout, write-failed; one per client, or
 //                                 "done 0 timeout" when the time ran out waiting for one
@@ -307,6 +308,22 @@ void printFrameTime(int frame, Clock::time_point frameStart)
     printLine(line);
 }
 
+// A length field that no packet may have (one more than the largest) where the next packet would begin,
+// then the client's messages until it closes the connection, as it must, or the deadline passes. The
+// reason the run ends with.
+std::string sendBadLength(const tqBsdSocket& client, tqDisplaySerializeOStream& stream, Session& session,
+                          Clock::time_point deadline)
+{
+    const tqUint8 bytes[] = {0x01, 0x00, 0x00, 0x08, 'b', 'a', 'd', '!'};
+    stream.getStreamWriter()->write(bytes, int(sizeof(bytes)));
+    stream.getStreamWriter()->flush();
+    printLine("bad-length");
+    while (remainingMs(deadline) > 0 && session.pumpFor(POLL_SLICE_MS))
+    {
+    }
+    return client.isOk() ? "timeout" : "closed";
+}
+
 Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock::time_point deadline)
 {
     Run run;
@@ -338,6 +355,11 @@ Run playScene(tqBsdSocket& client, const tqLumoTestServerOptions& options, Clock
         if (remainingMs(deadline) == 0)
         {
             run.m_reason = "timeout";
+            break;
+        }
+        if (f == options.m_badLengthAfter)
+        {
+            run.m_reason = sendBadLength(client, *stream, session, deadline);
             break;
         }
         const Clock::time_point frameStart = Clock::now();

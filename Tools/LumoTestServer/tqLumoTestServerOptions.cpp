@@ -55,6 +55,9 @@ const char* tqLumoTestServerOptions::usage()
            "  --frame-time MS   frame time sent with each step (default 16.6666)\n"
            "  --wait-ack        wait for the client's acknowledgement of each frame\n"
            "  --linger MS       go on printing messages this long after the last frame (default 500)\n"
+           "  --bad-length-after N  after N frames (0 to 1000000) send a packet length that no packet may\n"
+           "                    have (134217729) and a line \"bad-length\", then print the client's\n"
+           "                    messages until it closes the connection\n"
            "  --clients N       serve N clients one after another, 1 to 1000, each from frame 0; a line\n"
            "                    \"client <n>\" marks each; --seconds still bounds the whole program\n"
            "  --objects N       N more boxes in a grid, moved every frame, 0 to 1000000 (default 0)\n"
@@ -217,6 +220,11 @@ bool tqLumoTestServerOptions::parseValueOption(const char* name, const char* val
     {
         ok = toInteger(value, 0, 600000, n);
         m_lingerMs = int(n);
+    }
+    else if (std::strcmp(name, "--bad-length-after") == 0)
+    {
+        ok = toInteger(value, 0, 1000000, n);
+        m_badLengthAfter = int(n);
     }
     else if (std::strcmp(name, "--clients") == 0)
     {

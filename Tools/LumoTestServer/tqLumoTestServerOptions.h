@@ -21,6 +21,9 @@ struct tqLumoTestServerOptions
     bool m_waitForAck = false;
     // After the last frame, how long to go on printing the client's messages (until it disconnects).
     int m_lingerMs = 500;
+    // After this many frames, a length field that breaks the packet rule in place of the next packet;
+    // then only the client's messages, until it closes the connection. -1 for none.
+    int m_badLengthAfter = -1;
 
     // Clients served one after another, each from frame 0; 0 for any number (until the time is up).
     // Each new client is marked by a line when the option was given.

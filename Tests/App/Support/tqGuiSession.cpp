@@ -315,6 +315,16 @@ void tqWriteFile(const std::string& path, const std::string& text)
     out << text;
 }
 
+std::string tqHiveDouble(double value)
+{
+    unsigned char b[8];
+    std::memcpy(b, &value, 8);
+    char text[64];
+    std::snprintf(text, sizeof text, "hex:%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x", b[0], b[1], b[2], b[3],
+                  b[4], b[5], b[6], b[7]);
+    return text;
+}
+
 std::string tqServerSettings(int port, bool autoReconnect)
 {
     char text[512];

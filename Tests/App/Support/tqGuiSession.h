@@ -159,3 +159,5 @@ void tqWriteFile(const std::string& path, const std::string& text);
 // A settings hive whose first recent server is 127.0.0.1 at port; with autoReconnect the program
 // connects to it as it starts. Further sections may follow it.
 std::string tqServerSettings(int port, bool autoReconnect = true);
+// A double setting of a hive, as its bytes ("hex:..." in the order the program stores them).
+std::string tqHiveDouble(double value);
