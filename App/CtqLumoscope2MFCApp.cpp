@@ -10,19 +10,19 @@
 
 #include "App/Automation/tqAutomation.h"
 #include "App/Dialogs/CAboutDlg.h"
-#include "App/Core/LUMOCCommandLineInfo.h"
-#include "App/Core/tqStatDialogs.h"
 #include "App/Document/CConnectionDoc.h"
-#include "App/Framework/CMultiDocTemplate.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqProfileSaver.h"
 #include "App/Framework/tqShownText.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Resource.h"
+#include "App/MainFrame/CMultiDocTemplate.h"
+#include "App/Settings/LUMOCCommandLineInfo.h"
 #include "App/Startup/tqAppStartup.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 #include "Graphics/Dx9/Loader/tqgDX9Loader.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"
 #include "Graphics/Ogl/Window/tqgWindowPC.h"
@@ -76,12 +76,28 @@ CtqLumoscope2MFCApp::~CtqLumoscope2MFCApp() = default;
 
 tqBool CtqLumoscope2MFCApp::InitInstance()
 {
+    StartLibraries();
+    LoadSettings();
+    const LUMOCCommandLineInfo commandLine = ReadCommandLine();
+    if (!MakeMainFrame() || !OpenStartDocuments(commandLine))
+    {
+        return false;
+    }
+    FinishStart();
+    return true;
+}
+
+void CtqLumoscope2MFCApp::StartLibraries()
+{
     SetAppName("TarqoLumoscope");
     wxInitAllImageHandlers();
     tqModalGuard::Get();
     tqAppStartLibraries();
     m_baseSystemStarted = true;
+}
 
+void CtqLumoscope2MFCApp::LoadSettings()
+{
     // Saves that a kill interrupted left their temporaries beside the file.
     tqRegistryFile::removeStaleTemporaries(m_profile.getPath());
     m_profile.load();
@@ -92,10 +108,10 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_recentFiles = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", 10, 64);
     m_recentFiles->ReadList(m_profile);
     m_recentFiles->WriteChangesTo(&m_profile);
-    // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
-    m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
-        "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
+}
 
+LUMOCCommandLineInfo CtqLumoscope2MFCApp::ReadCommandLine()
+{
     LUMOCCommandLineInfo commandLine;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -107,8 +123,15 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_bUseDirect3D9 = commandLine.m_nDirect3D9 == 1;
     m_bInspect = commandLine.m_nInspect == 1;
     m_nMonitor = commandLine.m_nMonitor;
+    return commandLine;
+}
 
-    m_pMainFrame = new CMainFrame(m_profile, m_bInspect);
+tqBool CtqLumoscope2MFCApp::MakeMainFrame()
+{
+    // Documents are made once the main frame exists: each is a CConnectionDoc on the frame.
+    m_pDocTemplate = std::make_unique<CMultiDocTemplate>(
+        "View", [this] { return std::make_unique<CConnectionDoc>(*m_pMainFrame, m_profile); });
+    m_pMainFrame = new CMainFrame(m_profile, *m_recentFiles, m_bInspect, [this] { m_pMainFrame = nullptr; });
     if (!m_pMainFrame->LoadFrame())
     {
         delete m_pMainFrame;
@@ -116,18 +139,24 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    m_pMainFrame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(); }, ID_APP_ABOUT);
     // What the checks of the stored settings replaced, now and later, goes to the local console; from
     // here on every change of a setting is saved as it is made.
     m_profile.setReportSink([this](const std::string& line) { ReportOnConsole(line); });
     m_saver = std::make_unique<tqProfileSaver>(m_profile,
                                                [this](const std::string& line) { ReportOnConsole(line); });
-    tqAutomation::StartFromEnvironment(m_pMainFrame);
+    tqAutomation::StartFromEnvironment(m_pMainFrame, [this](std::ostream& out) { DumpState(out); });
     if (m_nMonitor >= 0)
     {
         PlaceOnMonitor();
     }
     SelectRenderer();
+    return true;
+}
 
+tqBool CtqLumoscope2MFCApp::OpenStartDocuments(const LUMOCCommandLineInfo& commandLine)
+{
     if (commandLine.m_nShellCommand == LUMOCCommandLineInfo::FileOpen)
     {
         if (m_pDocTemplate->OpenDocumentFile(m_pMainFrame, commandLine.m_strFileName.c_str(), true) ==
@@ -144,23 +173,10 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     m_pMainFrame->RestoreBarLayout(m_nMonitor >= 0);
     m_pDocTemplate->OpenDocumentFile(m_pMainFrame, nullptr, true);
     // A file name followed by one of our own switches leaves the shell command at New, yet the movie
-    // is still played. It plays in the live document, whose title, tab and status then name it, as
-    // they do for a movie opened from the menu.
+    // is still played.
     if (!commandLine.m_strFileName.empty())
     {
-        if (CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc())
-        {
-            const CConnectionDoc::MovieOpenResult opened = document->OpenMovie(commandLine.m_strFileName);
-            if (opened == CConnectionDoc::MOVIE_OPENED)
-            {
-                m_pMainFrame->SetStatusPlaying(commandLine.m_strFileName.c_str(), document->m_bPaused);
-            }
-            else if (opened == CConnectionDoc::MOVIE_UNREADABLE)
-            {
-                m_pMainFrame->MessageBox(document->MovieRefusalText(commandLine.m_strFileName), "Error",
-                                         CConnectionDocHost::ICON_EXCLAMATION);
-            }
-        }
+        PlayStartMovie(commandLine.m_strFileName);
     }
     // The saved layout may show the playback bar; only a movie that opened keeps it shown.
     const CConnectionDoc* active = m_pMainFrame->GetActiveConnectionDoc();
@@ -168,15 +184,39 @@ tqBool CtqLumoscope2MFCApp::InitInstance()
     {
         m_pMainFrame->ShowControlBar(ID_VIEW_PLAYBACK_BAR, false, false);
     }
-    m_pMainFrame->Update();
+    return true;
+}
 
+void CtqLumoscope2MFCApp::PlayStartMovie(const std::string& fileName)
+{
+    // It plays in the live document, whose title, tab and status then name it, as they do for a movie
+    // opened from the menu.
+    CConnectionDoc* document = m_pMainFrame->GetActiveConnectionDoc();
+    if (document == nullptr)
+    {
+        return;
+    }
+    const CConnectionDoc::MovieOpenResult opened = document->OpenMovie(fileName);
+    if (opened == CConnectionDoc::MOVIE_OPENED)
+    {
+        m_pMainFrame->SetStatusPlaying(fileName.c_str(), document->m_bPaused);
+    }
+    else if (opened == CConnectionDoc::MOVIE_UNREADABLE)
+    {
+        m_pMainFrame->MessageBox(document->MovieRefusalText(fileName), "Error",
+                                 CConnectionDocHost::ICON_EXCLAMATION);
+    }
+}
+
+void CtqLumoscope2MFCApp::FinishStart()
+{
+    m_pMainFrame->Update();
     Bind(wxEVT_IDLE, &CtqLumoscope2MFCApp::OnIdle, this);
     if (!m_profile.getLoadReport().empty())
     {
         CallAfter([this] { ReportSettingsFile(); });
     }
     tqAutomation::OnStarted();
-    return true;
 }
 
 void CtqLumoscope2MFCApp::SelectRenderer()
@@ -205,6 +245,13 @@ void CtqLumoscope2MFCApp::OnAppAbout()
 {
     CAboutDlg dialog(m_pMainFrame, m_bUseOpenGL, m_bUseDirect3D9);
     dialog.ShowModal();
+}
+
+void CtqLumoscope2MFCApp::DumpState(std::ostream& out) const
+{
+    out << "idlesteps\t" << m_idleSteps << '\n';
+    out << "renderer\t" << (m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
+    out << "direct3d9asked\t" << (m_bDirect3D9Asked ? 1 : 0) << '\n';
 }
 
 void CtqLumoscope2MFCApp::ReportSettingsFile()

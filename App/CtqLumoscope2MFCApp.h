@@ -3,15 +3,18 @@
 // main frame, opens the live document and drives the frame loop from wxEVT_IDLE.
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include <wx/app.h>
 
-#include "App/Core/CRecentFileList.h"
-#include "App/Core/tqAppProfile.h"
+#include "App/Settings/CRecentFileList.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Common/Base/tqBaseTypes.h"
 
 class CMainFrame;
 class CMultiDocTemplate;
+class LUMOCCommandLineInfo;
 class wxIdleEvent;
 
 class CtqLumoscope2MFCApp : public wxApp
@@ -33,8 +36,9 @@ public:
     tqAppProfile& GetProfile() { return m_profile; }
     CRecentFileList& GetRecentFileList() { return *m_recentFiles; }
 
-    // Passes of the frame loop that reached the active document; the harness reads it.
-    tqUint64 GetIdleStepCount() const { return m_idleSteps; }
+    // The harness's lines of the application: the passes of the frame loop that reached the active
+    // document, the renderer, whether the Direct3D 9 loader ran.
+    void DumpState(std::ostream& out) const;
 
     CMainFrame* m_pMainFrame = nullptr;
     std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
@@ -42,13 +46,29 @@ public:
     tqBool m_bUseDirect3D9 = true;
     tqBool m_bInspect = true;
     tqInt32 m_nMonitor = -1;
-    // The Direct3D 9 loader ran at start-up (whatever it reported); the harness reads it.
+    // The Direct3D 9 loader ran at start-up (whatever it reported).
     tqBool m_bDirect3D9Asked = false;
 
     // Command 57664: the About box, modal.
     void OnAppAbout();
 
 private:
+    // The steps of InitInstance, in their order. Those that return false end the start: the frame
+    // could not be made, or the file named on the command line could not be opened.
+    void StartLibraries();
+    // The settings file, checked now in full, and the recent files.
+    void LoadSettings();
+    // Takes the renderer, the monitor and inspection from the command line.
+    LUMOCCommandLineInfo ReadCommandLine();
+    // The document template, the frame with its settings saver and the harness, placed; the renderer.
+    tqBool MakeMainFrame();
+    // The file named on the command line, the bar layout, the live document and a movie to play.
+    tqBool OpenStartDocuments(const LUMOCCommandLineInfo& commandLine);
+    void PlayStartMovie(const std::string& fileName);
+    // Shows the frame, starts the frame loop, reports the settings file's faults, runs the harness's
+    // first commands.
+    void FinishStart();
+
     void OnIdle(wxIdleEvent& event);
     void PlaceOnMonitor();
     // At start-up, before the first document opens: Direct3D 9 when asked for and usable, else OpenGL.

@@ -31,12 +31,12 @@
 #include <wx/treelist.h>
 #include <wx/utils.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
+#include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Framework/tqAutomationHook.h"
 #include "App/Framework/tqModalGuard.h"
 #include "App/Framework/tqX11Screen.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Display/tqGraphicsViewScene.h"
 #include "App/View/CTQGraphicsView.h"
 
 // Last: its macros (None, Status, ...) would change what the headers above declare.
@@ -117,14 +117,17 @@ private:
     std::set<const wxMenu*> m_open;
 };
 
-class Automation
+class Automation final : public tqAutomationHook
 {
 public:
-    Automation(const std::string& path, CMainFrame* frame) : m_path(path), m_frame(frame)
+    Automation(const std::string& path, CMainFrame* frame, std::function<void(std::ostream&)> dumpApplication)
+        : m_path(path), m_frame(frame), m_dumpApplication(std::move(dumpApplication))
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
         m_timer.Start(50);
     }
+
+    bool AnswersFileDialogs() const override { return true; }
 
     void NoteIdle() { m_idleSeen = true; }
 
@@ -173,110 +176,143 @@ private:
         }
     }
 
-    Outcome Run(const std::vector<std::string>& fields)
+    typedef std::vector<std::string> Fields;
+
+    Outcome Run(const Fields& fields)
     {
-        const std::string& verb = fields[0];
-        const std::string argument = fields.size() > 1 ? fields[1] : std::string();
-        if (verb == "command")
+        typedef Outcome (Automation::*Verb)(const Fields&);
+        static const struct
         {
-            wxQueueEvent(m_frame, new wxCommandEvent(wxEVT_MENU, std::atoi(argument.c_str())));
-            return DONE;
-        }
-        if (verb == "wait-idle")
+            const char* name;
+            Verb verb;
+        } verbs[] = {
+            {"command", &Automation::RunCommand},
+            {"wait-idle", &Automation::RunWaitIdle},
+            {"wait-frame", &Automation::RunWaitFrame},
+            {"visual-select", &Automation::RunVisualSelect},
+            {"object-dialog", &Automation::RunObjectDialog},
+            {"sleep", &Automation::RunSleep},
+            {"answer", &Automation::Answer},
+            {"fill", &Automation::FillOnly},
+            {"dump", &Automation::RunDump},
+            {"grab", &Automation::RunGrab},
+            {"screenshot", &Automation::RunScreenshot},
+            {"quit", &Automation::RunQuit},
+        };
+        for (const auto& entry : verbs)
         {
-            if (!m_started)
+            if (fields[0] == entry.name)
             {
-                m_started = true;
-                m_idleSeen = false;
-                TakeInServerEvents();
+                return (this->*entry.verb)(fields);
             }
-            return m_idleSeen ? DONE : WAIT;
         }
-        if (verb == "wait-frame")
+        std::fprintf(stderr, "automation: unknown command \"%s\"\n", fields[0].c_str());
+        return DONE;
+    }
+
+    static std::string Argument(const Fields& fields)
+    {
+        return fields.size() > 1 ? fields[1] : std::string();
+    }
+
+    Outcome RunCommand(const Fields& fields)
+    {
+        wxQueueEvent(m_frame, new wxCommandEvent(wxEVT_MENU, std::atoi(Argument(fields).c_str())));
+        return DONE;
+    }
+
+    Outcome RunWaitIdle(const Fields&)
+    {
+        if (!m_started)
         {
-            const CTQGraphicsView* view = m_frame->GetActiveGraphicsView();
-            return view != nullptr && view->GetScene()->GetFramesDrawn() > 0 ? DONE : WAIT;
+            m_started = true;
+            m_idleSeen = false;
+            TakeInServerEvents();
         }
-        if (verb == "visual-select")
+        return m_idleSeen ? DONE : WAIT;
+    }
+
+    Outcome RunWaitFrame(const Fields&)
+    {
+        const CTQGraphicsView* view = m_frame->GetActiveGraphicsView();
+        return view != nullptr && view->GetScene()->GetFramesDrawn() > 0 ? DONE : WAIT;
+    }
+
+    Outcome RunVisualSelect(const Fields& fields)
+    {
+        if (CConnectionDoc* document = m_frame->GetActiveConnectionDoc())
         {
-            if (CConnectionDoc* document = m_frame->GetActiveConnectionDoc())
-            {
-                const tqUint64 id = std::strtoull(argument.c_str(), nullptr, 0);
-                if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
-                {
-                    view->SelectDisplayId(id);
-                }
-                // Ids the views do not show are selected too, as the object bars know them.
-                document->SetSelectedObjectId(id);
-            }
-            return DONE;
-        }
-        if (verb == "object-dialog")
-        {
-            // What a double-click on the shape does: select it, then open its dialog.
+            const tqUint64 id = std::strtoull(Argument(fields).c_str(), nullptr, 0);
             if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
             {
-                view->SelectDisplayId(std::strtoull(argument.c_str(), nullptr, 0));
-                view->CallAfter([view] { view->ShowDisplayObjectDialog(); });
+                view->SelectDisplayId(id);
             }
-            return DONE;
+            // Ids the views do not show are selected too, as the object bars know them.
+            document->SetSelectedObjectId(id);
         }
-        if (verb == "sleep")
+        return DONE;
+    }
+
+    Outcome RunObjectDialog(const Fields& fields)
+    {
+        // What a double-click on the shape does: select it, then open its dialog.
+        if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
         {
-            if (!m_started)
+            view->SelectDisplayId(std::strtoull(Argument(fields).c_str(), nullptr, 0));
+            view->CallAfter([view] { view->ShowDisplayObjectDialog(); });
+        }
+        return DONE;
+    }
+
+    Outcome RunSleep(const Fields& fields)
+    {
+        if (!m_started)
+        {
+            m_started = true;
+            m_until = Clock::now() + std::chrono::milliseconds(std::atoi(Argument(fields).c_str()));
+        }
+        return Clock::now() >= m_until ? DONE : WAIT;
+    }
+
+    Outcome RunDump(const Fields& fields)
+    {
+        publish(Argument(fields), Dump());
+        return DONE;
+    }
+
+    Outcome RunGrab(const Fields& fields)
+    {
+        if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
+        {
+            view->GrabFrame(Argument(fields));
+        }
+        return DONE;
+    }
+
+    Outcome RunScreenshot(const Fields& fields)
+    {
+        Screenshot(Argument(fields));
+        return DONE;
+    }
+
+    Outcome RunQuit(const Fields&)
+    {
+        // A person cannot close the frame under a modal dialog; the harness first cancels each, and
+        // closes the frame only once every modal loop has returned: a frame closed from inside one
+        // would be deleted by that loop's idle pass with the dialog still on its stack.
+        if (wxDialog* dialog = tqModalGuard::Get().GetTopDialog())
+        {
+            if (dialog->IsModal())
             {
-                m_started = true;
-                m_until = Clock::now() + std::chrono::milliseconds(std::atoi(argument.c_str()));
+                dialog->EndModal(wxID_CANCEL);
             }
-            return Clock::now() >= m_until ? DONE : WAIT;
+            return WAIT;
         }
-        if (verb == "answer")
+        if (wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop())
         {
-            return Answer(fields);
+            return WAIT;
         }
-        if (verb == "fill")
-        {
-            return FillOnly(fields);
-        }
-        if (verb == "dump")
-        {
-            publish(argument, Dump());
-            return DONE;
-        }
-        if (verb == "grab")
-        {
-            if (CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
-            {
-                view->GrabFrame(argument);
-            }
-            return DONE;
-        }
-        if (verb == "screenshot")
-        {
-            Screenshot(argument);
-            return DONE;
-        }
-        if (verb == "quit")
-        {
-            // A person cannot close the frame under a modal dialog; the harness first cancels each,
-            // and closes the frame only once every modal loop has returned: a frame closed from
-            // inside one would be deleted by that loop's idle pass with the dialog still on its stack.
-            if (wxDialog* dialog = tqModalGuard::Get().GetTopDialog())
-            {
-                if (dialog->IsModal())
-                {
-                    dialog->EndModal(wxID_CANCEL);
-                }
-                return WAIT;
-            }
-            if (wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop())
-            {
-                return WAIT;
-            }
-            m_frame->Close();
-            return DONE;
-        }
-        std::fprintf(stderr, "automation: unknown command \"%s\"\n", verb.c_str());
+        m_frame->Close();
         return DONE;
     }
 
@@ -414,9 +450,7 @@ private:
             DumpFields(out, dialog);
         }
         out << "menus\t" << m_menus.GetOpenCount() << '\n';
-        out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
-        out << "renderer\t" << (wxGetApp().m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
-        out << "direct3d9asked\t" << (wxGetApp().m_bDirect3D9Asked ? 1 : 0) << '\n';
+        m_dumpApplication(out);
         return out.str();
     }
 
@@ -530,6 +564,7 @@ private:
 
     std::string m_path;
     CMainFrame* m_frame;
+    std::function<void(std::ostream&)> m_dumpApplication;
     MenuWatch m_menus;
     wxTimer m_timer;
     size_t m_offset = 0;
@@ -542,18 +577,14 @@ private:
 Automation* s_automation = nullptr;
 } // namespace
 
-void tqAutomation::StartFromEnvironment(CMainFrame* frame)
+void tqAutomation::StartFromEnvironment(CMainFrame* frame, std::function<void(std::ostream&)> dumpApplication)
 {
     const char* path = std::getenv("LUMO_AUTOMATION");
     if (path != nullptr && path[0] != '\0' && s_automation == nullptr)
     {
-        s_automation = new Automation(path, frame);
+        s_automation = new Automation(path, frame, std::move(dumpApplication));
+        tqAutomationHook::Install(s_automation);
     }
-}
-
-bool tqAutomation::IsActive()
-{
-    return s_automation != nullptr;
 }
 
 void tqAutomation::OnStarted()
@@ -574,6 +605,7 @@ void tqAutomation::OnIdle()
 
 void tqAutomation::Stop()
 {
+    tqAutomationHook::Install(nullptr);
     delete s_automation;
     s_automation = nullptr;
 }

@@ -33,12 +33,15 @@
 // Commands already in the file when the program starts run once it has made its frame and document,
 // before its event loop: a dump there shows the state the program starts in.
 
+#include <functional>
+#include <ostream>
+
 class CMainFrame;
 
 namespace tqAutomation
 {
-void StartFromEnvironment(CMainFrame* frame);
-bool IsActive();
+// dumpApplication writes the application object's lines of a dump ("idlesteps", "renderer", ...).
+void StartFromEnvironment(CMainFrame* frame, std::function<void(std::ostream&)> dumpApplication);
 // Called once start-up is done, before the event loop runs.
 void OnStarted();
 // Called by the application's idle handler.

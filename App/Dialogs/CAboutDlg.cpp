@@ -7,7 +7,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "App/Core/tqAboutTexts.h"
+#include "App/Texts/tqAboutTexts.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace

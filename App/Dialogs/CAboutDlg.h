@@ -4,7 +4,7 @@
 
 #include <wx/dialog.h>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 class CAboutDlg : public wxDialog
 {

@@ -19,7 +19,7 @@
 #include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqShownText.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
 

@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 CNetworkConnectDialog::CNetworkConnectDialog(wxWindow* parent)
     : wxDialog(parent, IDD_NETWORK_CONNECT, "Select Connection..", wxDefaultPosition, wxDefaultSize,

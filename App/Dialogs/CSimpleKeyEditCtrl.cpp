@@ -1,6 +1,6 @@
 #include "App/Dialogs/CSimpleKeyEditCtrl.h"
 
-#include "App/Core/tqViewDialogData.h"
+#include "App/ViewModel/tqViewDialogData.h"
 #include "Platform/Input/tqInputKeys.h"
 
 CSimpleKeyEditCtrl::CSimpleKeyEditCtrl(wxWindow* parent, int id)

@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "App/Framework/tqMessageBox.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 CSnapshotDialog::CSnapshotDialog(wxWindow* parent)
     : wxDialog(parent, IDD_SNAPSHOT, "Snapshot", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)

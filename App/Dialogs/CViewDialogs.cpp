@@ -12,10 +12,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "App/Core/tqViewDialogData.h"
 #include "App/Dialogs/CSimpleKeyEditCtrl.h"
 #include "App/Framework/tqColourConvert.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
+#include "App/ViewModel/tqViewDialogData.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Math/tqgMathFunctions.h"
 #include "Graphics/Common/Math/tqgMathHelpers.h"

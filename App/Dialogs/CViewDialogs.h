@@ -4,7 +4,7 @@
 
 #include <wx/dialog.h>
 
-#include "App/Core/UserKeySettings.h"
+#include "App/Settings/UserKeySettings.h"
 #include "App/ViewModel/tqViewportState.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqDumpText.h"
+#include "App/Settings/tqAppProfile.h"
+#include "App/Texts/tqDumpText.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Lumo/Client/tqLumoClient.h"
 

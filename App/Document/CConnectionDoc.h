@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/tqPlaybackBarModel.h"
 #include "App/Display/tqMaterialOverrides.h"
 #include "App/Document/CConnectionDocHost.h"
 #include "App/Document/CDelayedMenu.h"
 #include "App/Document/CDocument.h"
+#include "App/Document/tqPlaybackBarModel.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Lumo/Client/tqLumoClient.h"
 
@@ -202,6 +202,10 @@ private:
     void AppendLocal(const std::string& text);
     void DumpMaterialOverrides(std::ostream& out) const;
     void DrawOwedFrame(tqBool visible);
+    // The steps of StepIdle after the movie's (CConnectionDocIdle.cpp).
+    void NoteConnection();
+    void ReconnectOrWait();
+    void ProcessPendingData(tqBool visible);
 
     CConnectionDocHost& m_frame;
     tqAppProfile& m_profile;

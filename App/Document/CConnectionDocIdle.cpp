@@ -62,9 +62,7 @@ tqBool CConnectionDoc::StepIdle(tqBool)
                                 networkState != TQ_LUMO_NETWORK_CONNECTED;
     if (networkState == TQ_LUMO_NETWORK_CONNECTED && !m_bConnectionNoted)
     {
-        ResetReconnectBackoff();
-        m_bConnectionNoted = true;
-        BuildMenus();
+        NoteConnection();
     }
     // A pass that shows no new frame draws nothing: a movie that is paused, at its end or waiting for
     // its next frame's time leaves the loop at rest, woken when that frame is due.
@@ -74,59 +72,11 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         changed = StepMovie();
         runAgain = ScheduleMovieStep();
     }
-
     if (reconnectDue)
     {
-        // While only the back-off is pending the loop asks for no idle time: a wake-up at the end of
-        // the interval brings it back, instead of a processor spinning for up to four seconds.
-        // A clock that stands has no wait pending: an established connection or the Auto Reconnect
-        // command reset it, and the next connection was lost without a failed attempt (a movie file
-        // refused after the connection was closed for it). Measured against the interval it would
-        // never pass, and the wake-up below would come back at once, for ever.
-        const double elapsed = m_pReconnectClock ? m_pReconnectClock->getElapsedSeconds() : 0.0;
-        if (!m_pReconnectClock || !m_pReconnectClock->isRunning() || elapsed > double(m_reconnectInterval))
-        {
-            const std::string host = m_host;
-            Connect(host, m_port);
-        }
-        else
-        {
-            m_frame.WakeIdleAfter(double(m_reconnectInterval) - elapsed);
-        }
+        ReconnectOrWait();
     }
-
-    if (m_bDataPending && tqLumoGetMovieState() == TQ_LUMO_MOVIE_PLAYING)
-    {
-        // A read event of the connection that the movie replaced. Packet processing would read the
-        // movie's next frame without the replay of its recorded objects; a movie moves only through
-        // its frame index.
-        m_bDataPending = false;
-    }
-    if (m_bDataPending)
-    {
-        m_bDataPending = false;
-        m_bInPacketProcessing = true;
-        const tqInt32 result = tqLumoProcessPackets();
-        m_bInPacketProcessing = false;
-        if (result == TQ_LUMO_NOTIFY_FRAME)
-        {
-            m_bDrawOwed = visible;
-        }
-        else if (result == TQ_LUMO_NOTIFY_NONE && m_bConnectionOpen &&
-                 tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE)
-        {
-            // The client refused the server and closed the connection itself. The next attempt waits
-            // a back-off step like after any lost connection; with the interval left at 0 by the
-            // established connection it would never come.
-            Disconnect();
-            if (m_bAutoReconnect)
-            {
-                IncreaseReconnectBackoff();
-            }
-        }
-        RunDeferredWork();
-        NoteRecordingEnd();
-    }
+    ProcessPendingData(visible);
 
     DrawOwedFrame(visible);
     if (visible)
@@ -139,6 +89,74 @@ tqBool CConnectionDoc::StepIdle(tqBool)
         }
     }
     return changed || runAgain || m_bDrawOwed;
+}
+
+// Once a connection is established: the back-off starts again from its first step, and the
+// document's menus are built for the server.
+void CConnectionDoc::NoteConnection()
+{
+    ResetReconnectBackoff();
+    m_bConnectionNoted = true;
+    BuildMenus();
+}
+
+void CConnectionDoc::ReconnectOrWait()
+{
+    // While only the back-off is pending the loop asks for no idle time: a wake-up at the end of the
+    // interval brings it back, instead of a processor spinning for up to four seconds.
+    // A clock that stands has no wait pending: an established connection or the Auto Reconnect
+    // command reset it, and the next connection was lost without a failed attempt (a movie file
+    // refused after the connection was closed for it). Measured against the interval it would never
+    // pass, and the wake-up below would come back at once, for ever.
+    const double elapsed = m_pReconnectClock ? m_pReconnectClock->getElapsedSeconds() : 0.0;
+    if (!m_pReconnectClock || !m_pReconnectClock->isRunning() || elapsed > double(m_reconnectInterval))
+    {
+        const std::string host = m_host;
+        Connect(host, m_port);
+    }
+    else
+    {
+        m_frame.WakeIdleAfter(double(m_reconnectInterval) - elapsed);
+    }
+}
+
+// The live connection's data that a read event announced: at most one frame of it, owed to the views
+// when the frame shows.
+void CConnectionDoc::ProcessPendingData(tqBool visible)
+{
+    if (m_bDataPending && tqLumoGetMovieState() == TQ_LUMO_MOVIE_PLAYING)
+    {
+        // A read event of the connection that the movie replaced. Packet processing would read the
+        // movie's next frame without the replay of its recorded objects; a movie moves only through
+        // its frame index.
+        m_bDataPending = false;
+    }
+    if (!m_bDataPending)
+    {
+        return;
+    }
+    m_bDataPending = false;
+    m_bInPacketProcessing = true;
+    const tqInt32 result = tqLumoProcessPackets();
+    m_bInPacketProcessing = false;
+    if (result == TQ_LUMO_NOTIFY_FRAME)
+    {
+        m_bDrawOwed = visible;
+    }
+    else if (result == TQ_LUMO_NOTIFY_NONE && m_bConnectionOpen &&
+             tqLumoGetNetworkState() == TQ_LUMO_NETWORK_NONE)
+    {
+        // The client refused the server and closed the connection itself. The next attempt waits a
+        // back-off step like after any lost connection; with the interval left at 0 by the
+        // established connection it would never come.
+        Disconnect();
+        if (m_bAutoReconnect)
+        {
+            IncreaseReconnectBackoff();
+        }
+    }
+    RunDeferredWork();
+    NoteRecordingEnd();
 }
 
 void CConnectionDoc::RunAfterPackets(std::function<void()> work)

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "App/Core/tqPlaybackPacing.h"
-#include "App/Core/tqThreadPriority.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Document/tqPlaybackPacing.h"
+#include "App/System/tqThreadPriority.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 #include "Lumo/Movie/tqLumoMovie.h"
 #include "Lumo/Protocol/tqLumoCommand.h"

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "App/Document/CConnectionDoc.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Client/tqLumoClient.h"
 

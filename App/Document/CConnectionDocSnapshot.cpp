@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqSnapshotLayouts.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Document/tqSnapshotLayouts.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Common/Base/System/Io/FileSystem/tqFileReplacement.h"
 #include "Common/Base/System/Io/Writer/Stdio/tqStdioStreamWriter.h"
 

@@ -10,7 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "App/Automation/tqAutomation.h"
+#include "App/Framework/tqAutomationHook.h"
 #include "App/Framework/tqModalGuard.h"
 
 int tqMessageBox(const wxString& text, const wxString& title, long style, wxWindow* parent)
@@ -42,7 +42,8 @@ int tqMessageBox(const wxString& text, const wxString& title, long style, wxWind
 wxString tqFileDialog(wxWindow* parent, const wxString& title, const wxString& defaultExtension,
                       const wxString& wildcard, long style)
 {
-    if (!tqAutomation::IsActive())
+    const tqAutomationHook* harness = tqAutomationHook::Get();
+    if (harness == nullptr || !harness->AnswersFileDialogs())
     {
         wxFileDialog dialog(parent, title, wxEmptyString, wxEmptyString, wildcard, style);
         const tqModalGuard::Scope counted(&dialog);

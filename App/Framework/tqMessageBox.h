@@ -8,7 +8,7 @@
 
 #include <wx/string.h>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 class wxWindow;
 

@@ -12,8 +12,8 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqSaveSchedule.h"
+#include "App/Settings/tqAppProfile.h"
+#include "App/Settings/tqSaveSchedule.h"
 
 class tqProfileSaver : public wxEvtHandler
 {

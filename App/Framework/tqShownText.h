@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "App/Core/tqValidUtf8.h"
+#include "App/Texts/tqValidUtf8.h"
 
 inline wxString tqShownText(const std::string& text)
 {

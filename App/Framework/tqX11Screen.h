@@ -8,7 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-#include "App/Core/tqScreenArea.h"
+#include "App/Settings/tqScreenArea.h"
 
 namespace tqX11Screen
 {

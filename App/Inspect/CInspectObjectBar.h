@@ -7,7 +7,7 @@
 //
 // Each member item carries its index as item id (array elements their index, matrix columns theirs);
 // an edit's path is the ids from the item up to its category. Everything is read from the local copy
-// within its bounds (App/Core/tqInspectImage.h).
+// within its bounds (App/InspectModel/tqInspectImage.h).
 
 #include <cstdint>
 #include <ostream>
@@ -16,7 +16,7 @@
 
 #include <wx/panel.h>
 
-#include "App/Core/tqInspectImage.h"
+#include "App/InspectModel/tqInspectImage.h"
 #include "Common/Base/tqBaseTypes.h"
 
 class tqClass;

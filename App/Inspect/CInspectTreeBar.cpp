@@ -5,13 +5,13 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
-#include "App/Core/tqInspectImage.h"
-#include "App/Core/tqInspectTexts.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Ids/Resource.h"
+#include "App/Inspect/CInspectBarHost.h"
 #include "App/Inspect/CInspectObjectBar.h"
-#include "App/MainFrame/CMainFrame.h"
-#include "App/Resource.h"
+#include "App/InspectModel/tqInspectImage.h"
+#include "App/InspectModel/tqInspectTexts.h"
 #include "Common/Base/Reflection/Class/tqClass.h"
 #include "Lumo/Client/tqLumoClient.h"
 
@@ -38,7 +38,8 @@ const tqClass* classObject(tqUint64 classId)
 }
 } // namespace
 
-CInspectTreeBar::CInspectTreeBar(CMainFrame* frame, int id) : wxPanel(frame, id), m_frame(frame)
+CInspectTreeBar::CInspectTreeBar(wxWindow* frame, CInspectBarHost& host, int id)
+    : wxPanel(frame, id), m_frame(frame), m_host(host)
 {
     m_tree =
         new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxDefaultSize,
@@ -231,9 +232,9 @@ void CInspectTreeBar::OnSelChanged(wxTreeEvent& event)
     {
         return;
     }
-    if (!m_frame->IsBarVisible(ID_VIEW_OBJECT_DATA))
+    if (!m_host.IsBarVisible(ID_VIEW_OBJECT_DATA))
     {
-        m_frame->ShowControlBar(ID_VIEW_OBJECT_DATA, true);
+        m_host.ShowBar(ID_VIEW_OBJECT_DATA);
     }
     const tqUint64 id = item->m_id;
     void* data = tqLumoInspectGetDataPtr(id);
@@ -360,7 +361,7 @@ wxTreeItemId CInspectTreeBar::FindFrom(const wxTreeItemId& start, const std::str
 void CInspectTreeBar::OnFindVisualSelection()
 {
     // The graphics views' selection reaches the bar through the active document.
-    CConnectionDoc* document = m_frame->GetActiveConnectionDoc();
+    CConnectionDoc* document = m_host.GetActiveConnectionDoc();
     if (document == nullptr)
     {
         return;

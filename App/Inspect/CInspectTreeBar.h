@@ -13,11 +13,11 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Common/Base/tqBaseTypes.h"
 
+class CInspectBarHost;
 class CInspectObjectBar;
-class CMainFrame;
 class tqClass;
 
 class CInspectTreeBar : public wxPanel
@@ -32,7 +32,9 @@ public:
     };
 
     // Registers the client's object and data callbacks; the destructor takes them back.
-    CInspectTreeBar(CMainFrame* frame, int id);
+    // The frame parents the bar and its message boxes (a floating bar is re-parented by the docking
+    // manager); host is the same frame seen as what the bar asks of it.
+    CInspectTreeBar(wxWindow* frame, CInspectBarHost& host, int id);
     ~CInspectTreeBar() override;
 
     void SetObjectBar(CInspectObjectBar* bar) { m_objectBar = bar; }
@@ -67,7 +69,8 @@ private:
     void OnItemExpanding(wxTreeEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
 
-    CMainFrame* m_frame;
+    wxWindow* m_frame;
+    CInspectBarHost& m_host;
     wxTreeCtrl* m_tree;
     CInspectObjectBar* m_objectBar = nullptr;
     std::unordered_map<tqUint64, wxTreeItemId> m_objectItems;

@@ -1,6 +1,6 @@
 #include "App/Inspect/CXTPropertyGridItems.h"
 
-#include "App/Core/tqInspectItemValues.h"
+#include "App/InspectModel/tqInspectItemValues.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The program's own property grid items: an unsigned 32-bit number in hexadecimal, a float, and a
 // four-float vector with one editable child per component. Each keeps its value text equal to what
-// its value shows (App/Core/tqInspectItemValues.h has the rules): a typed text is parsed, and the item
-// then shows the value it became.
+// its value shows (App/InspectModel/tqInspectItemValues.h has the rules): a typed text is parsed,
+// and the item then shows the value it became.
 //
 // The vector's children are private to it: an edit of a component becomes a new text for the vector,
 // so the grid reports the vector as changed, never the child.

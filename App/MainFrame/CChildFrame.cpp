@@ -2,7 +2,6 @@
 
 #include <wx/sizer.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Document/CDocument.h"
 #include "App/MainFrame/CMainFrame.h"
@@ -18,7 +17,7 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> docum
     // A connection document is shown by the 3-D view.
     if (CConnectionDoc* connection = dynamic_cast<CConnectionDoc*>(m_document.get()))
     {
-        SetView(new CTQGraphicsView(this, connection, wxGetApp().GetProfile()));
+        SetView(new CTQGraphicsView(this, connection, mainFrame->GetProfile()));
     }
     else
     {

@@ -3,9 +3,9 @@
 #include <wx/aui/auibook.h>
 #include <wx/sizer.h>
 
-#include "App/Core/tqConsoleText.h"
-#include "App/Core/tqDumpText.h"
 #include "App/MainFrame/CSimpleConsole.h"
+#include "App/Texts/tqConsoleText.h"
+#include "App/Texts/tqDumpText.h"
 #include "Graphics/Common/StatGraph/tqgStatGraph.h"
 #include "Lumo/Client/tqLumoClient.h"
 

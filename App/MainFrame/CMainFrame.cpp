@@ -12,17 +12,16 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqDockLayout.h"
-#include "App/Core/tqHelpManual.h"
-#include "App/Core/tqProcessorAffinity.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CChildFrame.h"
-#include "App/Resource.h"
+#include "App/Settings/tqAppProfile.h"
+#include "App/Settings/tqDockLayout.h"
+#include "App/System/tqHelpManual.h"
+#include "App/System/tqProcessorAffinity.h"
 
 namespace
 {
@@ -39,8 +38,12 @@ std::string currentDirectory()
 
 const char CMainFrame::s_documentPane[] = "children";
 
-CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profile), m_bInspect(inspect)
+CMainFrame::CMainFrame(tqAppProfile& profile, CRecentFileList& recentFiles, tqBool inspect,
+                       std::function<void()> onDestroying)
+    : m_profile(profile), m_recentFiles(recentFiles), m_bInspect(inspect),
+      m_onDestroying(std::move(onDestroying))
 {
+    CTQGraphicsViewHost::Set(this);
     tqProcessorAffinity::pinProcessToHighestProcessor();
     // Nothing depends on these three: any number is kept as it is.
     m_nTabIndex = tqInt32(profile.readUnsigned(s_settings, "m_nTabIndex", 0, 0, 0xFFFFFFFFu));
@@ -52,9 +55,16 @@ CMainFrame::CMainFrame(tqAppProfile& profile, tqBool inspect) : m_profile(profil
 
 CMainFrame::~CMainFrame()
 {
-    if (wxGetApp().m_pMainFrame == this)
+    // The views and the application let go of the frame before the frame's members go: its
+    // children die after them, and the views, the application's event filter and its idle handler
+    // still run meanwhile.
+    if (CTQGraphicsViewHost::Get() == this)
     {
-        wxGetApp().m_pMainFrame = nullptr;
+        CTQGraphicsViewHost::Set(nullptr);
+    }
+    if (m_onDestroying)
+    {
+        m_onDestroying();
     }
     if (m_keymapSignal != 0)
     {
@@ -91,8 +101,6 @@ tqBool CMainFrame::LoadFrame()
     Bind(wxEVT_PAINT, &CMainFrame::OnPaint, this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpManual, this, ID_HELP_MANUAL);
     m_helpViewerWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHelpViewerWatch(); });
-    Bind(
-        wxEVT_MENU, [](wxCommandEvent&) { wxGetApp().OnAppAbout(); }, ID_APP_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnAppExit, this, ID_APP_EXIT);
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)
@@ -382,4 +390,11 @@ void CMainFrame::ShowKeyIndicators()
         SetStatusText(caps ? "CAP" : "", 2);
         SetStatusText(num ? "NUM" : "", 3);
     }
+}
+
+const wxMenu* CMainFrame::FindViewMenu() const
+{
+    const wxMenuBar* bar = GetMenuBar();
+    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
+    return index != wxNOT_FOUND ? bar->GetMenu(size_t(index)) : nullptr;
 }

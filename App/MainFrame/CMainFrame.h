@@ -9,6 +9,7 @@
 // message, and the frame carries it over to the main thread as a wxThreadEvent (wxQueueEvent,
 // OnNetworkNotify).
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -19,10 +20,12 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "App/Core/UserKeySettings.h"
-#include "App/Core/tqHelpManual.h"
-#include "App/Core/tqWindowPlacement.h"
 #include "App/Document/CConnectionDocHost.h"
+#include "App/Inspect/CInspectBarHost.h"
+#include "App/Settings/UserKeySettings.h"
+#include "App/Settings/tqWindowPlacement.h"
+#include "App/System/tqHelpManual.h"
+#include "App/View/CTQGraphicsViewHost.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Common/Base/tqBaseTypes.h"
 #include "Platform/SocketEvents/tqSocketEventDispatcher.h"
@@ -32,6 +35,7 @@ class CConnectionDoc;
 class CConsoleBar;
 class CInspectObjectBar;
 class CInspectTreeBar;
+class CRecentFileList;
 class CTQGraphicsView;
 class wxThreadEvent;
 class tqAppProfile;
@@ -39,7 +43,11 @@ class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxMenuBar;
 
-class CMainFrame : public wxFrame, public CConnectionDocHost, public tqSocketMessageSink
+class CMainFrame : public wxFrame,
+                   public CConnectionDocHost,
+                   public CInspectBarHost,
+                   public CTQGraphicsViewHost,
+                   public tqSocketMessageSink
 {
 public:
     struct StatBarInfo
@@ -53,7 +61,9 @@ public:
     // The wxAuiPaneInfo name of the centre pane, the notebook of the child frames.
     static const char s_documentPane[];
 
-    CMainFrame(tqAppProfile& profile, tqBool inspect);
+    // onDestroying runs first in the destructor, while the frame is still whole.
+    CMainFrame(tqAppProfile& profile, CRecentFileList& recentFiles, tqBool inspect,
+               std::function<void()> onDestroying);
     ~CMainFrame() override;
 
     // MFC's CFrameWnd::LoadFrame with OnCreate, in one: menus, tool bar, status bar and docking bars.
@@ -67,8 +77,9 @@ public:
     void NoteLayoutChanged();
 
     CChildFrame* GetActiveFrame() const;
-    CConnectionDoc* GetActiveConnectionDoc() const;
+    CConnectionDoc* GetActiveConnectionDoc() const override;
     CTQGraphicsView* GetActiveGraphicsView() const;
+    tqAppProfile& GetProfile() const { return m_profile; }
 
     wxAuiNotebook* GetChildNotebook() const { return m_childNotebook; }
     void AddChildFrame(CChildFrame* frame, tqBool makeVisible);
@@ -77,6 +88,7 @@ public:
     // A docking bar by its id; null for an id that names none.
     wxWindow* FindBar(int id) const;
     void ShowControlBar(int id, tqBool show, tqBool delay = false);
+    void ShowBar(int id) override { ShowControlBar(id, true); }
     CConsoleBar* GetConsoleBar() const { return m_wndConsoleBar; }
     CInspectTreeBar* GetInspectTreeBar() const { return m_pInspectTreeBar; }
     CInspectObjectBar* GetInspectObjectBar() const { return m_pInspectObjectBar; }
@@ -135,11 +147,20 @@ public:
     void SetStatusRecording(const char* host, int port, const char* file) override;
 
     UserKeySettings& GetUserKeys() { return m_userKeys; }
+    const UserKeySettings& GetUserKeys() const override { return m_userKeys; }
+    const wxMenu* FindViewMenu() const override;
+    void UpdateMenuChecks() override { UpdateWindowUI(wxUPDATE_UI_RECURSE); }
     const std::string& GetStartDirectory() const { return m_startDirectory; }
 
     // The harness's view of the frame: one "key<TAB>value..." line per fact.
     void DumpState(std::ostream& out);
+    // The parts of DumpState, in its order (CMainFrameDump.cpp).
+    void DumpFrameAndBars(std::ostream& out);
+    void DumpMenus(std::ostream& out) const;
     void DumpToolBar(std::ostream& out) const;
+    void DumpDocuments(std::ostream& out) const;
+    void DumpPlaybackControls(std::ostream& out) const;
+    void DumpStatBars(std::ostream& out) const;
 
     // The View and Edit menus, the viewers and user-cameras menus (CMainFrameView.cpp).
     std::unique_ptr<tqMenuSurface> CreateDynamicMenu(DynamicMenu which) override;
@@ -233,7 +254,9 @@ private:
     void StopSocketEvents();
 
     tqAppProfile& m_profile;
+    CRecentFileList& m_recentFiles;
     tqBool m_bInspect;
+    std::function<void()> m_onDestroying;
     wxAuiManager m_aui;
     wxAuiNotebook* m_childNotebook = nullptr;
     wxMenuBar* m_mainMenu = nullptr;

@@ -4,13 +4,13 @@
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
+#include "App/Ids/Resource.h"
 #include "App/Inspect/CInspectObjectBar.h"
 #include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
 #include "App/MainFrame/tqStandardBarIcons.h"
-#include "App/Resource.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
 #include "App/Statistics/CStatTextBar.h"
@@ -255,7 +255,7 @@ void CMainFrame::CreateBars()
     AddBar(ID_VIEW_STAT_TEXT_BAR, "Perf Stats Summary", m_wndStatTextBar, bottom);
     if (m_bInspect)
     {
-        m_pInspectTreeBar = new CInspectTreeBar(this, ID_VIEW_OBJECT_TREE);
+        m_pInspectTreeBar = new CInspectTreeBar(this, *this, ID_VIEW_OBJECT_TREE);
         m_pInspectObjectBar = new CInspectObjectBar(this, ID_VIEW_OBJECT_DATA);
         m_pInspectTreeBar->SetObjectBar(m_pInspectObjectBar);
         AddBar(ID_VIEW_OBJECT_TREE, "Object Tree", m_pInspectTreeBar, right);

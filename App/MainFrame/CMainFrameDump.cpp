@@ -5,19 +5,19 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "App/Core/tqDumpText.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqGtkMenus.h"
 #include "App/Inspect/CInspectObjectBar.h"
 #include "App/Inspect/CInspectTreeBar.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
+#include "App/Settings/CRecentFileList.h"
 #include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatBar.h"
 #include "App/Statistics/CStatTextBar.h"
+#include "App/Texts/tqDumpText.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace
@@ -94,13 +94,13 @@ void dumpMenuItems(std::ostream& out, const wxMenu* menu, const std::string& pat
 // history is drawn.
 int plottedColumns(const tqScopeGraph& graph)
 {
-    const tqScopeLayer& plot = graph.plotLayer();
+    const tqScopeLayer& plot = graph.PlotLayer();
     int columns = 0;
     for (int x = 0; x < plot.width(); ++x)
     {
         for (int y = 0; y < plot.height(); ++y)
         {
-            if (plot.pixel(x, y) != graph.backgroundColor())
+            if (plot.pixel(x, y) != graph.BackgroundColor())
             {
                 ++columns;
                 break;
@@ -112,6 +112,33 @@ int plottedColumns(const tqScopeGraph& graph)
 } // namespace
 
 void CMainFrame::DumpState(std::ostream& out)
+{
+    DumpFrameAndBars(out);
+    DumpMenus(out);
+    DumpToolBar(out);
+    DumpDocuments(out);
+    DumpPlaybackControls(out);
+    const std::vector<std::string>& recent = m_recentFiles.GetEntries();
+    for (size_t i = 0; i < recent.size(); ++i)
+    {
+        out << "recent\t" << i << '\t' << tqDumpText(recent[i]) << '\n';
+    }
+    DumpStatBars(out);
+    if (m_wndStatTextBar != nullptr)
+    {
+        m_wndStatTextBar->DumpState(out);
+    }
+    if (m_pInspectTreeBar != nullptr)
+    {
+        m_pInspectTreeBar->DumpState(out);
+        m_pInspectObjectBar->DumpState(out);
+    }
+    // The console's own text (with its "\r\n" line ends) and what its control shows.
+    m_wndConsoleBar->DumpState(out);
+}
+
+// The title, the frame's place, the status bar's panes and every docking bar.
+void CMainFrame::DumpFrameAndBars(std::ostream& out)
 {
     out << "title\t" << GetTitle().utf8_string() << '\n';
     const wxRect rect = GetScreenRect();
@@ -131,6 +158,12 @@ void CMainFrame::DumpState(std::ostream& out)
             << '\t' << (pane.IsFloating() ? "floating" : dockName(pane.dock_direction)) << '\t' << place.x
             << '\t' << place.y << '\t' << place.width << '\t' << place.height << '\n';
     }
+}
+
+// The menu bar's menus with their check marks, the titles where a pointer opens each, every item,
+// and the popup menus open now, their items under the path "(popup)".
+void CMainFrame::DumpMenus(std::ostream& out) const
+{
     if (wxMenuBar* menus = GetMenuBar())
     {
         menus->UpdateMenus();
@@ -139,7 +172,6 @@ void CMainFrame::DumpState(std::ostream& out)
             out << "menu\t" << menus->GetMenuLabelText(i).utf8_string() << '\n';
             dumpMenuChecks(out, menus->GetMenu(i));
         }
-        // The titles where a pointer opens each menu, and every item.
         for (size_t i = 0; i < menus->GetMenuCount(); ++i)
         {
             const std::string label = menus->GetMenuLabelText(i).utf8_string();
@@ -151,18 +183,20 @@ void CMainFrame::DumpState(std::ostream& out)
             dumpMenuItems(out, menus->GetMenu(i), label);
         }
     }
-    // The popup menus open now, their items under the path "(popup)".
     for (const wxMenu* popup : m_openPopups)
     {
         dumpMenuItems(out, popup, "(popup)");
     }
-    DumpToolBar(out);
+}
+
+// Each page of the notebook with what its tab shows, then the active document's own lines.
+void CMainFrame::DumpDocuments(std::ostream& out) const
+{
     for (size_t page = 0; page < m_childNotebook->GetPageCount(); ++page)
     {
         const CChildFrame* frame = dynamic_cast<const CChildFrame*>(m_childNotebook->GetPage(page));
         out << "document\t" << (frame != nullptr ? frame->GetActiveDocument()->GetTitle() : std::string())
             << '\t' << (int(page) == m_childNotebook->GetSelection() ? "active" : "") << '\n';
-        // What the page's tab shows.
         out << "tab\t" << page << '\t' << tqDumpText(m_childNotebook->GetPageText(page).utf8_string())
             << '\n';
     }
@@ -170,49 +204,43 @@ void CMainFrame::DumpState(std::ostream& out)
     {
         document->DumpState(out);
     }
-    // Where a pointer finds the playback bar's slider and frame edit, and whether the edit has the
-    // keyboard focus.
-    if (m_wndPlaybackBar != nullptr)
+}
+
+// Where a pointer finds the playback bar's slider and frame edit, and whether the edit has the
+// keyboard focus.
+void CMainFrame::DumpPlaybackControls(std::ostream& out) const
+{
+    if (m_wndPlaybackBar == nullptr)
     {
-        const wxRect slider = m_wndPlaybackBar->GetSlider()->GetScreenRect();
-        const wxTextCtrl* edit = m_wndPlaybackBar->GetFrameEdit();
-        const wxRect at = edit->GetScreenRect();
-        out << "playbackcontrols\t" << slider.x << '\t' << slider.y << '\t' << slider.width << '\t'
-            << slider.height << '\t' << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
-            << (wxWindow::FindFocus() == edit ? 1 : 0) << '\n';
+        return;
     }
-    const std::vector<std::string>& recent = wxGetApp().GetRecentFileList().GetEntries();
-    for (size_t i = 0; i < recent.size(); ++i)
-    {
-        out << "recent\t" << i << '\t' << tqDumpText(recent[i]) << '\n';
-    }
+    const wxRect slider = m_wndPlaybackBar->GetSlider()->GetScreenRect();
+    const wxTextCtrl* edit = m_wndPlaybackBar->GetFrameEdit();
+    const wxRect at = edit->GetScreenRect();
+    out << "playbackcontrols\t" << slider.x << '\t' << slider.y << '\t' << slider.width << '\t'
+        << slider.height << '\t' << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
+        << (wxWindow::FindFocus() == edit ? 1 : 0) << '\n';
+}
+
+// Each statistics bar's graph: its channels, slot, range and units, the newest sample, where a
+// pointer finds it and the pause every bar shares; then how much of its history is drawn.
+void CMainFrame::DumpStatBars(std::ostream& out) const
+{
     for (const StatBarInfo& info : s_statBars)
     {
         if (const auto* bar = dynamic_cast<const CStatBar*>(FindBar(info.id)))
         {
             const tqScopeGraph& graph = bar->GetGraph()->Graph();
-            out << "statbar\t" << info.id << '\t' << graph.channelCount() << '\t' << graph.currentSlot()
-                << '\t' << graph.lowerLimit() << '\t' << graph.upperLimit() << '\t' << graph.decimalPlaces()
-                << '\t' << graph.xUnits() << '\t' << graph.yUnits() << '\t'
-                << graph.sample(0, graph.currentSlot()) << '\t';
-            // Where a pointer finds the graph, and the pause every bar shares.
+            out << "statbar\t" << info.id << '\t' << graph.ChannelCount() << '\t' << graph.CurrentSlot()
+                << '\t' << graph.LowerLimit() << '\t' << graph.UpperLimit() << '\t' << graph.DecimalPlaces()
+                << '\t' << graph.XUnits() << '\t' << graph.YUnits() << '\t'
+                << graph.Sample(0, graph.CurrentSlot()) << '\t';
             const wxRect at = bar->GetGraph()->GetScreenRect();
             out << at.x << '\t' << at.y << '\t' << at.width << '\t' << at.height << '\t'
                 << int(tqLumoIsPerfStatPaused()) << '\n';
             out << "statplot\t" << info.id << '\t' << plottedColumns(graph) << '\n';
         }
     }
-    if (m_wndStatTextBar != nullptr)
-    {
-        m_wndStatTextBar->DumpState(out);
-    }
-    if (m_pInspectTreeBar != nullptr)
-    {
-        m_pInspectTreeBar->DumpState(out);
-        m_pInspectObjectBar->DumpState(out);
-    }
-    // The console's own text (with its "\r\n" line ends) and what its control shows.
-    m_wndConsoleBar->DumpState(out);
 }
 
 // The "Standard" bar's buttons: "tool<TAB>id<TAB>enabled<TAB>checkable<TAB>checked<TAB>x<TAB>y<TAB>w<TAB>h

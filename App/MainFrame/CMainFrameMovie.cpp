@@ -10,16 +10,16 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "App/Core/tqThreadPriority.h"
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Dialogs/CSnapshotDialog.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqGtkMenus.h"
 #include "App/Framework/tqMenuLabel.h"
 #include "App/Framework/tqMessageBox.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/MainFrame/CPlaybackBar.h"
-#include "App/Resource.h"
+#include "App/Settings/CRecentFileList.h"
+#include "App/System/tqThreadPriority.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace
@@ -81,7 +81,7 @@ void CMainFrame::AppendRecentFileMenu(wxMenu* menu)
 // the submenu's own item disabled as well: GTK opens no submenu of disabled items only.
 void CMainFrame::UpdateRecentFileMenus()
 {
-    const CRecentFileList& recent = wxGetApp().GetRecentFileList();
+    const CRecentFileList& recent = m_recentFiles;
     const size_t count =
         std::min(recent.GetEntries().size(), size_t(ID_FILE_MRU_FILE10 - ID_FILE_MRU_FILE1 + 1));
     for (wxMenuItem* submenu : m_recentFileMenus)
@@ -107,7 +107,7 @@ void CMainFrame::UpdateRecentFileMenus()
 
 void CMainFrame::AddRecentFile(const std::string& name)
 {
-    wxGetApp().GetRecentFileList().Add(name);
+    m_recentFiles.Add(name);
     UpdateRecentFileMenus();
 }
 
@@ -225,7 +225,7 @@ int CMainFrame::OpenMovieFileFor(const std::string& name)
 
 void CMainFrame::OnOpenRecentFile(wxCommandEvent& event)
 {
-    CRecentFileList& recent = wxGetApp().GetRecentFileList();
+    CRecentFileList& recent = m_recentFiles;
     const size_t index = size_t(event.GetId() - ID_FILE_MRU_FILE1);
     if (index >= recent.GetEntries().size())
     {

@@ -13,11 +13,11 @@
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqShownText.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CConsoleBar.h"
 #include "App/MainFrame/CMainFrame.h"
 #include "App/View/CTQGraphicsView.h"
-#include "App/Resource.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Lumo/Network/tqLumoNetworkConnection.h"
 

@@ -6,14 +6,14 @@
 
 #include <wx/menu.h>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqMenuLabel.h"
+#include "App/Ids/Resource.h"
 #include "App/MainFrame/CChildFrame.h"
 #include "App/MainFrame/CMainFrame.h"
-#include "App/Resource.h"
+#include "App/Settings/tqAppProfile.h"
 #include "App/View/CTQGraphicsView.h"
 #include "Graphics/Common/Window/tqgWindow.h"
 

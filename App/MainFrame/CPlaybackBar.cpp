@@ -11,9 +11,9 @@
 
 #include <gtk/gtk.h>
 
-#include "App/Core/tqPlaybackBarModel.h"
 #include "App/Document/CConnectionDoc.h"
-#include "App/Resource.h"
+#include "App/Document/tqPlaybackBarModel.h"
+#include "App/Ids/Resource.h"
 
 wxDEFINE_EVENT(EVT_PLAYBACK_SEEK, wxCommandEvent);
 

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "App/Core/tqConsoleText.h"
+#include "App/Texts/tqConsoleText.h"
 
 CSimpleConsole::CSimpleConsole(wxWindow* parent, const wxColour& textColor, const wxColour& backgroundColor,
                                const std::string& title)

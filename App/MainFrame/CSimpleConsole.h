@@ -21,7 +21,7 @@
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 
-#include "App/Core/tqConsoleText.h"
+#include "App/Texts/tqConsoleText.h"
 
 class CSimpleConsole : public wxStyledTextCtrl
 {

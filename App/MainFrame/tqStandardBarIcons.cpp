@@ -7,7 +7,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 namespace
 {

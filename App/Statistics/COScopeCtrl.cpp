@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 
 #include "App/Framework/tqColourConvert.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 namespace
 {
@@ -28,14 +28,14 @@ COScopeCtrl::COScopeCtrl(wxWindow* parent, int id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTAB_TRAVERSAL)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_graph.setLabelPainter(this);
+    m_graph.SetLabelPainter(this);
     Bind(wxEVT_PAINT, &COScopeCtrl::OnPaint, this);
     Bind(wxEVT_SIZE, &COScopeCtrl::OnSize, this);
     Bind(wxEVT_RIGHT_DOWN, &COScopeCtrl::OnRButtonDown, this);
     m_graph.InvalidateCtrl(false);
 }
 
-void COScopeCtrl::drawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
+void COScopeCtrl::DrawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
                              tqColorRef background)
 {
     // No wxDC draws into our raster: the texts go onto a wxBitmap of it through a wxMemoryDC and are
@@ -88,7 +88,7 @@ void COScopeCtrl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     ApplyPendingSize();
-    const tqScopeLayer& grid = m_graph.gridLayer();
+    const tqScopeLayer& grid = m_graph.GridLayer();
     if (!grid.exists())
     {
         return;

@@ -7,7 +7,7 @@
 
 #include <wx/window.h>
 
-#include "App/Core/tqScopeGraph.h"
+#include "App/StatisticsModel/tqScopeGraph.h"
 
 class COScopeCtrl : public wxWindow, private tqScopeLabelPainter
 {
@@ -30,7 +30,7 @@ public:
     void Show() { Refresh(false); }
 
 private:
-    void drawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
+    void DrawLabels(tqScopeLayer& grid, const std::vector<tqScopeLabel>& labels, tqColorRef text,
                     tqColorRef background) override;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -5,15 +5,15 @@
 
 #include <wx/sizer.h>
 
-#include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqShownText.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
+#include "App/Statistics/COScopeCtrl.h"
 #include "App/Statistics/CStatColorLegend.h"
 #include "App/Statistics/CStatSaveDialog.h"
 #include "App/Statistics/CStatTreeDlg.h"
 #include "App/Statistics/CStatViewOptionsDlg.h"
-#include "App/Statistics/COScopeCtrl.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 #include "Common/Base/Reflection/tqInternalClass.h"
 #include "Lumo/Client/tqLumoClient.h"
 
@@ -58,8 +58,8 @@ void CStatBar::LoadGraphSettings()
 void CStatBar::SaveGraphSettings()
 {
     const tqScopeGraph& graph = m_graph->Graph();
-    m_settings.upperRange = graph.upperLimit();
-    m_settings.lowerRange = graph.lowerLimit();
+    m_settings.upperRange = graph.UpperLimit();
+    m_settings.lowerRange = graph.LowerLimit();
     tqStatBarSaveSettings(m_profile, m_kind, m_channel, m_settings);
     tqStatBarSaveGroup(m_profile, m_kind, m_channel, GetEnabledGroup());
 }
@@ -130,10 +130,10 @@ tqStatBarGroup CStatBar::GetEnabledGroup() const
     }
     tqStatBarGroup group;
     group.names = clientGroup(m_kind, m_channel);
-    group.names.resize(std::min(group.names.size(), size_t(m_graph->Graph().channelCount())));
+    group.names.resize(std::min(group.names.size(), size_t(m_graph->Graph().ChannelCount())));
     for (size_t i = 0; i < group.names.size(); ++i)
     {
-        group.colours.push_back(m_graph->Graph().plotColor(int(i)));
+        group.colours.push_back(m_graph->Graph().PlotColor(int(i)));
     }
     return group;
 }
@@ -209,7 +209,7 @@ void CStatBar::OnStatsSave(wxCommandEvent&)
     const tqStatSaveOptions& options = dialog.GetOptions();
     tqScopeGraph& graph = m_graph->Graph();
     graph.AppendZeroSamples(0x9B9B9B, 1);
-    m_savedBackground = graph.backgroundColor();
+    m_savedBackground = graph.BackgroundColor();
     graph.SetBackgroundColor(0x323232, false);
     m_changed = true;
     // The recording is the performance statistics' own, whatever the bar's kind.
@@ -262,8 +262,8 @@ void CStatBar::OnUpdateStatsSelect(wxUpdateUIEvent& event)
 void CStatBar::OnStatsOptions(wxCommandEvent&)
 {
     const tqScopeGraph& graph = m_graph->Graph();
-    m_settings.upperRange = graph.upperLimit();
-    m_settings.lowerRange = graph.lowerLimit();
+    m_settings.upperRange = graph.UpperLimit();
+    m_settings.lowerRange = graph.LowerLimit();
     CStatViewOptionsDlg dialog(this, m_settings);
     if (dialog.ShowModal() != wxID_OK)
     {
@@ -277,6 +277,6 @@ void CStatBar::OnStatsOptions(wxCommandEvent&)
 
 void CStatBar::OnStatsLegend(wxCommandEvent&)
 {
-    CStatColorLegend dialog(this, tqStatLegendRows(GetEnabledGroup()), m_graph->Graph().backgroundColor());
+    CStatColorLegend dialog(this, tqStatLegendRows(GetEnabledGroup()), m_graph->Graph().BackgroundColor());
     dialog.ShowModal();
 }

@@ -5,7 +5,7 @@
 
 #include <wx/panel.h>
 
-#include "App/Core/tqStatBarSettings.h"
+#include "App/StatisticsModel/tqStatBarSettings.h"
 #include "Lumo/Stats/tqLumoStatsHandler.h"
 
 class COScopeCtrl;

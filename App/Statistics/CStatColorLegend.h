@@ -4,8 +4,8 @@
 
 #include <wx/dialog.h>
 
-#include "App/Core/tqStatDialogs.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 
 class CStatColorLegend : public wxDialog
 {

@@ -6,12 +6,12 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "App/Core/tqDumpText.h"
-#include "App/Core/tqStatDialogs.h"
 #include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqMessageBox.h"
 #include "App/Framework/tqShownText.h"
 #include "App/Statistics/CStatSaveDialog.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
+#include "App/Texts/tqDumpText.h"
 #include "Lumo/Client/tqLumoClient.h"
 
 namespace

@@ -2,14 +2,14 @@
 // The "Perf Stats Summary" bar: the timer tree of the latest frame of the performance statistics as
 // a text report, rebuilt at every frame step, with a cursor that the arrow keys move through the tree
 // and that opens and closes its branches. Its menu pauses the statistics, copies the text and records
-// statistics to a file. What it shows is decided in App/Core/tqStatTextModel.h.
+// statistics to a file. What it shows is decided in App/StatisticsModel/tqStatTextModel.h.
 
 #include <ostream>
 #include <string>
 
 #include <wx/panel.h>
 
-#include "App/Core/tqStatTextModel.h"
+#include "App/StatisticsModel/tqStatTextModel.h"
 
 class tqAppProfile;
 class wxTextCtrl;

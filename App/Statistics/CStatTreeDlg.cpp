@@ -4,10 +4,10 @@
 #include <wx/dataview.h>
 #include <wx/sizer.h>
 
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqWindowPlacement.h"
 #include "App/Framework/tqColourConvert.h"
 #include "App/Framework/tqX11Screen.h"
+#include "App/Settings/tqAppProfile.h"
+#include "App/Settings/tqWindowPlacement.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include <wx/dialog.h>
 #include <wx/treelist.h>
 
-#include "App/Core/tqStatDialogs.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 
 class tqAppProfile;
 class wxColourPickerCtrl;

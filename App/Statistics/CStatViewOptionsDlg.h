@@ -3,8 +3,8 @@
 
 #include <wx/dialog.h>
 
-#include "App/Core/tqStatBarSettings.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
+#include "App/StatisticsModel/tqStatBarSettings.h"
 
 class wxColourPickerCtrl;
 class wxTextCtrl;

@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "App/Core/tqStatDialogs.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 
 StatTreeHelp::StatTreeHelp(wxWindow* parent) : wxDialog(parent, IDD_STAT_TREE_HELP, "Statistics View Help")
 {

@@ -8,19 +8,18 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
-#include "App/Core/tqProcessorAffinity.h"
 #include "App/Dialogs/CViewDialogs.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqProgramFolder.h"
 #include "App/Framework/tqX11Screen.h"
-#include "App/MainFrame/CMainFrame.h"
+#include "App/System/tqProcessorAffinity.h"
+#include "App/View/CTQGraphicsViewHost.h"
 #include "App/View/CTQGraphicsViewInput.h"
 #include "App/View/tqNativeWindow.h"
-#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
+#include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"
 #include "Graphics/Common/Geometry/tqgGeometry.h"
 #include "Graphics/Common/Material/tqgMaterial.h"
@@ -42,9 +41,29 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
       m_document(document), m_profile(profile)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CreateScene(profile);
+    Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
+    m_exposeWatch = std::make_unique<tqNativeExposeWatch>(
+        [this]
+        {
+            m_windowCleared = true;
+            Invalidate();
+        });
+    CreateInput();
+    BindSettingsNotes();
+}
+
+void CTQGraphicsView::CreateScene(tqAppProfile& profile)
+{
     tqGraphicsViewScene::Host host;
     host.menuLoopOpen = []
-    { return wxGetApp().m_pMainFrame != nullptr && wxGetApp().m_pMainFrame->IsInMenuLoop(); };
+    {
+        const CTQGraphicsViewHost* frame = CTQGraphicsViewHost::Get();
+        return frame != nullptr && frame->IsInMenuLoop();
+    };
     host.frameBytes = [this] { return m_document != nullptr ? m_document->m_nFrameBytes : 0; };
     host.wideOptionsIcon = [] { return HasUserCameraMenuItems(); };
     host.selectionChanged = [this](tqUint64 id)
@@ -68,40 +87,39 @@ CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqA
     };
     host.setTwoSidedLighting = [this](tqBool on) { ApplyTwoSidedLighting(on); };
     m_scene = std::make_unique<tqGraphicsViewScene>(profile, host);
-    Bind(wxEVT_PAINT, &CTQGraphicsView::OnPaint, this);
-    Bind(wxEVT_SIZE, &CTQGraphicsView::OnSize, this);
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
-    Bind(wxEVT_IDLE, &CTQGraphicsView::OnIdle, this);
-    m_exposeWatch = std::make_unique<tqNativeExposeWatch>(
-        [this]
-        {
-            m_windowCleared = true;
-            Invalidate();
-        });
-    // Mouse, wheel, keys and focus.
+}
+
+void CTQGraphicsView::CreateInput()
+{
     m_input = std::make_unique<CTQGraphicsViewInput>(*this, *m_scene);
     // A double-click on a light bulb edits that light; one on a shape has selected it, and its dialog
     // runs once the click is handled.
     CTQGraphicsViewInput::Dialogs dialogs;
-    dialogs.light = [this](tqInt32 light)
-    {
-        tqGraphicsViewModel& model = m_scene->GetModel();
-        if (light < 0 || light >= tqGraphicsViewModel::NUM_LIGHTS)
-        {
-            return false;
-        }
-        CLightDialog dialog(this);
-        dialog.m_light = &model.m_lights[light];
-        const bool changed = dialog.ShowModal() == wxID_OK;
-        if (changed)
-        {
-            NoteSettingsChanged();
-        }
-        return changed;
-    };
+    dialogs.light = [this](tqInt32 light) { return EditLight(light); };
     dialogs.displayObject = [this](tqgDisplayObject*) { CallAfter([this] { ShowDisplayObjectDialog(); }); };
     m_input->SetDialogs(std::move(dialogs));
-    // The ends of the actions that move cameras, lights and the split, or zoom the timer graph.
+}
+
+bool CTQGraphicsView::EditLight(tqInt32 light)
+{
+    tqGraphicsViewModel& model = m_scene->GetModel();
+    if (light < 0 || light >= tqGraphicsViewModel::NUM_LIGHTS)
+    {
+        return false;
+    }
+    CLightDialog dialog(this);
+    dialog.m_light = &model.m_lights[light];
+    const bool changed = dialog.ShowModal() == wxID_OK;
+    if (changed)
+    {
+        NoteSettingsChanged();
+    }
+    return changed;
+}
+
+// The ends of the actions that move cameras, lights and the split, or zoom the timer graph.
+void CTQGraphicsView::BindSettingsNotes()
+{
     const auto pointerDone = [this](wxMouseEvent& event)
     {
         NoteSettingsChanged();
@@ -134,11 +152,12 @@ void CTQGraphicsView::NoteSettingsChanged()
         });
 }
 
-// Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9 the flag alone changes.
+// Two-sided lighting is a setting of the OpenGL context only; under Direct3D 9, whose window has no
+// such context, the flag alone changes.
 void CTQGraphicsView::ApplyTwoSidedLighting(tqBool on)
 {
     tqgWindow* window = m_scene->GetWindow();
-    if (window != nullptr && wxGetApp().m_bUseOpenGL)
+    if (window != nullptr)
     {
         if (auto* context = dynamic_cast<tqgDisplayContextOGL*>(window->m_displayContext))
         {
@@ -184,10 +203,8 @@ void CTQGraphicsView::EnsureGraphicsWindow()
 
 const wxMenu* CTQGraphicsView::FindViewMenu()
 {
-    const CMainFrame* frame = wxGetApp().m_pMainFrame;
-    const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-    const int index = bar != nullptr ? bar->FindMenu("View") : wxNOT_FOUND;
-    return index != wxNOT_FOUND ? bar->GetMenu(size_t(index)) : nullptr;
+    const CTQGraphicsViewHost* frame = CTQGraphicsViewHost::Get();
+    return frame != nullptr ? frame->FindViewMenu() : nullptr;
 }
 
 // The View menu holds more than four items and its third is a submenu with at least one item: the

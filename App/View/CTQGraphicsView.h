@@ -83,6 +83,14 @@ public:
     static const wxMenu* FindViewMenu();
 
 private:
+    // The steps of the constructor: the scene with what it asks of the view, its document and the
+    // frame; mouse, wheel, keys and focus with the dialogs a double-click opens; and the settings
+    // noted at the end of every action that may have changed them.
+    void CreateScene(tqAppProfile& profile);
+    void CreateInput();
+    void BindSettingsNotes();
+    // The light dialog for light index; whether it changed the light.
+    bool EditLight(tqInt32 light);
     void EnsureGraphicsWindow();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -7,7 +7,7 @@
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Framework/tqColourConvert.h"
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "App/View/CTQGraphicsView.h"
 #include "App/View/CTQGraphicsViewInput.h"
 #include "App/ViewModel/tqViewCommands.h"

@@ -9,13 +9,12 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "App/CtqLumoscope2MFCApp.h"
 #include "App/Display/CTQGDisplayHandler.h"
-#include "App/Document/CConnectionDoc.h"
 #include "App/Display/tqGraphicsViewScene.h"
+#include "App/Document/CConnectionDoc.h"
 #include "App/Framework/tqX11Screen.h"
-#include "App/MainFrame/CMainFrame.h"
 #include "App/View/CTQGraphicsView.h"
+#include "App/View/CTQGraphicsViewHost.h"
 #include "App/ViewModel/tqViewOptionsStrip.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
@@ -132,7 +131,7 @@ void CTQGraphicsViewInput::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 const UserKeySettings& CTQGraphicsViewInput::Keys() const
 {
     static const UserKeySettings defaults;
-    CMainFrame* frame = wxGetApp().m_pMainFrame;
+    const CTQGraphicsViewHost* frame = CTQGraphicsViewHost::Get();
     return frame != nullptr ? frame->GetUserKeys() : defaults;
 }
 
@@ -251,7 +250,10 @@ tqBool CTQGraphicsViewInput::OpenOptionsMenu(tqInt32 x, tqInt32 y)
     }
     m_lastOptionsSubmenu = position;
     // The check marks of the copy come from the bar's items: they are brought up to date first.
-    wxGetApp().m_pMainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    if (CTQGraphicsViewHost* frame = CTQGraphicsViewHost::Get())
+    {
+        frame->UpdateMenuChecks();
+    }
     std::unique_ptr<wxMenu> popup(copyMenu(*item->GetSubMenu()));
     m_view.PopupMenu(popup.get(), x, y);
     return true;

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "App/Core/tqAppProfile.h"
+#include "App/Settings/tqAppProfile.h"
 #include "App/ViewModel/tqViewportState.h"
 
 class tqgCamera;

@@ -8,7 +8,7 @@
 // stopwatch that runs only while keys keep moving the camera: the first pass after a pause measures
 // nothing and moves by 0, and a long pass counts at most 0.1 s, so a stall never throws the camera.
 
-#include "App/Core/UserKeySettings.h"
+#include "App/Settings/UserKeySettings.h"
 #include "App/ViewModel/tqGraphicsViewModel.h"
 #include "Common/Base/System/Stopwatch/tqStopwatch.h"
 

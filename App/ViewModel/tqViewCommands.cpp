@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
@@ -103,27 +103,36 @@ tqViewCommands::Result tqViewCommands::Execute(int id)
     {
         return NOT_HANDLED;
     }
-    CameraBlock& block = state->current;
-    tqgViewport* viewport = CurrentViewport();
     if (tqBool* flag = StateSwitch(*state, id))
     {
-        *flag = !*flag;
-        if (viewport != nullptr)
-        {
-            // The wireframe switch follows the viewport bit, as the bit is what the frame draws.
-            if (id == ID_VIEW_WIREFRAME)
-            {
-                SetBit(viewport->m_stateBits, tqgDisplayContext::STATE_WIREFRAME,
-                       (viewport->m_stateBits & tqgDisplayContext::STATE_WIREFRAME) == 0);
-                state->wireframe = (viewport->m_stateBits & tqgDisplayContext::STATE_WIREFRAME) != 0;
-            }
-            SetBit(viewport->m_stateBits, tqgDisplayContext::STATE_CULL_FACE, state->backfaceCulling);
-            SetBit(viewport->m_stateBits, tqgDisplayContext::STATE_TEXTURE_2D, state->texture);
-            viewport->m_blendMode = state->additiveBlending ? tqGraphicsViewModel::BLEND_ADDITIVE
-                                                            : tqGraphicsViewModel::BLEND_NORMAL;
-        }
-        return SwitchNeedsNoPaint(id) ? HANDLED : INVALIDATE;
+        return ToggleStateSwitch(*state, *flag, id);
     }
+    const Result camera = ExecuteCameraCommand(state->current, id);
+    return camera != NOT_HANDLED ? camera : ExecuteShowCommand(id);
+}
+
+tqViewCommands::Result tqViewCommands::ToggleStateSwitch(ViewportState& state, tqBool& flag, int id)
+{
+    flag = !flag;
+    if (tqgViewport* viewport = CurrentViewport())
+    {
+        // The wireframe switch follows the viewport bit, as the bit is what the frame draws.
+        if (id == ID_VIEW_WIREFRAME)
+        {
+            SetBit(viewport->m_stateBits, tqgDisplayContext::STATE_WIREFRAME,
+                   (viewport->m_stateBits & tqgDisplayContext::STATE_WIREFRAME) == 0);
+            state.wireframe = (viewport->m_stateBits & tqgDisplayContext::STATE_WIREFRAME) != 0;
+        }
+        SetBit(viewport->m_stateBits, tqgDisplayContext::STATE_CULL_FACE, state.backfaceCulling);
+        SetBit(viewport->m_stateBits, tqgDisplayContext::STATE_TEXTURE_2D, state.texture);
+        viewport->m_blendMode =
+            state.additiveBlending ? tqGraphicsViewModel::BLEND_ADDITIVE : tqGraphicsViewModel::BLEND_NORMAL;
+    }
+    return SwitchNeedsNoPaint(id) ? HANDLED : INVALIDATE;
+}
+
+tqViewCommands::Result tqViewCommands::ExecuteCameraCommand(CameraBlock& block, int id)
+{
     const tqInt32 negative = block.upAxis >= 3 ? 3 : 0;
     switch (id)
     {
@@ -178,6 +187,15 @@ tqViewCommands::Result tqViewCommands::Execute(int id)
     case ID_VIEW_RESET_CAMERA:
         ResetCameraToStored();
         return INVALIDATE;
+    default:
+        return NOT_HANDLED;
+    }
+}
+
+tqViewCommands::Result tqViewCommands::ExecuteShowCommand(int id)
+{
+    switch (id)
+    {
     case ID_VIEW_SHOW_CAMERA_INFO:
         m_model.m_showCameraInfo = !m_model.m_showCameraInfo;
         return HANDLED;

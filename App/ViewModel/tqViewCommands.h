@@ -66,6 +66,12 @@ public:
     Result SetLayout(tqInt32 viewports);
 
 private:
+    // The parts of Execute: a switch of the current viewport's state, the camera's axes, modes and
+    // stored camera, and what the view shows with its layout. NOT_HANDLED for the ids of the others.
+    Result ToggleStateSwitch(ViewportState& state, tqBool& flag, int id);
+    Result ExecuteCameraCommand(CameraBlock& block, int id);
+    Result ExecuteShowCommand(int id);
+
     ViewportState* StateForToggle();
     tqgViewport* CurrentViewport() const;
     void RecomputeCamera(tqgViewport* viewport);

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Base/Support/tqTestTempPath.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayWorld/tqgDisplayWorld.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Display/tqGraphicsViewScene.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Base/Support/tqTestTempPath.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Support/tqDisplaySceneTestUtil.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
 #include "App/Display/tqViewPicking.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Base/Support/tqTestTempPath.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Graphics/Common/Camera/tqgCamera.h"

@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Document/CConnectionDoc.h"
-#include "AppCore/Support/tqStoredSettings.h"
+#include "App/Settings/tqAppProfile.h"
+#include "AppSettings/Support/tqStoredSettings.h"
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Common/Base/System/Io/Socket/tqSocketMessageSink.h"
 #include "Lumo/Client/tqLumoClient.h"

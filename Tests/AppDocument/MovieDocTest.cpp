@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Common/Base/System/Clock/tqSystemClock.h"
 #include "Lumo/Client/tqLumoClient.h"
+#include "Tests/Base/Support/tqKilledWrite.h"
 #include "Tests/Lumo/Support/tqLumoTestFiles.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
-#include "Tests/Base/Support/tqKilledWrite.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "App/ViewModel/tqViewCommands.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"

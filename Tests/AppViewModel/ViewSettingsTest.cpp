@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "AppCore/Support/tqStoredSettings.h"
+#include "AppSettings/Support/tqStoredSettings.h"
 #include "Graphics/Common/Camera/tqgCamera.h"
 #include "Graphics/Common/Viewport/tqgViewport.h"
 #include "Support/tqViewModelTestUtil.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Document/CConnectionDoc.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Lumo/Client/tqLumoClient.h"
 #include "Tests/Lumo/Support/tqLumoWire.h"
 

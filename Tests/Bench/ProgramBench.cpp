@@ -39,7 +39,7 @@
 #include <thread>
 #include <vector>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Bench/Support/tqProgramBench.h"
 #include "Lumo/Client/tqLumoClient.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 #include "Bench/Support/tqProgramBench.h"
 
 using namespace tqProgramBench;

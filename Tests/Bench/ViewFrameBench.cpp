@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Display/CTQGDisplayHandler.h"
 #include "App/Display/tqGraphicsViewScene.h"
+#include "App/Settings/tqAppProfile.h"
 #include "Common/Base/Container/Array/tqArray.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
 #include "Graphics/Ogl/Loader/tqgOGLLoader.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/tqDockLayout.h"
+#include "App/Settings/tqDockLayout.h"
 
 namespace
 {

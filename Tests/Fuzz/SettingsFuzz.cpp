@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "App/Core/CRecentFileList.h"
-#include "App/Core/UserKeySettings.h"
-#include "App/Core/tqAppProfile.h"
-#include "App/Core/tqDockLayout.h"
-#include "App/Core/tqScopeGraph.h"
-#include "App/Core/tqStatBarSettings.h"
-#include "App/Core/tqStatDialogs.h"
-#include "App/Core/tqWindowPlacement.h"
+#include "App/Settings/CRecentFileList.h"
+#include "App/Settings/UserKeySettings.h"
+#include "App/Settings/tqAppProfile.h"
+#include "App/Settings/tqDockLayout.h"
+#include "App/Settings/tqWindowPlacement.h"
+#include "App/StatisticsModel/tqScopeGraph.h"
+#include "App/StatisticsModel/tqStatBarSettings.h"
+#include "App/StatisticsModel/tqStatDialogs.h"
 #include "App/ViewModel/tqGraphicsViewModel.h"
 #include "Platform/Registry/tqRegistryText.h"
 

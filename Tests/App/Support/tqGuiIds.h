@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 // The toolkit's own ids of a dialog's OK and Cancel buttons (its wxID_OK and wxID_CANCEL), fixed by
 // the toolkit; "answer" presses them.

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "App/Core/tqAppProfile.h"
 #include "App/Display/tqGraphicsViewScene.h"
-#include "Base/Support/tqTestTempPath.h"
+#include "App/Settings/tqAppProfile.h"
 #include "AppDisplay/Support/tqDisplayTestUtil.h"
+#include "Base/Support/tqTestTempPath.h"
 
 class tqDisplaySceneTest : public tqDisplayTest
 {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "App/Core/tqAppProfile.h"
+#include "App/Settings/tqAppProfile.h"
 #include "App/ViewModel/tqGraphicsViewModel.h"
 #include "Base/Support/tqTestTempPath.h"
 #include "Graphics/Support/tqgGraphicsTestUtil.h"

@@ -20,7 +20,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "App/Resource.h"
+#include "App/Ids/Resource.h"
 
 extern char** environ;
 
