@@ -393,6 +393,7 @@ private:
 
     std::string Dump()
     {
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         std::ostringstream out;
         m_frame->DumpState(out);
         if (const CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
@@ -417,6 +418,9 @@ private:
         out << "idlesteps\t" << wxGetApp().GetIdleStepCount() << '\n';
         out << "renderer\t" << (wxGetApp().m_bUseOpenGL ? "OpenGL" : "Direct3D9") << '\n';
         out << "direct3d9asked\t" << (wxGetApp().m_bDirect3D9Asked ? 1 : 0) << '\n';
+        // What the lines above cost the program, without the wait for the automation's next tick.
+        out << "dumpseconds\t"
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << '\n';
         return out.str();
     }
 
