@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -27,7 +28,6 @@
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/treelist.h>
 #include <wx/utils.h>
 
@@ -122,9 +122,14 @@ class Automation
 public:
     Automation(const std::string& path, CMainFrame* frame) : m_path(path), m_frame(frame)
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        m_timer.Start(50);
+        // A main-loop source of its own, not a toolkit timer: every tick of a toolkit timer wakes the
+        // toolkit's idle pass over all windows, which would cost a program at rest more than all it
+        // does itself. A tick wakes the idle pass only while commands wait.
+        m_source = g_timeout_add(50, &Automation::OnTimeout, this);
     }
+    ~Automation() { g_source_remove(m_source); }
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
 
     void NoteIdle() { m_idleSeen = true; }
 
@@ -161,6 +166,23 @@ private:
                 m_queue.push_back(line);
             }
         }
+    }
+
+    static gboolean OnTimeout(gpointer self)
+    {
+        static_cast<Automation*>(self)->Poll();
+        return G_SOURCE_CONTINUE;
+    }
+
+    void Poll()
+    {
+        ReadNewLines();
+        if (m_queue.empty())
+        {
+            return;
+        }
+        Tick();
+        wxTheApp->WakeUpIdle();
     }
 
     void Tick()
@@ -535,7 +557,7 @@ private:
     std::string m_path;
     CMainFrame* m_frame;
     MenuWatch m_menus;
-    wxTimer m_timer;
+    guint m_source = 0;
     size_t m_offset = 0;
     std::deque<std::string> m_queue;
     bool m_started = false;
