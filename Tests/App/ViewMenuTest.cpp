@@ -137,6 +137,9 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
                                     "\"SpeedIsAbsolute\"=dword:00000001\n");
     session->send("command\t272");
     session->send("answer\t5100");
+    // Every dump comes after the answer, but the dialog applies what it limited only once it takes
+    // the OK, which may come later on a busy machine; the stored speeds below already read 30 and 45.
+    session->waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     // Pan 30, zoom step 45, zoom 45, absolute.
     const tqDumpLine line = waitLine(*session, "viewcommands", "",
                                      [](const tqDumpLine& l) { return l.size() > 9 && l[6] == "30"; });
