@@ -1,6 +1,7 @@
 #include "App/CtqLumoscope2MFCApp.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ int main(int argc, char** argv)
             {argv[i], text.data() != nullptr, text.data() != nullptr ? wxString(text).utf8_string() : ""});
     }
     wxDISABLE_DEBUG_SUPPORT();
+#ifdef __GLIBC__
+    // The software renderer allocates and frees a block within each draw call. At the allocator's
+    // default the top of the heap would go back to the system at each such free and be faulted in again
+    // at the next allocation, about a sixth of the processor time of a frame of 100,000 drawn boxes; it
+    // goes back once 32 MB of it are free.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
 #ifndef NDEBUG
     // A build with the toolkit's checks on (the sanitizer build) reports them on standard error: its
     // modal assertion box would stop the program at its first start, as the menu ids the program keeps
