@@ -1,6 +1,7 @@
 #include "App/CtqLumoscope2MFCApp.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ int main(int argc, char** argv)
     int toolkitCount = int(toolkitArguments.size());
     toolkitArguments.push_back(nullptr);
     wxDISABLE_DEBUG_SUPPORT();
+#ifdef __GLIBC__
+    // The software renderer allocates and frees a block within each draw call. At the allocator's
+    // default the top of the heap would go back to the system at each such free and be faulted in again
+    // at the next allocation, about a sixth of the processor time of a frame of 100,000 drawn boxes; it
+    // goes back once 32 MB of it are free.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
 #ifndef NDEBUG
     // A build with wxASSERT on (the sanitizer build) reports failed checks on standard error: the
     // default handler's modal box (wxApp::OnAssertFailure) would stop the program at its first start,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -27,7 +28,6 @@
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/treelist.h>
 #include <wx/utils.h>
 
@@ -123,9 +123,14 @@ public:
     Automation(const std::string& path, CMainFrame* frame, std::function<void(std::ostream&)> dumpApplication)
         : m_path(path), m_frame(frame), m_dumpApplication(std::move(dumpApplication))
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        m_timer.Start(50);
+        // A main-loop source of its own, not a toolkit timer: every tick of a toolkit timer wakes the
+        // toolkit's idle pass over all windows, which would cost a program at rest more than all it
+        // does itself. A tick wakes the idle pass only while commands wait.
+        m_source = g_timeout_add(50, &Automation::OnTimeout, this);
     }
+    ~Automation() { g_source_remove(m_source); }
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
 
     bool AnswersFileDialogs() const override { return true; }
 
@@ -164,6 +169,23 @@ private:
                 m_queue.push_back(line);
             }
         }
+    }
+
+    static gboolean OnTimeout(gpointer self)
+    {
+        static_cast<Automation*>(self)->Poll();
+        return G_SOURCE_CONTINUE;
+    }
+
+    void Poll()
+    {
+        ReadNewLines();
+        if (m_queue.empty())
+        {
+            return;
+        }
+        Tick();
+        wxTheApp->WakeUpIdle();
     }
 
     void Tick()
@@ -429,6 +451,7 @@ private:
 
     std::string Dump()
     {
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         std::ostringstream out;
         m_frame->DumpState(out);
         if (const CTQGraphicsView* view = m_frame->GetActiveGraphicsView())
@@ -451,6 +474,9 @@ private:
         }
         out << "menus\t" << m_menus.GetOpenCount() << '\n';
         m_dumpApplication(out);
+        // What the lines above cost the program, without the wait for the automation's next tick.
+        out << "dumpseconds\t"
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << '\n';
         return out.str();
     }
 
@@ -566,7 +592,7 @@ private:
     CMainFrame* m_frame;
     std::function<void(std::ostream&)> m_dumpApplication;
     MenuWatch m_menus;
-    wxTimer m_timer;
+    guint m_source = 0;
     size_t m_offset = 0;
     std::deque<std::string> m_queue;
     bool m_started = false;

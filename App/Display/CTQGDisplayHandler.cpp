@@ -2,7 +2,6 @@
 
 #include "Common/Base/Math/Scalar/tqMathFunctions.h"
 #include "Common/Base/Math/Transform/tqTransform.h"
-#include "Graphics/Common/Convert/tqgConvertDisplayGeometry.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContext.h"
 #include "Graphics/Common/DisplayContext/tqgDisplayContextLock.h"
 #include "Graphics/Common/DisplayObject/tqgDisplayObject.h"
@@ -46,7 +45,7 @@ void setObjectTransform(tqgDisplayObject* object, const tqTransform* transform)
 } // namespace
 
 CTQGDisplayHandler::CTQGDisplayHandler(tqgDisplayWorld* world, tqgDisplayContext* context)
-    : m_displayContext(context), m_displayWorld(world)
+    : m_displayContext(context), m_displayWorld(world), m_sharedShapes(context)
 {
     m_displayContext->addReference();
     m_displayWorld->addReference();
@@ -88,6 +87,7 @@ CTQGDisplayHandler::~CTQGDisplayHandler()
     tqLumoSetRestoreColorCallback(nullptr, nullptr);
     tqLumoSetUpdateTransformCallback(nullptr, nullptr);
     tqLumoSetRemoveGeometryCallback(nullptr, nullptr);
+    m_sharedShapes.clear();
     m_displayContext->removeReference();
     m_displayWorld->removeReference();
     if (m_materialTexture != nullptr)
@@ -142,19 +142,7 @@ void CTQGDisplayHandler::OnRemoveGeometryCallback(tqUint64 id, tqUint32, void* u
 tqgDisplayObject* CTQGDisplayHandler::MakeObject(const tqArray<tqDisplayGeometry*>* geometries,
                                                  const tqTransform* transform, float color[3])
 {
-    tqgDisplayObject* object = tqgDisplayObject::s_create();
-    for (tqInt32 i = 0; geometries != nullptr && i < geometries->getSize(); ++i)
-    {
-        tqDisplayGeometry* geometry = (*geometries)[i];
-        tqgGeometry* converted =
-            geometry != nullptr ? tqgConvertDisplayGeometry(geometry, m_displayContext, nullptr, 1.0f, false)
-                                : nullptr;
-        if (converted != nullptr)
-        {
-            object->addGeometry(converted);
-            converted->removeReference();
-        }
-    }
+    tqgDisplayObject* object = m_sharedShapes.makeObject(geometries);
     if (transform != nullptr)
     {
         setObjectTransform(object, transform);
@@ -306,6 +294,7 @@ void CTQGDisplayHandler::ClearAll()
     m_entries.shrink_to_fit();
     m_entryIndex.clear();
     m_transformCursor = 0;
+    m_sharedShapes.clear();
 }
 
 void CTQGDisplayHandler::SetObjectColor(tqgDisplayObject* object, tqUint32 argb)

@@ -15,12 +15,14 @@
 // object is in the world, as only the bridge puts its objects there and takes them out.
 //
 // The client deletes the geometries and transform it hands to the add callback when the callback
-// returns, so every geometry is converted inside the call.
+// returns, so every geometry is converted inside the call; objects of shapes equal to earlier ones
+// share those objects' face sets (tqSharedShapes).
 
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
+#include "App/Display/tqSharedShapes.h"
 #include "Common/Base/tqBaseTypes.h"
 
 class tqDisplayGeometry;
@@ -129,6 +131,8 @@ private:
     std::vector<Entry> m_entries;
     // Id to place in m_entries, for every entry.
     std::unordered_map<tqUint64, tqInt32> m_entryIndex;
+    // Where objects of equal shapes get their face sets from.
+    tqSharedShapes m_sharedShapes;
     tqInt32 m_transformCursor = 0;
     tqBool m_gridEnabled = false;
     tqInt32 m_upAxis = 1;

@@ -44,9 +44,12 @@ void CMainFrame::AddChildFrame(CChildFrame* frame, tqBool makeVisible)
 void CMainFrame::OnChildTitle(CChildFrame* frame)
 {
     const int page = m_childNotebook->GetPageIndex(frame);
-    if (page != wxNOT_FOUND)
+    const wxString text = tqShownText(frame->GetActiveDocument()->GetTitle());
+    // Setting a tab's text lays out and repaints the whole notebook, even for the text it has: each
+    // attempt of an automatic reconnection sets the same title again.
+    if (page != wxNOT_FOUND && m_childNotebook->GetPageText(size_t(page)) != text)
     {
-        m_childNotebook->SetPageText(size_t(page), tqShownText(frame->GetActiveDocument()->GetTitle()));
+        m_childNotebook->SetPageText(size_t(page), text);
     }
     UpdateTitle();
 }

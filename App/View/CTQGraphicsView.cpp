@@ -1,5 +1,7 @@
 #include "App/View/CTQGraphicsView.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
@@ -33,6 +35,20 @@
 namespace
 {
 constexpr tqUint32 PIXEL_FLAGS = 3; // 16-bit depth buffer, no stencil
+
+// A tab and the value as the stream would write it with its precision and no format flags (printf's
+// %g), without the stream's locale machinery, which costs most of a dump of many objects.
+char* appendField(char* at, char* end, float value, int precision)
+{
+    *at++ = '\t';
+    return std::to_chars(at, end, double(value), std::chars_format::general, precision).ptr;
+}
+
+char* appendField(char* at, char* end, tqUint64 value)
+{
+    *at++ = '\t';
+    return std::to_chars(at, end, value).ptr;
+}
 } // namespace
 
 CTQGraphicsView::CTQGraphicsView(wxWindow* parent, CConnectionDoc* document, tqAppProfile& profile)
@@ -355,6 +371,8 @@ void CTQGraphicsView::DumpObjects(std::ostream& out) const
     }
     // The bridge's own note of what is shown: asking the world for each object would make the dump
     // quadratic in the objects.
+    // At most nine digits keep every number within 16 characters.
+    const int precision = std::clamp(int(out.precision()), 0, 9);
     for (const CTQGDisplayHandler::Entry& entry : m_scene->GetDisplayHandler()->GetEntries())
     {
         tqgDisplayObject* object = entry.m_object;
@@ -379,13 +397,20 @@ void CTQGraphicsView::DumpObjects(std::ostream& out) const
                                                       : nullptr;
         const float* diffuse =
             faces != nullptr && faces->m_material != nullptr ? faces->m_material->m_diffuse : nullptr;
-        out << "object\t" << entry.m_id << '\t' << pixel[0] + float(viewport->m_x0) << '\t'
-            << pixel[1] + float(viewport->m_y0) << '\t' << pixel[2];
+        // "object", the id (20 digits at most) and seven numbers, each after a tab, and the end of line.
+        char line[6 + 21 + 7 * 17 + 1];
+        char* const end = line + sizeof(line);
+        char* at = std::copy_n("object", 6, line);
+        at = appendField(at, end, entry.m_id);
+        at = appendField(at, end, pixel[0] + float(viewport->m_x0), precision);
+        at = appendField(at, end, pixel[1] + float(viewport->m_y0), precision);
+        at = appendField(at, end, pixel[2], precision);
         for (int k = 0; k < 4; ++k)
         {
-            out << '\t' << (diffuse != nullptr ? diffuse[k] : -1.0f);
+            at = appendField(at, end, diffuse != nullptr ? diffuse[k] : -1.0f, precision);
         }
-        out << '\n';
+        *at++ = '\n';
+        out.write(line, at - line);
     }
 }
 

@@ -140,6 +140,9 @@ TEST_F(ViewDialogs, MovementSpeedsAreLimitedAndReachTheWindows)
                                     "\"SpeedIsAbsolute\"=dword:00000001\n");
     session->send(tqGuiCommand(ID_EDIT_MOVEMENT_SPEEDS));
     session->send(tqGuiAnswer(tqWxIdOk));
+    // Every dump comes after the answer, but the dialog applies what it limited only once it takes
+    // the OK, which may come later on a busy machine; the stored speeds below already read 30 and 45.
+    session->waitDump([](const tqGuiDump& d) { return d.find("dialog") == nullptr; });
     // Pan 30, zoom step 45, zoom 45, absolute.
     const tqDumpViewCommands line = waitLine<tqDumpViewCommands>(
         *session, "", [](const tqDumpViewCommands& l) { return l.complete() && l.panSpeed() == "30"; });

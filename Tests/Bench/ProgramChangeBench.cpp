@@ -10,14 +10,18 @@
 //                       same scene with nothing changed: the median frame of each.
 //   BM_DumpCost         one state dump of the program (the automation's "dump") with 1,000, 10,000 and
 //                       100,000 boxes shown: the time each object adds, from 1,000 to 10,000 and from
-//                       10,000 to 100,000. Equal slopes (a ratio of 1) make a dump linear in the objects.
+//                       10,000 to 100,000, by the program's own time for the dump (its "dumpseconds"),
+//                       since the automation's tick of 50 ms would hide the first slope. Equal slopes
+//                       (a ratio of 1) make a dump linear in the objects.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "App/Support/tqGuiDumpLines.h"
 #include "Bench/Support/tqProgramBench.h"
 
 using namespace tqProgramBench;
@@ -158,27 +162,38 @@ void BM_RecoloursPerFrame(benchmark::State& state)
 }
 
 // The fastest of three dumps of the program with count still boxes, in seconds; -1 when it failed.
-double dumpSeconds(int count)
+// The fastest of three dumps with count boxes shown: the seconds the program took to write it, and
+// the seconds from the request to the file read back here, which the automation's 50 ms tick adds to.
+struct DumpTime
 {
+    double program = -1.0;
+    double wall = -1.0;
+};
+
+DumpTime dumpSeconds(int count)
+{
+    DumpTime fastest;
     Server server(boxServer(count, {"--objects-only", "--still-objects"}));
     Program::Options options;
     options.port = server.port();
     Program program("dump", options);
     if (!program.started() || !server.waitFrame(5, 600.0))
     {
-        return -1.0;
+        return fastest;
     }
-    double fastest = -1.0;
     for (int i = 0; i < 3; ++i)
     {
         const Clock::time_point start = Clock::now();
         const tqGuiDump dump = program.session().dump(600000);
         const double seconds = secondsSince(start);
-        if (fieldOf(dump, "viewworld", 1) < count)
+        const tqDumpDumpSeconds written = tqDumpDumpSeconds::find(dump);
+        const double own = written.found() ? std::atof(written.seconds().c_str()) : -1.0;
+        if (fieldOf(dump, "viewworld", 1) < count || own < 0.0)
         {
-            return -1.0;
+            return DumpTime();
         }
-        fastest = fastest < 0.0 ? seconds : std::min(fastest, seconds);
+        fastest.program = fastest.program < 0.0 ? own : std::min(fastest.program, own);
+        fastest.wall = fastest.wall < 0.0 ? seconds : std::min(fastest.wall, seconds);
     }
     program.quit();
     return fastest;
@@ -188,19 +203,22 @@ void BM_DumpCost(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        const double small = dumpSeconds(1000);
-        const double middle = dumpSeconds(10000);
-        const double large = dumpSeconds(100000);
-        if (small < 0.0 || middle < 0.0 || large < 0.0)
+        const DumpTime small = dumpSeconds(1000);
+        const DumpTime middle = dumpSeconds(10000);
+        const DumpTime large = dumpSeconds(100000);
+        if (small.program < 0.0 || middle.program < 0.0 || large.program < 0.0)
         {
             state.SkipWithError("a dump did not come or did not hold the boxes");
             return;
         }
-        const double low = (middle - small) / 9000.0;
-        const double high = (large - middle) / 90000.0;
-        state.counters["dump_1k_s"] = small;
-        state.counters["dump_10k_s"] = middle;
-        state.counters["dump_100k_s"] = large;
+        const double low = (middle.program - small.program) / 9000.0;
+        const double high = (large.program - middle.program) / 90000.0;
+        state.counters["dump_1k_s"] = small.program;
+        state.counters["dump_10k_s"] = middle.program;
+        state.counters["dump_100k_s"] = large.program;
+        state.counters["wall_1k_s"] = small.wall;
+        state.counters["wall_10k_s"] = middle.wall;
+        state.counters["wall_100k_s"] = large.wall;
         state.counters["us_per_object_10k"] = low * 1e6;
         state.counters["us_per_object_100k"] = high * 1e6;
         state.counters["ratio"] = low > 0.0 ? high / low : 0.0;

@@ -765,3 +765,12 @@ struct tqDumpDirect3D9Asked : tqDumpKind<tqDumpDirect3D9Asked>
     using tqDumpKind::tqDumpKind;
     std::string asked() const { return at(1); }
 };
+
+// The seconds the program took to write the lines of its dump before this one, the dump's last line.
+struct tqDumpDumpSeconds : tqDumpKind<tqDumpDumpSeconds>
+{
+    static constexpr const char* KEY = "dumpseconds";
+    static constexpr size_t FIELDS = 2;
+    using tqDumpKind::tqDumpKind;
+    std::string seconds() const { return at(1); }
+};
