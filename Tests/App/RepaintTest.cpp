@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <chrono>
 #include <functional>
@@ -288,15 +290,22 @@ TEST_F(Repaint, UnderATipThatClosedAsAMenuOpenedTheViewShowsItsFrameWhileTheMenu
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        // The pointer rests on the button, moving as a hand moves it, until its tip covers the view.
-        for (int step : {4, 0})
+        // The pointer rests on the button, moving as a hand moves it, until its tip covers the view. A
+        // motion that came while the menu just closed still held the pointer reaches no button, so the
+        // hand moves again after a wait that doubles each time, up to the hang bound.
+        const auto tipShown = [&]
+        { return tqGrabScreen(session.display(), under).countDifferences(scene) > 200; };
+        bool shown = false;
+        for (int waitMs = 2000, waited = 0; !shown && waited < tqGuiHangMs; waited += waitMs, waitMs *= 2)
         {
-            session.xdotool({"mousemove", std::to_string(tool.x + tool.width / 2 + step),
-                             std::to_string(tool.y + tool.height / 2 + step)});
+            for (int step : {4, 0})
+            {
+                session.xdotool({"mousemove", std::to_string(tool.x + tool.width / 2 + step),
+                                 std::to_string(tool.y + tool.height / 2 + step)});
+            }
+            shown = tqWaitUntil(tipShown, std::min(waitMs, tqGuiHangMs - waited));
         }
-        ASSERT_TRUE(
-            tqWaitUntil([&] { return tqGrabScreen(session.display(), under).countDifferences(scene) > 200; }))
-            << "no tip over the view";
+        ASSERT_TRUE(shown) << "no tip over the view";
         tqGrabScreen(session.display(), under).writePng(m_folder + "/tip-" + c.name + ".png");
         EXPECT_TRUE(session.input(c.open));
         EXPECT_TRUE(session.waitDump([](const tqGuiDump& d) { return d.menuOpen(); }).menuOpen());
